@@ -1,0 +1,264 @@
+// The engine: loaded scenes, the frame loop, routines and the systems plugged in
+// (physics, tweens, rendering...).
+//
+// One frame (Tick):
+//   1. time: read the clock, compute unscaled and scaled frame time;
+//   2. (reserved: background loads advance at the end of the frame, step 10);
+//   3. Start of components that have not started yet and are active and enabled;
+//   4. fixed steps: as many fixedDeltaTime steps as scaled time allows (at most 4):
+//      FixedUpdate of components, then each system's FixedStep (physics steps and
+//      delivers its trigger events here, after its step);
+//   5. Update of components;
+//   6. routines waiting for the next frame, for seconds or for a condition resume;
+//   7. each system's Update (tweens step here);
+//   8. LateUpdate of components;
+//   9. routines waiting for the end of the frame resume; systems' EndOfFrame;
+//  10. deferred destruction: objects and components destroyed during the frame are
+//      disabled, told OnDestroy and freed; then scene loads asked for in this frame
+//      are carried out.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+class Engine;
+
+enum class LoadSceneMode { Single, Additive };
+
+class Scene {
+public:
+    Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
+    const std::string& name() const { return name_; }
+    int handle() const { return handle_; }
+    bool isLoaded() const { return loaded_; }
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    std::string name_;
+    int handle_;
+    bool loaded_ = false;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+};
+
+/// A background scene load. isDone becomes true in the frame the scene is loaded.
+struct AsyncSceneLoad {
+    std::string sceneName;
+    float progress = 0;
+    bool isDone = false;
+};
+
+/// A plug-in of the frame loop. Every hook is optional.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void FixedStep(Engine& engine, float dt) { (void)engine; (void)dt; }
+    virtual void Update(Engine& engine) { (void)engine; }
+    virtual void EndOfFrame(Engine& engine) { (void)engine; }
+    /// An object is about to be freed (its components already had OnDestroy).
+    virtual void OnObjectDestroyed(GameObject& object) { (void)object; }
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// Runs the routine to its first wait. `owner` groups routines for StopOwner.
+    RoutineHandle Start(Routine routine, const void* owner);
+    bool Stop(RoutineHandle handle);
+    void StopOwner(const void* owner);
+    bool IsRunning(RoutineHandle handle) const;
+    size_t Count() const;
+
+    void ResumeUpdatePhase();
+    void ResumeEndOfFramePhase();
+
+    // Used by the awaiters of Routine.h.
+    void Suspend(Routine::Handle h, RoutineWait wait);
+    RoutineHandle StartChild(Routine::Handle parent, Routine child);
+
+private:
+    struct Entry;
+    void ResumeEntry(Entry& e);
+    void Compact();
+    void Finish(Entry& e);
+    Entry* Find(RoutineHandle id) const;
+    Entry* FindByHandle(Routine::Handle h) const;
+
+    const Time& time_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<RoutineHandle, Entry*> byId_;
+    RoutineHandle nextId_ = 0;
+    bool inEndPhase_ = false;
+};
+
+class Engine {
+public:
+    explicit Engine(std::shared_ptr<Clock> clock = std::make_shared<VirtualClock>());
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine most recently created and still alive (static accessors of game
+    /// services use it).
+    static Engine* Current();
+
+    // --- time -----------------------------------------------------------------
+    const Time& time() const { return time_; }
+    void SetTimeScale(float scale);
+    void SetFixedDeltaTime(float dt);
+    /// Real (unscaled) seconds since start, read from the clock now, not at frame start.
+    double RealtimeSinceStartup() const { return clock_->Now(); }
+    Clock& clock() { return *clock_; }
+    /// Only for engines running on a VirtualClock: advance it by dt, then Tick().
+    void StepFrame(double dt);
+
+    /// Runs one frame (see the top of this file).
+    void Tick();
+    bool InFrame() const { return inFrame_; }
+
+    // --- objects --------------------------------------------------------------
+    /// A new object at the root of the active scene, or under `parent`.
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    /// An object that belongs to no scene, for Instantiate. Owned by the engine.
+    GameObject* CreateTemplate(const std::string& name);
+    /// Deep copy of `original` (its tree and components) placed under `parent`, or at
+    /// the root of the active scene.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    /// Marked at once (IsDestroyed() is true, no more hooks), freed at the end of the
+    /// current frame, or of the next one when called between frames, or by
+    /// FlushDestroyed(), or at the end of a scene load.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    /// Frees what Destroy marked, now. Only for callers outside any hook (tests, tools).
+    void FlushDestroyed();
+    /// Destroyed now. Never call it on an object whose code is running.
+    void DestroyImmediate(GameObject* object);
+    /// The object (a root) is moved to the scene that survives scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : registry_) {
+            if (!c || c->destroyPending_) continue;
+            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : registry_) {
+            if (!c || c->destroyPending_) continue;
+            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    /// First object with this name among the loaded scenes' roots and their trees.
+    GameObject* FindObject(const std::string& name) const;
+    size_t ComponentCount() const;
+
+    // --- scenes ---------------------------------------------------------------
+    using SceneBuilder = std::function<void(Engine&, Scene&)>;
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+    /// Loads a registered scene. Outside a frame it happens at once; inside, at the
+    /// end of the current frame. Single mode unloads every loaded scene except the
+    /// one that survives loads. Unknown names log an error and do nothing.
+    void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    /// The load is carried out over the following frames; the returned record
+    /// reports progress and isDone.
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    Scene* ActiveScene() const { return active_; }
+    Scene* GetSceneByName(const std::string& name) const;
+    /// The loaded scenes, the one that survives loads first.
+    std::vector<Scene*> LoadedScenes() const;
+    Signal<Scene&, LoadSceneMode> sceneLoaded;
+
+    // --- routines and systems -------------------------------------------------
+    RoutineScheduler& routines() { return routines_; }
+    /// A routine owned by no component: ends only by Stop or at engine shutdown.
+    RoutineHandle StartRoutine(Routine routine) { return routines_.Start(std::move(routine), this); }
+
+    /// Systems run in the order added. The engine owns them.
+    template <typename T, typename... A>
+    T* AddSystem(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = s.get();
+        systems_.push_back(std::move(s));
+        return raw;
+    }
+    template <typename T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    /// Raised when an object is about to be freed.
+    Signal<GameObject&> objectDestroyed;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void AwakeAndEnable(GameObject& o);
+    void DisableTree(GameObject& o);
+    void DestroyTreeNow(GameObject& o);
+    void FlushDestroyQueue();
+    void PerformLoad(const std::string& name, LoadSceneMode mode);
+    void RunPendingLoads();
+    void CompactRegistry();
+    Scene* NewScene(const std::string& name);
+    std::shared_ptr<GameObject> CloneTree(const GameObject& src, CloneMap& map);
+
+    std::shared_ptr<Clock> clock_;
+    Time time_;
+    double lastFrameClock_ = 0;
+    double fixedAccumulator_ = 0;
+    bool inFrame_ = false;
+    bool shuttingDown_ = false;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* persistent_ = nullptr;
+    Scene* active_ = nullptr;
+    int nextSceneHandle_ = 1;
+    std::unordered_map<std::string, SceneBuilder> builders_;
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncSceneLoad> async;
+        int framesLeft;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+
+    std::vector<std::shared_ptr<GameObject>> templates_;
+    std::vector<Component*> registry_;
+    size_t registryHoles_ = 0;
+    std::vector<Component*> pendingStart_;
+    std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+    std::vector<std::pair<Component*, std::weak_ptr<int>>> componentDestroyQueue_;
+
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+};
+
+}  // namespace eng

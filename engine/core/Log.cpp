@@ -1,0 +1,104 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace eng::log {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    bool enabled = true;
+    Level level = std::getenv("GB_LOG_DEBUG") ? Level::Debug : Level::Info;
+    std::shared_ptr<spdlog::logger> logger;
+    std::vector<std::pair<int, Observer>> observers;
+    int nextObserver = 1;
+
+    State() {
+        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        logger = std::make_shared<spdlog::logger>("gillblade", console);
+        logger->set_level(spdlog::level::trace);
+        logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+spdlog::level::level_enum ToSpd(Level l) {
+    switch (l) {
+        case Level::Trace: return spdlog::level::trace;
+        case Level::Debug: return spdlog::level::debug;
+        case Level::Info: return spdlog::level::info;
+        case Level::Warn: return spdlog::level::warn;
+        case Level::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+}  // namespace
+
+void Write(Level level, std::string_view text) {
+    State& s = S();
+    std::vector<Observer> observers;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.enabled) return;
+        for (auto& [id, o] : s.observers) observers.push_back(o);
+        if (level >= s.level) s.logger->log(ToSpd(level), "{}", text);
+    }
+    // Observers run outside the lock so they may log themselves.
+    for (auto& o : observers) o(level, text);
+}
+
+void SetEnabled(bool enabled) {
+    std::lock_guard lock(S().mutex);
+    S().enabled = enabled;
+}
+
+bool IsEnabled() {
+    std::lock_guard lock(S().mutex);
+    return S().enabled;
+}
+
+void SetLevel(Level level) {
+    std::lock_guard lock(S().mutex);
+    S().level = level;
+}
+
+void SetFile(const std::string& path) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    auto& sinks = s.logger->sinks();
+    sinks.resize(1);  // keep the console
+    if (path.empty()) return;
+    try {
+        sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
+    } catch (const spdlog::spdlog_ex& e) {
+        s.logger->warn("Cannot open log file {}: {}", path, e.what());
+    }
+}
+
+int AddObserver(Observer observer) {
+    std::lock_guard lock(S().mutex);
+    int id = S().nextObserver++;
+    S().observers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void RemoveObserver(int id) {
+    std::lock_guard lock(S().mutex);
+    auto& v = S().observers;
+    v.erase(std::remove_if(v.begin(), v.end(), [id](auto& p) { return p.first == id; }), v.end());
+}
+
+}  // namespace eng::log

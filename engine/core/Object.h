@@ -1,0 +1,303 @@
+// Scene objects, their transforms and their components.
+//
+// Ownership: a scene owns its root objects, an object owns its children and its
+// components. Code that must notice an object's death holds a Ref (a weak handle).
+//
+// Component lifecycle (each hook at most once per transition, in this order):
+//   Awake      when the component first finds itself on an object that is active in
+//              the hierarchy of a loaded scene (at once on AddComponent/Instantiate
+//              when the object is active, else on its first activation);
+//   OnEnable   right after Awake, and every time the component becomes active and
+//              enabled again;
+//   Start      once, at the start of the first frame in which it is active and
+//              enabled, before any FixedUpdate or Update of that frame;
+//   FixedUpdate, Update, LateUpdate   every frame while active and enabled
+//              (see Engine.h for the phases of a frame);
+//   OnDisable  when it stops being active and enabled (deactivation, disabling,
+//              destruction);
+//   OnDestroy  when the object or component is destroyed, if Awake ran.
+// Within one object the components are visited in the order they were added; when a
+// subtree is activated, deactivated or destroyed, parents are visited before their
+// children for enable/disable and children before parents for destroy.
+// Components of the same phase run in the order they were registered with the
+// engine (creation order).
+//
+// Templates are objects that belong to no scene: their components receive no hooks.
+// Engine::Instantiate deep-copies a template (or any object) into a scene.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+class Scene;
+class Collider;  // defined by the physics module
+
+/// Maps objects of a copied tree to their copies, so copied components can re-point
+/// their references into the new tree.
+class CloneMap {
+public:
+    void Add(const GameObject* from, GameObject* to) { map_[from] = to; }
+    /// The copy of `original`, or `original` itself when it lies outside the copied tree.
+    GameObject* Map(GameObject* original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? original : it->second;
+    }
+    template <typename T>
+    T* MapComponent(T* original) const;
+
+private:
+    std::unordered_map<const GameObject*, GameObject*> map_;
+};
+
+class Transform {
+public:
+    Vec3 localPosition{};
+    Quat localRotation{};
+    Vec3 localScale{1, 1, 1};
+
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    /// Euler degrees (Z, then X, then Y).
+    Vec3 EulerAngles() const { return Rotation().ToEuler(); }
+    void SetEulerAngles(Vec3 deg) { SetRotation(Quat::FromEuler(deg)); }
+    Vec3 LocalEulerAngles() const { return localRotation.ToEuler(); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation = Quat::FromEuler(deg); }
+    /// World scale, ignoring rotation skew.
+    Vec3 LossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    /// The object's +z axis in world space.
+    Vec3 Forward() const { return Rotation().Rotate({0, 0, 1}); }
+    Vec3 Right() const { return Rotation().Rotate({1, 0, 0}); }
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* parent() const;
+
+private:
+    friend class GameObject;
+    GameObject* owner_;
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other);  // copies settings, never identity or state
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    /// True once Destroy was asked for this component or its object.
+    bool IsDestroyed() const;
+
+    /// Starts a routine owned by this component (see Routine.h for when it ends).
+    /// Returns 0 when the component is not active.
+    RoutineHandle StartRoutine(Routine routine);
+    bool StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    /// A deep copy for Instantiate. Derive from Cloneable<T> to get it; a component
+    /// that cannot be copied is left out of the copy with an error log.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    /// Called on the copy after the whole tree was copied.
+    virtual void OnCloned(const CloneMap& map) { (void)map; }
+
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyPending_ = false;
+    long registryIndex_ = -1;      // slot in the engine's update list, -1 when absent
+    // Expires when the component is freed; lets Ref<T> notice a component removed
+    // from a living object.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    template <typename T>
+    friend class Ref;
+};
+
+/// Gives a component its Clone() from its copy constructor.
+template <typename Derived, typename Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    std::string layer = "Default";
+
+    GameObject(Engine* engine, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Engine& engine() const { return *engine_; }
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyPending_; }
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    GameObject* parent() const { return parent_; }
+    size_t ChildCount() const { return children_.size(); }
+    GameObject* GetChild(size_t i) const { return children_.at(i).get(); }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    /// Moves this object under `newParent` (nullptr: to the root of its scene). With
+    /// worldPositionStays the world position, rotation and scale are kept.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    size_t SiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    /// A direct child by name, or nullptr.
+    GameObject* FindChild(const std::string& childName) const;
+
+    template <typename T, typename... A>
+    T* AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+        return out;
+    }
+    /// Depth first, this object first. Inactive objects only with includeInactive.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && scene_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// A weak handle; expires when the object is freed at the end of its destroy frame.
+    std::weak_ptr<GameObject> Weak() { return weak_from_this(); }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class Component;
+    friend class Transform;
+
+    void Attach(std::unique_ptr<Component> c);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_ && scene_) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+    }
+    void RefreshActive(bool parentActive);
+    void SetSceneRecursive(Scene* s);
+    std::shared_ptr<GameObject> DetachFromParent();
+
+    Engine* engine_;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+};
+
+template <typename T>
+T* CloneMap::MapComponent(T* original) const {
+    if (!original) return nullptr;
+    GameObject* copy = Map(original->gameObject());
+    if (copy == original->gameObject()) return original;
+    // Same position among the components of the same type.
+    auto src = original->gameObject()->template GetComponents<T>();
+    auto dst = copy->template GetComponents<T>();
+    for (size_t i = 0; i < src.size() && i < dst.size(); ++i)
+        if (src[i] == original) return dst[i];
+    return nullptr;
+}
+
+/// A weak reference to a component: valid while its object lives and the component
+/// has not been destroyed.
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* c) : ptr_(c) {  // NOLINT: implicit by design, like a pointer
+        if (c) life_ = static_cast<const Component*>(c)->life_;
+    }
+    T* get() const {
+        if (!ptr_ || life_.expired()) return nullptr;
+        return ptr_->IsDestroyed() ? nullptr : ptr_;
+    }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<int> life_;
+};
+
+}  // namespace eng

@@ -1,0 +1,533 @@
+// PhysicsWorld over Box2D 2.4. Box2D types stay inside this file.
+//
+// Bookkeeping: each body and collider lives in a slot of a vector; Box2D's user data
+// holds the slot index, the slot holds the generation. Trigger state is recomputed
+// after every step from Box2D's contact list (pairs with a dynamic body) plus our own
+// broad-phase pass for kinematic bodies (pairs Box2D never makes), then compared with
+// the previous step's pairs to produce Enter and Exit events. Recomputing instead of
+// listening to Box2D's begin/end callbacks gives end-of-step overlap (Box2D's touching
+// flags lag one step behind the solved positions) and one code path for every source.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <tuple>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr int32 kVelocityIterations = 8;
+constexpr int32 kPositionIterations = 3;
+// Smaller shapes make the solver divide by near-zero areas.
+constexpr float kMinExtent = 0.01f;
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+bool IsFinite(float f) { return std::isfinite(f); }
+bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+uint32_t NextGeneration(uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
+
+float ClampExtent(float v, const char* what) {
+    if (IsFinite(v) && v >= kMinExtent) return v;
+    log::Warn("physics: collider {} {} out of range, using {}", what, v, kMinExtent);
+    return kMinExtent;
+}
+
+// Box2D's default contact filter, needed for the pairs we find ourselves.
+bool FiltersAccept(const b2Fixture* a, const b2Fixture* b) {
+    const b2Filter& fa = a->GetFilterData();
+    const b2Filter& fb = b->GetFilterData();
+    if (fa.groupIndex == fb.groupIndex && fa.groupIndex != 0) return fa.groupIndex > 0;
+    return (fa.maskBits & fb.categoryBits) != 0 && (fb.maskBits & fa.categoryBits) != 0;
+}
+
+bool ShapesOverlap(const b2Fixture* a, int32 childA, const b2Fixture* b, int32 childB) {
+    return b2TestOverlap(a->GetShape(), childA, b->GetShape(), childB,
+                         a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
+}
+
+bool QueryAccepts(const b2Fixture* f, uint16_t mask, bool includeTriggers) {
+    if (f->IsSensor() && !includeTriggers) return false;
+    return (f->GetFilterData().categoryBits & mask) != 0;
+}
+
+auto PairKey(const TriggerPair& p) {
+    return std::tie(p.trigger.index, p.trigger.generation, p.other.index, p.other.generation);
+}
+bool PairLess(const TriggerPair& a, const TriggerPair& b) { return PairKey(a) < PairKey(b); }
+
+TriggerEvent MakeEvent(TriggerEvent::Kind kind, const TriggerPair& p) {
+    return {kind, p.trigger, p.other, p.triggerUserData, p.otherUserData};
+}
+
+class FixtureCollector final : public b2QueryCallback {
+public:
+    explicit FixtureCollector(std::vector<b2Fixture*>& out) : out_(out) { out_.clear(); }
+    bool ReportFixture(b2Fixture* fixture) override {
+        out_.push_back(fixture);
+        return true;
+    }
+
+private:
+    std::vector<b2Fixture*>& out_;
+};
+
+class ClosestRay final : public b2RayCastCallback {
+public:
+    ClosestRay(uint16_t mask, bool includeTriggers) : mask_(mask), includeTriggers_(includeTriggers) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        if (!QueryAccepts(fixture, mask_, includeTriggers_)) return -1.0f;
+        hit = fixture;
+        hitPoint = point;
+        hitNormal = normal;
+        hitFraction = fraction;
+        return fraction;  // clip: only closer hits are reported from now on
+    }
+    b2Fixture* hit = nullptr;
+    b2Vec2 hitPoint{0, 0}, hitNormal{0, 0};
+    float hitFraction = 1;
+
+private:
+    uint16_t mask_;
+    bool includeTriggers_;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct BodySlot {
+        b2Body* body = nullptr;  // null while the slot is free
+        uint32_t generation = 1;
+        uint64_t userData = 0;
+        std::vector<uint32_t> colliders;
+    };
+    struct ColliderSlot {
+        b2Fixture* fixture = nullptr;  // null while the slot is free
+        uint32_t generation = 1;
+        uint32_t bodyIndex = 0;
+        uint64_t userData = 0;
+    };
+
+    b2World world{b2Vec2(0, 0)};
+    std::vector<BodySlot> bodies;
+    std::vector<uint32_t> freeBodies;
+    std::vector<ColliderSlot> colliders;
+    std::vector<uint32_t> freeColliders;
+
+    std::vector<TriggerPair> stays;  // sorted by PairLess
+    std::vector<TriggerEvent> events;
+    // Exits caused by destruction or disabling between steps; they open the next
+    // step's event list so the game, which reads events right after a step, sees them.
+    std::vector<TriggerEvent> pendingEvents;
+    mutable std::vector<b2Fixture*> scratch;  // query results, reused to avoid allocation
+
+    BodySlot* Find(BodyId id) {
+        if (id.index >= bodies.size()) return nullptr;
+        BodySlot& s = bodies[id.index];
+        return s.body && s.generation == id.generation ? &s : nullptr;
+    }
+    const BodySlot* Find(BodyId id) const { return const_cast<Impl*>(this)->Find(id); }
+    b2Body* BodyOf(BodyId id) const {
+        const BodySlot* s = Find(id);
+        return s ? s->body : nullptr;
+    }
+
+    ColliderSlot* Find(ColliderId id) {
+        if (id.index >= colliders.size()) return nullptr;
+        ColliderSlot& s = colliders[id.index];
+        return s.fixture && s.generation == id.generation ? &s : nullptr;
+    }
+    const ColliderSlot* Find(ColliderId id) const { return const_cast<Impl*>(this)->Find(id); }
+
+    // Box2D 2.4 offers user data only through non-const accessors.
+    static uint32_t SlotOf(const b2Fixture* f) {
+        return static_cast<uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    }
+    static uint32_t SlotOf(const b2Body* b) {
+        return static_cast<uint32_t>(const_cast<b2Body*>(b)->GetUserData().pointer);
+    }
+    ColliderId IdOf(const b2Fixture* f) const {
+        uint32_t i = SlotOf(f);
+        return {i, colliders[i].generation};
+    }
+    BodyId IdOf(const b2Body* b) const {
+        uint32_t i = SlotOf(b);
+        return {i, bodies[i].generation};
+    }
+
+    bool RefuseWhileStepping(const char* what) const {
+        if (!world.IsLocked()) return false;
+        log::Error("physics: {} called during Step; ignored", what);
+        return true;
+    }
+
+    /// Ends every current pair involving the collider slot, queueing their Exits.
+    void EndPairsOf(uint32_t colliderIndex) {
+        auto involved = [colliderIndex](const TriggerPair& p) {
+            return p.trigger.index == colliderIndex || p.other.index == colliderIndex;
+        };
+        for (const TriggerPair& p : stays)
+            if (involved(p)) pendingEvents.push_back(MakeEvent(TriggerEvent::Kind::Exit, p));
+        std::erase_if(stays, involved);
+    }
+
+    void FreeCollider(uint32_t index) {
+        EndPairsOf(index);
+        ColliderSlot& s = colliders[index];
+        s.fixture = nullptr;
+        s.generation = NextGeneration(s.generation);
+        s.userData = 0;
+        freeColliders.push_back(index);
+    }
+
+    void AddPair(std::vector<TriggerPair>& out, const b2Fixture* trigger, const b2Fixture* other) const {
+        out.push_back({IdOf(trigger), IdOf(other), colliders[SlotOf(trigger)].userData,
+                       colliders[SlotOf(other)].userData});
+    }
+
+    void CollectSolverPairs(std::vector<TriggerPair>& out) {
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+            b2Fixture* a = c->GetFixtureA();
+            b2Fixture* b = c->GetFixtureB();
+            if (!a->IsSensor() && !b->IsSensor()) continue;
+            if (!ShapesOverlap(a, c->GetChildIndexA(), b, c->GetChildIndexB())) continue;
+            if (a->IsSensor()) AddPair(out, a, b);
+            if (b->IsSensor()) AddPair(out, b, a);
+        }
+    }
+
+    // Box2D makes no contacts unless a dynamic body is involved, so pairs of a kinematic
+    // body with a static or kinematic one are looked up here.
+    void CollectKinematicPairs(std::vector<TriggerPair>& out) {
+        for (b2Body* k = world.GetBodyList(); k; k = k->GetNext()) {
+            if (k->GetType() != b2_kinematicBody || !k->IsEnabled()) continue;
+            for (b2Fixture* f = k->GetFixtureList(); f; f = f->GetNext()) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, k->GetTransform(), 0);
+                FixtureCollector collect(scratch);
+                world.QueryAABB(&collect, box);
+                for (b2Fixture* g : scratch) {
+                    const b2Body* other = g->GetBody();
+                    if (other == k || other->GetType() == b2_dynamicBody) continue;
+                    // Two kinematic bodies find each other; keep the lower slot's find.
+                    if (other->GetType() == b2_kinematicBody && SlotOf(other) < SlotOf(k)) continue;
+                    if (!f->IsSensor() && !g->IsSensor()) continue;
+                    if (!FiltersAccept(f, g) || !ShapesOverlap(f, 0, g, 0)) continue;
+                    if (f->IsSensor()) AddPair(out, f, g);
+                    if (g->IsSensor()) AddPair(out, g, f);
+                }
+            }
+        }
+    }
+
+    void RefreshTriggers() {
+        std::vector<TriggerPair> now;
+        now.reserve(stays.size() + 8);
+        CollectSolverPairs(now);
+        CollectKinematicPairs(now);
+        std::sort(now.begin(), now.end(), PairLess);
+
+        std::vector<TriggerPair> changed;
+        std::set_difference(stays.begin(), stays.end(), now.begin(), now.end(),
+                            std::back_inserter(changed), PairLess);
+        for (const TriggerPair& p : changed) events.push_back(MakeEvent(TriggerEvent::Kind::Exit, p));
+        changed.clear();
+        std::set_difference(now.begin(), now.end(), stays.begin(), stays.end(),
+                            std::back_inserter(changed), PairLess);
+        for (const TriggerPair& p : changed) events.push_back(MakeEvent(TriggerEvent::Kind::Enter, p));
+        stays = std::move(now);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld(PhysicsWorld&&) noexcept = default;
+PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
+
+BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
+    Impl& w = *impl_;
+    if (w.RefuseWhileStepping("CreateBody")) return {};
+    uint32_t index;
+    if (!w.freeBodies.empty()) {
+        index = w.freeBodies.back();
+        w.freeBodies.pop_back();
+    } else {
+        index = static_cast<uint32_t>(w.bodies.size());
+        w.bodies.emplace_back();
+    }
+    b2BodyDef bd;
+    bd.type = ToB2(def.type);
+    if (IsFinite(def.position)) {
+        bd.position = ToB2(def.position);
+    } else {
+        log::Warn("physics: body position ({}, {}) is not finite, using the origin", def.position.x,
+                  def.position.y);
+    }
+    if (IsFinite(def.angleDeg)) {
+        bd.angle = def.angleDeg * kDeg2Rad;
+    } else {
+        log::Warn("physics: body angle {} is not finite, using 0", def.angleDeg);
+    }
+    bd.fixedRotation = def.fixedRotation;
+    bd.linearDamping = IsFinite(def.linearDamping) ? std::max(0.0f, def.linearDamping) : 0.0f;
+    bd.enabled = def.enabled;
+    bd.userData.pointer = index;
+
+    Impl::BodySlot& slot = w.bodies[index];
+    slot.body = w.world.CreateBody(&bd);
+    slot.userData = def.userData;
+    slot.colliders.clear();
+    return {index, slot.generation};
+}
+
+void PhysicsWorld::DestroyBody(BodyId body) {
+    Impl& w = *impl_;
+    if (w.RefuseWhileStepping("DestroyBody")) return;
+    Impl::BodySlot* s = w.Find(body);
+    if (!s) {
+        log::Debug("physics: DestroyBody with a stale id {}:{}", body.index, body.generation);
+        return;
+    }
+    for (uint32_t c : s->colliders) w.FreeCollider(c);
+    s->colliders.clear();
+    w.world.DestroyBody(s->body);  // also destroys its fixtures and contacts
+    s->body = nullptr;
+    s->generation = NextGeneration(s->generation);
+    s->userData = 0;
+    w.freeBodies.push_back(body.index);
+}
+
+bool PhysicsWorld::Contains(BodyId body) const { return impl_->Find(body) != nullptr; }
+
+size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size() - impl_->freeBodies.size(); }
+
+void PhysicsWorld::SetBodyEnabled(BodyId body, bool enabled) {
+    Impl& w = *impl_;
+    if (w.RefuseWhileStepping("SetBodyEnabled")) return;
+    Impl::BodySlot* s = w.Find(body);
+    if (!s || s->body->IsEnabled() == enabled) return;
+    if (!enabled)
+        for (uint32_t c : s->colliders) w.EndPairsOf(c);
+    s->body->SetEnabled(enabled);
+}
+
+bool PhysicsWorld::IsBodyEnabled(BodyId body) const {
+    b2Body* b = impl_->BodyOf(body);
+    return b && b->IsEnabled();
+}
+
+void PhysicsWorld::SetPosition(BodyId body, Vec2 position) {
+    b2Body* b = impl_->BodyOf(body);
+    if (!b) return;
+    if (!IsFinite(position)) {
+        log::Warn("physics: SetPosition({}, {}) is not finite; ignored", position.x, position.y);
+        return;
+    }
+    b->SetTransform(ToB2(position), b->GetAngle());
+}
+
+Vec2 PhysicsWorld::GetPosition(BodyId body) const {
+    b2Body* b = impl_->BodyOf(body);
+    return b ? FromB2(b->GetPosition()) : Vec2{};
+}
+
+void PhysicsWorld::SetAngle(BodyId body, float angleDeg) {
+    b2Body* b = impl_->BodyOf(body);
+    if (!b) return;
+    if (!IsFinite(angleDeg)) {
+        log::Warn("physics: SetAngle({}) is not finite; ignored", angleDeg);
+        return;
+    }
+    b->SetTransform(b->GetPosition(), angleDeg * kDeg2Rad);
+}
+
+float PhysicsWorld::GetAngle(BodyId body) const {
+    b2Body* b = impl_->BodyOf(body);
+    return b ? b->GetAngle() * kRad2Deg : 0.0f;
+}
+
+void PhysicsWorld::SetVelocity(BodyId body, Vec2 velocity) {
+    b2Body* b = impl_->BodyOf(body);
+    if (!b) return;
+    if (!IsFinite(velocity)) {
+        log::Warn("physics: SetVelocity({}, {}) is not finite; ignored", velocity.x, velocity.y);
+        return;
+    }
+    b->SetLinearVelocity(ToB2(velocity));
+}
+
+Vec2 PhysicsWorld::GetVelocity(BodyId body) const {
+    b2Body* b = impl_->BodyOf(body);
+    return b ? FromB2(b->GetLinearVelocity()) : Vec2{};
+}
+
+uint64_t PhysicsWorld::GetBodyUserData(BodyId body) const {
+    const Impl::BodySlot* s = impl_->Find(body);
+    return s ? s->userData : 0;
+}
+
+ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
+    Impl& w = *impl_;
+    if (w.RefuseWhileStepping("AddCollider")) return {};
+    Impl::BodySlot* bs = w.Find(body);
+    if (!bs) {
+        log::Warn("physics: AddCollider on a stale body id {}:{}; no collider made", body.index,
+                  body.generation);
+        return {};
+    }
+    uint32_t index;
+    if (!w.freeColliders.empty()) {
+        index = w.freeColliders.back();
+        w.freeColliders.pop_back();
+    } else {
+        index = static_cast<uint32_t>(w.colliders.size());
+        w.colliders.emplace_back();
+    }
+
+    const Vec2 offset = IsFinite(def.offset) ? def.offset : Vec2{};
+    b2CircleShape circle;
+    b2PolygonShape box;
+    b2FixtureDef fd;
+    if (def.shape == ColliderDef::Shape::Circle) {
+        circle.m_radius = ClampExtent(def.radius, "radius");
+        circle.m_p = ToB2(offset);
+        fd.shape = &circle;
+    } else {
+        const float angle = IsFinite(def.angleDeg) ? def.angleDeg * kDeg2Rad : 0.0f;
+        box.SetAsBox(ClampExtent(def.halfExtents.x, "half width"),
+                     ClampExtent(def.halfExtents.y, "half depth"), ToB2(offset), angle);
+        fd.shape = &box;
+    }
+    fd.density = IsFinite(def.density) ? std::max(0.0f, def.density) : 1.0f;
+    fd.friction = IsFinite(def.friction) ? std::max(0.0f, def.friction) : 0.0f;
+    fd.restitution = IsFinite(def.restitution) ? std::max(0.0f, def.restitution) : 0.0f;
+    fd.isSensor = def.isTrigger;
+    fd.filter.categoryBits = def.category;
+    fd.filter.maskBits = def.mask;
+    fd.userData.pointer = index;
+
+    Impl::ColliderSlot& cs = w.colliders[index];
+    cs.fixture = bs->body->CreateFixture(&fd);
+    cs.bodyIndex = body.index;
+    cs.userData = def.userData;
+    bs->colliders.push_back(index);
+    return {index, cs.generation};
+}
+
+void PhysicsWorld::RemoveCollider(ColliderId collider) {
+    Impl& w = *impl_;
+    if (w.RefuseWhileStepping("RemoveCollider")) return;
+    Impl::ColliderSlot* cs = w.Find(collider);
+    if (!cs) {
+        log::Debug("physics: RemoveCollider with a stale id {}:{}", collider.index, collider.generation);
+        return;
+    }
+    Impl::BodySlot& bs = w.bodies[cs->bodyIndex];
+    bs.body->DestroyFixture(cs->fixture);
+    std::erase(bs.colliders, collider.index);
+    w.FreeCollider(collider.index);
+}
+
+bool PhysicsWorld::Contains(ColliderId collider) const { return impl_->Find(collider) != nullptr; }
+
+BodyId PhysicsWorld::GetColliderBody(ColliderId collider) const {
+    const Impl::ColliderSlot* cs = impl_->Find(collider);
+    if (!cs) return {};
+    return {cs->bodyIndex, impl_->bodies[cs->bodyIndex].generation};
+}
+
+void PhysicsWorld::SetColliderRadius(ColliderId collider, float radius) {
+    Impl::ColliderSlot* cs = impl_->Find(collider);
+    if (!cs) return;
+    b2Fixture* f = cs->fixture;
+    if (f->GetType() != b2Shape::e_circle) {
+        log::Warn("physics: SetColliderRadius on a box collider; ignored");
+        return;
+    }
+    static_cast<b2CircleShape*>(f->GetShape())->m_radius = ClampExtent(radius, "radius");
+    b2Body* b = f->GetBody();
+    if (b->GetType() == b2_dynamicBody) {
+        b->ResetMassData();
+        b->SetAwake(true);
+    }
+    // Re-placing the body at its own transform refits its broad-phase boxes to the new
+    // size, so queries and new contacts see it at once.
+    b->SetTransform(b->GetPosition(), b->GetAngle());
+}
+
+float PhysicsWorld::GetColliderRadius(ColliderId collider) const {
+    const Impl::ColliderSlot* cs = impl_->Find(collider);
+    if (!cs || cs->fixture->GetType() != b2Shape::e_circle) return 0.0f;
+    return cs->fixture->GetShape()->m_radius;
+}
+
+uint64_t PhysicsWorld::GetColliderUserData(ColliderId collider) const {
+    const Impl::ColliderSlot* cs = impl_->Find(collider);
+    return cs ? cs->userData : 0;
+}
+
+void PhysicsWorld::Step(float dt) {
+    Impl& w = *impl_;
+    if (w.RefuseWhileStepping("Step")) return;
+    if (!IsFinite(dt) || dt < 0) {
+        log::Warn("physics: Step({}) needs a finite dt >= 0; ignored", dt);
+        return;
+    }
+    w.events = std::move(w.pendingEvents);
+    w.pendingEvents.clear();
+    w.world.Step(dt, kVelocityIterations, kPositionIterations);
+    w.RefreshTriggers();
+}
+
+const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return impl_->events; }
+
+std::vector<TriggerPair> PhysicsWorld::TriggerStays() const { return impl_->stays; }
+
+std::vector<OverlapHit> PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint16_t mask,
+                                                    bool includeTriggers) const {
+    std::vector<OverlapHit> hits;
+    if (!IsFinite(center) || !IsFinite(radius) || radius <= 0) return hits;
+    const Impl& w = *impl_;
+    b2CircleShape probe;
+    probe.m_radius = radius;
+    b2Transform at(ToB2(center), b2Rot(0));
+    b2AABB box;
+    probe.ComputeAABB(&box, at, 0);
+    FixtureCollector collect(w.scratch);
+    w.world.QueryAABB(&collect, box);
+    for (const b2Fixture* f : w.scratch) {
+        if (!QueryAccepts(f, mask, includeTriggers)) continue;
+        if (!b2TestOverlap(&probe, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) continue;
+        uint32_t slot = Impl::SlotOf(f);
+        hits.push_back({w.IdOf(f), w.IdOf(f->GetBody()), w.colliders[slot].userData});
+    }
+    return hits;
+}
+
+std::optional<RayHit> PhysicsWorld::RayCast(Vec2 from, Vec2 to, uint16_t mask, bool includeTriggers) const {
+    if (!IsFinite(from) || !IsFinite(to) || (to - from).SqrMagnitude() < 1e-12f) return std::nullopt;
+    const Impl& w = *impl_;
+    ClosestRay ray(mask, includeTriggers);
+    w.world.RayCast(&ray, ToB2(from), ToB2(to));
+    if (!ray.hit) return std::nullopt;
+    return RayHit{FromB2(ray.hitPoint), FromB2(ray.hitNormal), ray.hitFraction, w.IdOf(ray.hit),
+                  w.IdOf(ray.hit->GetBody()), w.colliders[Impl::SlotOf(ray.hit)].userData};
+}
+
+}  // namespace eng

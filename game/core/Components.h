@@ -1,0 +1,72 @@
+// Small general-purpose components of the game layer.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Signal.h"
+#include "game/core/Singleton.h"
+
+namespace gb {
+
+/// Deactivates its object `TimeDisable` scaled seconds after each activation; an
+/// earlier deactivation cancels the pending wait.
+class AutoDisable : public eng::Cloneable<AutoDisable> {
+public:
+    float TimeDisable = 5;
+
+protected:
+    void OnEnable() override;
+};
+
+/// Forwards trigger contacts of its object to whoever listens.
+class TriggerCallback : public eng::Cloneable<TriggerCallback> {
+public:
+    eng::Signal<eng::Collider&> TriggerEnterEvent;
+    eng::Signal<eng::Collider&> TriggerExitEvent;
+    eng::Signal<eng::Collider&> TriggerStayEvent;
+
+    TriggerCallback() = default;
+    // Listeners belong to the original; a copy starts with none.
+    TriggerCallback(const TriggerCallback& o) : eng::Cloneable<TriggerCallback>(o) {}
+
+    void OnTriggerEnter(eng::Collider& other) override { TriggerEnterEvent.Emit(other); }
+    void OnTriggerExit(eng::Collider& other) override { TriggerExitEvent.Emit(other); }
+    void OnTriggerStay(eng::Collider& other) override { TriggerStayEvent.Emit(other); }
+};
+
+/// Keeps the start-up scene's service objects unique across reloads of that scene:
+/// the first object of a name stays (and survives loads when it is a root); a later
+/// object of the same name is destroyed at once.
+class GlobalData : public eng::Cloneable<GlobalData> {
+public:
+    static std::unordered_map<std::string, std::weak_ptr<eng::GameObject>>& cache();
+
+protected:
+    void Awake() override;
+};
+
+/// Runs work queued from any thread on the main thread, once per frame.
+class DoOnMainThread : public fw::SingletonMono<DoOnMainThread> {
+public:
+    /// Safe from any thread.
+    static void QueueOnMainThread(std::function<void()> action);
+    /// Runs queued actions in order, including those queued by the actions, outside
+    /// the lock.
+    static void HandleTasks();
+    /// Does nothing but make sure the instance has been looked up.
+    void Initial() {}
+    static size_t PendingCount();
+
+protected:
+    void Update() override { HandleTasks(); }
+
+private:
+    static std::mutex& tasksLock();
+    static std::deque<std::function<void()>>& tasks();
+};
+
+}  // namespace gb

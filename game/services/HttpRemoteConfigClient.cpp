@@ -1,0 +1,228 @@
+#include "game/services/HttpRemoteConfigClient.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+
+namespace gb {
+
+struct HttpRemoteConfigClient::Outcome {
+    enum class Kind { Fetched, Throttled, Failed };
+    Kind kind = Kind::Failed;
+    Values values;                                   // Fetched
+    std::optional<std::chrono::seconds> retryAfter;  // Throttled: absent when unusable
+    std::string problem;                             // Failed: what to tell the log
+};
+
+// Outlives the client for as long as a worker holds it. The destructor clears `alive`
+// under the mutex, so once it returns no worker calls the poster again; continuations
+// already queued check `alive` before they touch the client.
+struct HttpRemoteConfigClient::WorkerLink {
+    std::mutex mutex;
+    std::atomic<bool> alive{true};
+    MainThreadPoster post;
+};
+
+namespace {
+
+constexpr std::chrono::seconds kDefaultRetryAfter{60};
+constexpr std::chrono::seconds kMaxRetryAfter{24 * 60 * 60};
+
+// Only the delta-seconds form of Retry-After; an HTTP date counts as unusable and
+// gets the default window.
+std::optional<std::chrono::seconds> ParseRetryAfter(const eng::HttpHeaders& headers) {
+    const auto it = headers.find("Retry-After");
+    if (it == headers.end()) return std::nullopt;
+    const std::string& text = it->second;
+    long long seconds = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (ec != std::errc{} || end != text.data() + text.size() || seconds < 0) return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
+
+}  // namespace
+
+HttpRemoteConfigClient::HttpRemoteConfigClient(std::string url_, MainThreadPoster post,
+                                               std::function<Clock::time_point()> now_,
+                                               HttpRemoteConfigOptions options_)
+    : url(std::move(url_)),
+      origin(eng::UrlOriginForLog(url)),
+      now(std::move(now_)),
+      options(options_),
+      link(std::make_shared<WorkerLink>()) {
+    link->post = std::move(post);
+}
+
+HttpRemoteConfigClient::~HttpRemoteConfigClient() {
+    std::lock_guard lock(link->mutex);
+    link->alive = false;
+}
+
+void HttpRemoteConfigClient::PostIfAlive(std::function<void()> work) {
+    link->post([l = link, work = std::move(work)] {
+        if (l->alive) work();
+    });
+}
+
+void HttpRemoteConfigClient::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    PostIfAlive([done = std::move(done)] { done(DependencyStatus::Available); });
+}
+
+void HttpRemoteConfigClient::SetDefaults(std::map<std::string, std::string> defaults_) {
+    defaults = std::move(defaults_);
+}
+
+void HttpRemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration,
+                                        std::function<void(FetchTaskResult)> done) {
+    if (url.empty()) {
+        eng::log::Info("Remote config: no URL configured, nothing fetched");
+        RecordFailure(FetchFailureReason::Error);
+        PostIfAlive([done = std::move(done)] { done(FetchTaskResult::Faulted); });
+        return;
+    }
+    const Clock::time_point at = now();
+    if (at < throttledUntil) {
+        // Asking again inside the window would only prolong it.
+        RecordFailure(FetchFailureReason::Throttled);
+        PostIfAlive([done = std::move(done)] { done(FetchTaskResult::Completed); });
+        return;
+    }
+    if (cacheExpiration > std::chrono::seconds::zero() && fetched && lastFetch.status == LastFetchStatus::Success &&
+        at - lastFetch.fetchTime < cacheExpiration) {
+        PostIfAlive([done = std::move(done)] { done(FetchTaskResult::Completed); });
+        return;
+    }
+    StartWorker(std::move(done));
+}
+
+void HttpRemoteConfigClient::StartWorker(std::function<void(FetchTaskResult)> done) {
+    eng::log::Info("Remote config: fetching from {}", origin);
+    // The worker captures `this` only to hand it to the continuation, which uses it
+    // after checking `alive` on the main thread, where the client is destroyed.
+    auto work = [this, l = link, target = url, opts = options, done]() mutable {
+        Outcome outcome = FetchOnce(target, opts);
+        std::lock_guard lock(l->mutex);
+        if (!l->alive) return;
+        l->post([this, l, outcome = std::move(outcome), done = std::move(done)] {
+            if (!l->alive) return;
+            Apply(outcome);
+            done(FetchTaskResult::Completed);
+        });
+    };
+    try {
+        std::thread(std::move(work)).detach();
+    } catch (const std::system_error& e) {
+        eng::log::Error("Remote config: could not start the fetch: {}", e.what());
+        RecordFailure(FetchFailureReason::Error);
+        PostIfAlive([done = std::move(done)] { done(FetchTaskResult::Faulted); });
+    }
+}
+
+HttpRemoteConfigClient::Outcome HttpRemoteConfigClient::FetchOnce(const std::string& url,
+                                                                  const HttpRemoteConfigOptions& options) {
+    Outcome outcome;
+    eng::HttpRequest request;
+    request.url = url;
+    request.headers = {{"Accept", "application/json"}};
+    request.connectTimeoutMs = static_cast<long>(options.connectTimeout.count());
+    request.totalTimeoutMs = static_cast<long>(options.totalTimeout.count());
+    const eng::HttpResponse response = eng::HttpPerform(request);
+
+    if (!response.ok) {
+        outcome.problem = "transport error: " + response.error;
+        return outcome;
+    }
+    if (response.status == 429) {
+        outcome.kind = Outcome::Kind::Throttled;
+        outcome.retryAfter = ParseRetryAfter(response.headers);
+        return outcome;
+    }
+    if (response.status != 200) {
+        outcome.problem = "HTTP status " + std::to_string(response.status);
+        return outcome;
+    }
+    // ordered_json keeps the members in the document's order, which is the order the
+    // configuration text is rebuilt in.
+    const auto document = nlohmann::ordered_json::parse(response.body, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        outcome.problem = "the answer is not valid JSON";
+        return outcome;
+    }
+    if (!document.is_object()) {
+        outcome.problem = std::string("the answer is a JSON ") + document.type_name() + ", not an object";
+        return outcome;
+    }
+    try {
+        for (const auto& [key, value] : document.items()) outcome.values.emplace_back(key, value.dump());
+    } catch (const nlohmann::json::exception& e) {
+        outcome.values.clear();
+        outcome.problem = std::string("the answer cannot be re-encoded: ") + e.what();
+        return outcome;
+    }
+    outcome.kind = Outcome::Kind::Fetched;
+    return outcome;
+}
+
+void HttpRemoteConfigClient::Apply(const Outcome& outcome) {
+    const Clock::time_point at = now();
+    switch (outcome.kind) {
+        case Outcome::Kind::Fetched:
+            fetched = outcome.values;
+            lastFetch.status = LastFetchStatus::Success;
+            lastFetch.failureReason = FetchFailureReason::None;
+            lastFetch.fetchTime = at;
+            eng::log::Info("Remote config: fetched {} parameters from {}", outcome.values.size(), origin);
+            return;
+        case Outcome::Kind::Throttled: {
+            const std::chrono::seconds window = std::min(outcome.retryAfter.value_or(kDefaultRetryAfter), kMaxRetryAfter);
+            throttledUntil = at + window;
+            RecordFailure(FetchFailureReason::Throttled);
+            eng::log::Warn("Remote config: {} asks us to wait {} s before fetching again", origin, window.count());
+            return;
+        }
+        case Outcome::Kind::Failed:
+            RecordFailure(FetchFailureReason::Error);
+            eng::log::Warn("Remote config: fetch from {} failed ({}); keeping the values fetched before", origin,
+                           outcome.problem);
+            return;
+    }
+}
+
+void HttpRemoteConfigClient::RecordFailure(FetchFailureReason reason) {
+    lastFetch.status = LastFetchStatus::Failure;
+    lastFetch.failureReason = reason;
+    lastFetch.throttledEndTime = throttledUntil;
+}
+
+FetchInfo HttpRemoteConfigClient::LastFetch() const { return lastFetch; }
+
+void HttpRemoteConfigClient::ActivateAsync(std::function<void(bool)> done) {
+    const bool changed = fetched && *fetched != active;
+    if (changed) active = *fetched;
+    PostIfAlive([done = std::move(done), changed] { done(changed); });
+}
+
+std::vector<std::string> HttpRemoteConfigClient::ActiveKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(active.size());
+    for (const auto& [key, value] : active) keys.push_back(key);
+    return keys;
+}
+
+std::string HttpRemoteConfigClient::GetValueString(const std::string& key) const {
+    // A linear scan: the record has a few dozen members and is read once per start.
+    for (const auto& [k, value] : active)
+        if (k == key) return value;
+    if (const auto it = defaults.find(key); it != defaults.end()) return it->second;
+    return {};
+}
+
+}  // namespace gb

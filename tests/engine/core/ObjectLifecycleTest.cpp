@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace {
+
+using eng::Engine;
+using eng::GameObject;
+
+std::vector<std::string> g_events;
+
+/// Writes every hook it receives into g_events, prefixed with its label.
+class Recorder : public eng::Cloneable<Recorder> {
+public:
+    std::string label = "r";
+    int updates = 0;
+    explicit Recorder(std::string l = "r") : label(std::move(l)) {}
+    void Awake() override { g_events.push_back(label + ".Awake"); }
+    void OnEnable() override { g_events.push_back(label + ".OnEnable"); }
+    void Start() override { g_events.push_back(label + ".Start"); }
+    void FixedUpdate() override { g_events.push_back(label + ".FixedUpdate"); }
+    void Update() override {
+        ++updates;
+        g_events.push_back(label + ".Update");
+    }
+    void LateUpdate() override { g_events.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { g_events.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_events.push_back(label + ".OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, HooksRunInTheDocumentedOrderOverAFrame) {
+    GameObject* o = engine.CreateObject("o");
+    o->AddComponent<Recorder>("a");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_events.clear();
+    engine.StepFrame(0.02);  // exactly one fixed step
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivation) {
+    GameObject* o = engine.CreateObject("o");
+    o->SetActive(false);
+    o->AddComponent<Recorder>("a");
+    engine.StepFrame(1.0 / 60);
+    EXPECT_TRUE(g_events.empty());
+    o->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenParentFirstAndReactivationDoesNotAwakeAgain) {
+    GameObject* p = engine.CreateObject("p");
+    GameObject* c = engine.CreateObject("c", p);
+    p->AddComponent<Recorder>("p");
+    c->AddComponent<Recorder>("c");
+    engine.StepFrame(1.0 / 60);
+    g_events.clear();
+    p->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(c->activeSelf());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    g_events.clear();
+    p->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.OnEnable", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredToTheEndOfTheFrameChildrenFirst) {
+    GameObject* p = engine.CreateObject("p");
+    GameObject* c = engine.CreateObject("c", p);
+    auto* rp = p->AddComponent<Recorder>("p");
+    c->AddComponent<Recorder>("c");
+    eng::Ref<Recorder> ref(rp);
+    engine.StepFrame(1.0 / 60);
+    g_events.clear();
+
+    struct Killer : eng::Component {
+        GameObject* victim = nullptr;
+        void Update() override { engine().Destroy(victim); }
+    };
+    engine.CreateObject("k")->AddComponent<Killer>()->victim = p;
+    engine.StepFrame(0.02);
+    // Both recorders updated in that frame (they come first); once marked they get no
+    // more per-frame hooks, and at the end of the frame the destroy order follows.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update",
+                                                  "p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(engine.FindObject("p"), nullptr);
+}
+
+TEST_F(LifecycleTest, AComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : eng::Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            gameObject()->AddComponent<Recorder>("n");
+        }
+    };
+    GameObject* o = engine.CreateObject("o");
+    o->AddComponent<Spawner>();
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"n.Awake", "n.OnEnable"}));
+    g_events.clear();
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(g_events.front(), "n.Start");
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesButItsObjectStaysActive) {
+    GameObject* o = engine.CreateObject("o");
+    auto* r = o->AddComponent<Recorder>("a");
+    r->SetEnabled(false);
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(r->updates, 0);
+    r->SetEnabled(true);
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(r->updates, 1);
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInternalReferences) {
+    struct Holder : eng::Cloneable<Holder> {
+        GameObject* child = nullptr;
+        void OnCloned(const eng::CloneMap& map) override { child = map.Map(child); }
+    };
+    GameObject* templ = engine.CreateTemplate("fish");
+    templ->tag = "Bot";
+    GameObject* tail = engine.CreateObject("tail", templ);
+    tail->transform().localPosition = {0, 0, -1};
+    templ->AddComponent<Recorder>("t");
+    templ->AddComponent<Holder>()->child = tail;
+    EXPECT_TRUE(g_events.empty()) << "templates receive no hooks";
+
+    GameObject* a = engine.Instantiate(*templ);
+    GameObject* b = engine.Instantiate(*templ);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"t.Awake", "t.OnEnable", "t.Awake", "t.OnEnable"}));
+    EXPECT_EQ(a->tag, "Bot");
+    ASSERT_EQ(a->ChildCount(), 1u);
+    EXPECT_EQ(a->GetComponent<Holder>()->child, a->GetChild(0));
+    EXPECT_EQ(b->GetComponent<Holder>()->child, b->GetChild(0));
+    EXPECT_NE(a->GetChild(0), tail);
+    a->transform().localPosition = {5, 0, 0};
+    EXPECT_EQ(b->GetChild(0)->transform().Position(), (eng::Vec3{0, 0, -1}));
+}
+
+TEST(TransformTest, WorldPositionFollowsParentRotationAndScale) {
+    Engine engine;
+    GameObject* p = engine.CreateObject("p");
+    GameObject* c = engine.CreateObject("c", p);
+    p->transform().localPosition = {10, 0, 0};
+    p->transform().SetLocalEulerAngles({0, 90, 0});  // +z turns to +x
+    p->transform().localScale = {2, 2, 2};
+    c->transform().localPosition = {0, 0, 1};
+    eng::Vec3 w = c->transform().Position();
+    EXPECT_NEAR(w.x, 12, 1e-4);
+    EXPECT_NEAR(w.z, 0, 1e-4);
+    c->SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform().Position().x, 12, 1e-4);
+    EXPECT_NEAR(c->transform().localScale.x, 2, 1e-4);
+    c->SetParent(p, true);
+    EXPECT_NEAR(c->transform().localPosition.z, 1, 1e-4);
+}
+
+TEST(TransformTest, EulerRoundTrip) {
+    for (float y : {0.f, 45.f, 90.f, 179.f, 270.f}) {
+        eng::Quat q = eng::Quat::FromEuler({0, y, 0});
+        EXPECT_NEAR(q.ToEuler().y, y, 1e-3) << y;
+    }
+}
+
+TEST(SceneTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
+    Engine engine;
+    std::vector<std::string> loaded;
+    engine.sceneLoaded.Connect([&](eng::Scene& s, eng::LoadSceneMode) { loaded.push_back(s.name()); });
+    engine.RegisterScene("A", [](Engine& e, eng::Scene&) { e.CreateObject("fromA"); });
+    engine.RegisterScene("B", [](Engine& e, eng::Scene&) { e.CreateObject("fromB"); });
+    engine.LoadScene("A");
+    engine.DontDestroyOnLoad(engine.CreateObject("keeper"));
+    engine.LoadScene("B");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(engine.FindObject("fromA"), nullptr);
+    EXPECT_NE(engine.FindObject("fromB"), nullptr);
+    EXPECT_NE(engine.FindObject("keeper"), nullptr);
+    EXPECT_EQ(engine.ActiveScene()->name(), "B");
+}
+
+TEST(SceneTest, AsyncLoadReportsDoneAfterSomeFrames) {
+    Engine engine;
+    engine.RegisterScene("A", [](Engine& e, eng::Scene&) { e.CreateObject("fromA"); });
+    auto op = engine.LoadSceneAsync("A");
+    EXPECT_FALSE(op->isDone);
+    int frames = 0;
+    while (!op->isDone && frames < 10) {
+        engine.StepFrame(1.0 / 60);
+        ++frames;
+    }
+    EXPECT_TRUE(op->isDone);
+    EXPECT_GE(frames, 2);
+    EXPECT_NE(engine.FindObject("fromA"), nullptr);
+}
+
+TEST(SceneTest, LoadAskedForInsideAFrameHappensAtItsEnd) {
+    Engine engine;
+    engine.RegisterScene("A", [](Engine& e, eng::Scene&) { e.CreateObject("fromA"); });
+    engine.RegisterScene("B", [](Engine& e, eng::Scene&) { e.CreateObject("fromB"); });
+    engine.LoadScene("A");
+    struct Loader : eng::Component {
+        bool sawOwnSceneStill = false;
+        void Update() override {
+            engine().LoadScene("B");
+            sawOwnSceneStill = engine().FindObject("fromA") != nullptr;
+        }
+    };
+    auto* l = engine.CreateObject("loader")->AddComponent<Loader>();
+    eng::Ref<Loader> ref(l);
+    engine.StepFrame(1.0 / 60);
+    EXPECT_FALSE(ref);  // its scene went away at the end of the frame
+    EXPECT_NE(engine.FindObject("fromB"), nullptr);
+}
+
+TEST(SceneTest, FindObjectsOfTypeSkipsInactiveUnlessAsked) {
+    Engine engine;
+    engine.CreateObject("a")->AddComponent<Recorder>();
+    GameObject* b = engine.CreateObject("b");
+    b->AddComponent<Recorder>();
+    b->SetActive(false);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true).size(), 2u);
+}
+
+}  // namespace

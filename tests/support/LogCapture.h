@@ -1,0 +1,62 @@
+// Records what is logged while it lives, so tests can assert on log texts.
+#pragma once
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace gbtest {
+
+class LogCapture {
+public:
+    LogCapture() {
+        id_ = eng::log::AddObserver([this](eng::log::Level l, std::string_view t) {
+            std::lock_guard lock(m_);
+            lines_.push_back({l, std::string(t)});
+        });
+    }
+    ~LogCapture() { eng::log::RemoveObserver(id_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    struct Line {
+        eng::log::Level level;
+        std::string text;
+    };
+    std::vector<Line> Lines() const {
+        std::lock_guard lock(m_);
+        return lines_;
+    }
+    /// True when some line contains `fragment` (at `level`, when given).
+    bool Contains(const std::string& fragment) const {
+        std::lock_guard lock(m_);
+        return std::any_of(lines_.begin(), lines_.end(),
+                           [&](const Line& l) { return l.text.find(fragment) != std::string::npos; });
+    }
+    bool Contains(eng::log::Level level, const std::string& fragment) const {
+        std::lock_guard lock(m_);
+        return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) {
+            return l.level == level && l.text.find(fragment) != std::string::npos;
+        });
+    }
+    int Count(const std::string& fragment) const {
+        std::lock_guard lock(m_);
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
+            return l.text.find(fragment) != std::string::npos;
+        }));
+    }
+    void Clear() {
+        std::lock_guard lock(m_);
+        lines_.clear();
+    }
+
+private:
+    mutable std::mutex m_;
+    std::vector<Line> lines_;
+    int id_ = 0;
+};
+
+}  // namespace gbtest
