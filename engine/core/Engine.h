@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Time.h"
@@ -214,6 +215,10 @@ public:
     /// Raised when an object is about to be freed.
     Signal<GameObject&> objectDestroyed;
 
+    /// This frame's player input (fed by the backend; empty headless).
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -258,6 +263,7 @@ private:
     std::vector<std::pair<Component*, std::weak_ptr<int>>> componentDestroyQueue_;
 
     RoutineScheduler routines_;
+    Input input_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 };
 

@@ -1,0 +1,260 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+// Object yaw is measured from +z towards +x; plane angles from +x towards +z.
+float PlaneAngle(const Transform& t) { return -t.EulerAngles().y; }
+}  // namespace
+
+// --- Collider ------------------------------------------------------------------------
+
+Collider::Collider(const Collider& o)
+    : Cloneable<Collider>(o),
+      shape(o.shape),
+      radius(o.radius),
+      halfExtents(o.halfExtents),
+      offset(o.offset),
+      angleDeg(o.angleDeg),
+      isTrigger(o.isTrigger),
+      category(o.category),
+      mask(o.mask),
+      isStatic(o.isStatic) {}
+
+float Collider::ScaleFactor() const {
+    float s = std::fabs(transform().LossyScale().x);
+    return s > 0 ? s : 1.0f;
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    auto* rb = gameObject()->GetComponent<Rigidbody>();
+    return rb && rb->Id().IsValid() ? rb : nullptr;
+}
+
+void Collider::Create() {
+    if (collider_.IsValid()) return;
+    system_ = &PhysicsSystem::Of(engine());
+    PhysicsWorld& w = system_->world();
+    if (!key_) key_ = system_->Register(this);
+    BodyId body;
+    Rigidbody* rb = gameObject()->GetComponent<Rigidbody>();
+    if (rb && rb->IsActiveAndEnabled()) {
+        rb->EnsureBody();
+        body = rb->body_;
+    } else {
+        BodyDef bd;
+        bd.type = isStatic ? BodyType::Static : BodyType::Kinematic;
+        bd.position = PlanePosition();
+        bd.angleDeg = PlaneAngle(transform());
+        bd.userData = key_;
+        ownBody_ = w.CreateBody(bd);
+        syncedPosition_ = bd.position;
+        syncedAngle_ = bd.angleDeg;
+        body = ownBody_;
+    }
+    float s = ScaleFactor();
+    ColliderDef d;
+    d.shape = shape;
+    d.radius = radius * s;
+    d.halfExtents = halfExtents * s;
+    d.offset = offset * s;
+    d.angleDeg = angleDeg;
+    d.isTrigger = isTrigger;
+    d.category = category;
+    d.mask = mask;
+    d.userData = key_;
+    collider_ = w.AddCollider(body, d);
+    appliedRadius_ = d.radius;
+}
+
+void Collider::Remove() {
+    if (!system_) return;
+    PhysicsWorld& w = system_->world();
+    if (collider_.IsValid()) w.RemoveCollider(collider_);
+    if (ownBody_.IsValid()) w.DestroyBody(ownBody_);
+    collider_ = {};
+    ownBody_ = {};
+    if (key_) system_->Unregister(this);
+    key_ = 0;
+}
+
+void Collider::Refresh() {
+    if (!collider_.IsValid()) return;
+    Remove();
+    Create();
+}
+
+void Collider::OnEnable() { Create(); }
+void Collider::OnDisable() { Remove(); }
+void Collider::OnDestroy() { Remove(); }
+
+// --- Rigidbody -----------------------------------------------------------------------
+
+void Rigidbody::EnsureBody() {
+    if (body_.IsValid()) return;
+    system_ = &PhysicsSystem::Of(engine());
+    BodyDef bd;
+    bd.type = type;
+    bd.position = transform().Position().XZ();
+    bd.angleDeg = PlaneAngle(transform());
+    bd.linearDamping = linearDamping;
+    body_ = system_->world().CreateBody(bd);
+    lastSynced_ = bd.position;
+    system_->world().SetVelocity(body_, pendingVelocity_);
+    system_->bodies_.push_back(this);
+}
+
+void Rigidbody::OnEnable() {
+    EnsureBody();
+    // Colliders enabled before this body existed carry bodies of their own: move them.
+    for (auto* c : gameObject()->GetComponents<Collider>()) {
+        if (c->ownBody_.IsValid() && c->IsActiveAndEnabled()) {
+            c->Remove();
+            c->Create();
+        }
+    }
+}
+
+void Rigidbody::OnDisable() {
+    if (!system_ || !body_.IsValid()) return;
+    system_->world().DestroyBody(body_);
+    body_ = {};
+    auto& list = system_->bodies_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    for (auto* c : gameObject()->GetComponents<Collider>()) {
+        if (c->collider_.IsValid() && !c->ownBody_.IsValid()) {
+            c->collider_ = {};  // died with the body
+            if (c->IsActiveAndEnabled() && gameObject()->activeInHierarchy()) c->Create();
+        }
+    }
+}
+
+void Rigidbody::OnDestroy() { OnDisable(); }
+
+void Rigidbody::SetBodyType(BodyType t) {
+    if (t == type) return;
+    type = t;
+    if (!body_.IsValid()) return;
+    OnDisable();
+    OnEnable();
+}
+
+void Rigidbody::SetVelocity(Vec2 v) {
+    pendingVelocity_ = v;
+    if (system_ && body_.IsValid()) system_->world().SetVelocity(body_, v);
+}
+
+Vec2 Rigidbody::Velocity() const {
+    return system_ && body_.IsValid() ? system_->world().GetVelocity(body_) : pendingVelocity_;
+}
+
+void Rigidbody::Teleport(Vec2 p) {
+    Vec3 pos = transform().Position();
+    transform().SetPosition({p.x, pos.y, p.y});
+    if (system_ && body_.IsValid()) system_->world().SetPosition(body_, p);
+    lastSynced_ = p;
+}
+
+// --- PhysicsSystem -------------------------------------------------------------------
+
+PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
+    if (auto* s = engine.GetSystem<PhysicsSystem>()) return *s;
+    return *engine.AddSystem<PhysicsSystem>();
+}
+
+uint64_t PhysicsSystem::Register(Collider* c) {
+    uint64_t k = nextKey_++;
+    colliders_[k] = c;
+    return k;
+}
+
+void PhysicsSystem::Unregister(Collider* c) { colliders_.erase(c->key_); }
+
+Collider* PhysicsSystem::FromKey(uint64_t key) const {
+    auto it = colliders_.find(key);
+    return it == colliders_.end() ? nullptr : it->second;
+}
+
+void PhysicsSystem::FixedStep(Engine&, float dt) {
+    // Bring the world in line with what game code did to transforms.
+    for (auto& [key, c] : colliders_) {
+        if (c->ownBody_.IsValid()) {
+            Vec2 p = c->PlanePosition();
+            float a = PlaneAngle(c->transform());
+            if (p != c->syncedPosition_) world_.SetPosition(c->ownBody_, p);
+            if (a != c->syncedAngle_) world_.SetAngle(c->ownBody_, a);
+            c->syncedPosition_ = p;
+            c->syncedAngle_ = a;
+        }
+        if (c->shape == ColliderDef::Shape::Circle) {
+            float r = c->radius * c->ScaleFactor();
+            if (std::fabs(r - c->appliedRadius_) > 1e-5f) {
+                world_.SetColliderRadius(c->collider_, r);
+                c->appliedRadius_ = r;
+            }
+        }
+    }
+    for (Rigidbody* rb : bodies_) {
+        Vec2 now = rb->transform().Position().XZ();
+        if (now != rb->lastSynced_) world_.SetPosition(rb->body_, now);
+    }
+    world_.Step(dt);
+    for (Rigidbody* rb : bodies_) {
+        Vec2 p = world_.GetPosition(rb->body_);
+        Vec3 pos = rb->transform().Position();
+        rb->transform().SetPosition({p.x, pos.y, p.y});
+        rb->lastSynced_ = p;
+    }
+    // Deliver after the step, never inside it. The event list stays valid while
+    // callbacks change the world.
+    auto events = world_.TriggerEvents();
+    for (const auto& e : events) Deliver(e, e.kind == TriggerEvent::Kind::Enter);
+    for (const auto& p : world_.TriggerStays()) {
+        Collider* trig = FromKey(p.triggerUserData);
+        Collider* other = FromKey(p.otherUserData);
+        if (!trig || !other) continue;
+        auto comps = trig->gameObject()->GetComponents<Component>();
+        for (auto* c : comps) if (!c->IsDestroyed()) c->OnTriggerStay(*other);
+        if (!other->isTrigger) {
+            for (auto* c : other->gameObject()->GetComponents<Component>())
+                if (!c->IsDestroyed()) c->OnTriggerStay(*trig);
+        }
+    }
+}
+
+void PhysicsSystem::Deliver(const TriggerEvent& e, bool enter) {
+    Collider* trig = FromKey(e.triggerUserData);
+    Collider* other = FromKey(e.otherUserData);
+    if (!trig || !other) return;  // one side is gone: nobody to tell about the other
+    for (auto* c : trig->gameObject()->GetComponents<Component>()) {
+        if (c->IsDestroyed()) continue;
+        enter ? c->OnTriggerEnter(*other) : c->OnTriggerExit(*other);
+    }
+    if (other->isTrigger) return;  // the other side reports its own pair
+    if (!FromKey(e.otherUserData) || !FromKey(e.triggerUserData)) return;
+    for (auto* c : other->gameObject()->GetComponents<Component>()) {
+        if (c->IsDestroyed()) continue;
+        enter ? c->OnTriggerEnter(*trig) : c->OnTriggerExit(*trig);
+    }
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapCircle(Vec2 center, float radius, uint16_t mask,
+                                                   bool includeTriggers) const {
+    std::vector<Collider*> out;
+    for (const auto& h : world_.OverlapCircle(center, radius, mask, includeTriggers))
+        if (Collider* c = FromKey(h.userData)) out.push_back(c);
+    return out;
+}
+
+std::optional<PhysicsSystem::Hit> PhysicsSystem::RayCast(Vec2 from, Vec2 to, uint16_t mask,
+                                                        bool includeTriggers) const {
+    auto h = world_.RayCast(from, to, mask, includeTriggers);
+    if (!h) return std::nullopt;
+    Collider* c = FromKey(h->userData);
+    if (!c) return std::nullopt;
+    return Hit{c, h->point, h->normal, h->fraction};
+}
+
+}  // namespace eng

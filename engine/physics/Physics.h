@@ -1,0 +1,145 @@
+// Physics as components: colliders and rigid bodies on scene objects, stepped by the
+// engine's fixed step, with trigger contacts delivered to components after the step.
+//
+// Plane: objects move in the world x–z plane; a body's position is the object's
+// world (x, z); its world y is left alone.
+//
+// - A Rigidbody makes its object's colliders one movable body (dynamic by default:
+//   moved by its velocity, stopped by solids). Its position is written back to the
+//   transform after each step; moving the transform by hand teleports the body.
+// - A Collider on an object without a Rigidbody gets a kinematic body of its own
+//   that follows the transform (placed at the transform before every step). That is
+//   how child colliders (a fish's glove, its body hit box) follow their parent.
+// - Triggers: after each fixed step, for every trigger pair that began, continues or
+//   ended, the components of the trigger's object get OnTriggerEnter/Stay/Exit with
+//   the other collider; when the other collider is solid its object's components get
+//   the same call with the trigger. Never during the step itself.
+// - A collider on an inactive object, or a disabled collider, is out of the world.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+class PhysicsSystem;
+class Rigidbody;
+
+class Collider : public Cloneable<Collider> {
+public:
+    ColliderDef::Shape shape = ColliderDef::Shape::Circle;
+    float radius = 0.5f;            ///< circle radius (times the object's x scale)
+    Vec2 halfExtents{0.5f, 0.5f};   ///< box half size in x and z (times the scale)
+    Vec2 offset{};                  ///< centre relative to the object, in x–z
+    float angleDeg = 0;             ///< box rotation relative to the object
+    bool isTrigger = false;
+    uint16_t category = 1;
+    uint16_t mask = 0xFFFF;
+    /// For colliders without a Rigidbody: the object stays put once placed (rocks,
+    /// pick-ups). Such a collider gets a static body, which is far cheaper among many
+    /// but never pairs with another static one; moving its object still teleports it.
+    /// Leave false for anything that moves with its parent (gloves, hit boxes).
+    bool isStatic = false;
+
+    Collider() = default;
+    Collider(const Collider& o);
+
+    /// Applies changed settings (shape, size, trigger flag, layers) to the world now.
+    /// Growing with the object's scale needs no call: it is picked up every step.
+    void Refresh();
+    /// The object's world position in the plane.
+    Vec2 PlanePosition() const { return transform().Position().XZ(); }
+    ColliderId Id() const { return collider_; }
+    Rigidbody* AttachedRigidbody() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsSystem;
+    friend class Rigidbody;
+    void Create();
+    void Remove();
+    float ScaleFactor() const;
+
+    PhysicsSystem* system_ = nullptr;
+    ColliderId collider_{};
+    BodyId ownBody_{};      // when no Rigidbody carries it
+    uint64_t key_ = 0;      // our id in the system's maps
+    float appliedRadius_ = 0;
+    Vec2 syncedPosition_{};  // where the own body was last put
+    float syncedAngle_ = 0;
+};
+
+class Rigidbody : public Cloneable<Rigidbody> {
+public:
+    BodyType type = BodyType::Dynamic;
+    float linearDamping = 0;
+
+    /// Changes the body type, rebuilding the body when it already exists.
+    void SetBodyType(BodyType t);
+    void SetVelocity(Vec2 v);
+    Vec2 Velocity() const;
+    /// Moves the body (and the transform) at once.
+    void Teleport(Vec2 planePosition);
+    BodyId Id() const { return body_; }
+
+    Rigidbody() = default;
+    Rigidbody(const Rigidbody& o) : Cloneable<Rigidbody>(o), type(o.type), linearDamping(o.linearDamping) {}
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsSystem;
+    friend class Collider;
+    void EnsureBody();
+    PhysicsSystem* system_ = nullptr;
+    BodyId body_{};
+    Vec2 lastSynced_{};
+    Vec2 pendingVelocity_{};
+};
+
+/// The engine system that owns the physics world. Added on first use (Of).
+class PhysicsSystem final : public EngineSystem {
+public:
+    static PhysicsSystem& Of(Engine& engine);
+
+    PhysicsWorld& world() { return world_; }
+
+    /// Colliders whose shape overlaps the circle around `center` (world x–z).
+    std::vector<Collider*> OverlapCircle(Vec2 center, float radius, uint16_t mask = 0xFFFF,
+                                         bool includeTriggers = true) const;
+    struct Hit {
+        Collider* collider = nullptr;
+        Vec2 point;
+        Vec2 normal;
+        float fraction = 0;
+    };
+    std::optional<Hit> RayCast(Vec2 from, Vec2 to, uint16_t mask = 0xFFFF, bool includeTriggers = false) const;
+    Collider* FromKey(uint64_t key) const;
+
+    void FixedStep(Engine& engine, float dt) override;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    uint64_t Register(Collider* c);
+    void Unregister(Collider* c);
+    void Deliver(const TriggerEvent& e, bool enter);
+
+    PhysicsWorld world_;
+    uint64_t nextKey_ = 1;
+    std::unordered_map<uint64_t, Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+};
+
+}  // namespace eng

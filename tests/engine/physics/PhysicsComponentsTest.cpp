@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+using eng::Collider;
+using eng::Engine;
+using eng::GameObject;
+
+/// Records trigger callbacks as "<me>:<kind>:<other>".
+struct Listener : eng::Component {
+    std::vector<std::string>* out = nullptr;
+    bool insideStep = false;
+    void OnTriggerEnter(Collider& o) override { out->push_back(gameObject()->name + ":enter:" + o.gameObject()->name); }
+    void OnTriggerExit(Collider& o) override { out->push_back(gameObject()->name + ":exit:" + o.gameObject()->name); }
+};
+
+GameObject* MakeCircle(Engine& e, const std::string& name, eng::Vec2 at, float r, bool trigger) {
+    GameObject* o = e.CreateObject(name);
+    o->transform().localPosition = eng::Vec3::FromXZ(at);
+    auto* c = o->AddComponent<Collider>();
+    c->radius = r;
+    c->isTrigger = trigger;
+    c->Refresh();
+    return o;
+}
+
+TEST(PhysicsComponentsTest, TriggerEnterAndExitReachComponentsOfBothMovingSides) {
+    Engine engine;
+    std::vector<std::string> events;
+    // A moving solid fish and a moving trigger (a glove), heading towards each other.
+    GameObject* fish = engine.CreateObject("fish");
+    fish->transform().localPosition = {-3, 0, 0};
+    fish->AddComponent<eng::Rigidbody>();
+    fish->AddComponent<Collider>()->radius = 0.5f;
+    fish->AddComponent<Listener>()->out = &events;
+    fish->GetComponent<eng::Rigidbody>()->SetVelocity({3, 0});
+
+    GameObject* glove = MakeCircle(engine, "glove", {3, 0}, 0.5f, true);
+    glove->AddComponent<Listener>()->out = &events;
+    auto* gloveBody = glove->AddComponent<eng::Rigidbody>();
+    gloveBody->SetBodyType(eng::BodyType::Kinematic);
+    gloveBody->SetVelocity({-3, 0});
+
+    for (int i = 0; i < 60 && events.empty(); ++i) engine.StepFrame(0.02);
+    ASSERT_EQ(events, (std::vector<std::string>{"glove:enter:fish", "fish:enter:glove"}));
+    EXPECT_LT(fish->transform().Position().x, 0.0f);  // the body moved the transform
+    events.clear();
+    for (int i = 0; i < 120 && events.empty(); ++i) engine.StepFrame(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"glove:exit:fish", "fish:exit:glove"}));
+}
+
+TEST(PhysicsComponentsTest, OverlapQueryFindsCollidersAndFollowsScaleAndActivation) {
+    Engine engine;
+    GameObject* a = MakeCircle(engine, "a", {0, 0}, 0.5f, false);
+    MakeCircle(engine, "b", {5, 0}, 0.5f, true);
+    auto& physics = eng::PhysicsSystem::Of(engine);
+    engine.StepFrame(0.02);
+    auto near = physics.OverlapCircle({1.2f, 0}, 0.5f);
+    EXPECT_TRUE(near.empty());
+    a->transform().localScale = {2, 2, 2};  // radius 1 now
+    engine.StepFrame(0.02);
+    near = physics.OverlapCircle({1.2f, 0}, 0.5f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->gameObject(), a);
+    a->SetActive(false);
+    EXPECT_TRUE(physics.OverlapCircle({1.2f, 0}, 0.5f).empty());
+    EXPECT_EQ(physics.OverlapCircle({5, 0}, 0.1f).size(), 1u);
+    EXPECT_TRUE(physics.OverlapCircle({5, 0}, 0.1f, 0xFFFF, false).empty());
+}
+
+TEST(PhysicsComponentsTest, ASolidWallStopsADynamicBody) {
+    Engine engine;
+    GameObject* wall = engine.CreateObject("wall");
+    wall->transform().localPosition = {2, 0, 0};
+    auto* box = wall->AddComponent<Collider>();
+    box->shape = eng::ColliderDef::Shape::Box;
+    box->halfExtents = {0.5f, 5};
+    box->Refresh();
+    GameObject* fish = engine.CreateObject("fish");
+    fish->AddComponent<eng::Rigidbody>()->SetVelocity({5, 0});
+    fish->AddComponent<Collider>()->radius = 0.5f;
+    for (int i = 0; i < 100; ++i) engine.StepFrame(0.02);
+    EXPECT_LT(fish->transform().Position().x, 1.05f);
+}
+
+}  // namespace
