@@ -1,9 +1,14 @@
 #include "app/commands/Commands.h"
 
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "app/commands/DataDir.h"
+#include "app/commands/Settings.h"
+#include "app/commands/ValidateContentCommand.h"
 #include "engine/core/Log.h"
+#include "game/config/Assets.h"
 
 namespace gb::app {
 
@@ -13,23 +18,36 @@ int Run(int argc, char** argv) {
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
                    "Folder for settings, the profile store and logs (default: $XDG_DATA_HOME/gillblade)");
+    // Applied while parsing, so every subcommand sees it.
+    app.add_option_function<std::string>(
+        "--content", [](const std::string& d) { SetContentDir(d); },
+        "Folder of the shipped content (default: the build's content/)");
+    bool quiet = false;
+    app.add_flag("--quiet", quiet, "Log warnings and errors only");
 
-    bool ran = false;
+    // Everything below runs after parsing, when the global options are known.
+    auto setup = [&] {
+        if (quiet) eng::log::SetLevel(eng::log::Level::Warn);
+        DataDir dirs = ResolveDataDir(dataDir);
+        eng::log::SetFile(dirs.logFile);
+        return dirs;
+    };
+
     auto* play = app.add_subcommand("play", "Start the game");
-    play->callback([&] { ran = true; });
+    play->callback([&] {
+        DataDir dirs = setup();
+        GameSettings settings = LoadSettings(dirs.settingsFile);
+        (void)settings;
+        std::puts("The window and the match are still being built; nothing to play yet.");
+    });
+    AddValidateContentCommand(app);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    DataDir dirs = ResolveDataDir(dataDir);
-    eng::log::SetFile(dirs.logFile);
-    if (app.get_subcommands().empty()) {
-        std::puts(app.help().c_str());
-        return 0;
-    }
-    (void)ran;
+    if (app.get_subcommands().empty()) std::puts(app.help().c_str());
     return 0;
 }
 

@@ -1,0 +1,359 @@
+#include "game/config/ContentValidator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "game/config/BotConfigs.h"
+#include "game/config/FishAssetsConfig.h"
+#include "game/config/FishDataConfig.h"
+#include "game/config/GamePlayConfig.h"
+#include "game/config/JsonRecord.h"
+#include "game/config/RemoteConfigData.h"
+
+namespace gb {
+
+namespace {
+
+constexpr std::string_view kRemote = kValidatedContentFiles[0];
+constexpr std::string_view kGameplay = kValidatedContentFiles[1];
+constexpr std::string_view kFish = kValidatedContentFiles[2];
+constexpr std::string_view kAssets = kValidatedContentFiles[3];
+constexpr std::string_view kBotLevels = kValidatedContentFiles[4];
+constexpr std::string_view kBotNames = kValidatedContentFiles[5];
+constexpr std::string_view kFlags = kValidatedContentFiles[6];
+
+// The hero the developer panel's EnablePoppy switch forces on every bot.
+constexpr const char* kDeveloperBotHero = "Dozir";
+// Bot names draw two names per pair from one pool, ten pairs per match, never twice.
+constexpr std::size_t kMinNamesPerPool = 20;
+// Scripted first matches draw bot levels from the lowest three records.
+constexpr std::size_t kMinBotLevels = 3;
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+template <class N>
+std::string Number(N value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string Indexed(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+std::string Keyed(const std::string& list, const std::string& id) { return list + "[" + id + "]"; }
+
+class Checker {
+public:
+    explicit Checker(std::string dir) : dir_(std::move(dir)) {}
+
+    void Report(std::string_view file, std::string entry, std::string message) {
+        problems_.push_back({std::string(file), std::move(entry), std::move(message)});
+    }
+
+    /// The record in `file`, or nothing (with one problem) when it is missing or bad.
+    template <class T>
+    std::optional<T> Load(std::string_view file) {
+        const std::filesystem::path path = std::filesystem::path(dir_) / std::string(file);
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            Report(file, "(file)", "missing or unreadable at " + path.string());
+            return std::nullopt;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            return json::ParseRecord<T>(text.str());
+        } catch (const json::RecordError& e) {
+            if (e.Path().empty()) {
+                Report(file, "(file)", std::string("not valid JSON: ") + e.what());
+            } else {
+                // Drop the "member '<path>': " prefix: the path is already the entry.
+                std::string message = e.what();
+                const std::string prefix = "member '" + e.Path() + "': ";
+                if (message.rfind(prefix, 0) == 0) message.erase(0, prefix.size());
+                Report(file, e.Path(), message);
+            }
+            return std::nullopt;
+        }
+    }
+
+    /// Reports entries of `list` whose key does not strictly exceed the previous one's.
+    template <class T, class Key>
+    void Ascending(std::string_view file, const std::string& listName, const std::vector<T>& list, Key key,
+                   const std::string& keyName) {
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            const auto prev = key(list[i - 1]);
+            const auto cur = key(list[i]);
+            if (cur < prev) {
+                Report(file, Indexed(listName, i),
+                       keyName + " " + Number(cur) + " comes after " + Number(prev) +
+                           ": the list must be in ascending order of " + keyName);
+            } else if (cur == prev) {
+                Report(file, Indexed(listName, i),
+                       keyName + " " + Number(cur) + " repeats the entry before it: one of the two is never used");
+            }
+        }
+    }
+
+    /// Reports ids that occur more than once in `list` (lookups take the first).
+    template <class T, class Id>
+    void Unique(std::string_view file, const std::string& listName, const std::vector<T>& list, Id id) {
+        std::set<std::string> seen;
+        for (const auto& e : list)
+            if (!seen.insert(id(e)).second)
+                Report(file, Keyed(listName, id(e)), "duplicate id: lookups take the first entry, this one is dead");
+    }
+
+    std::vector<ContentProblem> Take() { return std::move(problems_); }
+
+private:
+    std::string dir_;
+    std::vector<ContentProblem> problems_;
+};
+
+template <class T, class Id>
+bool Contains(const std::vector<T>& list, const std::string& wanted, Id id) {
+    return std::any_of(list.begin(), list.end(), [&](const T& e) { return id(e) == wanted; });
+}
+
+const auto kFishId = [](const FishData& f) { return f.Id; };
+const auto kBladeId = [](const BladeData& b) { return b.Id; };
+const auto kMapId = [](const MapData& m) { return m.Id; };
+
+void CheckRemote(Checker& c, const RemoteConfigData& rc) {
+    const std::pair<const char*, bool> nested[] = {
+        {"level_up_datas", rc.level_up_datas.has_value()},   {"collectable_data", rc.collectable_data.has_value()},
+        {"knock_back_data", rc.knock_back_data.has_value()}, {"hero_datas", rc.hero_datas.has_value()},
+        {"aiProfiles", rc.aiProfiles.has_value()},           {"mapConfigs", rc.mapConfigs.has_value()},
+        {"banner_ads_settings", rc.banner_ads_settings.has_value()},
+        {"respawn_datas", rc.respawn_datas.has_value()},     {"energy_data", rc.energy_data.has_value()},
+        {"slash_data", rc.slash_data.has_value()},
+    };
+    for (const auto& [name, present] : nested)
+        if (!present) c.Report(kRemote, name, "missing: the game reads this nested record and has no default for it");
+
+    if (rc.level_up_datas) {
+        const auto& steps = rc.level_up_datas->data;
+        if (steps.empty()) c.Report(kRemote, "level_up_datas.data", "empty: kills would never change a fish");
+        c.Ascending(kRemote, "level_up_datas.data", steps, [](const LevelUpData& d) { return d.kill_required; },
+                    "kill_required");
+        if (rc.collectable_data) {
+            // Every fish starts at level 1, whatever the steps say.
+            std::set<int> levels{1};
+            for (const auto& d : steps) levels.insert(d.levelID);
+            const auto& rows = rc.collectable_data->drop_amount;
+            for (int level : levels)
+                if (std::none_of(rows.begin(), rows.end(), [&](const DropAmount& r) { return r.level == level; }))
+                    c.Report(kRemote, "collectable_data.drop_amount",
+                             "no row for level " + std::to_string(level) + ", which a fish can reach");
+        }
+    }
+    if (rc.aiProfiles) {
+        const auto& profiles = rc.aiProfiles->records;
+        if (profiles.empty()) c.Report(kRemote, "aiProfiles.records", "empty: bots need at least one profile");
+        c.Unique(kRemote, "aiProfiles.records", profiles, [](const AIProfile& p) { return p.id; });
+        if (rc.mapConfigs) {
+            for (const auto& mc : rc.mapConfigs->records)
+                for (std::size_t i = 0; i < mc.mapAiConfig.size(); ++i)
+                    if (!Contains(profiles, mc.mapAiConfig[i].id, [](const AIProfile& p) { return p.id; }))
+                        c.Report(kRemote, Indexed("mapConfigs.records[" + mc.id + "].mapAiConfig", i),
+                                 "unknown AI profile " + Quoted(mc.mapAiConfig[i].id) +
+                                     " (the game would silently use the first profile)");
+        }
+    }
+    if (rc.mapConfigs) {
+        const auto& records = rc.mapConfigs->records;
+        if (records.empty()) c.Report(kRemote, "mapConfigs.records", "empty: no bot line-up for any match");
+        else if (records.front().winRequired > 0)
+            c.Report(kRemote, "mapConfigs.records[0]",
+                     "winRequired " + std::to_string(records.front().winRequired) +
+                         ": a new player with 0 wins would have no line-up");
+        c.Ascending(kRemote, "mapConfigs.records", records, [](const MapConfig& m) { return m.winRequired; },
+                    "winRequired");
+    }
+    if (rc.respawn_datas) {
+        const auto& records = rc.respawn_datas->records;
+        if (records.empty()) c.Report(kRemote, "respawn_datas.records", "empty: no respawn pacing");
+        c.Ascending(kRemote, "respawn_datas.records", records, [](const RespawnData& r) { return r.time; }, "time");
+    }
+    if (rc.hero_datas)
+        c.Unique(kRemote, "hero_datas.heroes", rc.hero_datas->heroes, [](const HeroRemoteData& h) { return h.id; });
+}
+
+void CheckGameplay(Checker& c, const GamePlayConfig& gp) {
+    c.Ascending(kGameplay, "ListFishLevelUp", gp.ListFishLevelUp, [](const FishLevelUpPoint& p) { return p.KillCount; },
+                "KillCount");
+    if (gp.MaxBot == 0 || gp.MaxBot < -1)
+        c.Report(kGameplay, "MaxBot",
+                 std::to_string(gp.MaxBot) + " spawns no line-up bots (use -1 for each entry's count, or a positive cap)");
+}
+
+void CheckCatalogue(Checker& c, const FishDataConfig& fish) {
+    if (fish.FishDatas.empty()) c.Report(kFish, "FishDatas", "empty: a new profile needs a first hero");
+    if (fish.BladeDatas.empty()) c.Report(kFish, "BladeDatas", "empty: a new profile needs a first glove");
+    if (fish.MapDatas.empty()) c.Report(kFish, "MapDatas", "empty: a new profile needs a first map");
+    c.Unique(kFish, "FishDatas", fish.FishDatas, kFishId);
+    c.Unique(kFish, "BossDatas", fish.BossDatas, kFishId);
+    c.Unique(kFish, "BladeDatas", fish.BladeDatas, kBladeId);
+    c.Unique(kFish, "MapDatas", fish.MapDatas, kMapId);
+    for (const auto& map : fish.MapDatas)
+        if (!Contains(fish.BossDatas, map.BossId, kFishId))
+            c.Report(kFish, Keyed("MapDatas", map.Id) + ".BossId", "boss " + Quoted(map.BossId) + " is not in BossDatas");
+    if (fish.CloneSmallBoss.Id.empty()) c.Report(kFish, "CloneSmallBoss.Id", "empty: boss clones would have no body");
+}
+
+enum class SpawnKind { Hero, Boss, Clone };
+
+/// An id the game can put into a match, and why.
+struct Spawnable {
+    std::string Id;
+    SpawnKind Kind;
+    std::string Why;
+};
+
+std::vector<Spawnable> SpawnableIds(const FishDataConfig& fish, const RemoteConfigData* rc, const BotLevelConfig* bots) {
+    std::vector<Spawnable> out;
+    auto add = [&](const std::string& id, SpawnKind kind, const std::string& why) {
+        if (std::none_of(out.begin(), out.end(), [&](const Spawnable& s) { return s.Id == id; }))
+            out.push_back({id, kind, why});
+    };
+    for (const auto& h : fish.FishDatas) add(h.Id, SpawnKind::Hero, "a playable hero");
+    if (bots)
+        for (const auto& a : bots->BotAppears) add(a.Id, SpawnKind::Hero, "a bot hero of BotAppears");
+    add(kDeveloperBotHero, SpawnKind::Hero, "the bot hero forced by the EnablePoppy developer switch");
+    if (rc)
+        for (const auto& id : rc->sessionTutorial.FishId)
+            add(id, SpawnKind::Hero, "a scripted first match's hero (sessionTutorial.FishId)");
+    for (const auto& m : fish.MapDatas) add(m.BossId, SpawnKind::Boss, "the boss of map " + Quoted(m.Id));
+    if (!fish.CloneSmallBoss.Id.empty()) add(fish.CloneSmallBoss.Id, SpawnKind::Clone, "the boss clone");
+    return out;
+}
+
+void CheckSpawnables(Checker& c, const FishDataConfig& fish, const RemoteConfigData* rc, const BotLevelConfig* bots,
+                     const FishAssetsConfig* assets) {
+    for (const auto& s : SpawnableIds(fish, rc, bots)) {
+        const std::string what = Quoted(s.Id) + " (" + s.Why + ")";
+        switch (s.Kind) {
+            case SpawnKind::Hero:
+                if (!Contains(fish.FishDatas, s.Id, kFishId))
+                    c.Report(kFish, "FishDatas", "no hero " + what);
+                if (assets && !Contains(assets->FishAssets, s.Id, [](const FishAsset& a) { return a.Id; }))
+                    c.Report(kAssets, "FishAssets", "no asset for hero " + what);
+                break;
+            case SpawnKind::Boss:
+                if (assets && !Contains(assets->BossAssets, s.Id, [](const FishAsset& a) { return a.Id; }))
+                    c.Report(kAssets, "BossAssets", "no asset for boss " + what);
+                break;  // presence in BossDatas is reported with the map
+            case SpawnKind::Clone:
+                if (assets && !Contains(assets->BossAssets, s.Id, [](const FishAsset& a) { return a.Id; }))
+                    c.Report(kAssets, "BossAssets", "no asset for " + what + ": clones take boss bodies");
+                break;
+        }
+        if (rc && rc->hero_datas &&
+            !Contains(rc->hero_datas->heroes, s.Id, [](const HeroRemoteData& h) { return h.id; }))
+            c.Report(kRemote, "hero_datas.heroes", "no combat stats for " + what);
+        if (!Contains(fish.BladeDatas, s.Id, kBladeId))
+            c.Report(kFish, "BladeDatas", "no glove with the id of " + what);
+    }
+    if (rc)
+        for (const auto& id : rc->sessionTutorial.BladeId)
+            if (!Contains(fish.BladeDatas, id, kBladeId))
+                c.Report(kRemote, "sessionTutorial.BladeId", "glove " + Quoted(id) + " is not in BladeDatas");
+}
+
+void CheckAssets(Checker& c, const FishDataConfig& fish, const FishAssetsConfig& assets) {
+    for (const auto& g : fish.BladeDatas)
+        if (!Contains(assets.BladeAssets, g.Id, [](const BladeAsset& a) { return a.Id; }))
+            c.Report(kAssets, "BladeAssets", "no asset for glove " + Quoted(g.Id));
+    for (const auto& m : fish.MapDatas)
+        if (!Contains(assets.MapAssets, m.AssetId, [](const MapAsset& a) { return a.Id; }))
+            c.Report(kAssets, "MapAssets", "no asset " + Quoted(m.AssetId) + " for map " + Quoted(m.Id));
+}
+
+void CheckBotLevels(Checker& c, const BotLevelConfig& bots, const FishDataConfig* fish) {
+    if (bots.BotLevels.size() < kMinBotLevels)
+        c.Report(kBotLevels, "BotLevels",
+                 std::to_string(bots.BotLevels.size()) + " records: bot spawning needs at least " +
+                     std::to_string(kMinBotLevels));
+    if (bots.BossLevels.empty()) c.Report(kBotLevels, "BossLevels", "empty: bosses need a level record");
+    // The played count is raised before the roll, so the first match rolls with 1.
+    if (std::none_of(bots.BotAppears.begin(), bots.BotAppears.end(), [](const BotAppearInfo& a) { return a.Session <= 1; }))
+        c.Report(kBotLevels, "BotAppears", "no entry with Session 0 or 1: the first match would have no bot heroes");
+    for (const auto& a : bots.BotAppears) {
+        if (a.Ratio <= 0)
+            c.Report(kBotLevels, Keyed("BotAppears", a.Id), "Ratio " + std::to_string(a.Ratio) + ": the hero never appears");
+        if (!fish) continue;
+        const auto it = std::find_if(fish->FishDatas.begin(), fish->FishDatas.end(),
+                                     [&](const FishData& f) { return f.Id == a.Id; });
+        if (it != fish->FishDatas.end() &&
+            std::find(it->Skills.begin(), it->Skills.end(), SkillEnum::ReviveOncePerGame) != it->Skills.end())
+            c.Report(kBotLevels, Keyed("BotAppears", a.Id),
+                     "a bot hero with ReviveOncePerGame: its revive would revive the player's fish instead");
+    }
+}
+
+void CheckNames(Checker& c, const BotNameConfig& names, const FlagAssetConfig* flags) {
+    if (!names.NamesOf("us")) c.Report(kBotNames, "BotNameList", "no \"us\" pool: the fallback for unknown countries");
+    for (const auto& pool : names.BotNameList) {
+        const std::set<std::string> distinct(pool.NameList.begin(), pool.NameList.end());
+        if (distinct.size() < kMinNamesPerPool)
+            c.Report(kBotNames, Keyed("BotNameList", pool.Country),
+                     std::to_string(distinct.size()) + " distinct names: a match may draw " +
+                         std::to_string(kMinNamesPerPool) + " from one pool");
+        const std::string code = BotNameConfig::ToUpper(pool.Country);
+        if (flags && !Contains(flags->FlagSprites, code, [](const FlagSprite& f) { return f.Name; }))
+            c.Report(kFlags, "FlagSprites", "no flag " + Quoted(code) + " for the name pool " + Quoted(pool.Country));
+    }
+    if (names.BossNameList.empty()) c.Report(kBotNames, "BossNameList", "empty: bosses need names");
+    if (flags && !Contains(flags->FlagSprites, "US", [](const FlagSprite& f) { return f.Name; }))
+        c.Report(kFlags, "FlagSprites", "no flag \"US\": the fallback of every unknown country");
+}
+
+template <class T>
+const T* Ptr(const std::optional<T>& o) {
+    return o ? &*o : nullptr;
+}
+
+}  // namespace
+
+std::string FormatProblem(const ContentProblem& problem) {
+    return problem.File + ": " + problem.Entry + ": " + problem.Message;
+}
+
+std::vector<ContentProblem> ValidateContent(const std::string& contentDir) {
+    Checker c(contentDir);
+    const auto rc = c.Load<RemoteConfigData>(kRemote);
+    const auto gp = c.Load<GamePlayConfig>(kGameplay);
+    const auto fish = c.Load<FishDataConfig>(kFish);
+    const auto assets = c.Load<FishAssetsConfig>(kAssets);
+    const auto bots = c.Load<BotLevelConfig>(kBotLevels);
+    const auto names = c.Load<BotNameConfig>(kBotNames);
+    const auto flags = c.Load<FlagAssetConfig>(kFlags);
+
+    if (rc) CheckRemote(c, *rc);
+    if (gp) CheckGameplay(c, *gp);
+    if (fish) {
+        CheckCatalogue(c, *fish);
+        CheckSpawnables(c, *fish, Ptr(rc), Ptr(bots), Ptr(assets));
+        if (assets) CheckAssets(c, *fish, *assets);
+    }
+    if (bots) CheckBotLevels(c, *bots, Ptr(fish));
+    if (names) CheckNames(c, *names, Ptr(flags));
+
+    auto problems = c.Take();
+    // Group by file in the order of kValidatedContentFiles, keeping discovery order within a file.
+    auto rank = [](const ContentProblem& p) {
+        return std::find(kValidatedContentFiles.begin(), kValidatedContentFiles.end(), p.File) -
+               kValidatedContentFiles.begin();
+    };
+    std::stable_sort(problems.begin(), problems.end(),
+                     [&](const ContentProblem& a, const ContentProblem& b) { return rank(a) < rank(b); });
+    return problems;
+}
+
+}  // namespace gb

@@ -1,0 +1,271 @@
+// Records as JSON, by member name, with the "replace" rule.
+//
+// A record lists its members once, with GB_JSON_RECORD(Type, Member, ...), right after
+// its declaration in the same namespace. That single list drives both directions:
+//
+//  Reading (ParseRecord / from_json) starts from a value-initialised record, so every
+//  member holds its default member initialiser, then for each listed member whose name
+//  is a key of the object:
+//   - a scalar replaces the default;
+//   - a nested record is read into a fresh record of its own type (its own defaults),
+//     which then replaces the member as a whole: members the text leaves out inside
+//     the nested object get the nested type's defaults, not the outer default value;
+//   - a list is read into a fresh list that replaces the default as a whole (never
+//     appended to);
+//   - an optional member (a nested record that may be absent) becomes absent on JSON
+//     null and present otherwise.
+//  Keys that match no listed member are ignored; members the text leaves out keep
+//  their defaults.
+//
+//  Value forms are strict, because a silently coerced value is a tuning bug nobody
+//  sees: bool only from true/false, integers only from JSON integers that fit the
+//  member, floats from any JSON number, strings only from strings, enumerations from
+//  integers (their stored numbers; a number the enumeration does not list is kept, so
+//  content made for a newer build still loads), records from objects, lists from arrays.
+//
+//  Any mismatch throws RecordError naming the member path ("offerInfo.sessions[1]").
+//  The record being read is never handed out half-filled: callers get either the
+//  whole new record or the error, and decide the fallback (the loaders use the code
+//  defaults for that whole record and log the file name with the error).
+//
+//  Writing (ToJson / to_json) emits every listed member under its name, in list
+//  order; absent optionals are left out, so text written here reads back to an equal
+//  record.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace gb::json {
+
+/// Bad record text: either the text is not JSON (then `Path()` is empty and the message
+/// carries the parser's line and column) or a member holds a value of the wrong form
+/// (then `Path()` is the member path, e.g. "hero_datas.heroes[2].hp").
+class RecordError : public std::runtime_error {
+public:
+    RecordError(std::string path, const std::string& message)
+        : std::runtime_error(path.empty() ? message : "member '" + path + "': " + message), path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+/// One listed member: its JSON key and its pointer-to-member.
+template <class M>
+struct Field {
+    const char* name;
+    M member;
+};
+
+/// A type is a record when GB_JSON_RECORD listed its members (found by ADL).
+template <class T>
+concept Record = requires { RecordFields(static_cast<const T*>(nullptr)); };
+
+namespace detail {
+
+template <class T> struct IsVector : std::false_type {};
+template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class E> struct IsOptional<std::optional<E>> : std::true_type {};
+
+inline std::string Join(const std::string& path, const char* name) {
+    return path.empty() ? std::string(name) : path + "." + name;
+}
+
+[[noreturn]] inline void Mismatch(const std::string& path, const char* expected, const nlohmann::json& j) {
+    throw RecordError(path, std::string("expected ") + expected + ", got " + j.type_name());
+}
+
+template <class I>
+I ReadInteger(const nlohmann::json& j, const std::string& path) {
+    if (!j.is_number_integer()) Mismatch(path, "an integer", j);
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+            throw RecordError(path, "integer " + j.dump() + " out of range");
+        return static_cast<I>(v);
+    }
+    const auto v = j.get<std::int64_t>();
+    if (v < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
+        v > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
+        throw RecordError(path, "integer " + j.dump() + " out of range");
+    return static_cast<I>(v);
+}
+
+/// A float as the shortest decimal that reads back to it, so 0.7f is written as 0.7
+/// and not 0.699999988079071 (saved overrides stay readable for the developer).
+inline double FloatForJson(float f) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    double d = f;
+    if (ec == std::errc{}) std::from_chars(buf, end, d);
+    return d;
+}
+
+}  // namespace detail
+
+template <class T>
+void ReadValue(const nlohmann::json& j, T& out, const std::string& path);
+template <class T>
+void WriteValue(nlohmann::json& j, const T& value);
+
+template <class T>
+void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
+    using detail::Mismatch;
+    if constexpr (Record<T>) {
+        if (!j.is_object()) Mismatch(path, "an object", j);
+        T fresh{};
+        std::apply(
+            [&](const auto&... field) {
+                (
+                    [&] {
+                        if (auto it = j.find(field.name); it != j.end())
+                            ReadValue(*it, fresh.*(field.member), detail::Join(path, field.name));
+                    }(),
+                    ...);
+            },
+            RecordFields(static_cast<const T*>(nullptr)));
+        out = std::move(fresh);
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (j.is_null()) {
+            out.reset();
+        } else {
+            typename T::value_type v{};
+            ReadValue(j, v, path);
+            out = std::move(v);
+        }
+    } else if constexpr (detail::IsVector<T>::value) {
+        if (!j.is_array()) Mismatch(path, "an array", j);
+        T list;
+        list.reserve(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            typename T::value_type e{};
+            ReadValue(j[i], e, path + "[" + std::to_string(i) + "]");
+            list.push_back(std::move(e));
+        }
+        out = std::move(list);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) Mismatch(path, "true or false", j);
+        out = j.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        out = static_cast<T>(detail::ReadInteger<std::underlying_type_t<T>>(j, path));
+    } else if constexpr (std::is_integral_v<T>) {
+        out = detail::ReadInteger<T>(j, path);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) Mismatch(path, "a number", j);
+        out = static_cast<T>(j.get<double>());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) Mismatch(path, "a string", j);
+        out = j.get<std::string>();
+    } else {
+        static_assert(sizeof(T) == 0, "member type has no JSON form; list it or give it one");
+    }
+}
+
+template <class T>
+void WriteValue(nlohmann::json& j, const T& value) {
+    if constexpr (Record<T>) {
+        j = nlohmann::json::object();
+        std::apply(
+            [&](const auto&... field) {
+                (
+                    [&] {
+                        const auto& member = value.*(field.member);
+                        using M = std::remove_cvref_t<decltype(member)>;
+                        if constexpr (detail::IsOptional<M>::value) {
+                            if (!member) return;  // absent stays absent on the way back in
+                        }
+                        WriteValue(j[field.name], member);
+                    }(),
+                    ...);
+            },
+            RecordFields(static_cast<const T*>(nullptr)));
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (value) WriteValue(j, *value);
+        else j = nullptr;
+    } else if constexpr (detail::IsVector<T>::value) {
+        j = nlohmann::json::array();
+        for (const auto& e : value) {
+            nlohmann::json item;
+            WriteValue(item, e);
+            j.push_back(std::move(item));
+        }
+    } else if constexpr (std::is_same_v<T, bool>) {
+        j = value;
+    } else if constexpr (std::is_enum_v<T>) {
+        j = static_cast<std::underlying_type_t<T>>(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        j = detail::FloatForJson(value);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        j = value;
+    } else {
+        static_assert(sizeof(T) == 0, "member type has no JSON form; list it or give it one");
+    }
+}
+
+/// Builds a record from JSON text with the replace rule. Throws RecordError on text
+/// that does not parse (message with the parser's line/column) or on a value of the
+/// wrong form (message with the member path). Never returns a half-read record.
+template <Record T>
+T ParseRecord(std::string_view text) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw RecordError({}, e.what());
+    }
+    T out{};
+    ReadValue(j, out, {});
+    return out;
+}
+
+/// The record as a JSON value (every listed member by name).
+template <Record T>
+nlohmann::json ToJson(const T& record) {
+    nlohmann::json j;
+    WriteValue(j, record);
+    return j;
+}
+
+/// The record as compact JSON text.
+template <Record T>
+std::string ToJsonText(const T& record) {
+    return ToJson(record).dump();
+}
+
+}  // namespace gb::json
+
+// ---- member-list macro --------------------------------------------------------------
+// A for-each over any number of arguments (up to a few hundred) with C++20 __VA_OPT__.
+#define GB_JSON_PARENS ()
+#define GB_JSON_EXPAND(...) GB_JSON_EXPAND4(GB_JSON_EXPAND4(GB_JSON_EXPAND4(GB_JSON_EXPAND4(__VA_ARGS__))))
+#define GB_JSON_EXPAND4(...) GB_JSON_EXPAND3(GB_JSON_EXPAND3(GB_JSON_EXPAND3(GB_JSON_EXPAND3(__VA_ARGS__))))
+#define GB_JSON_EXPAND3(...) GB_JSON_EXPAND2(GB_JSON_EXPAND2(GB_JSON_EXPAND2(GB_JSON_EXPAND2(__VA_ARGS__))))
+#define GB_JSON_EXPAND2(...) GB_JSON_EXPAND1(GB_JSON_EXPAND1(GB_JSON_EXPAND1(GB_JSON_EXPAND1(__VA_ARGS__))))
+#define GB_JSON_EXPAND1(...) __VA_ARGS__
+#define GB_JSON_FOR_EACH(macro, ctx, ...) __VA_OPT__(GB_JSON_EXPAND(GB_JSON_FOR_EACH_HELPER(macro, ctx, __VA_ARGS__)))
+#define GB_JSON_FOR_EACH_HELPER(macro, ctx, a1, ...) \
+    macro(ctx, a1) __VA_OPT__(, GB_JSON_FOR_EACH_AGAIN GB_JSON_PARENS(macro, ctx, __VA_ARGS__))
+#define GB_JSON_FOR_EACH_AGAIN() GB_JSON_FOR_EACH_HELPER
+#define GB_JSON_FIELD(Type, m) ::gb::json::Field<decltype(&Type::m)>{#m, &Type::m}
+
+/// Lists the JSON members of `Type` (in declaration order) and gives it nlohmann's
+/// to_json/from_json. Use in the record's namespace, after its declaration.
+#define GB_JSON_RECORD(Type, ...)                                                                  \
+    inline auto RecordFields(const Type*) {                                                        \
+        return std::make_tuple(GB_JSON_FOR_EACH(GB_JSON_FIELD, Type, __VA_ARGS__));                \
+    }                                                                                              \
+    inline void to_json(nlohmann::json& j, const Type& r) { ::gb::json::WriteValue(j, r); }        \
+    inline void from_json(const nlohmann::json& j, Type& r) { ::gb::json::ReadValue(j, r, {}); }

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/commands/Commands.h"
+#include "app/commands/Settings.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunCommand(std::vector<std::string> args, std::string* out = nullptr) {
+    args.insert(args.begin(), "gillblade");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    int rc = gb::app::Run(static_cast<int>(argv.size()), argv.data());
+    std::string text = testing::internal::GetCapturedStdout();
+    if (out) *out = text;
+    return rc;
+}
+
+fs::path FreshDir(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("gb_app_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+TEST(ValidateContentCommandTest, ShippedContentPassesAndABrokenCopyFailsNamingTheFile) {
+    std::string out;
+    EXPECT_EQ(RunCommand({"validate-content", "--content", GB_CONTENT_DIR}, &out), 0);
+    EXPECT_NE(out.find("content OK"), std::string::npos);
+
+    fs::path copy = FreshDir("content");
+    fs::copy(GB_CONTENT_DIR, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "catalogue" / "fish.json") << "{ \"FishDatas\": [ ";
+    EXPECT_EQ(RunCommand({"validate-content", "--content", copy.string()}, &out), 1);
+    EXPECT_NE(out.find("catalogue/fish.json"), std::string::npos) << out;
+    fs::remove_all(copy);
+}
+
+TEST(SettingsTest, MissingFileIsWrittenWithDefaultsAndABrokenOneIsKept) {
+    fs::path dir = FreshDir("settings");
+    std::string path = (dir / "settings.json").string();
+    gb::app::GameSettings s = gb::app::LoadSettings(path);
+    EXPECT_TRUE(s.remoteConfigUrl.empty());
+    EXPECT_TRUE(fs::exists(path));
+
+    std::ofstream(path) << R"({"remoteConfigUrl": "https://ops.example/config", "windowWidth": "wide"})";
+    gbtest::LogCapture logs;
+    s = gb::app::LoadSettings(path);
+    EXPECT_EQ(s.remoteConfigUrl, "https://ops.example/config");
+    EXPECT_EQ(s.windowWidth, 1280);
+    EXPECT_TRUE(logs.Contains("windowWidth"));
+
+    std::ofstream(path) << "{ not json";
+    s = gb::app::LoadSettings(path);
+    EXPECT_TRUE(s.remoteConfigUrl.empty());
+    std::ifstream in(path);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "{ not json");  // never overwrite what an operator wrote
+    fs::remove_all(dir);
+}
+
+}  // namespace
