@@ -39,6 +39,7 @@ GameObject* PoolManager::Grow(const std::string& name, Pool& p) {
     GameObject* o = engine_.Instantiate(*p.templ, p.container);
     o->SetActive(false);
     owner_[o] = name;
+    p.all.push_back(o);
     p.total++;
     return o;
 }
@@ -86,6 +87,23 @@ void PoolManager::Return(GameObject* instance) {
     p.free.push_back(instance);
 }
 
+void PoolManager::ReturnAll(const std::string& name) {
+    auto it = pools_.find(name);
+    if (it == pools_.end()) return;
+    auto all = it->second.all;  // Return does not change it, but stay safe
+    for (GameObject* o : all) {
+        auto& f = it->second.free;
+        if (std::find(f.begin(), f.end(), o) == f.end()) Return(o);
+    }
+}
+
+void PoolManager::ReturnAll() {
+    std::vector<std::string> names;
+    for (auto& [n, p] : pools_) names.push_back(n);
+    std::sort(names.begin(), names.end());
+    for (auto& n : names) ReturnAll(n);
+}
+
 GameObject* PoolManager::Container(const std::string& name) const {
     auto it = pools_.find(name);
     return it == pools_.end() || it->second.containerLife.expired() ? nullptr : it->second.container;
@@ -108,6 +126,8 @@ void PoolManager::Forget(GameObject& object) {
     if (pit != pools_.end()) {
         auto& f = pit->second.free;
         f.erase(std::remove(f.begin(), f.end(), &object), f.end());
+        auto& a = pit->second.all;
+        a.erase(std::remove(a.begin(), a.end(), &object), a.end());
         pit->second.total--;
     }
     owner_.erase(it);

@@ -36,6 +36,11 @@ public:
     /// Deactivates the instance and puts it back under its pool's container. Objects
     /// that belong to no pool are destroyed instead (logged).
     void Return(GameObject* instance);
+    /// Puts every handed-out instance of every pool back (end of a match), pools in
+    /// name order and instances in creation order, so reuse order is reproducible.
+    void ReturnAll();
+    /// The same for one pool.
+    void ReturnAll(const std::string& name);
 
     GameObject* Container(const std::string& name) const;
     int FreeCount(const std::string& name) const;
@@ -52,6 +57,7 @@ private:
         GameObject* container = nullptr;
         std::weak_ptr<GameObject> containerLife;
         std::vector<GameObject*> free;
+        std::vector<GameObject*> all;  // every live instance, in creation order
         int total = 0;
     };
     GameObject* Grow(const std::string& name, Pool& pool);

@@ -89,3 +89,21 @@ TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
 }
 
 }  // namespace
+
+namespace {
+TEST(PoolTest, ReturnAllBringsBackEveryHandedOutInstanceInCreationOrder) {
+    eng::Engine engine;
+    eng::PoolManager pools(engine);
+    eng::GameObject* templ = engine.CreateTemplate("Apple");
+    pools.CreatePool("Apple", *templ, {.initialSize = 3});
+    auto* a = pools.Get("Apple");
+    auto* b = pools.Get("Apple");
+    pools.Return(a);
+    pools.ReturnAll();
+    EXPECT_EQ(pools.FreeCount("Apple"), 3);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(b->parent(), pools.Container("Apple"));
+    pools.ReturnAll();  // twice is harmless
+    EXPECT_EQ(pools.FreeCount("Apple"), 3);
+}
+}  // namespace

@@ -1,0 +1,99 @@
+#include "game/bots/Autopilot.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "game/match/EnvironmentManager.h"
+#include "game/match/FadingJoystick.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/PlayZone.h"
+#include "game/match/PlayerController.h"
+#include "game/match/seams/UIGamePlay.h"
+
+namespace gb {
+
+/// The brain bound to the player's fish and the HUD's inputs.
+class Autopilot::Pilot final : public BotBrain {
+public:
+    Pilot(PlayerController& player, UIGamePlay& hud, Autopilot& owner) : player(player), hud(hud), owner(owner) {}
+
+    void ReleaseThumb() {
+        if (hud.Joystick) hud.Joystick->OnPointerUp(owner.PointerId);
+    }
+
+    PlayerController& player;
+    UIGamePlay& hud;
+    Autopilot& owner;
+
+protected:
+    FishBehavior& BrainFish() override { return player; }
+    const FishBehavior& BrainFish() const override { return player; }
+
+    void SteerBrainFish(eng::Vec2 direction) override {
+        FadingJoystick* stick = hud.Joystick;
+        if (!stick) return;
+        if (!stick->IsHeld()) stick->OnPointerDown(owner.PointerId, owner.ThumbAt);
+        // Screen y grows downwards; the heading is y-up.
+        const eng::Vec2 d = direction.Normalized() * stick->HandleRange;
+        stick->OnPointerDrag(owner.PointerId, owner.ThumbAt + eng::Vec2{d.x, -d.y});
+    }
+
+    void StrikeBrainFish(StrikeType type) override {
+        ++owner.strikesPressed;
+        if (type == StrikeType::Power) hud.OnPowerStrikeButtonRelease();
+        else hud.OnStrikeButtonRelease();
+    }
+};
+
+void Autopilot::PilotDeleter::operator()(Pilot* p) const { delete p; }
+
+const BotBrain* Autopilot::Brain() const { return pilot.get(); }
+
+void Autopilot::OnDisable() {
+    if (pilot) pilot->ReleaseThumb();
+}
+
+void Autopilot::Update() {
+    GamePlayManager* gm = GamePlayManager::Instance;
+    PlayerController* player = gm ? gm->Player : nullptr;
+    UIGamePlay* hud = gm ? gm->UIGame : nullptr;
+    const bool playing = gm && player && hud && gm->CurState() == GameState::Playing && player->isInited &&
+                         !player->isDead;
+    if (!playing) {
+        if (wasPlaying && pilot) pilot->ReleaseThumb();
+        wasPlaying = false;
+        return;
+    }
+    if (!pilot || &pilot->player != player || &pilot->hud != hud) pilot.reset(new Pilot(*player, *hud, *this));
+    if (!wasPlaying) {  // the match (re)started: a fresh mind at the fish's place
+        pilot->ResetBrain(Profile, player->transform().Position(), player->Data.FishData.PowerStrikeCoolDown);
+        lastHealth = player->Health;
+        wasPlaying = true;
+    }
+
+    if (player->Health < lastHealth) {
+        const eng::Vec3 at = player->transform().Position();
+        auto* env = EnvironmentManager::Instance;
+        const bool burning = env && env->playZone && env->playZone->IsOutside(at);
+        if (!burning) {
+            FishBehavior* attacker = nullptr;
+            float best = 0;
+            for (eng::Collider* c :
+                 eng::PhysicsSystem::Of(engine()).OverlapCircle(at.XZ(), BotBrain::kPowerReach)) {
+                FishBehavior* f = BotBrain::FishOf(*c);
+                if (!f || f == player || f->isDead) continue;
+                const float d = eng::Vec2::Distance(f->transform().Position().XZ(), at.XZ());
+                if (!attacker || d < best) {
+                    attacker = f;
+                    best = d;
+                }
+            }
+            if (attacker) pilot->ReactToHit(DamageSource::Strike, attacker);
+        }
+    }
+    lastHealth = player->Health;
+    pilot->ThinkFrame(engine().time().deltaTime);
+}
+
+}  // namespace gb

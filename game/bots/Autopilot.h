@@ -1,0 +1,61 @@
+// Plays the player's fish with the bot brain's decisions, through the same inputs a
+// person uses: the on-screen joystick (a held pointer dragged towards the heading)
+// and the HUD's strike and power-strike buttons. The match cannot tell it from a
+// person's thumb: steering goes through the match controller's joystick read, strikes
+// through GamePlayManager::OnStrikeAction with its usual checks (strike cooldown,
+// energy for a power strike).
+//
+// Differences from a bot, because a person sees less than the code does: the pilot
+// does not learn who struck it; when its health drops inside the play zone it takes
+// the nearest live fish within power-strike reach for the attacker and answers by
+// its profile's revenge rules.
+//
+// Used by the match simulator and available to a developer build as a demo mode. Put
+// it on any object of the match scene; it finds the match controller through
+// GamePlayManager::Instance. It acts only while the match is in Playing.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "game/bots/BotBrain.h"
+
+namespace gb {
+
+class PlayerController;
+class FadingJoystick;
+class UIGamePlay;
+
+class Autopilot : public eng::Cloneable<Autopilot> {
+public:
+    /// The decisions' tuning (an AI profile of the remote record).
+    AIProfile Profile;
+    /// Screen point where the pilot's thumb lands on the joystick (pixels).
+    eng::Vec2 ThumbAt{200, 500};
+    /// Pointer id the pilot uses (kept away from real pointers).
+    int PointerId = 77;
+
+    /// Strikes the pilot made through the HUD (accepted or not by the match).
+    int strikesPressed = 0;
+
+    Autopilot() = default;
+    Autopilot(const Autopilot& o) : eng::Cloneable<Autopilot>(o), Profile(o.Profile), ThumbAt(o.ThumbAt), PointerId(o.PointerId) {}
+
+    /// The brain (for inspection; it steers only the player's fish).
+    const BotBrain* Brain() const;
+
+protected:
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    class Pilot;
+    struct PilotDeleter {
+        void operator()(Pilot* p) const;
+    };
+    std::unique_ptr<Pilot, PilotDeleter> pilot;
+    bool wasPlaying = false;
+    float lastHealth = 0;
+};
+
+}  // namespace gb

@@ -1,0 +1,104 @@
+#include "game/bots/BotController.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "game/bots/BotManager.h"
+#include "game/fish/FishRenderer.h"
+#include "game/fish/MatchConfig.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/seams/SharedPool.h"
+
+namespace gb {
+
+void BotController::InitBot(const BotLevelBase& botLevel, FishBase fishData, eng::Vec3 position,
+                            const AIProfile& profile) {
+    transform().SetPosition(position);
+    debugLabelsShown = Tuning().IsDebug;
+    BotLevel = botLevel;
+    const float powerStrikeCoolDown = fishData.FishData.PowerStrikeCoolDown;
+    cachedName = fishData.Name;
+    Init(std::move(fishData), position);
+    ResetBrain(profile, position, powerStrikeCoolDown);
+    profileText = profile.id;
+    isVisible = true;
+    RefreshEnergyLabel();
+}
+
+void BotController::SetHP(float current, float max) {
+    Health = current;
+    MaxHealth = max;
+}
+
+bool BotController::UpdateBotVisibility(const FishBehavior& player) {
+    const bool shown = !BotBrain::IsHiddenInGrass(engine(), transform().Position(), player.transform().Position());
+    if (shown != isVisible) ApplyVisibility(shown);
+    return shown;
+}
+
+void BotController::ApplyVisibility(bool shown) {
+    isVisible = shown;
+    if (!fishRenderer) return;
+    fishRenderer->ShowBody(shown);
+    fishRenderer->SetActiveUsername(shown);
+}
+
+// --- hooks --------------------------------------------------------------------------
+
+bool BotController::CanCatchBoss() {
+    FishBehavior::CanCatchBoss();
+    return false;
+}
+
+bool BotController::TakeDamage(float damage, DamageSource dmgSource, FishBehavior* damageDealer) {
+    // The reaction reads the health before the hit lands.
+    ReactToHit(dmgSource, damageDealer);
+    return FishBehavior::TakeDamage(damage, dmgSource, damageDealer);
+}
+
+void BotController::Killed(FishBehavior* killer, bool isPlayerKilled) {
+    (void)isPlayerKilled;
+    FishBehavior::Killed(killer, false);
+    if (auto* manager = BotManager::Instance) manager->BotDead(BotID);
+}
+
+void BotController::UpdatePoint(int32_t point) {
+    FishBehavior::UpdatePoint(point);
+    if (auto* gm = GamePlayManager::Instance) gm->NotifyPointChanged(Data.Id, Data.Point);
+}
+
+void BotController::UpdateEnergy(float value) {
+    FishBehavior::UpdateEnergy(value);
+    RefreshEnergyLabel();
+}
+
+void BotController::UpdateKill(FishBehavior& fishKilled) {
+    FishBehavior::UpdateKill(fishKilled);
+    RefreshEnergyLabel();
+}
+
+void BotController::RefreshEnergyLabel() {
+    if (!debugLabelsShown) return;  // the label is hidden: no text to build every hit
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g/%g : %d", CurEnergy, Data.FishData.MaxEnergy, CurKill);
+    energyText = buf;
+}
+
+void BotController::ReturnToPool() {
+    FishBehavior::ReturnToPool();
+    auto* shared = SharedPool::Instance();
+    if (shared && shared->HasPool(BotManager::kBotPool)) {
+        shared->Return(gameObject());
+    } else {
+        gameObject()->SetActive(false);
+    }
+}
+
+void BotController::Update() {
+    FishBehavior::Update();
+    if (isInited && !isDead && isAIProcessing) ThinkFrame(engine().time().deltaTime);
+    if (auto* manager = BotManager::Instance; manager && manager->IsBotDebugOn() && fishRenderer)
+        fishRenderer->UserName.NameText = cachedName + "_" + aiProfile.id;
+}
+
+}  // namespace gb

@@ -1,0 +1,73 @@
+// A bot's fish: a FishBehavior whose steering and strikes come from the bot brain
+// (BotBrain.h) instead of the joystick. Bots are taken from the pool "bot", numbered
+// and initialised by BotManager, and handed back to it when they die.
+//
+// Every override calls the base first. A bot's glove never damages a boss; being
+// struck by a fish may turn the bot on its attacker or make it flee (the profile's
+// revenge switches); its points go to the match ranking.
+#pragma once
+
+#include <string>
+
+#include "game/bots/BotBrain.h"
+#include "game/config/BotConfigs.h"
+#include "game/fish/FishBehavior.h"
+
+namespace gb {
+
+class BotController : public eng::Cloneable<BotController, FishBehavior>, public BotBrain {
+public:
+    /// The level record the bot was spawned with; only its `Level` name is shown.
+    BotLevelBase BotLevel;
+    /// The bot's id in the match (100 and up), given by BotManager.
+    int BotID = 0;
+
+    // Debug labels (shown only with GamePlayConfig.IsDebug): what they read and
+    // whether they are shown. Drawing reads them.
+    std::string energyText, statusText, profileText;
+    bool debugLabelsShown = false;
+    /// False while hidden in grass (body, name tag and health bar).
+    bool isVisible = true;
+
+    BotController() = default;
+    /// Copies the editor settings only; a copy starts like a new component.
+    BotController(const BotController& o) : eng::Cloneable<BotController, FishBehavior>(o), BotBrain() {
+        isDebug = o.isDebug;
+    }
+
+    /// Makes the bot live at `position` (world) with hero and glove of `fishData`,
+    /// remembering `botLevel` and starting the brain with `aiProfile`.
+    void InitBot(const BotLevelBase& botLevel, FishBase fishData, eng::Vec3 position, const AIProfile& aiProfile);
+    /// Freezes the decision loop (the fish keeps its own update).
+    void StopAI() { isAIProcessing = false; }
+    /// Sets health and its maximum (coaching).
+    void SetHP(float current, float max);
+    /// Hides the bot when grass is within 3 units of it and `player` is more than 15
+    /// units away; shows it otherwise. Returns whether it is shown.
+    bool UpdateBotVisibility(const FishBehavior& player);
+    /// The name given at InitBot (the name label may show more).
+    const std::string& CachedName() const { return cachedName; }
+
+    bool CanCatchBoss() override;
+    bool TakeDamage(float damage, DamageSource dmgSource, FishBehavior* damageDealer) override;
+    void Killed(FishBehavior* killer, bool isPlayerKilled) override;
+    void UpdatePoint(int32_t point) override;
+    void UpdateEnergy(float value) override;
+    void UpdateKill(FishBehavior& fishKilled) override;
+    void ReturnToPool() override;
+
+protected:
+    void Update() override;
+
+    FishBehavior& BrainFish() override { return *this; }
+    const FishBehavior& BrainFish() const override { return *this; }
+    void SteerBrainFish(eng::Vec2 direction) override { Move(direction); }
+    void StrikeBrainFish(StrikeType type) override { Strike(StrikeData{type}); }
+
+private:
+    void RefreshEnergyLabel();
+    void ApplyVisibility(bool shown);
+    std::string cachedName;
+};
+
+}  // namespace gb

@@ -1,0 +1,149 @@
+// Fills a match with opponents and keeps them coming: the opening bot when the match
+// becomes ready, the map's line-up one bot every SpawnBotInterval seconds of play,
+// a replacement at once for a dead bot while the field is thin (the respawn
+// threshold), a boss on every sixth kill of the player, small clones for bosses that
+// have the clone skill, and bots hidden in grass. It chooses each bot's hero, glove,
+// level record, AI profile, name and country.
+//
+// One per match scene, published through `Instance` (set in Awake, cleared in
+// OnDestroy). Bots come from the shared pool "bot" (kBotPool); when the pool does not
+// exist yet and `BotTemplate` is set, the manager creates it at Awake. Bot ids start
+// at 100 (the player is 0).
+//
+// `CurBot` is the count the spawning decisions use: +1 for the opening bot, every
+// line-up bot and every respawn; −1 for every death of any bot, bosses and clones
+// included (bosses and clones never raise it). A bot that cannot be created (no hero
+// at all, no pool) gives its count back, so a broken catalogue cannot hang a spawn
+// loop.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
+#include "game/config/BotConfigs.h"
+#include "game/config/Enums.h"
+#include "game/config/RemoteConfigData.h"
+#include "game/fish/FishTypes.h"
+
+namespace gb {
+
+class BotController;
+class FishBehavior;
+class GamePlayManager;
+
+class BotManager : public eng::Cloneable<BotManager> {
+public:
+    static inline BotManager* Instance = nullptr;
+    /// Name of the pool bots are taken from.
+    static constexpr const char* kBotPool = "bot";
+    /// The first bot id.
+    static constexpr int kFirstBotId = 100;
+    /// A boss comes on every multiple of this many player kills.
+    static constexpr int kKillsPerBoss = 6;
+
+    /// The bot count used for spawning decisions (see the file comment).
+    int CurBot = 0;
+    /// The next bot id.
+    int botIndex = kFirstBotId;
+    /// The live bots by id.
+    std::map<int, eng::Ref<BotController>> botList;
+    /// Names not yet in use in this match.
+    std::vector<NameInfo> botNameList;
+    std::vector<std::string> bossNameList;
+    int bossNameIndex = 0;
+    /// The player's kill count, as last reported.
+    int playerKillCount = 0;
+    /// Scene settings: line-up spawning and boss spawning are on.
+    bool enableBot = true;
+    bool enableBoss = true;
+    /// Scene setting: the template of the pool "bot" (an object with a BotController,
+    /// its body and renderer). Null: the pool must exist already.
+    eng::GameObject* BotTemplate = nullptr;
+    /// How many bots the pool makes up front when the manager creates it.
+    int botPoolInitialSize = 12;
+
+    /// Diagnostic counters of the calls the match controller makes.
+    int visibilityUpdates = 0, movedAway = 0, cleared = 0;
+
+    BotManager() = default;
+    /// Copies the scene settings only.
+    BotManager(const BotManager& o);
+    void OnCloned(const eng::CloneMap& map) override;
+
+    /// Spawns bots with the first AI profile until `CurBot` reaches `numberStartBot`
+    /// (only with `enableBot`).
+    void InitBotWithRandomStar(int numberStartBot);
+    /// Creates bot `id` with `aiProfile` at `position` (the zero vector: a random point
+    /// outside the camera's view), registers it in `botList` and with the match
+    /// controller. Null when no bot could be made (logged).
+    BotController* CreateBot(int id, const AIProfile& aiProfile, eng::Vec3 position);
+    /// A small clone of `bossFish` at its position; refused (null) unless it is a boss.
+    /// The id counter advances even when refused.
+    BotController* CreateCloneBoss(FishBehavior& bossFish);
+    /// Called by a dying bot: the count, its name back to the pool, the field, and an
+    /// immediate replacement while the field is below the respawn threshold.
+    void BotDead(int botID);
+    /// Applies the grass rule to every live bot (every frame of play).
+    void UpdateBotVisibility(FishBehavior& player);
+    /// Bots closer to the player than the camera view's width go to their own random
+    /// points outside the view (the player was revived).
+    void MoveBotAwayfromPlayer();
+    void ClearBot();
+
+    /// The level record of a new bot: upper = clamp(player kills + ⌊player level × 0.5⌋,
+    /// 3, U) with U the number of BotLevels after the scripted first matches and 3
+    /// during them; the record at an index drawn from [max(0, upper − 4), upper − 1]
+    /// (kept inside the list). Null when there are no level records.
+    const BotLevelBase* PickBotLevel() const;
+    /// The map configuration for the player's wins: of `mapConfigs.records`, from the
+    /// last, the first with winRequired ≤ the profile's WinMatch; else the first
+    /// (error "Some thing wrong"); null when there is none at all.
+    const MapConfig* GetCurrentMapConfig() const;
+    /// The respawn record for the elapsed match time: the first whose `time` is greater;
+    /// else the first (error "Some thing wrong"); null when there is none.
+    const RespawnData* GetCurrentRespawnData() const;
+    /// The first AI profile with this id, else the first profile, else a default one.
+    AIProfile FindProfile(const std::string& id) const;
+    /// A name not in use in this match (the rolled names, refilled when all are used).
+    NameInfo GetBotName();
+    /// The next boss name, in turn.
+    std::string GetBossName();
+    /// The developer panel's bot-debug switch, read once per frame.
+    bool IsBotDebugOn() const { return botDebugOn; }
+    /// The live bots as fish (for the play zone and the minimap).
+    std::vector<FishBehavior*> LiveBots() const;
+
+    /// The line-up spawner (started when the match becomes ready).
+    eng::Routine ICheckSpawnBots();
+    /// The boss sequence of a multiple-of-six kill count.
+    eng::Routine IShowBoss();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    void OnPlayerKill(int kill);
+    void OnGameStateChanged(GameState state);
+    /// Takes a bot object from the pool and initialises it; null when the pool has none.
+    BotController* InstanceBot(const BotLevelBase& level, FishBase fishBase, eng::Vec3 position,
+                               const AIProfile& profile);
+    void Register(int id, BotController& bot);
+    void EnsurePool();
+
+    eng::Ref<GamePlayManager> subscribedTo;  // the match controller we listen to
+    eng::ConnectionId killConnection = 0, stateConnection = 0;
+    bool botDebugOn = false;
+};
+
+}  // namespace gb

@@ -1,0 +1,75 @@
+// The glove: the trigger collider a strike arms, and the reports of what it touched.
+//
+// Two gloves take part in a fish: the body's own striking glove (armed by strikes,
+// its contacts count) and the pooled glove that shows the chosen glove at its level
+// (never armed). Both report to the owner's OnSwordCollide.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "game/config/Enums.h"
+
+namespace eng {
+class Collider;
+}
+
+namespace gb {
+
+class Blade : public eng::Cloneable<Blade> {
+public:
+    /// One contact, handed to the attacker. `collider` is valid during the call only.
+    struct StrikeData {
+        eng::Collider* collider = nullptr;
+        int32_t damage = 0;  ///< figure carried by the contact; hit resolution ignores it
+        DamageSource dmgSource = DamageSource::Strike;
+        int32_t hash = 0;    ///< identity of the strike that made the contact
+    };
+
+    std::function<void(const StrikeData&)> TriggerEnterEvent;
+    bool isDestroy = false;
+    std::vector<std::string> headListCache;
+    int bladeLevel = 1;
+    bool isClone = false;
+    std::vector<eng::GameObject*> headList;
+    int bladeMaxHead = 3;
+    bool isForce = false;
+    int currentDamage = 0;
+    DamageSource currentDmgSource = DamageSource::Strike;
+    float environmentHitEffectCoolDown = 1;
+    double lastEnvironmentHitTriggerTime = -1e9;
+    /// Colliders already reported in the running strike.
+    std::vector<const eng::Collider*> strikedIDs;
+    eng::Collider* bladeCollider = nullptr;
+    int32_t hash = 0;
+    /// Environment hit effects played (stands for the rock, tree and grass effects).
+    int environmentEffectsPlayed = 0;
+    bool glowing = false;
+
+    Blade() = default;
+    Blade(const Blade& o);
+
+    void Init(int level, bool isOnTop);
+    /// Arms the glove for one strike: Power at once, Normal after 0.1 s of real time.
+    void Strike(StrikeType strikeType, int32_t strikeHash);
+    void DisableCollider();
+    void ReturnToPool();
+    void Glow(bool isGlow) { glowing = isGlow; }
+    void SetListHead(std::vector<eng::GameObject*> heads);
+    void ClearListHeadGo();
+
+    void OnTriggerEnter(eng::Collider& other) override;
+
+protected:
+    void Awake() override;
+
+private:
+    void FindCollider();
+    eng::tween::TweenId armCall = 0;
+};
+
+}  // namespace gb

@@ -1,0 +1,796 @@
+#include "game/fish/FishBehavior.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/core/Constants.h"
+#include "game/fish/FishBody.h"
+#include "game/fish/FishRenderer.h"
+#include "game/fish/MatchConfig.h"
+#include "game/match/Collectable.h"
+#include "game/match/CollectableSpawner.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/PlayerController.h"
+#include "game/match/seams/AnalyticService.h"
+#include "game/match/seams/AudioController.h"
+#include "game/match/seams/PointFloating.h"
+#include "game/match/seams/SharedPool.h"
+#include "game/match/seams/UserDataService.h"
+
+namespace gb {
+
+namespace {
+
+GameState MatchState() {
+    return GamePlayManager::Instance ? GamePlayManager::Instance->CurState() : GameState::Ready;
+}
+
+double RealNow(const eng::Component& c) { return c.engine().RealtimeSinceStartup(); }
+
+void PlaySfx(const char* name, float volume = 1) {
+    if (auto* a = AudioController::Instance()) a->PlaySFX(name, volume);
+}
+
+bool HasSkill(const FishData& hero, SkillEnum skill) {
+    return std::find(hero.Skills.begin(), hero.Skills.end(), skill) != hero.Skills.end();
+}
+
+}  // namespace
+
+eng::tween::TweenManager& FishBehavior::Tweens() const { return eng::TweenSystem::Of(engine()); }
+
+// --- life -------------------------------------------------------------------------
+
+void FishBehavior::Init(FishBase data, eng::Vec3 position) {
+    importalTimeout = 0;
+    isRushing = false;
+    isDead = false;
+    pointFloatQueue.clear();
+    Data = std::move(data);
+    Data.Point = 0;
+
+    CurKill = 0;
+    CurScale = 1;
+    CurBladeLevel = 1;
+    CurLevel = 1;
+    minScale = 1;
+    CurSpeed = DefaultNormalSpeed();
+    CurLevelUpSpeedMul = 1;
+    CurEnergy = MaxEnergy = Data.FishData.MaxEnergy;
+
+    AdditionalScaleFromHam = plusScale = plusSpeed = plusSpeedRush = 0;
+    CurDirection = {};
+    curPosition = position;
+    rushIntervalSkill = 0;
+    percentEnegryComsume = 1;
+    SkillDuration = 0;
+    countReviveFromPassive = 0;
+    negativeSpeed = 0;
+
+    Health = MaxHealth = Data.FishData.HP;
+    BaseDamage = Damage = Data.FishData.StrikeDamage;
+    BasePowerStrikeDamage = PowerStrikeDamage = Data.FishData.PowerStrikeDamage;
+    lastStrikeTime = 0;
+    isTutorialBot = false;
+    hitHashes.clear();
+
+    transform().SetPosition(curPosition);
+
+    fishRenderer = gameObject()->GetComponentInChildren<FishRenderer>(true);
+    if (!fishRenderer) {
+        eng::log::Error("Can't found fishRenderer");
+    } else {
+        fishRenderer->OnBladeCollide = [this](const Blade::StrikeData& d) { OnSwordCollide(d); };
+        fishRenderer->OnFishBodyCollide = [this](eng::Collider& c) { OnBodyCollide(c); };
+        fishRenderer->Init(Data.Name, Data.FishData.Id, Data.BladeData.Id, CurBladeLevel, Data.IsBoss,
+                           Data.CountryCode);
+        fishRenderer->UpdateHealthBar(1);
+    }
+    Tweens().DelayedCall(0.1f, [this] { SetFishState(FishState::Idle); }, true, this, gameObject()->Weak());
+    CheckPassiveSkill();
+    isInited = true;
+    body = gameObject()->GetComponent<eng::Rigidbody>();
+    if (fishRenderer) fishRenderer->StopAll();
+}
+
+void FishBehavior::Continue(FishData fishData) {
+    importalTimeout = 0;
+    isRushing = false;
+    Data.FishData = std::move(fishData);
+    CurSpeed = Data.FishData.MoveSpeed;
+    CurEnergy = MaxEnergy;
+    if (fishRenderer) {
+        fishRenderer->ChangeBody(Data.FishData.Id);
+        fishRenderer->SetFishState(FishState::Idle, false);
+    }
+    CheckPassiveSkill();
+    isDead = false;
+    isInited = true;
+}
+
+void FishBehavior::Revive(float timeImportal) {
+    if (remainsRoutine) StopRoutine(remainsRoutine);
+    remainsRoutine = 0;
+    CurSpeed = DefaultNormalSpeed();
+    Health = MaxHealth;
+    if (fishRenderer) fishRenderer->UpdateHealthBar(1);
+    CurEnergy = MaxEnergy;
+    UpdateEnergy(MaxEnergy);
+    importalTimeout = timeImportal;
+    isRushing = false;
+    isDead = false;
+    isInited = true;
+}
+
+void FishBehavior::ReturnToPool() {
+    isPlayer = false;
+    if (fishRenderer) fishRenderer->ReturnToPool();
+    ResetScale();
+}
+
+// --- per frame --------------------------------------------------------------------
+
+void FishBehavior::Update() {
+    if (!isInited || isDead) return;
+    const GameState s = MatchState();
+    if (s == GameState::Tututorial) {
+        if (useVelocityMoving && body)
+            body->SetVelocity(CurDirection.XZ() * ((CurSpeed + plusSpeed + powerSpeed) * CurLevelUpSpeedMul));
+        return;
+    }
+    if (s != GameState::Playing && s != GameState::End) return;
+    ApplyMotion();
+    TickTimers(engine().time().deltaTime);
+    const double now = RealNow(*this);
+    if (now - pointFloatCheckInterval >= 0.5 && !pointFloatQueue.empty()) {
+        SpawnPointFloat(false);
+        pointFloatCheckInterval = now;
+    }
+    CheckCollectable();
+}
+
+void FishBehavior::ApplyMotion() {
+    if (!body) return;
+    if ((isMoving || powerSpeed > 0) && !isKnockBack) {
+        if (useVelocityMoving)
+            body->SetVelocity(CurDirection.XZ() * ((CurSpeed + plusSpeed + powerSpeed) * CurLevelUpSpeedMul));
+    } else if (isKnockBack && knockBackSpeed > 0) {
+        body->SetVelocity(knockBackDir.XZ() * knockBackSpeed);
+    } else if (useVelocityMoving) {
+        body->SetVelocity({});
+    }
+}
+
+void FishBehavior::TickTimers(float dt) {
+    if (importalTimeout > 0) {
+        importalTimeout -= dt;
+        if (importalTimeout <= 0) {
+            importalTimeout = 0;
+            RunPassiveSkill(SkillEnum::Immortal10s, false);
+        }
+    }
+    if (expandSizeTimeout > 0) {
+        expandSizeTimeout -= dt;
+        if (expandSizeTimeout <= 0) {
+            plusScale = 0;
+            expandSizeTimeout = 0;
+            UpdateScale();
+        }
+    }
+    if (SkillDuration > 0) {
+        SkillDuration -= dt;
+        if (SkillDuration <= 0) {
+            SkillDuration = 0;
+            if (OnEndOfSkillDuration) OnEndOfSkillDuration();
+        }
+    }
+    if (ChillyDebuffDuration > 0) {
+        ChillyDebuffDuration -= dt;
+        if (ChillyDebuffDuration <= 0) {
+            negativeSpeed = 0;
+            ChillyDebuffDuration = 0;
+        }
+    }
+}
+
+// --- contacts ---------------------------------------------------------------------
+
+void FishBehavior::OnBodyCollide(eng::Collider& collider) { (void)collider; }
+void FishBehavior::OnRootCollide2D(eng::Collider& collider) { (void)collider; }
+
+void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
+    if (!isInited || isDead || !rec.collider) return;
+    eng::GameObject* hit = rec.collider->gameObject();
+    if (!hit || hit->tag != TagName::FishBody) return;
+    if (fishRenderer && fishRenderer->fishBody && hit == fishRenderer->fishBody->gameObject()) return;
+    FishBehavior* victim = nullptr;
+    for (eng::GameObject* o = hit; o && !victim; o = o->parent()) victim = o->GetComponent<FishBehavior>();
+    if (!victim || victim == this || victim->isDead) return;
+
+    if (victim->importalTimeout > 0) {
+        victim->TriggerBreakShield();
+    } else if (!victim->Data.IsBoss || CanCatchBoss()) {
+        if (std::find(hitHashes.begin(), hitHashes.end(), rec.hash) != hitHashes.end()) return;
+        hitHashes.push_back(rec.hash);
+        float damage = GetDamageDealFromSource(rec.dmgSource);
+        if (isPlayer && DevSwitch("GameConfig_EnableOneHitKill")) damage *= 10;
+        AddEnergy(Remote().energy_data.value_or(EnergyData{}).energy_added_on_attack);
+        if (victim->TakeDamage(damage, rec.dmgSource, this)) {
+            victim->Killed(this, false);
+            UpdateKill(*victim);
+        }
+    }
+    if (isPlayer && IsDamageSourceFromHero(rec.dmgSource)) {
+        PlaySfx(SoundName::CharacterHit);
+        if (auto* a = AudioController::Instance()) a->HapticHit();
+    }
+}
+
+bool FishBehavior::TriggerCheckKillFromDart(eng::Collider& collider) {
+    const int32_t kills = CurKill;
+    isFromDart = true;
+    OnSwordCollide(Blade::StrikeData{&collider, 50, DamageSource::Unknow, eng::Rng().Range(0, 2147483647)});
+    isFromDart = false;
+    return CurKill != kills;
+}
+
+// --- movement ---------------------------------------------------------------------
+
+void FishBehavior::Move(eng::Vec2 direction) {
+    if (!isInited || isDead || isKnockBack) return;
+    if (fishRenderer && fishRenderer->IsMovementInputLocked()) return;
+    isMoving = true;
+    if (fishRenderer) fishRenderer->SetFishState(FishState::Move, false);
+    SetAngle(direction);
+}
+
+void FishBehavior::SetAngle(eng::Vec2 direction) {
+    const eng::Vec2 d = (direction * 1000000.0f).Normalized();
+    CurDirection = eng::Vec3::FromXZ(d);
+    CurAngle = std::atan2(direction.x, direction.y) * eng::kRad2Deg;
+    if (fishRenderer) fishRenderer->currentAngles = CurAngle;
+}
+
+void FishBehavior::Stop() {
+    isMoving = false;
+    if (fishRenderer) fishRenderer->SetFishState(FishState::Idle, false);
+}
+
+void FishBehavior::TeleportFishToPos(eng::Vec3 point) {
+    curPosition = point;
+    transform().SetPosition(point);
+    if (body) body->Teleport(point.XZ());
+}
+
+// --- strikes ----------------------------------------------------------------------
+
+bool FishBehavior::IsStrikeCooledDown() const { return RealNow(*this) - lastStrikeTime >= Remote().strike_cooldown; }
+
+bool FishBehavior::IsAbleToStrike(StrikeType strikeType) const {
+    if (!IsStrikeCooledDown()) return false;
+    return strikeType == StrikeType::Normal || CurEnergy > 0.5f;
+}
+
+void FishBehavior::Strike(StrikeData strikeData) {
+    if (!isInited || isDead) return;
+    lastStrikeTime = RealNow(*this);
+    if (fishRenderer && fishRenderer->fishBody) fishRenderer->fishBody->Strike(strikeData.strikeType);
+    const float e = std::clamp(CurEnergy, 0.0f, 1.0f);
+    if (strikeData.strikeType == StrikeType::Power) {
+        auto& tw = Tweens();
+        tw.Kill(powerTween);
+        eng::tween::TweenOptions o;
+        o.ease = eng::tween::Ease::OutQuint;
+        o.target = this;
+        o.alive = gameObject()->Weak();
+        o.onComplete = [this] { powerSpeed = 0; };
+        powerTween = tw.To([this] { return powerSpeed; }, [this](float v) { powerSpeed = v; },
+                           e * static_cast<float>(Remote().character_dash_speed), e * 0.5f, o);
+        UpdateEnergy(CurEnergy - 1);
+    }
+    OnStrike(strikeData);
+}
+
+void FishBehavior::OnStrike(StrikeData strikeData) { (void)strikeData; }
+void FishBehavior::Channeling(bool enable) { (void)enable; }
+
+float FishBehavior::GetDamageDealFromSource(DamageSource source) const {
+    switch (source) {
+        case DamageSource::Strike: return Damage;
+        case DamageSource::PowerStrike: return PowerStrikeDamage;
+        case DamageSource::Slash:
+            return PowerStrikeDamage * Remote().slash_data.value_or(SlashData{}).damagePercentage / 100.0f;
+        default: return 0;
+    }
+}
+
+bool FishBehavior::IsDamageSourceFromHero(DamageSource source) {
+    return source == DamageSource::Strike || source == DamageSource::PowerStrike || source == DamageSource::Slash;
+}
+
+bool FishBehavior::TakeDamage(float damage, DamageSource dmgSource, FishBehavior* damageDealer) {
+    Health -= damage;
+    if (fishRenderer) fishRenderer->UpdateHealthBar(Health / MaxHealth);
+    if (IsDamageSourceFromHero(dmgSource)) {
+        if (fishRenderer) fishRenderer->SetFishState(FishState::Hitted, false);
+        if (dmgSource != DamageSource::Slash && damageDealer && Health > 0) KnockBack(*damageDealer);
+        pointFloatQueue.push_front({PointType::Dame, static_cast<int32_t>(damage)});
+        AddEnergy(Remote().energy_data.value_or(EnergyData{}).energy_added_when_being_hit);
+    }
+    if (dmgSource == DamageSource::Boundary) return Health <= 0;
+    if (fishRenderer) fishRenderer->PlayTakeHitEffect();
+    return Health <= 0;
+}
+
+void FishBehavior::KnockBack(FishBehavior& damageDealer) {
+    const KnockBackData kb = Remote().knock_back_data.value_or(KnockBackData{});
+    isKnockBack = true;
+    eng::Vec3 d = transform().Position() - damageDealer.transform().Position();
+    d.y = 0;
+    knockBackDir = d.Normalized();
+    auto& tw = Tweens();
+    tw.Kill(knockBackTween);
+    if (kb.duration <= 0) {  // no tuning: no slide
+        knockBackSpeed = 0;
+        isKnockBack = false;
+        return;
+    }
+    knockBackSpeed = kb.distance * 1.5f / kb.duration;
+    eng::tween::TweenOptions o;
+    o.ease = eng::tween::Ease::InCirc;
+    o.target = this;
+    o.alive = gameObject()->Weak();
+    o.onComplete = [this] { isKnockBack = false; };
+    knockBackTween = tw.To([this] { return knockBackSpeed; }, [this](float v) { knockBackSpeed = v; }, 0.0f,
+                           kb.duration, o);
+}
+
+// --- energy, food, health ---------------------------------------------------------
+
+void FishBehavior::UpdateEnergy(float value) { CurEnergy = std::clamp(value, 0.0f, std::max(0.0f, MaxEnergy)); }
+void FishBehavior::AddEnergy(float value) { UpdateEnergy(CurEnergy + value); }
+
+void FishBehavior::CollectShushi() {
+    AddScale(Tuning().ScalePerSushi);
+    CheckPassiveSkillPerSushi();
+}
+
+void FishBehavior::CollectAlgae() { CheckPassiveSkillPerAlgae(); }
+
+void FishBehavior::CheckCollectable() {
+    const eng::Vec3 pos = transform().Position();
+    for (Collectable* c : FindCatchable(engine(), pos, kCatchRadius)) {
+        if (!c->CanCatch()) continue;
+        if (isPlayer) PlaySfx(SoundName::TakeCoinSFX);
+        UpdateEnergy(CurEnergy + c->EnergyValue);
+        RestoreHealth(c->HealthValue);
+        UpdatePoint(c->PointValue);
+        switch (c->CollectType) {
+            case TypeCollect::HealthBottle:
+            case TypeCollect::BigHealthBottle: CollectHealthBottle(*c); break;
+            case TypeCollect::Sushi: CollectShushi(); break;
+            default: break;
+        }
+        c->Catch(pos);
+    }
+}
+
+void FishBehavior::RestoreHealth(float amount) {
+    if (Health < MaxHealth) pointFloatQueue.push_back({PointType::Heal, static_cast<int32_t>(amount)});
+    Health = std::clamp(Health + amount, 0.0f, std::max(0.0f, MaxHealth));
+    if (fishRenderer) fishRenderer->UpdateHealthBar(Health / MaxHealth);
+}
+
+void FishBehavior::CollectHealthBottle(const Collectable& bottle) {
+    // A cap of 0 means the record does not set one: bottles then raise the maximum
+    // freely instead of wiping it out.
+    const float cap = Remote().character_hp_cap;
+    MaxHealth = std::max(0.0f, MaxHealth + bottle.MaxHealthValue);
+    if (cap > 0) MaxHealth = std::min(MaxHealth, cap);
+    RestoreHealth(bottle.HealthValue);
+    if (isPlayer) GameAnalytics::LogBattleCollectHealth(MatchStartedCount());
+}
+
+// --- points and floating numbers ----------------------------------------------------
+
+void FishBehavior::UpdatePoint(int32_t point) {
+    lastPointFishKilled = point;
+    Data.AddPoint(point);
+}
+
+void FishBehavior::SpawnPointFloat(bool isEnd) {
+    if (pointFloatQueue.empty()) return;
+    PointFloat p;
+    if (!isEnd) {
+        p = pointFloatQueue.front();
+        pointFloatQueue.pop_front();
+    } else {
+        auto it = std::find_if(pointFloatQueue.begin(), pointFloatQueue.end(),
+                               [](const PointFloat& f) { return f.Type == PointType::Dame; });
+        const bool found = it != pointFloatQueue.end();
+        if (found) p = *it;
+        pointFloatQueue.clear();
+        if (!found) return;
+    }
+    auto* gm = GamePlayManager::Instance;
+    if (!gm || p.Type == PointType::Score) return;
+    PointFloating* text = p.Type == PointType::Heal ? gm->GetHPAddPointFloating() : gm->GetHPLostPointFloating();
+    if (!text) return;
+    const char* prefix = p.Type == PointType::Heal ? "+" : "-";
+    text->Init(prefix + std::to_string(p.Point), transform().Position() + eng::Vec3{0, 3, 0}, &transform());
+}
+
+// --- kills and growth ---------------------------------------------------------------
+
+int FishBehavior::UpgradeStep(int level) {
+    switch (level) {
+        case 1:
+            if (CurFishNeedForUpgrade >= 4) {
+                CurFishNeedForUpgrade = 0;
+                return 2;
+            }
+            return 1;
+        case 2:
+            if (CurFishNeedForUpgrade >= 6) {
+                CurFishNeedForUpgrade = 0;
+                return 3;
+            }
+            return 2;
+        case 3: return 3;
+        default: eng::log::Error("Unexpect curBlade: {}", level); return level;
+    }
+}
+
+void FishBehavior::RebuildBlade() {
+    if (fishRenderer) fishRenderer->CreateBlade(Data.BladeData.Id, CurBladeLevel, true);
+}
+
+void FishBehavior::UpdateKill(FishBehavior& fishKilled) {
+    CurKill += 1;
+    CurFishNeedForUpgrade += fishKilled.Data.IsBoss ? 3 : 1;
+    UpdatePoint(Tuning().GetFishPoint(CurKill));
+    UpdatePropertiesByKill(CurKill);
+    CheckPassiveSkillPerKill(fishKilled);
+    const int level = UpgradeStep(CurBladeLevel);
+    if (level != CurBladeLevel) {
+        CurBladeLevel = level;
+        RebuildBlade();
+        UpgradeFishSword();
+    }
+}
+
+bool FishBehavior::CanCatchBoss() { return true; }
+void FishBehavior::UpgradeFishSword() {}
+
+void FishBehavior::UpdatePropertiesByKill(int32_t kill) {
+    const LevelUpData* found = Remote().GetLevelUpDataByKill(kill);
+    if (!found) return;
+    const LevelUpData step = *found;
+    if (step.levelID != CurLevel) {
+        if (fishRenderer) fishRenderer->PlayLevelUpEffect();
+        if (isPlayer) GameAnalytics::LogBattleLevelUp(MatchStartedCount());
+        MaxEnergy += step.additional_energy;
+        UpdateEnergy(MaxEnergy);
+    }
+    CurScale = step.scale;
+    CurLevel = step.levelID;
+    Damage = BaseDamage + static_cast<float>(step.additional_damage);
+    PowerStrikeDamage = BasePowerStrikeDamage + static_cast<float>(step.additional_damage);
+    UpdateScale();
+    CurLevelUpSpeedMul = step.speed;
+}
+
+void FishBehavior::AddScale(float scale) {
+    const float hi = Data.IsBoss ? Tuning().MaxScaleBoss : Tuning().MaxScale;
+    CurScale = std::clamp(CurScale + scale, 1.0f, std::max(1.0f, hi));
+    UpdateScale();
+}
+
+float FishBehavior::TargetVisualScale() const {
+    const float hi = std::max(minScale, Remote().character_max_scale);
+    return std::clamp(CurScale + plusScale + AdditionalScaleFromHam, minScale, hi);
+}
+
+void FishBehavior::UpdateScale() {
+    const float target = TargetVisualScale();
+    auto& tw = Tweens();
+    tw.Kill(characterScaleSeq);
+    eng::Transform* t = &transform();
+    auto get = [t] { return t->localScale.x; };
+    auto set = [t](float s) { t->localScale = {s, s, s}; };
+    eng::tween::Sequence seq;
+    seq.Append(eng::tween::Tweener::To(get, set, 1.2f * target, 0.5f));
+    seq.Append(eng::tween::Tweener::To(get, set, target, 0.3f));
+    eng::tween::TweenOptions o;
+    o.target = this;
+    o.alive = gameObject()->Weak();
+    characterScaleSeq = tw.Play(std::move(seq), o);
+}
+
+void FishBehavior::ResetScale() {
+    CurScale = 1;
+    Tweens().Kill(characterScaleSeq);
+    characterScaleSeq = 0;
+    transform().localScale = {1, 1, 1};
+}
+
+void FishBehavior::AddFishHeadByGenerate(int numberOfHead) {
+    const int start = CurBladeLevel;
+    int level = start;
+    for (int i = 0; i < numberOfHead; ++i) {
+        CurKill += 1;
+        CurFishNeedForUpgrade += 1;
+        const int next = UpgradeStep(start);  // judged against the level held at the call
+        if (next != start) level = next;
+    }
+    UpdatePoint(Tuning().GetFishPoint(CurKill));
+    if (level != start) {
+        CurBladeLevel = level;
+        RebuildBlade();
+    }
+}
+
+// --- death, revive ------------------------------------------------------------------
+
+void FishBehavior::Killed(FishBehavior* killer, bool isPlayerKilled) {
+    if (killer) {
+        eng::Vec3 away = transform().Position() - killer->transform().Position();
+        away.y = 0;
+        const eng::Vec3 to = transform().Position() + away.Normalized() * 10.0f;
+        eng::Transform* t = &transform();
+        eng::tween::TweenOptions o;
+        o.ease = eng::tween::Ease::OutCubic;
+        o.target = this;
+        o.alive = gameObject()->Weak();
+        Tweens().Kill(deathMoveTween);
+        deathMoveTween =
+            Tweens().To([t] { return t->Position(); }, [t](eng::Vec3 p) { t->SetPosition(p); }, to, 0.5f, o);
+        float volume = 1;
+        if (auto* gm = GamePlayManager::Instance; gm && gm->Player) {
+            const float dist = eng::Vec3::Distance(transform().Position(), gm->Player->transform().Position());
+            volume = dist > 0 ? eng::Clamp01(5.0f / dist) : 1.0f;
+        }
+        PlaySfx(SoundName::FishSlash, volume);
+    }
+    if (fishRenderer) fishRenderer->SetFishState(FishState::Dead, false);
+    CheckPassiveSkillWhenDie();
+    isInited = false;
+    isDead = true;
+    if (body) body->SetVelocity({});
+    SpawnPointFloat(true);
+    remainsRoutine = StartRoutine(ShowFishRemain(isPlayerKilled));
+}
+
+eng::Routine FishBehavior::ShowFishRemain(bool isPlayerKilled) {
+    co_await eng::WaitSeconds(0.25f);
+    auto* shared = SharedPool::Instance();
+    eng::PoolManager* pools = shared ? shared->Manager() : nullptr;
+    const std::vector<SpillItem> items = SpillList(Remote(), CurLevel, isTutorialBot);
+    if (isTutorialBot) {
+        if (pools) co_await ISpillRemains(*pools, items, gameObject()->Weak(), 0.0f);
+        ReturnToPool();
+        co_return;
+    }
+    if (pools) co_await ISpillRemains(*pools, items, gameObject()->Weak(), 0.1f);
+    if (isPlayerKilled) co_await eng::WaitSeconds(2.0f);
+    ReturnToPool();
+}
+
+void FishBehavior::DropCollectable(TypeCollect collectType, float hpRestore, float maxHealthAdded, float energy,
+                                   eng::Vec3 pointToDrift) {
+    (void)energy;  // spilt pick-ups carry no energy
+    auto* shared = SharedPool::Instance();
+    if (!shared || !shared->Manager()) return;
+    gb::DropCollectable(*shared->Manager(), SpillItem{collectType, hpRestore, maxHealthAdded}, *gameObject(),
+                        pointToDrift);
+}
+
+void FishBehavior::ReviveAndResetCurrentBladeProgress() {
+    if (auto* gm = GamePlayManager::Instance) gm->ReviveFromPassiveSkill();
+    CurFishNeedForUpgrade = 0;
+    RebuildBlade();
+}
+
+// --- passive skills -------------------------------------------------------------------
+
+void FishBehavior::GiveShield(float seconds) {
+    importalTimeout = seconds;
+    if (fishRenderer) fishRenderer->SetShield(true);
+}
+
+void FishBehavior::CheckPassiveSkill() {
+    const auto skills = Data.FishData.Skills;  // a skill may change the list's owner
+    for (SkillEnum s : skills) RunPassiveSkill(s, true);
+}
+
+void FishBehavior::RunPassiveSkill(SkillEnum skill, bool isActive) {
+    const auto& cfg = Tuning();
+    if (!isActive) {
+        if ((skill == SkillEnum::FirstPlayImmortal5s || skill == SkillEnum::Immortal10s) && fishRenderer)
+            fishRenderer->SetShield(false);
+        return;
+    }
+    switch (skill) {
+        case SkillEnum::Immortal10s: GiveShield(6); break;
+        case SkillEnum::FirstPlayImmortal5s:
+            if (!HasSkill(Data.FishData, SkillEnum::Immortal10s)) GiveShield(5);
+            break;
+        case SkillEnum::StartWith3Horn: CurFishNeedForUpgrade += 3; break;
+        case SkillEnum::NoStaminaComsume: percentEnegryComsume = 0; break;
+        case SkillEnum::ExpandAtBegin:
+            CurScale += cfg.PreExpandSkill;
+            UpdateScale();
+            break;
+        case SkillEnum::FishClonePassive:
+            minScale = CurScale = cfg.CloneRushSpawnScale;
+            UpdateScale();
+            break;
+        default: break;
+    }
+}
+
+void FishBehavior::CheckPassiveSkillPerAlgae() {
+    const auto skills = Data.FishData.Skills;
+    for (SkillEnum s : skills) RunPassiveSkillPerAlgae(s);
+}
+
+void FishBehavior::CheckPassiveSkillPerSushi() {
+    const auto skills = Data.FishData.Skills;
+    for (SkillEnum s : skills) RunPassiveSkillPerSushi(s);
+}
+
+void FishBehavior::RunPassiveSkillPerSushi(SkillEnum skill) {
+    if (skill != SkillEnum::GainSpeedAfterEatSushi) return;
+    const auto& cfg = Tuning();
+    SushiToActiveSkill += 1;
+    if (SushiToActiveSkill > cfg.NumberSushiToActiveGainSpeed) {
+        SushiToActiveSkill = 0;
+        plusSpeed += Data.FishData.MoveSpeed * cfg.SpeedPercentGainAfterEatSushi;
+    }
+}
+
+void FishBehavior::RunPassiveSkillPerAlgae(SkillEnum skill) {
+    const auto& cfg = Tuning();
+    if (skill == SkillEnum::GainSpeedAfterEatAlgaes) {
+        if (++AlgaeToActiveSkill >= cfg.NumberAlgaesToGainSpeed) {
+            AlgaeToActiveSkill = 0;
+            plusSpeed += cfg.SpeedGainAfterEatAlgaes;
+        }
+    } else if (skill == SkillEnum::GainSizeAfterEatAlgaes) {
+        if (++AlgaeToActiveSkill >= cfg.NumberAlgaesToGainSize) {
+            AlgaeToActiveSkill = 0;
+            CurScale += cfg.SizeGainAfterEatAlgaes;
+            UpdateScale();
+        }
+    }
+}
+
+void FishBehavior::CheckPassiveSkillPerKill(FishBehavior& fishKilled) {
+    const auto skills = Data.FishData.Skills;
+    for (SkillEnum s : skills) RunPassiveSkillPerKill(s, fishKilled);
+}
+
+void FishBehavior::RunPassiveSkillPerKill(SkillEnum skill, FishBehavior& fishKilled) {
+    const auto& cfg = Tuning();
+    auto counted = [this](int threshold) {
+        if (++NumberKillToActiveSkill < threshold) return false;
+        NumberKillToActiveSkill = 0;
+        return true;
+    };
+    switch (skill) {
+        case SkillEnum::Gain4sShieldPerKill: GiveShield(2); break;
+        case SkillEnum::FireDartPerKill:
+            if (!isFromDart) SpawnDartForward();
+            break;
+        case SkillEnum::ExpandPerKill:
+            expandSizeTimeout = cfg.ExpandPerKillTimeout;
+            plusScale = cfg.ExpandPerKillSize;
+            UpdateScale();
+            break;
+        case SkillEnum::GainSizeAfterKillEnemies:
+            if (counted(cfg.NumberKillToGainSize)) {
+                CurScale += cfg.SizePercentGainAfterKillEnemies;
+                UpdateScale();
+            }
+            break;
+        case SkillEnum::ResetSizeAfterKillEnemies:
+            if (counted(cfg.NumberKillToResetSize)) {
+                CurScale = 1;
+                UpdateScale();
+            }
+            break;
+        case SkillEnum::GainShieldAfterKillEnemies:
+            if (counted(cfg.NumberKillToGainShield)) GiveShield(cfg.TimeoutShieldFromKillEnemies);
+            break;
+        case SkillEnum::GainShieldAfterKillEnemies_2:
+            if (counted(cfg.NumberKillToGainShield_2)) GiveShield(cfg.TimeoutShieldFromKillEnemies_2);
+            break;
+        case SkillEnum::GainShieldAfterKillBoss:
+            if (fishKilled.Data.IsBoss) GiveShield(cfg.TimeoutShieldFromKillBoss);
+            break;
+        default: break;
+    }
+}
+
+bool FishBehavior::CheckPassiveSkillWhenDie() {
+    const auto skills = Data.FishData.Skills;
+    if (skills.empty()) return false;
+    isActiveBlockDead = false;
+    for (SkillEnum s : skills) {
+        isActiveBlockDead = RunPassiveSkillWhenDie(s);
+        if (isActiveBlockDead) break;
+    }
+    return isActiveBlockDead;
+}
+
+bool FishBehavior::RunPassiveSkillWhenDie(SkillEnum skill) {
+    if (skill != SkillEnum::ReviveOncePerGame) return false;
+    if (countReviveFromPassive != 0) {
+        ++countReviveFromPassive;
+        return false;
+    }
+    Tweens().DelayedCall(3.0f, [this] { ReviveAndResetCurrentBladeProgress(); }, false, this, gameObject()->Weak());
+    ++countReviveFromPassive;
+    return true;
+}
+
+// --- projectiles ----------------------------------------------------------------------
+
+eng::GameObject* FishBehavior::SpawnFromPool(const char* poolName) {
+    auto* pools = SharedPool::Instance();
+    if (!pools || !pools->HasPool(poolName)) return nullptr;
+    eng::GameObject* go = pools->Get(poolName);
+    if (!go) return nullptr;
+    if (auto* gm = GamePlayManager::Instance) go->SetParent(gm->gameObject(), true);
+    go->transform().SetPosition(transform().Position());
+    return go;
+}
+
+void FishBehavior::SpawnDartFloating(bool isFromPlayer) {
+    (void)isFromPlayer;
+    SpawnFromPool("dartFloating");
+}
+void FishBehavior::SpawnDartForward() { SpawnFromPool("dartForward"); }
+void FishBehavior::SpawnInkFloating() { SpawnFromPool("inkFloating"); }
+void FishBehavior::SpawnChillyWaveFloating(bool isFromPlayer) {
+    (void)isFromPlayer;
+    SpawnFromPool("chillyWaveFloating");
+}
+void FishBehavior::OnFishGotInk() {}
+void FishBehavior::OnFishGotChillyWave() {
+    ChillyDebuffDuration = Tuning().ChillyWaveDebuffDuration;
+    negativeSpeed = Data.FishData.MoveSpeed * Tuning().ChillyWaveReduceSpeedPercent;
+}
+
+// --- small operations -------------------------------------------------------------------
+
+void FishBehavior::SetFishState(FishState state) {
+    if (fishRenderer) fishRenderer->SetFishState(state, false);
+}
+void FishBehavior::PowerUp(bool enable) {
+    if (fishRenderer) fishRenderer->PlayPowerUpEffect(enable);
+}
+void FishBehavior::PlayBurningEffect(bool enable) {
+    if (fishRenderer) fishRenderer->PlayBurningEffect(enable);
+}
+void FishBehavior::TriggerBreakShield() {
+    importalTimeout = 0;
+    if (fishRenderer) fishRenderer->SetShield(false);
+}
+float FishBehavior::DefaultRushSpeed() const {
+    const auto* u = UserDataService::Instance();
+    return Data.FishData.RushSpeed * (u ? u->GetRushRation() : 1.0f);
+}
+eng::Transform* FishBehavior::GetFishBody() const {
+    return fishRenderer && fishRenderer->fishBody ? &fishRenderer->fishBody->transform() : nullptr;
+}
+std::vector<std::string> FishBehavior::listFishHead() const {
+    return fishRenderer && fishRenderer->blade ? fishRenderer->blade->headListCache : std::vector<std::string>{};
+}
+
+}  // namespace gb

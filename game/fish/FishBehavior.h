@@ -1,0 +1,258 @@
+// Every fish in a match, the player's and each bot's: identity, state, hit points,
+// energy, speed and scale; movement through its physics body; pick-ups; strikes and
+// hits; kills, points, level steps and glove upgrades; passive skills; death with its
+// remains, revive and hero swap; return to the pool.
+//
+// The virtual operations are the hooks through which the player's controller and the
+// bot controller add their reactions; each override calls the base first unless its
+// own comment says otherwise. Every call of one of them below is a virtual call.
+//
+// Time: the shield, expand, skill and chill timers run on scaled frame time (the
+// world slow-down slows them); the strike cooldown, the floating-number pacing and the
+// 0.1 s state delay of Init use real time (unscaled seconds since start).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
+#include "game/fish/Blade.h"
+#include "game/fish/FishTypes.h"
+
+namespace eng {
+class Rigidbody;
+}
+
+namespace gb {
+
+class Collectable;
+class FishRenderer;
+
+class FishBehavior : public eng::Cloneable<FishBehavior> {
+public:
+    // --- fields, in the order of the fish's record --------------------------------
+    /// Editor: normal movement writes the physics body's velocity every frame.
+    bool useVelocityMoving = true;
+    FishBase Data;
+    int32_t CurKill = 0;
+    int32_t CurFishNeedForUpgrade = 0;
+    int32_t CurBladeLevel = 0;
+    int32_t CurLevel = 0;
+    float CurSpeed = 0;
+    float CurLevelUpSpeedMul = 0;
+    float CurEnergy = 0;
+    float MaxEnergy = 0;
+    eng::Vec3 CurDirection{};
+    float CurAngle = 0;
+    float CurScale = 0;
+    float AdditionalScaleFromHam = 0;
+    float plusScale = 0;
+    float plusSpeed = 0;
+    float plusSpeedRush = 0;
+    float negativeSpeed = 0;
+    bool isMoving = false;
+    bool isRushing = false;
+    bool isDead = false;
+    bool isTutorialBot = false;
+    bool isInited = false;
+    FishRenderer* fishRenderer = nullptr;
+    eng::Vec3 curPosition{};
+    int32_t lastPointFishKilled = 0;
+    float minScale = 1;
+    float importalTimeout = 0;
+    float expandSizeTimeout = 0;
+    float rushIntervalSkill = 0;
+    float rushSkillTime = 0;
+    float percentEnegryComsume = 1;
+    bool isFromDart = false;
+    float plusEnegryPerSecond = 0;
+    float Health = 0;
+    float MaxHealth = 100;
+    float BaseDamage = 35;
+    float Damage = 0;
+    float BasePowerStrikeDamage = 35;
+    float PowerStrikeDamage = 0;
+    std::function<void()> OnEndOfSkillDuration;
+    float SkillDuration = 0;
+    float ChillyDebuffDuration = 0;
+    bool isPlayer = false;
+    int32_t countReviveFromPassive = 0;
+    float powerSpeed = 0;
+    float knockBackSpeed = 0;
+    eng::Vec3 knockBackDir{};
+    eng::Rigidbody* body = nullptr;  ///< the physics body; taken at Init
+    float healthRestoreCoolDown = 0;
+    float healthRestoreInterval = 0.5f;
+    bool isKnockBack = false;
+    eng::tween::TweenId knockBackTween = 0;
+    eng::tween::TweenId characterScaleSeq = 0;
+    std::deque<PointFloat> pointFloatQueue;
+    double pointFloatCheckInterval = 0;
+    double lastStrikeTime = 0;
+    std::vector<int32_t> hitHashes;
+    // Counters of counting skills; never reset by Init.
+    int32_t NumberKillToActiveSkill = 0;
+    int32_t AlgaeToActiveSkill = 0;
+    int32_t SushiToActiveSkill = 0;
+    /// A death was turned into a pending revive by a skill.
+    bool isActiveBlockDead = false;
+
+    FishBehavior() = default;
+    /// Copies the editor settings only; a copy starts like a new component.
+    FishBehavior(const FishBehavior& o) : eng::Cloneable<FishBehavior>(o), useVelocityMoving(o.useVelocityMoving) {}
+
+    // --- virtual operations, in slot order -----------------------------------------
+    /// 1. Makes the fish live at `position` (world). Leaves isInited true and the
+    /// renderer built.
+    virtual void Init(FishBase data, eng::Vec3 position);
+    /// 2. Swaps the hero in place (trial offer); hit points, damage and energy
+    /// capacity stay those of the hero the fish was created with.
+    virtual void Continue(FishData fishData);
+    /// 3. Back to life with full health and energy and a shield of `timeImportal` s.
+    /// A remains routine still running from the death is stopped, so it cannot hide
+    /// the revived fish afterwards.
+    virtual void Revive(float timeImportal);
+    // 4. the per-frame update: Update() below.
+    /// 5. The body's own contacts; nothing in the base.
+    virtual void OnBodyCollide(eng::Collider& collider);
+    /// 6. Hit resolution of a glove, slash or dart contact made by this fish.
+    virtual void OnSwordCollide(const Blade::StrikeData& bladeStrikeData);
+    /// 7. Nothing in the base.
+    virtual void OnRootCollide2D(eng::Collider& collider);
+    /// 8. Steers along `direction` (2D, y-up; any non-zero length).
+    virtual void Move(eng::Vec2 direction);
+    /// 9. Aims without moving and without the guards of Move.
+    virtual void SetAngle(eng::Vec2 direction);
+    /// 10. Stops steering; the last direction is kept for a dash.
+    virtual void Stop();
+    /// 11. Strikes; the caller checks IsAbleToStrike first.
+    virtual void Strike(StrikeData strikeData);
+    // 12. OnStrike: protected, below.
+    /// 13. Nothing in the base.
+    virtual void Channeling(bool enable);
+    /// 14. Energy = value clamped to [0, MaxEnergy].
+    virtual void UpdateEnergy(float value);
+    /// 15.
+    virtual void AddEnergy(float value);
+    /// 16. A sushi was eaten: grows by ScalePerSushi.
+    virtual void CollectShushi();
+    /// 17.
+    virtual void CollectAlgae();
+    /// 18. Called on the attacker after a kill.
+    virtual void UpdateKill(FishBehavior& fishKilled);
+    /// 19. Whether this fish's hits can damage a boss.
+    virtual bool CanCatchBoss();
+    /// 20. Death. `killer` is null for a death by the play zone. Leaves isDead true
+    /// and the remains routine started.
+    virtual void Killed(FishBehavior* killer, bool isPlayerKilled);
+    /// 21. Called after a glove upgrade; nothing in the base.
+    virtual void UpgradeFishSword();
+    /// 22. Adds to the score (Data.Point) and remembers the amount.
+    virtual void UpdatePoint(int32_t point);
+    /// 23. Growth, clamped to [1, MaxScale] (MaxScaleBoss for a boss).
+    virtual void AddScale(float scale);
+    /// 24. Applies the level step reached with `kill` kills.
+    virtual void UpdatePropertiesByKill(int32_t kill);
+    /// 25-34. Passive skills: the walks run the matching Run* for each hero skill.
+    virtual void CheckPassiveSkill();
+    virtual void RunPassiveSkill(SkillEnum skill, bool isActive);
+    virtual void CheckPassiveSkillPerAlgae();
+    virtual void CheckPassiveSkillPerSushi();
+    virtual void RunPassiveSkillPerSushi(SkillEnum skill);
+    virtual void RunPassiveSkillPerAlgae(SkillEnum skill);
+    virtual void CheckPassiveSkillPerKill(FishBehavior& fishKilled);
+    virtual void RunPassiveSkillPerKill(SkillEnum skill, FishBehavior& fishKilled);
+    virtual bool CheckPassiveSkillWhenDie();
+    virtual bool RunPassiveSkillWhenDie(SkillEnum skill);
+    /// 35-38. Projectiles: taken from their pools ("dartFloating", "dartForward",
+    /// "inkFloating", "chillyWaveFloating") and placed at the fish; their own
+    /// behaviour comes with the projectile components.
+    virtual void SpawnDartFloating(bool isFromPlayer);
+    virtual void SpawnDartForward();
+    virtual void SpawnInkFloating();
+    virtual void SpawnChillyWaveFloating(bool isFromPlayer);
+    /// 39. Nothing in the base.
+    virtual void OnFishGotInk();
+    /// 40. The chill debuff.
+    virtual void OnFishGotChillyWave();
+    /// 41. The revive skill's revive: the match revives the player, then the glove
+    /// progress is emptied (the level stays) and the glove rebuilt.
+    virtual void ReviveAndResetCurrentBladeProgress();
+    /// 42. The renderer's parts go back to their pools and the scale resets.
+    virtual void ReturnToPool();
+    /// 43. Applies a hit; true exactly when Health <= 0 afterwards.
+    virtual bool TakeDamage(float damage, DamageSource dmgSource, FishBehavior* damageDealer);
+
+    // --- other operations -----------------------------------------------------------
+    /// No shield.
+    bool CanCatch() const { return !(importalTimeout > 0); }
+    bool IsOnLowHP() const { return Health / MaxHealth < 0.4f; }
+    void SetFishState(FishState state);
+    void PowerUp(bool enable);
+    void PlayBurningEffect(bool enable);
+    void TriggerBreakShield();
+    /// Shield for `seconds` (replaces what is left of a running one).
+    void GiveShield(float seconds);
+    float DefaultNormalSpeed() const { return Data.FishData.MoveSpeed; }
+    float DefaultRushSpeed() const;
+    void ResetScale();
+    eng::Transform* GetFishBody() const;
+    /// The glove's list of collected head ids.
+    std::vector<std::string> listFishHead() const;
+    void TeleportFishToPos(eng::Vec3 point);
+    void RestoreHealth(float amount);
+    void CollectHealthBottle(const Collectable& bottle);
+    void DropCollectable(TypeCollect collectType, float hpRestore, float maxHealthAdded, float energy,
+                         eng::Vec3 pointToDrift);
+    eng::Routine ShowFishRemain(bool isPlayerKilled);
+    void AddFishHeadByGenerate(int numberOfHead);
+    void UpdateScale();
+    /// A dart of this fish touched `collider`: resolved as a hit of source Unknow
+    /// carrying 50. Returns true when it made a kill (the dart then ends itself).
+    bool TriggerCheckKillFromDart(eng::Collider& collider);
+    bool IsStrikeCooledDown() const;
+    bool IsAbleToStrike(StrikeType strikeType) const;
+    void KnockBack(FishBehavior& damageDealer);
+    float GetDamageDealFromSource(DamageSource source) const;
+    static bool IsDamageSourceFromHero(DamageSource source);
+    /// Rank after a re-ranking; crowns are shown on the name tag instead.
+    void SetCrown(int rank) { (void)rank; }
+    /// Shows the next queued number (isEnd: the first damage number, then empties).
+    void SpawnPointFloat(bool isEnd);
+    /// Takes the pick-ups within 2 units.
+    void CheckCollectable();
+
+    /// The visual scale the running animation heads for.
+    float TargetVisualScale() const;
+
+protected:
+    /// 4. Per-frame update (runs only while initialised and alive).
+    void Update() override;
+    /// 12. Called at the end of Strike; nothing in the base.
+    virtual void OnStrike(StrikeData strikeData);
+
+    /// One step of the glove-upgrade rule judged at glove level `level`: at 1 a
+    /// counter of 4 or more resets and gives 2, at 2 a counter of 6 or more resets and
+    /// gives 3, 3 is final; any other level logs "Unexpect curBlade: <level>". Returns
+    /// the level the glove should have.
+    int UpgradeStep(int level);
+    void RebuildBlade();
+    /// A pooled object placed at the fish under the match controller's object.
+    eng::GameObject* SpawnFromPool(const char* poolName);
+    eng::tween::TweenManager& Tweens() const;
+
+private:
+    void ApplyMotion();
+    void TickTimers(float dt);
+    eng::tween::TweenId powerTween = 0;
+    eng::RoutineHandle remainsRoutine = 0;  // the running remains routine, 0: none
+    eng::tween::TweenId deathMoveTween = 0;
+};
+
+}  // namespace gb

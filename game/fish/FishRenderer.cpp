@@ -1,0 +1,161 @@
+#include "game/fish/FishRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/fish/FishBody.h"
+#include "game/fish/MatchConfig.h"
+#include "game/fish/StrikeSlash.h"
+#include "game/match/seams/SharedPool.h"
+
+namespace gb {
+
+void FishRenderer::OnCloned(const eng::CloneMap& map) {
+    if (Root) Root = map.Map(Root);
+    if (RenderRoot) RenderRoot = map.Map(RenderRoot);
+    if (ShieldGo) ShieldGo = map.Map(ShieldGo);
+}
+
+void FishRenderer::Init(const std::string& username, const std::string& fishAssetId,
+                        const std::string& bladeAssetId, int bladeLevel, bool boss, const std::string& countryCode) {
+    isBoss = boss;
+    currentAngles = RootObject()->transform().LocalEulerAngles().y;
+    SetShield(false);
+    if (ShieldGo) ShieldGo->transform().localScale = eng::Vec3::One() * (boss ? 2.0f : 1.0f);
+    UserName = {username.size() < 15 ? username : username.substr(0, 13) + "...", countryCode, 0, true};
+    HealthBar = 1;
+    CreateBody(fishAssetId);
+    CreateBlade(bladeAssetId, bladeLevel, false);
+}
+
+void FishRenderer::CreateBody(const std::string& fishAssetId) {
+    if (fishBody) {
+        fishBody->ReturnToPool();
+        fishBody = nullptr;
+    }
+    auto* pools = SharedPool::Instance();
+    const std::string pool = fishAssetId + (isBoss ? "BossBody" : "Body");
+    eng::GameObject* go = pools ? pools->Get(pool, false) : nullptr;
+    FishBody* body = go ? go->GetComponent<FishBody>() : nullptr;
+    if (!body) {
+        eng::log::Error("Didn't found this body,{} ", fishAssetId);
+        if (go) pools->Return(go);
+        return;
+    }
+    go->SetParent(BodyParent(), false);
+    go->transform().localPosition = {};
+    go->transform().localRotation = {};
+    go->transform().localScale = {1, 1, 1};
+    body->TriggerEnterEvent = [this](eng::Collider& c) {
+        if (OnFishBodyCollide) OnFishBodyCollide(c);
+    };
+    go->SetActive(true);
+    body->Init();
+    fishBody = body;
+}
+
+void FishRenderer::HookBodyGloves() {
+    auto report = [this](const Blade::StrikeData& d) {
+        if (OnBladeCollide) OnBladeCollide(d);
+    };
+    if (blade) blade->TriggerEnterEvent = report;
+    if (fishBody && fishBody->blade) fishBody->blade->TriggerEnterEvent = report;
+    if (fishBody && fishBody->StrikeSlash) fishBody->StrikeSlash->TriggerEnterEvent = report;
+}
+
+void FishRenderer::CreateBlade(const std::string& bladeAssetId, int level, bool isUpdrage) {
+    (void)isUpdrage;
+    bladeId = bladeAssetId;
+    bladeLevelShown = level;
+    if (blade) {
+        blade->ReturnToPool();
+        blade = nullptr;
+    }
+    auto* pools = SharedPool::Instance();
+    eng::GameObject* go = pools ? pools->Get(bladeAssetId + "_" + std::to_string(level), false) : nullptr;
+    if (go) {
+        eng::GameObject* parent = fishBody ? fishBody->GetBladeParent() : BodyParent();
+        go->SetParent(parent, false);
+        go->transform().localPosition = {};
+        go->transform().localRotation = {};
+        go->transform().localScale = {1, 1, 1};
+        blade = go->GetComponent<Blade>();
+        go->SetActive(true);
+        if (blade) blade->Init(level, false);
+    }
+    HookBodyGloves();
+}
+
+void FishRenderer::ChangeBody(const std::string& fishAssetId, const std::string& bodySkinId) {
+    (void)bodySkinId;
+    if (blade) blade->gameObject()->SetParent(gameObject(), false);
+    CreateBody(fishAssetId);
+    if (blade) {
+        eng::GameObject* parent = fishBody ? fishBody->GetBladeParent() : BodyParent();
+        blade->gameObject()->SetParent(parent, false);
+        blade->transform().localPosition = {};
+        blade->transform().localRotation = {};
+        blade->transform().localScale = {1, 1, 1};
+    }
+    HookBodyGloves();
+}
+
+void FishRenderer::SetFishState(FishState state, bool force) {
+    if (!fishBody) {
+        eng::log::Error("FishBody is null in fish: {}", gameObject()->name);
+        return;
+    }
+    fishBody->SetState(state, force);
+}
+
+void FishRenderer::SetShield(bool isActive) {
+    shieldShown = isActive;
+    if (ShieldGo) ShieldGo->SetActive(isActive);
+}
+
+void FishRenderer::ShowBody(bool show) {
+    if (fishBody) fishBody->ShowBody(show);
+}
+
+void FishRenderer::StopAll() {
+    if (fishBody) fishBody->StopAll();
+}
+
+bool FishRenderer::IsMovementInputLocked() const { return fishBody && fishBody->IsMovementInputLocked(); }
+
+void FishRenderer::ReturnToPool() {
+    if (blade) blade->ReturnToPool();
+    blade = nullptr;
+    if (fishBody) fishBody->ReturnToPool();
+    fishBody = nullptr;
+    UserName.active = false;
+    SetShield(false);
+}
+
+void FishRenderer::PlayPowerUpEffect(bool enable) {
+    if (fishBody) fishBody->PlayPowerUpEffect(enable);
+}
+void FishRenderer::PlayTakeHitEffect() {
+    if (fishBody) fishBody->PlayTakeHitEffect();
+}
+void FishRenderer::PlayBurningEffect(bool enable) {
+    if (fishBody) fishBody->PlayBurningEffect(enable);
+}
+void FishRenderer::PlayLevelUpEffect() {
+    if (fishBody) fishBody->PlayLevelUpEffect();
+}
+
+void FishRenderer::Update() {
+    // Turn the root towards the heading by the shorter way, at a fixed angular speed.
+    eng::Transform& root = RootObject()->transform();
+    const eng::Vec3 e = root.LocalEulerAngles();
+    float diff = std::fmod(currentAngles - e.y, 360.0f);
+    if (diff > 180) diff -= 360;
+    if (diff < -180) diff += 360;
+    const float step = Tuning().RotateSpeed * engine().time().deltaTime;
+    const float yaw = std::fabs(diff) <= step ? currentAngles : e.y + (diff > 0 ? step : -step);
+    root.SetLocalEulerAngles({e.x, yaw, e.z});
+}
+
+}  // namespace gb

@@ -1,0 +1,30 @@
+#include "game/fish/MatchConfig.h"
+
+#include "engine/core/Log.h"
+#include "game/config/GameConfigManager.h"
+#include "game/core/Store.h"
+#include "game/match/seams/GameService.h"
+#include "game/match/seams/UserDataService.h"
+
+namespace gb {
+
+const GamePlayConfig& Tuning() {
+    if (auto* m = GameConfigManager::Instance()) return m->GamePlayConfig;
+    static const GamePlayConfig fallback;
+    return fallback;
+}
+
+const RemoteConfigData& Remote() {
+    if (auto* s = GameService::Instance()) return s->RemoteConfig;
+    static const RemoteConfigData fallback;
+    return fallback;
+}
+
+int MatchStartedCount() {
+    auto* u = UserDataService::Instance();
+    return u ? u->UserData.MatchStarted : 0;
+}
+
+bool DevSwitch(const char* key, int fallback) { return GameStore().GetInt(key, fallback) == 1; }
+
+}  // namespace gb

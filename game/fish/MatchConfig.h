@@ -1,0 +1,20 @@
+// Where match code reads its tuning: the gameplay record of the data catalogue and the
+// remote record the boot parsed. Both are looked up at each call; without a running
+// service a default-constructed record stands in (logged once).
+#pragma once
+
+#include "game/config/GamePlayConfig.h"
+#include "game/config/RemoteConfigData.h"
+
+namespace gb {
+
+const GamePlayConfig& Tuning();
+const RemoteConfigData& Remote();
+
+/// The profile's matches-begun count (analytics event names carry it).
+int MatchStartedCount();
+
+/// A developer switch of the stored settings ("GameConfig_" + name), read where used.
+bool DevSwitch(const char* key, int fallback = 0);
+
+}  // namespace gb

@@ -1,0 +1,54 @@
+// The match camera's follow: keeps a fixed offset over the player's fish and, by
+// default, keeps the view inside the arena's edges.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
+#include "game/match/CameraBound.h"
+
+namespace gb {
+
+class CameraController : public eng::Cloneable<CameraController> {
+public:
+    static inline CameraController* Instance = nullptr;
+
+    /// The followed point: the player's fish.
+    eng::GameObject* Player = nullptr;
+    /// The match camera, on this object unless set otherwise.
+    eng::Ref<MatchCamera> mCamera;
+    bool SnapWithBoundEnvironment = true;
+    /// The point the camera is placed over, and the camera's offset from it; both are
+    /// taken from the scene when the controller starts.
+    eng::Vec3 v{};
+    eng::Vec3 offset{};
+    bool isFollow = false;
+
+    void FollowPlayer() { isFollow = true; }
+    void UnFollowPlayer() { isFollow = false; }
+    /// New offset and camera rotation (Euler degrees); used from the next placement on.
+    void OnCameraDataApply(eng::Vec3 newOffset, eng::Vec3 rotation);
+
+    /// The camera's view rectangle (half extents; see CameraBound).
+    gb::CameraBound CameraBound() const;
+    /// The screen's aspect ratio.
+    float PixelScale() const;
+
+    /// Places the camera over `p` now, by the rules of the follow.
+    void PlaceOver(eng::Vec3 p);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    eng::ConnectionId cameraDataConnection_ = 0;
+};
+
+/// Clamp as the level designers know it: below `lo` gives `lo`, else above `hi` gives
+/// `hi`. When lo > hi (an arena narrower than the view) every value at or above `lo`
+/// gives `hi`.
+float DesignerClamp(float value, float lo, float hi);
+
+}  // namespace gb

@@ -1,0 +1,136 @@
+#include "game/match/EnvironmentManager.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "game/match/Decoration.h"
+#include "game/match/PlayZone.h"
+
+namespace gb {
+
+EnvironmentManager* EnvironmentManager::Instance = nullptr;
+
+namespace {
+
+// Retry bounds of the random-point draws: beyond them the last draw is kept, so a
+// crowded arena still yields a point instead of stalling the frame.
+constexpr int kObstacleRetries = 21;
+constexpr int kCameraRetries = 10;
+constexpr int kBoundaryRetries = 50;
+constexpr int kRangeDraws = 52;
+
+float MarkerX(const eng::GameObject* marker) { return marker ? marker->transform().Position().x : 0.0f; }
+float MarkerZ(const eng::GameObject* marker) { return marker ? marker->transform().Position().z : 0.0f; }
+
+// A whole number drawn uniformly from trunc(lo) to hi, both included.
+float DrawWhole(float lo, float hi) {
+    const int first = static_cast<int>(std::trunc(lo));
+    const int last = static_cast<int>(std::floor(hi));
+    return static_cast<float>(eng::Rng().Range(first, last + 1));
+}
+
+}  // namespace
+
+EnvironmentManager::EnvironmentManager(const EnvironmentManager& o)
+    : eng::Cloneable<EnvironmentManager>(o),
+      Left(o.Left),
+      Right(o.Right),
+      Top(o.Top),
+      Bottom(o.Bottom),
+      PaddingLeft(o.PaddingLeft),
+      PaddingRight(o.PaddingRight),
+      PaddingBottom(o.PaddingBottom),
+      PaddingTop(o.PaddingTop),
+      playZone(o.playZone),
+      tutorialPoint(o.tutorialPoint),
+      Foreground1(o.Foreground1),
+      Foreground2(o.Foreground2),
+      WaterEffects(o.WaterEffects) {}
+
+void EnvironmentManager::OnCloned(const eng::CloneMap& map) {
+    auto remap = [&](eng::GameObject*& g) {
+        if (g) g = map.Map(g);
+    };
+    remap(Left);
+    remap(Right);
+    remap(Top);
+    remap(Bottom);
+    remap(tutorialPoint);
+    for (auto*& w : WaterEffects) remap(w);
+    playZone = map.MapComponent(playZone);
+    Foreground1 = map.MapComponent(Foreground1);
+    Foreground2 = map.MapComponent(Foreground2);
+}
+
+void EnvironmentManager::Awake() { Instance = this; }
+
+void EnvironmentManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+float EnvironmentManager::MinXBound() const { return MarkerX(Left) + PaddingLeft; }
+float EnvironmentManager::MaxXBound() const { return MarkerX(Right) - PaddingRight; }
+float EnvironmentManager::MinZBound() const { return MarkerZ(Bottom) + PaddingBottom; }
+float EnvironmentManager::MaxZBound() const { return MarkerZ(Top) - PaddingTop; }
+
+gb::CameraBound EnvironmentManager::CameraBound() const {
+    const MatchCamera* cam = GPCamera.get();
+    if (!cam) return {};
+    // Three quarters of the view: spawning just beyond that still stays off screen
+    // on most of the frame while not drifting far from the action.
+    gb::CameraBound b = cam->Bound();
+    b.width *= 0.75f;
+    b.height *= 0.75f;
+    return b;
+}
+
+bool EnvironmentManager::IsOnObstacle(eng::Vec3 point, float radius) const {
+    for (eng::Collider* c : eng::PhysicsSystem::Of(engine()).OverlapCircle(point.XZ(), radius))
+        if (c->gameObject()->tag.find(kEnvironmentTag) != std::string::npos) return true;
+    return false;
+}
+
+bool EnvironmentManager::IsOnBoundary(eng::Vec3 point, float radius) const {
+    for (eng::Collider* c : eng::PhysicsSystem::Of(engine()).OverlapCircle(point.XZ(), radius))
+        if (c->gameObject()->tag == kBoundaryTag) return true;
+    return false;
+}
+
+eng::Vec3 EnvironmentManager::RandomPoint(float mapPercentage) const {
+    const float minX = MinXBound() * mapPercentage, maxX = MaxXBound() * mapPercentage;
+    const float minZ = MinZBound() * mapPercentage, maxZ = MaxZBound() * mapPercentage;
+    eng::Vec3 point;
+    for (int draw = 0; draw <= kObstacleRetries; ++draw) {
+        const float x = DrawWhole(minX, maxX);
+        const float z = DrawWhole(minZ, maxZ);
+        point = {x, 0, z};
+        if (!IsOnObstacle(point)) break;
+    }
+    return point;
+}
+
+eng::Vec3 EnvironmentManager::RandomPointNotInCamera() const {
+    const MatchCamera* cam = GPCamera.get();
+    eng::Vec3 point = RandomPoint(1);
+    for (int retry = 0; cam && retry < kCameraRetries && cam->IsInView(point); ++retry) point = RandomPoint(1);
+    return point;
+}
+
+eng::Vec3 EnvironmentManager::RandomPointInBoundary() const {
+    const float scale = playZone ? playZone->GetPlayZoneDesiredScale() : 1.0f;
+    eng::Vec3 point = RandomPoint(scale);
+    for (int retry = 0; retry < kBoundaryRetries && !IsOnBoundary(point); ++retry) point = RandomPoint(scale);
+    return point;
+}
+
+eng::Vec3 EnvironmentManager::RandomPointInBoundary(eng::Vec3 origin, float range) const {
+    eng::Vec3 point;
+    for (int draw = 0; draw < kRangeDraws; ++draw) {
+        point = RandomPointInBoundary();
+        if (eng::Vec2::Distance(point.XZ(), origin.XZ()) < range) break;
+    }
+    return point;
+}
+
+}  // namespace gb

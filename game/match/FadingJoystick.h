@@ -1,0 +1,58 @@
+// The on-screen joystick's input side: turns pointer events into a steering direction
+// and a "handle held" flag. Its background sits faded at `PercentFade` opacity while
+// untouched; a touch inside the control's area moves the background (the stick's
+// anchor) under the finger and shows it fully until the finger lifts. Drawing reads
+// `BackgroundAlpha()`, `Anchor()` and `HandleOffset()`; it never changes them.
+//
+// Screen positions are pixels, origin top-left (engine/core/Input.h); the direction is
+// y-up, each axis -1..1, length at most 1.
+#pragma once
+
+#include "engine/core/Object.h"
+
+namespace gb {
+
+class FadingJoystick : public eng::Cloneable<FadingJoystick> {
+public:
+    /// Background opacity while the stick is idle (scene setting, 0..1).
+    float PercentFade = 0.35f;
+    /// Pixels of finger travel from the anchor that give a full deflection.
+    float HandleRange = 80;
+    /// The control's touch area in screen pixels (x, y of the top-left corner, width,
+    /// height). A zero size accepts touches anywhere.
+    eng::Vec2 areaOrigin{};
+    eng::Vec2 areaSize{};
+
+    /// Current direction (y-up), zero while released.
+    eng::Vec2 Direction() const { return direction; }
+    /// True while a pointer holds the handle.
+    bool IsHeld() const { return held; }
+    float BackgroundAlpha() const { return alpha; }
+    /// The background's anchored position (touch position relative to the area).
+    eng::Vec2 Anchor() const { return anchor; }
+    eng::Vec2 HandleOffset() const { return direction * HandleRange; }
+
+    /// Releases the handle as if the finger lifted (the HUD's ResetJoystick).
+    void Release();
+
+    // Pointer handling; Update feeds this frame's events through them. Public so a
+    // HUD or test can drive the control directly.
+    void OnPointerDown(int pointerId, eng::Vec2 screenPos);
+    void OnPointerDrag(int pointerId, eng::Vec2 screenPos);
+    void OnPointerUp(int pointerId);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool InArea(eng::Vec2 p) const;
+
+    eng::Vec2 direction{};
+    eng::Vec2 anchor{};
+    float alpha = 1;
+    bool held = false;
+    int pointer = -1;  // the pointer that holds the handle
+};
+
+}  // namespace gb

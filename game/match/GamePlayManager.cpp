@@ -1,0 +1,647 @@
+#include "game/match/GamePlayManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/config/GameConfigManager.h"
+#include "game/core/Constants.h"
+#include "game/core/Store.h"
+#include "game/fish/FishBehavior.h"
+#include "game/fish/MatchConfig.h"
+#include "game/match/Collectable.h"
+#include "game/match/CollectableSpawner.h"
+#include "game/match/EnvironmentManager.h"
+#include "game/match/PlayZone.h"
+#include "game/match/PlayerController.h"
+#include "game/match/seams/AdsMediationManager.h"
+#include "game/match/seams/AnalyticService.h"
+#include "game/match/seams/AudioController.h"
+#include "game/bots/BotManager.h"
+#include "game/match/ArenaLoader.h"
+#include "game/match/CameraController.h"
+#include "game/match/seams/ChoseFish.h"
+#include "game/match/seams/GameService.h"
+#include "game/match/seams/PointFloating.h"
+#include "game/match/seams/SharedPool.h"
+#include "game/match/seams/UIGamePlay.h"
+#include "game/match/seams/UserDataService.h"
+
+namespace gb {
+
+namespace {
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::Ready: return "Ready";
+        case GameState::Tututorial: return "Tututorial";
+        case GameState::ReadyToPlay: return "ReadyToPlay";
+        case GameState::Playing: return "Playing";
+        case GameState::Pausing: return "Pausing";
+        case GameState::End: return "End";
+        case GameState::Win: return "Win";
+    }
+    return "?";
+}
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+GUIManagerBase* Gui() { return GUIManagerBase::Instance(); }
+AudioController* Audio() { return AudioController::Instance(); }
+UserDataService* Profile() { return UserDataService::Instance(); }
+int TutorialSession() { return GameService::Instance() ? GameService::Instance()->TutorialSession() : -1; }
+
+void BattleEvent(const char* what) { GameAnalytics::Log(GameAnalytics::Battle(MatchStartedCount(), what)); }
+
+}  // namespace
+
+GamePlayManager::GamePlayManager(const GamePlayManager& o)
+    : eng::Cloneable<GamePlayManager>(o), enableTimeCoolDown(o.enableTimeCoolDown) {}
+
+void GamePlayManager::Awake() {
+    if (!detail::Registry<GameService>::FindInScenes(true)) {
+        eng::log::Error("GamePlayManager: no GameService, loading {}", SceneName::Initial);
+        engine().LoadScene(SceneName::Initial);
+        return;
+    }
+    Instance = this;
+    energyConnection = Collectable::EnergyRemoved().Connect([this] { EngergyDestroy(); });
+}
+
+void GamePlayManager::OnDestroy() {
+    if (Instance != this) return;
+    Collectable::EnergyRemoved().Disconnect(energyConnection);
+    Instance = nullptr;
+}
+
+void GamePlayManager::CurState(GameState value) {
+    if (value == curState) return;
+    eng::log::Info("CurState:: {}", StateName(curState));
+    curState = value;
+    OnGameStateChanged.Emit(value);
+}
+
+// --- start ------------------------------------------------------------------------
+
+void GamePlayManager::Start() {
+    if (Instance != this) return;
+    curState = GameState::Ready;
+    if (auto* a = Audio()) a->PlayBgMusic(std::string(SoundName::BattleMusicPrefix) + std::to_string(eng::Rng().Range(1, 6)));
+    tryFishId.clear();
+    PlayerList.clear();
+    pointSlots.clear();
+    freeSlots.clear();
+    ranking.clear();
+    const auto& cfg = Tuning();
+    const float matchTime = static_cast<float>(TutorialSession() < 0 ? cfg.TimeMatch : cfg.TimeMatchTuutorial);
+    timeGamePlay = totalTimeGamePlay = matchTime;
+    totalRevive = 0;
+    eslapsedGameTime = 0;
+    BuildEnvironment();
+    CollectTexts(HPLostTextsParent, HPLostTexts);
+    CollectTexts(HPAddTextsParent, HPAddTexts);
+    GameAnalytics::Log("gameplay_show");
+    StartRoutine(IStartGame());
+}
+
+void GamePlayManager::BuildEnvironment() {
+    auto* service = GameService::Instance();
+    auto* configs = GameConfigManager::Instance();
+    if (service && configs) {
+        const MapData* map = configs->FishDataConfig.GetMapById(service->CurrentSession.MapId);
+        const MapAsset* asset = map ? configs->FishAssetsConfig.FindMapAssetById(map->AssetId) : nullptr;
+        eng::GameObject* env = nullptr;
+        if (environmentBuilder) {
+            env = environmentBuilder(asset ? *asset : MapAsset{}, gameObject());
+        } else if (!asset) {
+            eng::log::Error("GamePlayManager: no map asset for map {}; the built-in arena is used",
+                            service->CurrentSession.MapId);
+            env = BuildArena(engine(), DefaultArenaData(), gameObject())->gameObject();
+        } else {
+            env = LoadArena(engine(), asset->EnvTemplate, gameObject())->gameObject();
+        }
+        if (env) {
+            env->SetParent(gameObject(), false);
+            env->transform().localPosition = {};
+            env->transform().localScale = {1, 1, 1};
+        }
+    }
+    if (EnvironmentManager::Instance && CameraController::Instance)
+        EnvironmentManager::Instance->GPCamera = CameraController::Instance->mCamera.get();
+    if (!EnvironmentManager::Instance) eng::log::Warn("GamePlayManager: the match has no arena");
+}
+
+void GamePlayManager::CollectTexts(eng::GameObject* parent, std::vector<PointFloating*>& ring) {
+    if (!parent) return;
+    ring.clear();
+    for (const auto& child : parent->children()) {
+        if (auto* t = child->GetComponent<PointFloating>()) ring.push_back(t);
+        child->SetActive(false);
+    }
+}
+
+eng::Routine GamePlayManager::IStartGame() {
+    if (BlurBG) BlurBG->SetActive(false);
+    CreatePlayer();
+    if (Player) {
+        Player->SetActive(true);
+        Player->SetFishState(FishState::Idle);
+    }
+    if (auto* g = Gui()) g->CloseAll();
+    co_await eng::EndOfFrame();
+
+    if (UIGame) {
+        UIGame->SetUpTutorial();
+        auto* hud = UIGame;
+        co_await eng::WaitUntil([hud] { return hud->IsTutorialDone(); });
+    }
+    CurState(GameState::ReadyToPlay);
+    while (curState != GameState::ReadyToPlay) co_await eng::EndOfFrame();
+    ShowUIWithState(GameState::ReadyToPlay);
+
+    if (IsShowTry()) {
+        if (std::optional<std::string> id = PickTryHero()) {
+            if (auto* p = Profile()) p->AddFishOffer(*id);
+            auto waiting = std::make_shared<bool>(true);
+            OpenOffer(TryAndOffer::PopupType::Try, *id, waiting);
+            while (*waiting) co_await eng::NextFrame();
+        }
+    }
+    if (auto* ads = AdsMediationManager::Instance()) ads->StartCount = true;
+    if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
+    if (UIGame) {
+        UIGame->onStrikeAction = [this](StrikeData d, std::function<void()> ok) { OnStrikeAction(d, std::move(ok)); };
+        UIGame->onChannelingAction = [this](bool on) { OnChannelingAction(on); };
+    }
+    if (auto* p = Profile()) p->UserData.MatchStarted += 1;
+    BattleEvent("start");
+    CurState(GameState::Playing);
+}
+
+bool GamePlayManager::IsShowTry() const {
+    const auto& rc = Remote();
+    if (!rc.AB_Offer) return false;
+    const auto& sessions = rc.offerInfo.sessions;
+    if (sessions.empty()) return false;  // nothing scheduled: no offer
+    const int played = Profile() ? Profile()->UserPlayedCount : 0;
+    if (std::find(sessions.begin(), sessions.end(), played) != sessions.end()) return true;
+    const int last = sessions.back();
+    const int step = rc.offerInfo.stepOutSession;
+    return played > last && step > 0 && (played - last) % step == 0;
+}
+
+std::optional<std::string> GamePlayManager::PickTryHero() const {
+    auto* configs = GameConfigManager::Instance();
+    if (!configs) return std::nullopt;
+    std::vector<std::string> candidates;
+    for (const FishData& f : configs->FishDataConfig.FishDatas)
+        if (f.UnlockBy == UnlockType::VideoReward && GameStore().GetInt(f.Id + "_UnlockStatus", 0) != -1)
+            candidates.push_back(f.Id);
+    if (candidates.empty()) return std::nullopt;
+    const auto* offered = Profile() ? &Profile()->FishOffered : nullptr;
+    for (const auto& id : candidates)
+        if (!offered || std::find(offered->begin(), offered->end(), id) == offered->end()) return id;
+    return candidates[static_cast<size_t>(eng::Rng().Range(0, static_cast<int>(candidates.size())))];
+}
+
+void GamePlayManager::OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, std::shared_ptr<bool> waiting) {
+    auto* gui = Gui();
+    if (!gui) {
+        *waiting = false;
+        return;
+    }
+    eng::Ref<GamePlayManager> self(this);
+    TryAndOffer::Data data;
+    data.PopupType = kind;
+    data.FishId = fishId;
+    data.OnClose = [waiting] { *waiting = false; };
+    if (kind == TryAndOffer::PopupType::Try)
+        data.OnTry = [self, fishId, waiting] {
+            if (auto* gm = self.get()) {
+                gm->ContinuePlayerWithNewSkin(fishId);
+                gm->tryFishId = fishId;
+            }
+            *waiting = false;
+        };
+    data.OnUnlock = [self, kind, fishId, waiting] {
+        auto* ads = AdsMediationManager::Instance();
+        if (!ads) {
+            *waiting = false;
+            return;
+        }
+        ads->ShowRewardVideoAds("Unlock_Hero", [self, kind, fishId, waiting](bool ok) {
+            if (ok) {
+                if (auto* p = Profile()) {
+                    p->UnlockFish(fishId);
+                    p->UserData.FishIdSelected = fishId;
+                    p->Save(true);
+                }
+                ChoseFish::lastSelectFishId = fishId;
+                if (auto* gm = self.get(); gm && kind == TryAndOffer::PopupType::Try) gm->ContinuePlayerWithNewSkin(fishId);
+                if (auto* g = Gui()) g->HideGUI(GUIName::GUI_TryAndOfferHandler);
+            }
+            *waiting = false;
+        });
+    };
+    gui->ShowGUI(GUIName::GUI_TryAndOfferHandler, {data});
+}
+
+std::optional<FishData> GamePlayManager::HeroForMatch(const std::string& fishId) const {
+    auto* configs = GameConfigManager::Instance();
+    if (!configs) return std::nullopt;
+    const auto& catalogue = configs->FishDataConfig;
+    const auto& rc = Remote();
+    std::optional<FishData> hero = rc.hero_datas ? rc.hero_datas->GetFishByID(fishId, catalogue) : std::nullopt;
+    if (!hero && !catalogue.FishDatas.empty()) {
+        // An unknown hero would leave the match without a player: take the first one.
+        const std::string& first = catalogue.FishDatas.front().Id;
+        eng::log::Error("CreatePlayer: hero {} unavailable, playing {}", fishId, first);
+        hero = rc.hero_datas ? rc.hero_datas->GetFishByID(first, catalogue) : std::nullopt;
+        if (!hero) hero = catalogue.GetFishById(first);
+    }
+    if (hero && std::find(hero->Skills.begin(), hero->Skills.end(), SkillEnum::Immortal10s) == hero->Skills.end())
+        hero->Skills.push_back(SkillEnum::FirstPlayImmortal5s);
+    return hero;
+}
+
+void GamePlayManager::CreatePlayer() {
+    auto* service = GameService::Instance();
+    auto* configs = GameConfigManager::Instance();
+    if (!Player || !service || !configs) {
+        eng::log::Error("CreatePlayer: no player fish or services");
+        return;
+    }
+    const SessionData& session = service->CurrentSession;
+    eng::log::Info("fish ID {}", session.FishId);
+    std::optional<FishData> hero = HeroForMatch(session.FishId);
+    if (!hero) {
+        eng::log::Error("CreatePlayer: the catalogue has no hero");
+        return;
+    }
+    std::optional<BladeData> glove = configs->FishDataConfig.GetBladeById(session.BladeId);
+    if (!glove && !configs->FishDataConfig.BladeDatas.empty()) {
+        eng::log::Error("CreatePlayer: glove {} unavailable", session.BladeId);
+        glove = configs->FishDataConfig.BladeDatas.front().Clone();
+    }
+    std::string country;
+    if (service->GameplayMode == GameMode::Online)
+        if (auto* loc = LocationService::Instance()) country = loc->countryCode;
+    eng::Vec3 start{};
+    auto* env = EnvironmentManager::Instance;
+    const int step = Profile() ? Profile()->UserData.TutorialStep : 0;
+    if (env) {
+        if (step <= 0) start = env->tutorialPoint ? env->tutorialPoint->transform().Position() : eng::Vec3{};
+        else start = env->RandomPoint(1);
+    }
+    FishBase identity;
+    identity.Id = 0;
+    identity.Name = session.PlayerName;
+    identity.CountryCode = country;
+    identity.FishData = std::move(*hero);
+    identity.BladeData = glove.value_or(BladeData{});
+    Player->Init(std::move(identity), start);
+    Player->SetActive(false);
+    if (auto* cam = CameraController::Instance) cam->FollowPlayer();
+    AddPlayer(0, *Player);
+    Player->UpdateEnergy(Player->MaxEnergy);
+}
+
+void GamePlayManager::ContinuePlayerWithNewSkin(const std::string& fishId) {
+    std::optional<FishData> hero = HeroForMatch(fishId);
+    if (Player && hero) Player->Continue(std::move(*hero));
+}
+
+// --- per frame --------------------------------------------------------------------
+
+void GamePlayManager::Update() {
+    if (curState != GameState::Playing && curState != GameState::End) return;
+    if (!Player) return;
+    if (curState == GameState::Playing) {
+        const bool joystickShown = UIGame && UIGame->UIJoystick && UIGame->UIJoystick->activeInHierarchy();
+        if (joystickShown && UIGame->Joystick) Player->SetMove(UIGame->Joystick->Direction(), UIGame->Joystick->IsHeld());
+        else Player->Stop();
+        CreateEnergy();
+    }
+    if (curState == GameState::End) return;
+    const float dt = engine().time().deltaTime;
+    timeGamePlay -= dt;
+    eslapsedGameTime += dt;
+    if (UIMap) UIMap->UpdatePlayerLocaltion(*Player);
+    if (BotManager::Instance) BotManager::Instance->UpdateBotVisibility(*Player);
+
+    if (enableTimeCoolDown) {
+        if (UIGame) UIGame->UpdateTimeSurvive(std::max(0.0f, timeGamePlay));
+        if (timeGamePlay <= 0) {
+            timeGamePlay = 0;
+            CurState(GameState::Pausing);
+            Player->CloneFish();
+            Player->StopAll();
+            StartRoutine(ILoseProcess(false));
+            return;
+        }
+    } else if (BotManager::Instance && BotManager::Instance->CurBot <= 0) {
+        eng::log::Info("BotManager.Instance.CurBot <= 0");
+        timeGamePlay = 0;
+        Lose(false);
+        Player->StopAll();
+    }
+    if (auto* env = EnvironmentManager::Instance; env && env->playZone) {
+        env->playZone->UpdatePlayZone();
+        env->playZone->CheckPlayZone(Player);
+    }
+}
+
+void GamePlayManager::CreateEnergy() {
+    auto* env = EnvironmentManager::Instance;
+    auto* shared = SharedPool::Instance();
+    if (!env || !shared || !shared->Manager()) return;
+    gb::CreateEnergy(*shared->Manager(), Remote(), *env, gameObject(), EnergyCount);
+}
+
+// --- HUD hand-offs ------------------------------------------------------------------
+
+PointFloating* GamePlayManager::GetHPLostPointFloating() {
+    if (HPLostTexts.empty()) return nullptr;
+    currentHPLostIndex = (currentHPLostIndex + 1) % static_cast<int>(HPLostTexts.size());
+    return HPLostTexts[static_cast<size_t>(currentHPLostIndex)];
+}
+
+PointFloating* GamePlayManager::GetHPAddPointFloating() {
+    if (HPAddTexts.empty()) return nullptr;
+    currentHPAddIndex = (currentHPAddIndex + 1) % static_cast<int>(HPAddTexts.size());
+    return HPAddTexts[static_cast<size_t>(currentHPAddIndex)];
+}
+
+void GamePlayManager::UpdatePlayerEnergy(float current, float max) {
+    if (UIGame) UIGame->UpdateEnergy(current, max);
+}
+
+void GamePlayManager::UpdatePlayerKill(int kill) {
+    if (UIGame) UIGame->UpdateKill(kill);
+    PlayerUpdateSkillAction.Emit(kill);
+}
+
+void GamePlayManager::PlayMultiKillEffect(int streak) {
+    const int n = static_cast<int>(MultiKillEffects.size());
+    if (n == 0) return;
+    const int index = std::min(n + 1, streak) - 2;
+    for (int i = 0; i < n; ++i)
+        if (MultiKillEffects[static_cast<size_t>(i)]) MultiKillEffects[static_cast<size_t>(i)]->SetActive(i == index);
+}
+
+void GamePlayManager::OnStrikeAction(StrikeData strikeData, std::function<void()> successAction) {
+    if (!Player || !Player->IsAbleToStrike(strikeData.strikeType)) return;
+    Player->Strike(strikeData);
+    if (successAction) successAction();
+}
+
+void GamePlayManager::OnChannelingAction(bool enable) {
+    if (Player) Player->Channeling(enable);
+}
+
+void GamePlayManager::ShowUIWithState(GameState state) {
+    (void)state;
+    if (UIGame) {
+        UIGame->gameObject()->SetActive(true);
+        UIGame->ShowInputBtn(true);
+    }
+    if (UIRanking) UIRanking->gameObject()->SetActive(true);
+    if (UITutorial) UITutorial->SetActive(false);
+    if (auto* g = Gui()) {
+        g->ShowGUI(GUIName::GUI_UIMapHandler);
+        if (auto* map = dynamic_cast<gb::UIMap*>(g->GetGUI(GUIName::GUI_UIMapHandler))) UIMap = map;
+    }
+    ToggleUIInput(GameStore().GetInt("GameConfig_EnableUI", 1) == 1);
+}
+
+void GamePlayManager::ToggleUIInput(bool isOn) {
+    const float alpha = isOn ? 1.0f : 0.0f;
+    if (UIGame) UIGame->SetAlphaInputBtn(alpha);
+    if (UIRanking) UIRanking->SetAlphaInputBtn(alpha);
+    if (UIMap) UIMap->SetAlpha(alpha);
+}
+
+// --- the field and its ranking --------------------------------------------------------
+
+void GamePlayManager::AddPlayer(int id, FishBehavior& fish) {
+    if (!PlayerList.count(id)) PlayerList[id] = &fish;
+    NotifyPointChanged(id, fish.Data.Point);
+}
+
+void GamePlayManager::RemovePlayer(int id) {
+    PlayerList.erase(id);
+    for (size_t i = 0; i < pointSlots.size(); ++i) {
+        if (pointSlots[i] && pointSlots[i]->fID == id) {
+            pointSlots[i].reset();
+            freeSlots.push_back(i);
+            break;
+        }
+    }
+    NotifyPointChanged(-1, 0);
+}
+
+std::vector<FishPoint> GamePlayManager::PointTableOrder() const {
+    std::vector<FishPoint> out;
+    for (const auto& s : pointSlots)
+        if (s) out.push_back(*s);
+    return out;
+}
+
+void GamePlayManager::NotifyPointChanged(int id, int point) {
+    auto slot = std::find_if(pointSlots.begin(), pointSlots.end(),
+                             [id](const std::optional<FishPoint>& s) { return s && s->fID == id; });
+    if (slot != pointSlots.end()) {
+        (*slot)->fPoint = point;
+    } else if (auto it = PlayerList.find(id); it != PlayerList.end() && it->second) {
+        FishPoint entry{id, point, it->second->Data.Name};
+        if (!freeSlots.empty()) {
+            pointSlots[freeSlots.back()] = entry;
+            freeSlots.pop_back();
+        } else {
+            pointSlots.push_back(entry);
+        }
+    }
+    ranking = PointTableOrder();
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [](const FishPoint& a, const FishPoint& b) { return a.fPoint > b.fPoint; });
+    const int playerId = Player ? Player->Data.Id : 0;
+    for (size_t i = 0; i < ranking.size(); ++i) {
+        const int place = static_cast<int>(i) + 1;
+        if (auto it = PlayerList.find(ranking[i].fID); it != PlayerList.end() && it->second)
+            it->second->SetCrown(place);
+        if (ranking[i].fID == playerId) PlayerRanking = place;
+    }
+    if (UIRanking)
+        UIRanking->UpdateRanking(std::vector<FishPoint>(ranking.begin(), ranking.begin() + std::min<size_t>(5, ranking.size())));
+    if (UIGame) UIGame->UpdateRank(PlayerRanking);
+    if (Player) Player->UpdateRanking(PlayerRanking);
+}
+
+// --- the end --------------------------------------------------------------------------
+
+void GamePlayManager::Lose(bool isDead) {
+    if (curState != GameState::Playing) return;
+    curState = GameState::End;
+    eng::log::Info("Lose {}", TrueFalse(isDead));
+    if (auto* ads = AdsMediationManager::Instance()) ads->StartCount = false;
+    if (auto* a = Audio()) a->StopSFX();
+    if (auto* cam = CameraController::Instance) cam->UnFollowPlayer();
+    if (UIGame) {
+        UIGame->StopAllEffect();
+        UIGame->ShowInputBtn(false);
+    }
+    if (isDead && BlurBG) {
+        BlurBG->SetActive(true);
+        eng::GameObject* blur = BlurBG;
+        eng::TweenSystem::Of(engine()).DelayedCall(Tuning().TimeDeadAnim, [blur] { blur->SetActive(false); }, true,
+                                                   this, blur->Weak());
+    }
+    if (auto* g = Gui()) g->CloseAll();
+    StartRoutine(ILoseProcess(isDead));
+}
+
+bool GamePlayManager::IsShowRevive() const {
+    const auto& cfg = Tuning();
+    return Remote().AB_Revive && (totalTimeGamePlay - timeGamePlay) > cfg.TimeplayToRevive &&
+           totalRevive < cfg.TotalRevivePerMap;
+}
+
+eng::Routine GamePlayManager::ILoseProcess(bool isDead) {
+    eng::log::Info("ILoseProcess {}", TrueFalse(isDead));
+    const auto& cfg = Tuning();
+    if (isDead) {
+        co_await eng::WaitSeconds(cfg.TimeDeadAnim);
+        if (IsShowRevive()) {
+            struct Offer {
+                bool showing = true;
+                bool accepted = false;
+            };
+            auto offer = std::make_shared<Offer>();
+            eng::Ref<GamePlayManager> self(this);
+            RevivePopup::Data data;
+            data.OnRevive = [self, offer] {
+                if (auto* gm = self.get()) gm->RevivePlayer();
+                offer->accepted = true;
+                offer->showing = false;
+            };
+            data.OnSkip = [offer] { offer->showing = false; };
+            if (auto* g = Gui()) g->ShowGUI(GUIName::GUI_ReviveHandler, {data});
+            else offer->showing = false;
+            while (offer->showing) co_await eng::NextFrame();
+            if (offer->accepted) co_return;
+        }
+    }
+    const int heads = DevSwitch("GameConfig_EnableHead100") ? 100
+                                                            : (Player ? static_cast<int>(Player->listHeadInOrder.size()) : 0);
+    const bool afterTutorial = TutorialSession() < 0;
+    auto* profile = Profile();
+    if (afterTutorial) {
+        if (profile) profile->AddFragmentToProgress(heads);
+    } else {
+        eng::log::Info("Skip for tutorial");
+    }
+    const bool isWin = !isDead && PlayerRanking == 1;
+    if (afterTutorial && profile) profile->AddLevel(1, heads >= Remote().GamePlayKillIncreaseSpeed);
+    if (auto* a = AnalyticService::Instance()) a->LogEventGameResult(isWin);
+    if (profile) profile->Save(true);
+
+    if (isWin) {
+        eng::log::Info("ILoseProcess isWin ");
+        curState = GameState::Win;
+        if (profile) profile->UserData.WinMatch += 1;
+        co_await eng::WaitSeconds(0.5f);
+        if (UIGame) UIGame->StarWinEffect();
+        if (auto* a = Audio()) {
+            a->StopBgMusic();
+            a->PlaySFX(SoundName::Win);
+        }
+        BattleEvent("win");
+        co_await eng::WaitSeconds(2.5f);
+    } else {
+        BattleEvent("lose");
+    }
+
+    auto adPending = std::make_shared<bool>(true);
+    ShowFullAds([adPending] { *adPending = false; });
+
+    if (!tryFishId.empty()) {
+        auto waiting = std::make_shared<bool>(true);
+        OpenOffer(TryAndOffer::PopupType::Offer, tryFishId, waiting);
+        while (*waiting) co_await eng::NextFrame();
+    }
+    while (*adPending) co_await eng::NextFrame();
+
+    ShowEndGame(isWin);
+    CurState(GameState::Pausing);
+    ClearAll();
+}
+
+void GamePlayManager::ShowFullAds(std::function<void()> onClose) {
+    auto* ads = AdsMediationManager::Instance();
+    const int played = Profile() ? Profile()->UserPlayedCount : 0;
+    const auto& rc = Remote();
+    if (ads && ads->CooldownIntervalAds > static_cast<float>(rc.AdsInterval) && played >= rc.AdsFirstShow) {
+        ads->ShowInterstitialAds([onClose](bool) { onClose(); });
+    } else {
+        onClose();
+    }
+}
+
+void GamePlayManager::RevivePlayer() {
+    if (BotManager::Instance) BotManager::Instance->MoveBotAwayfromPlayer();
+    if (Player) Player->Revive(Tuning().ReviveShieldTimeout);
+    if (UIGame) UIGame->ResetJoystick();
+    totalRevive += 1;
+    CurState(GameState::Playing);
+    ShowUIWithState(GameState::Playing);
+    if (auto* cam = CameraController::Instance) cam->FollowPlayer();
+    if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
+}
+
+void GamePlayManager::ReviveFromPassiveSkill() {
+    if (Player) Player->Revive(0);
+    CurState(GameState::Playing);
+    ShowUIWithState(GameState::Playing);
+    if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
+}
+
+void GamePlayManager::ShowEndGame(bool isWin) {
+    eng::log::Info("ShowEndGame {}", TrueFalse(isWin));
+    if (isWin && Player) Player->CloneFish();
+    eng::Ref<GamePlayManager> self(this);
+    EndGameV2::Data data;
+    data.IsWin = isWin;
+    data.OnHome = [self] {
+        if (auto* gm = self.get()) gm->ClearAll();
+        if (auto* s = GameService::Instance()) s->Home();
+    };
+    data.OnRetry = [self] {
+        if (auto* gm = self.get()) gm->ClearAll();
+        if (auto* s = GameService::Instance()) {
+            if (s->TutorialSession() <= 0) s->Replay();
+            else s->RestartGamePlayWithNewSkin();
+        }
+    };
+    data.OnShop = [self] {
+        if (auto* gm = self.get()) gm->ClearAll();
+        if (auto* s = GameService::Instance()) s->Shop();
+    };
+    if (auto* g = Gui()) g->ShowGUI(GUIName::GUI_EndGameV2Handler, {data});
+}
+
+void GamePlayManager::ClearAll() {
+    if (UIGame) UIGame->ResetAllEvent();
+    auto field = PlayerList;  // ReturnToPool may change the list
+    for (auto& [id, fish] : field)
+        if (FishBehavior* f = fish.get()) f->ReturnToPool();
+    if (BotManager::Instance) BotManager::Instance->ClearBot();
+    if (Player) {
+        RemovePlayer(Player->Data.Id);
+        Player->ReturnToPool2();
+    }
+    if (auto* shared = SharedPool::Instance()) shared->ReturnAll();
+}
+
+}  // namespace gb

@@ -1,0 +1,156 @@
+// The match controller: one per "GamePlay" scene. It builds the match (arena, the
+// player's fish), runs the start-up sequence (coaching, the optional hero trial),
+// drives the per-frame loop (steering, food, clock, minimap, bot visibility, play
+// zone), keeps the field of fish and their ranking by points, and runs the end of a
+// match (death or last fish standing, the revive offer, result bookkeeping, the
+// interstitial, the hero offer, the end screen).
+//
+// States and whether a change notifies OnGameStateChanged: Ready (start, silent) ->
+// ReadyToPlay (notified) -> Playing (notified); Lose: Playing -> End (silent);
+// revives: End -> Playing (notified); a win: End -> Win (silent); the end screen:
+// End/Win -> Pausing (notified); a timed match running out: Playing -> Pausing
+// (notified).
+//
+// A timed match (enableTimeCoolDown) whose clock runs out pauses, makes the still copy
+// of the player's fish and then runs the result sequence without a death: a win when
+// the player ranks first. (The continue panel is not offered.)
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
+#include "game/config/Enums.h"
+#include "game/fish/FishTypes.h"
+#include "game/match/seams/GUIManagerBase.h"
+
+namespace gb {
+
+class FishBehavior;
+class PlayerController;
+class PointFloating;
+class UIGamePlay;
+class UIRanking;
+class UIMap;
+class UIName;
+struct MapAsset;
+
+class GamePlayManager : public eng::Cloneable<GamePlayManager> {
+public:
+    /// The live controller (set in Awake, cleared in OnDestroy).
+    static inline GamePlayManager* Instance = nullptr;
+
+    /// The player's kill count after every kill.
+    eng::Signal<int> PlayerUpdateSkillAction;
+    /// Raised by notified state changes (see the file comment).
+    eng::Signal<GameState> OnGameStateChanged;
+    eng::Signal<eng::Vec3, eng::Vec3> onCameraDataApply;
+
+    // Scene references.
+    PlayerController* Player = nullptr;
+    UIGamePlay* UIGame = nullptr;
+    gb::UIRanking* UIRanking = nullptr;
+    eng::GameObject* UITutorial = nullptr;  ///< legacy overlay, kept hidden
+    gb::UIMap* UIMap = nullptr;             ///< taken from the minimap panel when shown
+    gb::UIName* UIName = nullptr;
+    PointFloating* PlayerPointWhenKill = nullptr;
+    eng::GameObject* HPLostTextsParent = nullptr;
+    eng::GameObject* HPAddTextsParent = nullptr;
+    std::vector<PointFloating*> HPLostTexts, HPAddTexts;  ///< collected at start
+    int currentHPLostIndex = 0, currentHPAddIndex = 0;
+    eng::GameObject* BlurBG = nullptr;
+    /// One effect per multi-kill level (index 0: two kills); "playing" = active.
+    std::vector<eng::GameObject*> MultiKillEffects;
+    bool enableTimeCoolDown = false;
+    /// Builds the map's arena under `parent` (scene setting). Unset: the arena file of
+    /// the map asset's EnvTemplate (LoadArena).
+    std::function<eng::GameObject*(const MapAsset& map, eng::GameObject* parent)> environmentBuilder;
+
+    int EnergyCount = 0;
+    /// Every fish in the match by id; the player is 0.
+    std::map<int, eng::Ref<FishBehavior>> PlayerList;
+    /// The player's place, from 1.
+    int PlayerRanking = 0;
+    float timeGamePlay = 0, totalTimeGamePlay = 0, eslapsedGameTime = 0;
+    std::string tryFishId;
+    int totalRevive = 0;
+
+    GamePlayManager() = default;
+    GamePlayManager(const GamePlayManager& o);
+
+    GameState CurState() const { return curState; }
+    /// An equal value does nothing; otherwise logs "CurState:: <state left>", stores
+    /// and raises OnGameStateChanged.
+    void CurState(GameState value);
+
+    /// Next text of each ring (the position advances first, wrapping); null when empty.
+    PointFloating* GetHPLostPointFloating();
+    PointFloating* GetHPAddPointFloating();
+
+    void UpdatePlayerEnergy(float current, float max);
+    void UpdatePlayerKill(int kill);
+    /// Plays the effect of a streak (2 kills: the first effect; beyond: the last).
+    void PlayMultiKillEffect(int streak);
+    /// Ends the match (only from Playing): the lose routine follows.
+    void Lose(bool isDead);
+    bool IsShowRevive() const;
+    bool IsShowTry() const;
+
+    void AddPlayer(int id, FishBehavior& fish);
+    void RemovePlayer(int id);
+    /// Sets a fish's points (id -1: only re-ranks) and re-ranks the field: highest
+    /// first, equal points in registration order, a new entry taking the slot of the
+    /// most recently removed one.
+    void NotifyPointChanged(int id, int point);
+    /// The ranking entries in the order equal points keep (see NotifyPointChanged).
+    std::vector<FishPoint> PointTableOrder() const;
+    /// The last ranking, highest first.
+    const std::vector<FishPoint>& Ranking() const { return ranking; }
+
+    void OnStrikeAction(StrikeData strikeData, std::function<void()> successAction);
+    void OnChannelingAction(bool enable);
+    void EngergyDestroy() { --EnergyCount; }
+    void ReviveFromPassiveSkill();
+    void ClearAll();
+    void CreatePlayer();
+    void RevivePlayer();
+    void ContinuePlayerWithNewSkin(const std::string& fishId);
+    void ShowEndGame(bool isWin);
+    void ShowUIWithState(GameState state);
+    void ToggleUIInput(bool isOn);
+    float GetEslapsedGameTime() const { return eslapsedGameTime; }
+
+    eng::Routine IStartGame();
+    eng::Routine ILoseProcess(bool isDead);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void CreateEnergy();
+    void BuildEnvironment();
+    void CollectTexts(eng::GameObject* parent, std::vector<PointFloating*>& ring);
+    void ShowFullAds(std::function<void()> onClose);
+    /// The hero the trial offer proposes, if any.
+    std::optional<std::string> PickTryHero() const;
+    std::optional<FishData> HeroForMatch(const std::string& fishId) const;
+    void OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, std::shared_ptr<bool> waiting);
+
+    GameState curState = GameState::Ready;
+    // The ranking table: entries live in slots; a removal frees its slot and the next
+    // new entry takes the most recently freed one (this decides the tie order).
+    std::vector<std::optional<FishPoint>> pointSlots;
+    std::vector<size_t> freeSlots;
+    std::vector<FishPoint> ranking;
+    unsigned long long energyConnection = 0;
+};
+
+}  // namespace gb

@@ -1,0 +1,220 @@
+#include "game/match/GamePlayScene.h"
+
+#include "engine/core/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "game/config/Assets.h"
+#include "game/config/GameConfigManager.h"
+#include "game/core/Constants.h"
+#include "game/fish/Blade.h"
+#include "game/fish/FishBody.h"
+#include "game/fish/FishRenderer.h"
+#include "game/fish/MatchConfig.h"
+#include "game/fish/StrikeSlash.h"
+#include "game/match/CameraController.h"
+#include "game/match/CollectableSpawner.h"
+#include "game/match/EnvironmentManager.h"
+#include "game/match/FadingJoystick.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/PlayerController.h"
+#include "game/match/seams/AdsMediationManager.h"
+#include "game/match/seams/AnalyticService.h"
+#include "game/match/seams/AudioController.h"
+#include "game/bots/BotController.h"
+#include "game/bots/BotManager.h"
+#include "game/match/seams/GUIManagerBase.h"
+#include "game/match/seams/GameService.h"
+#include "game/match/seams/PointFloating.h"
+#include "game/match/seams/SharedPool.h"
+#include "game/match/seams/UIGamePlay.h"
+#include "game/match/seams/UserDataService.h"
+
+namespace gb {
+
+namespace {
+
+// Collision layers of fish parts.
+constexpr uint16_t kFishSolid = 1 << 1;
+
+eng::Collider* AddCircle(eng::GameObject& o, float radius, bool trigger) {
+    auto* c = o.AddComponent<eng::Collider>();
+    c->radius = radius;
+    c->isTrigger = trigger;
+    return c;
+}
+
+/// A body of a hero: hit box (tag "FishBody"), animator, the striking glove ahead of
+/// it, the slash and its flight marker, and the hanger of the pooled glove.
+eng::GameObject* MakeBodyTemplate(eng::Engine& engine, const std::string& name) {
+    eng::GameObject* b = engine.CreateTemplate(name);
+    b->tag = TagName::FishBody;
+    AddCircle(*b, 0.7f, true);
+    auto* anim = b->AddComponent<eng::Animator>();
+    auto* body = b->AddComponent<FishBody>();
+    body->animator = anim;
+
+    eng::GameObject* hanger = engine.CreateObject("BladeParent", b);
+    hanger->transform().localPosition = {0, 0, 0.6f};
+    body->BladeParent = hanger;
+
+    eng::GameObject* glove = engine.CreateObject("StrikeBlade", b);
+    glove->transform().localPosition = {0, 0, 1.3f};
+    AddCircle(*glove, 0.8f, true);
+    body->blade = glove->AddComponent<Blade>();
+
+    eng::GameObject* marker = engine.CreateObject("SlashTarget", b);
+    eng::GameObject* slashGo = engine.CreateObject("Slash", b);
+    slashGo->transform().localPosition = {0, 0, 0.8f};
+    AddCircle(*slashGo, 0.6f, true);
+    auto* slash = slashGo->AddComponent<StrikeSlash>();
+    slash->target = &marker->transform();
+    body->StrikeSlash = slash;
+    return b;
+}
+
+eng::GameObject* MakeGloveTemplate(eng::Engine& engine, const std::string& name) {
+    eng::GameObject* g = engine.CreateTemplate(name);
+    g->AddComponent<Blade>();  // shows the glove; never armed, so it needs no collider
+    return g;
+}
+
+void EnsurePool(SharedPool& pools, const std::string& name, eng::GameObject* (*make)(eng::Engine&, const std::string&),
+                eng::Engine& engine) {
+    if (!pools.HasPool(name)) pools.CreatePool(name, *make(engine, name), eng::PoolSettings{0, 1, 0});
+}
+
+PointFloating* MakeText(eng::Engine& engine, const std::string& name, eng::GameObject* parent) {
+    return engine.CreateObject(name, parent)->AddComponent<PointFloating>();
+}
+
+}  // namespace
+
+namespace detail {
+void AddFishParts(eng::GameObject& root, bool isPlayer) {
+    root.tag = isPlayer ? TagName::Player : TagName::Bot;
+    root.AddComponent<eng::Rigidbody>();
+    auto* solid = AddCircle(root, 0.5f, false);
+    solid->category = kFishSolid;
+    eng::Engine& engine = root.engine();
+    eng::GameObject* rendererGo = engine.CreateObject("Renderer", &root);
+    auto* renderer = rendererGo->AddComponent<FishRenderer>();
+    eng::GameObject* shield = engine.CreateObject("Shield", rendererGo);
+    shield->SetActive(false);
+    renderer->ShieldGo = shield;
+}
+}  // namespace detail
+
+std::optional<FishData> MatchHero(const std::string& heroId) {
+    auto* configs = GameConfigManager::Instance();
+    const auto& rc = Remote();
+    if (!configs || !rc.hero_datas) return std::nullopt;
+    return rc.hero_datas->GetFishByID(heroId, configs->FishDataConfig);
+}
+
+void PrepareMatchServices(eng::Engine& engine) {
+    auto* configs = GameConfigManager::Instance();
+    if (configs->FishDataConfig.FishDatas.empty()) configs->Load();
+    auto* service = GameService::Instance();
+    if (!service->RemoteConfig.hero_datas) {
+        if (auto rc = LoadRecordAsset<RemoteConfigData>(REMOTE_CONFIG_ASSET)) service->RemoteConfig = std::move(*rc);
+        else eng::log::Error("PrepareMatchServices: the shipped remote record is unusable; code defaults used");
+    }
+    auto* profile = UserDataService::Instance();
+    const auto& catalogue = configs->FishDataConfig;
+    SessionData& session = service->CurrentSession;
+    if (session.FishId.empty() && !catalogue.FishDatas.empty()) session.FishId = catalogue.FishDatas.front().Id;
+    if (session.BladeId.empty() && !catalogue.BladeDatas.empty()) session.BladeId = catalogue.BladeDatas.front().Id;
+    if (session.MapId.empty() && !catalogue.MapDatas.empty()) session.MapId = catalogue.MapDatas.front().Id;
+    if (session.PlayerName.empty()) session.PlayerName = profile->UserData.PlayerName;
+    AnalyticService::Instance();
+    AdsMediationManager::Instance();
+    AudioController::Instance();
+    GUIManagerBase::Instance();
+
+    auto* pools = SharedPool::Instance();
+    for (const FishData& f : catalogue.FishDatas) EnsurePool(*pools, f.Id + "Body", MakeBodyTemplate, engine);
+    for (const FishData& f : catalogue.BossDatas) EnsurePool(*pools, f.Id + "BossBody", MakeBodyTemplate, engine);
+    if (!catalogue.CloneSmallBoss.Id.empty())
+        EnsurePool(*pools, catalogue.CloneSmallBoss.Id + "BossBody", MakeBodyTemplate, engine);
+    for (const BladeData& b : catalogue.BladeDatas)
+        for (int level = 1; level <= 3; ++level)
+            EnsurePool(*pools, b.Id + "_" + std::to_string(level), MakeGloveTemplate, engine);
+    if (!pools->HasPool(CollectPoolName(TypeCollect::Apple))) {
+        eng::GameObject* holder = engine.CreateObject("Pool_Collectables", pools->gameObject());
+        CreateCollectablePools(*pools->Manager(), engine, holder);
+    }
+}
+
+GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions& options) {
+    PrepareMatchServices(engine);
+    GamePlayScene s;
+
+    eng::GameObject* cameraGo = engine.CreateObject("GPCamera");
+    cameraGo->transform().localPosition = {0, 30, 0};
+    cameraGo->transform().SetEulerAngles({90, 0, 0});
+    cameraGo->AddComponent<MatchCamera>();
+    auto* camera = cameraGo->AddComponent<CameraController>();
+
+    eng::GameObject* botsGo = engine.CreateObject("BotManager");
+    botsGo->SetActive(false);  // settings first, then Awake
+    s.bots = botsGo->AddComponent<BotManager>();
+    s.bots->enableBot = options.enableBots;
+    s.bots->enableBoss = options.enableBots;
+    if (!options.enableBots) s.bots->botPoolInitialSize = 0;
+    if (!SharedPool::Instance()->HasPool(BotManager::kBotPool)) {
+        eng::GameObject* botTemplate = engine.CreateTemplate(BotManager::kBotPool);
+        detail::AddFishParts(*botTemplate, false);
+        botTemplate->AddComponent<BotController>();
+        s.bots->BotTemplate = botTemplate;
+    }
+    botsGo->SetActive(true);
+
+    eng::GameObject* hudGo = engine.CreateObject("UIGamePlay");
+    s.hud = hudGo->AddComponent<UIGamePlay>();
+    eng::GameObject* joystickGo = engine.CreateObject("UIJoystick", hudGo);
+    s.joystick = joystickGo->AddComponent<FadingJoystick>();
+    s.hud->Joystick = s.joystick;
+    s.hud->UIJoystick = joystickGo;
+    s.ranking = engine.CreateObject("UIRanking")->AddComponent<UIRanking>();
+    s.map = engine.CreateObject("UIMap")->AddComponent<UIMap>();
+    GUIManagerBase::Instance()->RegisterPanel(GUIName::GUI_UIMapHandler, s.map);
+
+    s.player = CreateFishObject<PlayerController>(engine, "Player", true);
+    camera->Player = s.player->gameObject();
+
+    eng::GameObject* gmGo = engine.CreateObject("GamePlayManager");
+    s.manager = gmGo->AddComponent<GamePlayManager>();
+    GamePlayManager& gm = *s.manager;
+    gm.Player = s.player;
+    gm.UIGame = s.hud;
+    gm.UIRanking = s.ranking;
+    gm.UIName = engine.CreateObject("UIName")->AddComponent<UIName>();
+    gm.UITutorial = engine.CreateObject("UITutorial");
+    gm.BlurBG = engine.CreateObject("BlurBG", gmGo);
+    gm.BlurBG->SetActive(false);
+    gm.enableTimeCoolDown = options.enableTimeCoolDown;
+    gm.HPLostTextsParent = engine.CreateObject("HPLostTexts", gmGo);
+    gm.HPAddTextsParent = engine.CreateObject("HPAddTexts", gmGo);
+    for (int i = 0; i < options.damageTexts; ++i) MakeText(engine, "HPLost" + std::to_string(i), gm.HPLostTextsParent);
+    for (int i = 0; i < options.healTexts; ++i) MakeText(engine, "HPAdd" + std::to_string(i), gm.HPAddTextsParent);
+    gm.PlayerPointWhenKill = MakeText(engine, "PlayerPointWhenKill", gmGo);
+    for (int i = 0; i < options.multiKillEffects; ++i) {
+        eng::GameObject* fx = engine.CreateObject("MultiKill" + std::to_string(i + 2), gmGo);
+        fx->SetActive(false);
+        gm.MultiKillEffects.push_back(fx);
+    }
+    if (options.arena) {
+        ArenaData arena = *options.arena;
+        gm.environmentBuilder = [&engine, arena](const MapAsset&, eng::GameObject* parent) {
+            return BuildArena(engine, arena, parent)->gameObject();
+        };
+    }
+    return s;
+}
+
+void RegisterGamePlayScene(eng::Engine& engine, GamePlaySceneOptions options) {
+    engine.RegisterScene(SceneName::GamePlay,
+                         [options](eng::Engine& e, eng::Scene&) { BuildGamePlayScene(e, options); });
+}
+
+}  // namespace gb

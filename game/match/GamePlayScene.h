@@ -1,0 +1,88 @@
+// Builds the "GamePlay" scene without a window: the match controller, the player's
+// fish, the HUD models and the services a match reads, from the records the config
+// manager loads. A headless match is then a few lines:
+//
+//   eng::Engine engine;                      // virtual clock
+//   gb::GamePlayScene s = gb::BuildGamePlayScene(engine);
+//   for (int i = 0; i < 600; ++i) engine.StepFrame(1.0 / 60);   // 10 s of play
+//
+// Services (GameService, UserDataService, AnalyticService, ...) are created once per
+// engine and survive scene loads; the shared pools of bodies, gloves and pick-ups too.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/fish/FishTypes.h"
+#include "game/match/ArenaLoader.h"
+
+namespace gb {
+
+class BotManager;
+class FadingJoystick;
+class FishBehavior;
+class GamePlayManager;
+class PlayerController;
+class UIGamePlay;
+class UIMap;
+class UIRanking;
+
+struct GamePlaySceneOptions {
+    /// The arena; unset: the map's arena file (content/arenas/<EnvTemplate>.json).
+    std::optional<ArenaData> arena;
+    int damageTexts = 4;      ///< ring of damage numbers
+    int healTexts = 4;        ///< ring of healing numbers
+    int multiKillEffects = 3; ///< effects for streaks of 2, 3 and 4+
+    bool enableTimeCoolDown = false;
+    /// Bot spawning (line-up, respawns, bosses). Off: the field holds only the fish
+    /// a driver adds.
+    bool enableBots = true;
+};
+
+/// What the builder made, for drivers and tests.
+struct GamePlayScene {
+    GamePlayManager* manager = nullptr;
+    PlayerController* player = nullptr;
+    UIGamePlay* hud = nullptr;
+    FadingJoystick* joystick = nullptr;
+    UIRanking* ranking = nullptr;
+    UIMap* map = nullptr;
+    BotManager* bots = nullptr;
+};
+
+/// Loads the data records and the shipped remote record when not loaded yet, fills an
+/// empty match selection with the catalogue's first hero, glove and map, and creates
+/// the shared pools (bodies per hero and boss, gloves per level, pick-ups). Safe to
+/// call again.
+void PrepareMatchServices(eng::Engine& engine);
+
+/// Builds the match objects in the active scene (PrepareMatchServices first). The
+/// match starts on the next frame.
+GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions& options = {});
+
+/// Registers "GamePlay" so LoadScene builds it with `options`.
+void RegisterGamePlayScene(eng::Engine& engine, GamePlaySceneOptions options = {});
+
+/// A fish object ready for Init: tagged "Player" or "Bot", a dynamic body with a solid
+/// circle, a renderer and a shield. `T` is the fish's behaviour (PlayerController for
+/// the player, FishBehavior or a bot controller for others).
+template <typename T>
+T* CreateFishObject(eng::Engine& engine, const std::string& name, bool isPlayer, eng::GameObject* parent = nullptr);
+
+/// The hero `heroId` as a match plays it (remote combat values applied); nothing for
+/// an unknown id (logged).
+std::optional<FishData> MatchHero(const std::string& heroId);
+
+namespace detail {
+void AddFishParts(eng::GameObject& root, bool isPlayer);
+}
+
+template <typename T>
+T* CreateFishObject(eng::Engine& engine, const std::string& name, bool isPlayer, eng::GameObject* parent) {
+    eng::GameObject* root = engine.CreateObject(name, parent);
+    detail::AddFishParts(*root, isPlayer);
+    return root->AddComponent<T>();
+}
+
+}  // namespace gb

@@ -1,0 +1,245 @@
+#include "game/match/PlayerController.h"
+
+#include <iterator>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "game/core/Constants.h"
+#include "game/core/Store.h"
+#include "game/core/TimeManager.h"
+#include "game/fish/FishBody.h"
+#include "game/fish/FishRenderer.h"
+#include "game/fish/MatchConfig.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/seams/AnalyticService.h"
+#include "game/match/seams/AudioController.h"
+#include "game/match/seams/PointFloating.h"
+#include "game/match/seams/UIGamePlay.h"
+
+namespace gb {
+
+namespace {
+void Sfx(const char* name) {
+    if (auto* a = AudioController::Instance()) a->PlaySFX(name);
+}
+const char* SkillName(SkillEnum s) {
+    static constexpr const char* names[] = {
+        "EncreaseDoubleEnergyGetShushi", "Immortal10s", "StartWith3Horn", "Energy9PointsAddittional",
+        "Gain4sShieldPerKill", "RushSpawnDart", "FireDartPerKill", "ExpandPerKill", "RushSpawnInk",
+        "NoStaminaComsume", "ExpandAtBegin", "GainSizeAfterEatAlgaes", "GainSpeedAfterEatAlgaes",
+        "GainSizeAfterKillEnemies", "ResetSizeAfterKillEnemies", "GainShieldAfterKillEnemies",
+        "GainShieldAfterKillBoss", "GainSpeedRushWhenFullEnergy", "GainShieldAfterKillEnemies_2",
+        "ReviveOncePerGame", "GainSpeedAfterEatSushi", "RushSpawnChillyWave", "RushSpawnClone", "FishClonePassive"};
+    const int i = static_cast<int>(s);
+    if (s == SkillEnum::FirstPlayImmortal5s) return "FirstPlayImmortal5s";
+    return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "Unknown";
+}
+void Event(const char* what) { GameAnalytics::Log(GameAnalytics::Battle(MatchStartedCount(), what)); }
+}  // namespace
+
+void PlayerController::SetMove(eng::Vec2 direction, bool isOnHandle) {
+    if (!isInited) return;
+    const eng::Vec2 n = (direction * 10000.0f).Normalized();
+    if (n.Magnitude() >= 0.5f && isOnHandle) Move(direction);
+    else Stop();
+}
+
+void PlayerController::SetActive(bool active) {
+    if (fishRenderer) fishRenderer->SetActiveUsername(active);
+    gameObject()->SetActive(active);
+}
+
+void PlayerController::StopAll() {
+    if (body) body->SetVelocity({});
+    isStopAll = true;
+    if (!isDead && fishRenderer) fishRenderer->SetFishState(FishState::Idle, false);
+    if (fishRenderer) fishRenderer->StopAll();
+}
+
+void PlayerController::CloneFish() {
+    if (!fishRenderer) return;
+    if (CloneFishBeforeKilled) engine().Destroy(CloneFishBeforeKilled);
+    eng::GameObject* copy = engine().Instantiate(*fishRenderer->gameObject(), nullptr);
+    copy->name = "CloneFishBeforeKilled";
+    copy->transform().localPosition = {5000, 2000, 0};
+    if (auto* copyBody = copy->GetComponentInChildren<FishBody>(true); copyBody && copyBody->animator)
+        copyBody->animator->speed = 0;
+    CloneFishBeforeKilled = copy;
+}
+
+void PlayerController::ReturnToPool2() {
+    eng::log::Info("----> ReturnToPool2");
+    if (fishRenderer) fishRenderer->ReturnToPool();
+    ResetScale();
+}
+
+void PlayerController::UpdateRanking(int rank) {
+    if (fishRenderer) fishRenderer->UpdateRank(rank);
+}
+
+void PlayerController::Init(FishBase data, eng::Vec3 position) {
+    FishBehavior::Init(std::move(data), position);
+    isPlayer = true;
+    listFishHeadCollected.clear();
+    listHeadInOrder.clear();
+    isStopAll = false;
+}
+
+void PlayerController::Continue(FishData fishData) {
+    eng::log::Error("destroy clone fish");
+    if (CloneFishBeforeKilled) {
+        engine().Destroy(CloneFishBeforeKilled);
+        CloneFishBeforeKilled = nullptr;
+    }
+    FishBehavior::Continue(std::move(fishData));
+}
+
+void PlayerController::Revive(float timeImportal) {
+    FishBehavior::Revive(timeImportal);
+    isStopAll = false;
+    isPlayer = true;
+    gameObject()->SetActive(true);
+    if (fishRenderer) {
+        fishRenderer->SetShield(timeImportal > 0);
+        fishRenderer->SetActiveUsername(true);
+        fishRenderer->SetFishState(FishState::Idle, false);
+    }
+    Event("revive_RW");
+}
+
+void PlayerController::Update() {
+    if (isStopAll) return;
+    FishBehavior::Update();
+}
+
+void PlayerController::OnStrike(StrikeData strikeData) {
+    if (strikeData.strikeType == StrikeType::Power) {
+        Sfx(SoundName::PowerStrike);
+        Event("dash");
+    } else {
+        Sfx(SoundName::Strike);
+        Event("strike");
+    }
+}
+
+void PlayerController::UpdateEnergy(float value) {
+    FishBehavior::UpdateEnergy(value);
+    if (auto* gm = GamePlayManager::Instance) gm->UpdatePlayerEnergy(CurEnergy, MaxEnergy);
+    energyBarCurrent = CurEnergy;
+    energyBarMax = MaxEnergy;
+    eng::log::Debug("CurEnergy {} {}", value, CurEnergy);
+    PowerUp(value > 1);
+}
+
+void PlayerController::CollectShushi() {
+    FishBehavior::CollectShushi();
+    Sfx(SoundName::EatSushi);
+}
+
+void PlayerController::UpdateKill(FishBehavior& victim) {
+    FishBehavior::UpdateKill(victim);
+    if (!victim.Data.IsBoss) ++listFishHeadCollected[victim.Data.FishData.Id];
+    listHeadInOrder.push_back(victim.Data.BladeData.Id);
+    const double now = engine().RealtimeSinceStartup();
+    currentKillStreak = now - lastKillTime < killStreakInterval ? currentKillStreak + 1 : 1;
+    lastKillTime = now;
+    auto* gm = GamePlayManager::Instance;
+    if (gm) {
+        gm->PlayMultiKillEffect(currentKillStreak);
+        gm->UpdatePlayerKill(CurKill);
+        if (gm->PlayerPointWhenKill)
+            gm->PlayerPointWhenKill->Init("+" + std::to_string(lastPointFishKilled), victim.transform().localPosition,
+                                          nullptr);
+    }
+    if (auto* a = AudioController::Instance()) a->HapticKill();
+    Sfx(SoundName::FishHit);
+    auto& store = GameStore();
+    if (store.GetInt("isFirstKill", 0) == 0) {
+        GameAnalytics::Log("d0_first_kill");
+        store.SetInt("isFirstKill", 1);
+        store.Flush();
+        if (store.GetInt("isFirstDie", 0) == 0) GameAnalytics::Log("d0_first_kill_before_first_die");
+    }
+    Event("kill");
+}
+
+void PlayerController::Killed(FishBehavior* killer, bool isPlayerKilled) {
+    (void)isPlayerKilled;
+    CloneFish();
+    FishBehavior::Killed(killer, true);
+    StopAll();
+    if (killer) {
+        if (auto* a = AudioController::Instance()) {
+            a->StopSFX();
+            a->HapticDead();
+        }
+        Sfx(SoundName::FishDie);
+        Sfx(SoundName::FishHit);
+        Event("killed_byBOT");
+    } else {
+        Event("killed_byArea");
+    }
+    auto& store = GameStore();
+    if (store.GetInt("isFirstDie", 0) == 0) {
+        store.SetInt("isFirstDie", 1);
+        if (store.GetInt("isFirstKill", 0) == 0) GameAnalytics::Log("d0_first_die_before_first_kill");
+    }
+    if (auto* tm = TimeManager::Instance()) tm->StartSlowdownWorld(Tuning().TimeDeadAnim, 0.5f);
+    if (isActiveBlockDead) {
+        eng::log::Info("wait for revive from skill");
+        return;
+    }
+    if (auto* gm = GamePlayManager::Instance) gm->Lose(true);
+}
+
+void PlayerController::UpgradeFishSword() {
+    FishBehavior::UpgradeFishSword();
+    Sfx(SoundName::BaldeUpgrade);
+}
+
+void PlayerController::UpdatePoint(int32_t point) {
+    FishBehavior::UpdatePoint(point);
+    if (auto* gm = GamePlayManager::Instance) gm->NotifyPointChanged(Data.Id, Data.Point);
+}
+
+void PlayerController::AddScale(float scale) { FishBehavior::AddScale(scale); }
+
+void PlayerController::RunPassiveSkill(SkillEnum skill, bool isActive) {
+    FishBehavior::RunPassiveSkill(skill, isActive);
+    eng::log::Info("RunPassiveSkill:: skill: {} :::isActive: {}", SkillName(skill), isActive ? "True" : "False");
+}
+
+void PlayerController::SpawnDartFloating(bool isFromPlayer) {
+    (void)isFromPlayer;
+    FishBehavior::SpawnDartFloating(true);
+}
+
+void PlayerController::SpawnChillyWaveFloating(bool isFromPlayer) {
+    (void)isFromPlayer;
+    FishBehavior::SpawnChillyWaveFloating(true);
+}
+
+void PlayerController::OnFishGotInk() {
+    FishBehavior::OnFishGotInk();
+    if (auto* gm = GamePlayManager::Instance; gm && gm->UIGame) gm->UIGame->StartInkEffect();
+}
+
+void PlayerController::ReturnToPool() {
+    isPlayer = false;
+    gameObject()->SetActive(false);
+    if (fishRenderer) {
+        fishRenderer->SetActiveUsername(false);
+        fishRenderer->SetShield(false);
+        fishRenderer->StopAll();
+    }
+}
+
+bool PlayerController::TakeDamage(float damage, DamageSource dmgSource, FishBehavior* damageDealer) {
+    if (IsDamageSourceFromHero(dmgSource))
+        if (auto* a = AudioController::Instance()) a->HapticHit();
+    const bool immortal = DevSwitch("GameConfig_EnablePlayerImmortal");
+    return FishBehavior::TakeDamage(immortal ? 0 : damage, dmgSource, damageDealer);
+}
+
+}  // namespace gb

@@ -1,0 +1,74 @@
+// The player's fish: a FishBehavior that adds the joystick steering, the energy and
+// power-up display, the heads taken, the multi-kill streak, the "+points" text at a
+// victim, the sounds, vibrations and analytics of the player's actions, the still copy
+// of the fish for the result screens, the world slow-down at death and the hand-over
+// of the death to the match controller. One lives in the match scene; it is
+// initialised for every match and never pooled.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/fish/FishBehavior.h"
+
+namespace gb {
+
+class PlayerController : public eng::Cloneable<PlayerController, FishBehavior> {
+public:
+    /// Still copy of the fish's looks, made at death and at a win (null: none).
+    eng::GameObject* CloneFishBeforeKilled = nullptr;
+    /// Heads taken this match per victim hero id; bosses are not counted.
+    std::map<std::string, int> listFishHeadCollected;
+    /// One entry per victim in kill order: the victim's glove id (bosses included).
+    std::vector<std::string> listHeadInOrder;
+    int currentKillStreak = 0;
+    double lastKillTime = -1e9;  ///< real time of the last kill
+    float killStreakInterval = 5;
+    /// Frozen: the per-frame behaviour is skipped.
+    bool isStopAll = false;
+    /// The energy bar over the fish (drawn by the presentation): last values given.
+    float energyBarCurrent = 0, energyBarMax = 0;
+
+    PlayerController() = default;
+    PlayerController(const PlayerController& o) : eng::Cloneable<PlayerController, FishBehavior>(o) {}
+
+    /// Steering from the joystick, every frame: moves when the handle is held and the
+    /// direction is not zero, otherwise stops. Ignored until initialised.
+    void SetMove(eng::Vec2 direction, bool isOnHandle);
+    /// Shows or hides the fish (object and name tag).
+    void SetActive(bool active);
+    /// Freezes the fish (death, last fish standing).
+    void StopAll();
+    /// The still copy for the result screens, parked far from the arena.
+    void CloneFish();
+    /// End of the match: the pooled parts go back, the scale resets.
+    void ReturnToPool2();
+    void UpdateRanking(int rank);
+    FishRenderer* GetRenderer() const { return fishRenderer; }
+
+    void Init(FishBase data, eng::Vec3 position) override;
+    void Continue(FishData fishData) override;
+    void Revive(float timeImportal) override;
+    void UpdateEnergy(float value) override;
+    void CollectShushi() override;
+    void UpdateKill(FishBehavior& fishKilled) override;
+    void Killed(FishBehavior* killer, bool isPlayerKilled) override;
+    void UpgradeFishSword() override;
+    void UpdatePoint(int32_t point) override;
+    void AddScale(float scale) override;
+    void RunPassiveSkill(SkillEnum skill, bool isActive) override;
+    void SpawnDartFloating(bool isFromPlayer) override;
+    void SpawnChillyWaveFloating(bool isFromPlayer) override;
+    void OnFishGotInk() override;
+    /// No base call: the player's fish is only hidden, never pooled.
+    void ReturnToPool() override;
+    bool TakeDamage(float damage, DamageSource dmgSource, FishBehavior* damageDealer) override;
+
+protected:
+    void Update() override;
+    /// No base call: sounds and analytics of the strike.
+    void OnStrike(StrikeData strikeData) override;
+};
+
+}  // namespace gb

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "game/match/CameraController.h"
+#include "game/match/EnvironmentManager.h"
+
+namespace {
+
+using namespace gb;
+
+/// An arena of the given width (x from 0) and height, a camera of half view 8 x 4.5.
+struct CameraFixture {
+    eng::Engine engine;
+    eng::GameObject* player;
+    CameraController* controller;
+
+    explicit CameraFixture(float arenaWidth, float arenaHeight = 40) {
+        auto* arena = engine.CreateObject("Arena");
+        auto* env = arena->AddComponent<EnvironmentManager>();
+        auto edge = [&](const char* name, eng::Vec3 at) {
+            auto* o = engine.CreateObject(name, arena);
+            o->transform().localPosition = at;
+            return o;
+        };
+        env->Left = edge("Left", {0, 0, arenaHeight / 2});
+        env->Right = edge("Right", {arenaWidth, 0, arenaHeight / 2});
+        env->Bottom = edge("Bottom", {arenaWidth / 2, 0, 0});
+        env->Top = edge("Top", {arenaWidth / 2, 0, arenaHeight});
+        player = engine.CreateObject("Player");
+        player->transform().localPosition = {arenaWidth / 2, 0, arenaHeight / 2};
+        auto* cam = engine.CreateObject("Camera");
+        cam->transform().localPosition = {arenaWidth / 2, 30, arenaHeight / 2 - 2};
+        auto* mc = cam->AddComponent<MatchCamera>();
+        mc->orthographicSize = 4.5f;
+        mc->aspect = 16.0f / 9.0f;
+        controller = cam->AddComponent<CameraController>();
+        controller->Player = player;
+        engine.StepFrame(1.0 / 60);  // Start takes the offset from the scene
+        controller->FollowPlayer();
+    }
+    eng::Vec3 CameraAt(eng::Vec3 p) {
+        player->transform().localPosition = p;
+        engine.StepFrame(1.0 / 60);
+        return controller->mCamera->transform().Position();
+    }
+};
+
+TEST(CameraControllerTest, StopsAtTheLeftEdgeInsteadOfCentringTheFish) {
+    CameraFixture f(100);
+    eng::Vec3 at = f.CameraAt({0.5f, 0, 20});
+    EXPECT_FLOAT_EQ(at.x, 0 + 8.0f);  // Left.x + view half width
+    EXPECT_FLOAT_EQ(at.y, 30);
+    EXPECT_FLOAT_EQ(at.z, 18);  // offset of -2 in z kept
+    EXPECT_FLOAT_EQ(f.CameraAt({50, 0, 20}).x, 50);
+}
+
+TEST(CameraControllerTest, ANewOffsetIsUsedOnTheNextFrame) {
+    CameraFixture f(100);
+    f.controller->OnCameraDataApply({0, 40, -5}, {60, 0, 0});
+    eng::Vec3 at = f.CameraAt({50, 0, 20});
+    EXPECT_FLOAT_EQ(at.y, 40);
+    EXPECT_FLOAT_EQ(at.z, 15);
+}
+
+TEST(CameraControllerTest, ANarrowArenaGivesTheLowerLimitOnlyBelowIt) {
+    CameraFixture f(10);  // lower limit 8 > upper limit 2
+    EXPECT_FLOAT_EQ(f.CameraAt({1, 0, 20}).x, 8);
+    EXPECT_FLOAT_EQ(f.CameraAt({7.9f, 0, 20}).x, 8);
+    EXPECT_FLOAT_EQ(f.CameraAt({8, 0, 20}).x, 2);
+    EXPECT_FLOAT_EQ(f.CameraAt({9, 0, 20}).x, 2);
+}
+
+TEST(CameraControllerTest, NotFollowingLeavesTheCameraWhereItWas) {
+    CameraFixture f(100);
+    eng::Vec3 before = f.CameraAt({50, 0, 20});
+    f.controller->UnFollowPlayer();
+    EXPECT_EQ(f.CameraAt({70, 0, 20}), before);
+}
+
+}  // namespace
