@@ -6,6 +6,7 @@
 
 #include "game/config/Assets.h"
 #include "game/config/ContentValidator.h"
+#include "game/match/ArenaValidation.h"
 
 namespace gb {
 
@@ -16,13 +17,16 @@ void AddValidateContentCommand(CLI::App& app) {
     cmd->add_option("--content", *dir, "Content folder (default: the built-in one)");
     cmd->callback([dir] {
         const std::string folder = dir->empty() ? ContentDir() : *dir;
-        const auto problems = ValidateContent(folder);
+        auto problems = ValidateContent(folder);
+        auto arenaProblems = ValidateArenaFiles(folder);
+        problems.insert(problems.end(), arenaProblems.begin(), arenaProblems.end());
         for (const auto& p : problems) std::cout << FormatProblem(p) << '\n';
         if (!problems.empty()) {
             std::cout << problems.size() << " problem(s) in " << folder << std::endl;
             throw CLI::RuntimeError(1);
         }
-        std::cout << "content OK (" << kValidatedContentFiles.size() << " files checked)" << std::endl;
+        std::cout << "content OK (" << kValidatedContentFiles.size() << " record files and the arenas checked)"
+                  << std::endl;
     });
 }
 

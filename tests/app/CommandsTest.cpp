@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,4 +68,28 @@ TEST(SettingsTest, MissingFileIsWrittenWithDefaultsAndABrokenOneIsKept) {
     fs::remove_all(dir);
 }
 
+}  // namespace
+
+namespace {
+TEST(ValidateContentCommandTest, AMissingOrUnplayableArenaIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> breakIt;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const fs::path& d) { fs::remove(d / "arenas" / "KelpForest.json"); }, "arenas/KelpForest.json"},
+        {"syntax", [](const fs::path& d) { std::ofstream(d / "arenas" / "CoralReef.json") << "{ \"Id\": "; },
+         "arenas/CoralReef.json"},
+    };
+    for (const auto& c : cases) {
+        fs::path copy = FreshDir(std::string("arena_") + c.what);
+        fs::copy(GB_CONTENT_DIR, copy, fs::copy_options::recursive);
+        c.breakIt(copy);
+        std::string out;
+        EXPECT_EQ(RunCommand({"validate-content", "--content", copy.string()}, &out), 1) << c.what;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.what << "\n" << out;
+        fs::remove_all(copy);
+    }
+}
 }  // namespace
