@@ -1,0 +1,347 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "engine/core/Log.h"
+#include "engine/sdl/PadStick.h"
+#include "engine/sdl/Png.h"
+#include "engine/sdl/detail/SdlCanvas2D.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIRenderer.h"
+
+namespace eng {
+
+namespace {
+
+using SteadyTime = std::chrono::steady_clock;
+
+std::optional<Key> MapKey(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: return Key::Escape;  // a phone's back key
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_F12: return Key::F12;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<PadButton> MapPadButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        default: return std::nullopt;
+    }
+}
+
+std::string TimestampedName(int64_t frame) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    return fmt::format("screenshot-{}-{}.png", stamp, frame);
+}
+
+}  // namespace
+
+struct SdlApp::Impl {
+    SdlAppOptions options;
+    sdl::SdlRuntime runtime{true};
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool rendererSyncs = false;
+    std::unique_ptr<sdl::SdlCanvas2D> canvas;
+
+    SDL_GameController* pad = nullptr;
+    SDL_JoystickID padId = -1;
+    std::unordered_map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id
+    int nextFingerId = 1;
+
+    bool quit = false;
+    bool focusLost = false, minimized = false, background = false;
+    bool paused = false;
+    std::vector<std::string> pendingScreenshots;
+    int64_t frames = 0;
+    FrameTimeLog frameTimes;
+
+    ~Impl() {
+        canvas.reset();
+        if (pad) SDL_GameControllerClose(pad);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    Vec2 DrawableSize() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    // Window coordinates (mouse) to drawable pixels.
+    Vec2 ToPixels(int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        Vec2 d = DrawableSize();
+        float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1, sy = wh > 0 ? d.y / static_cast<float>(wh) : 1;
+        return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+    }
+
+    void SetFullscreen(bool on) {
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            log::Warn("Fullscreen switch failed: {}", SDL_GetError());
+    }
+    bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    void UpdatePause(const AppCallbacks& cb) {
+        bool want = focusLost || minimized || background;
+        if (want == paused) return;
+        paused = want;
+        log::Info("Application {}", paused ? "paused" : "resumed");
+        if (cb.onPause) cb.onPause(paused);
+        if (paused && cb.onFlush) cb.onFlush();
+    }
+
+    void OpenPad(int deviceIndex) {
+        if (pad || !SDL_IsGameController(deviceIndex)) return;
+        pad = SDL_GameControllerOpen(deviceIndex);
+        if (!pad) return;
+        padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        log::Info("Gamepad connected: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+    }
+
+    void ClosePad(SDL_JoystickID id, Input& input) {
+        if (!pad || id != padId) return;
+        SDL_GameControllerClose(pad);
+        pad = nullptr;
+        padId = -1;
+        input.SetPadStick({});
+        for (size_t b = 0; b < static_cast<size_t>(PadButton::Count); ++b)
+            input.SetPadButton(static_cast<PadButton>(b), false);
+        log::Info("Gamepad disconnected");
+    }
+
+    void Pointer(Input& input, int id, Vec2 p, PointerPhase phase) { input.AddPointerEvent({id, p, phase}); }
+
+    void OnFinger(Input& input, const SDL_TouchFingerEvent& f, PointerPhase phase) {
+        Vec2 d = DrawableSize();
+        Vec2 p{f.x * d.x, f.y * d.y};
+        auto it = fingers.find(f.fingerId);
+        if (phase == PointerPhase::Down) {
+            if (it == fingers.end()) it = fingers.emplace(f.fingerId, nextFingerId++).first;
+        } else if (it == fingers.end()) {
+            return;  // a finger that went down before the window saw it
+        }
+        Pointer(input, it->second, p, phase);
+        if (phase == PointerPhase::Up) fingers.erase(it);
+        if (fingers.empty()) nextFingerId = 1;
+    }
+
+    void HandleEvent(const SDL_Event& e, Input& input, const AppCallbacks& cb) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                background = true;
+                UpdatePause(cb);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                background = false;
+                UpdatePause(cb);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost = false; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; break;
+                    default: break;
+                }
+                UpdatePause(cb);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                if (auto k = MapKey(e.key.keysym.scancode)) input.SetKey(*k, down);
+                if (down && !e.key.repeat) {
+                    if (e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullscreen(!IsFullscreen());
+                    if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
+                        pendingScreenshots.push_back(
+                            (std::filesystem::path(options.screenshotDir) / TimestampedName(frames)).string());
+                    }
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches also arrive as mouse events; they are handled as fingers.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                Pointer(input, 0, ToPixels(e.button.x, e.button.y),
+                        e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                Pointer(input, 0, ToPixels(e.motion.x, e.motion.y), PointerPhase::Move);
+                break;
+            case SDL_FINGERDOWN: OnFinger(input, e.tfinger, PointerPhase::Down); break;
+            case SDL_FINGERMOTION: OnFinger(input, e.tfinger, PointerPhase::Move); break;
+            case SDL_FINGERUP: OnFinger(input, e.tfinger, PointerPhase::Up); break;
+            case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which, input); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.which != padId) break;
+                if (auto b = MapPadButton(e.cbutton.button))
+                    input.SetPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            default: break;
+        }
+    }
+
+    void ReadStick(Input& input) {
+        if (!pad) return;
+        auto axis = [&](SDL_GameControllerAxis a) {
+            return std::max(-1.0f, static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f);
+        };
+        // SDL's y axis points down; the game's stick y points up.
+        input.SetPadStick(ApplyRadialDeadZone({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)}));
+    }
+
+    void WriteScreenshots() {
+        if (pendingScreenshots.empty()) return;
+        int w = 0, h = 0;
+        auto pixels = sdl::ReadRgba(renderer, w, h);
+        for (const auto& path : pendingScreenshots) WritePngRgba(path, w, h, pixels);
+        pendingScreenshots.clear();
+    }
+};
+
+std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    if (!impl->runtime.ok()) return nullptr;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!impl->window) {
+        log::Error("Window could not be opened: {}", SDL_GetError());
+        return nullptr;
+    }
+    Uint32 rflags = options.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
+    if (!impl->renderer && !options.softwareRenderer) {
+        log::Warn("No accelerated renderer ({}); using the software renderer", SDL_GetError());
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!impl->renderer) {
+        log::Error("Renderer could not be created: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer, &info);
+    impl->rendererSyncs = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    impl->canvas = std::make_unique<sdl::SdlCanvas2D>(impl->renderer, options.fontPath);
+    Vec2 d = impl->DrawableSize();
+    log::Info("Window {}x{} ({}x{} pixels), renderer {}{}", options.width, options.height, d.x, d.y,
+              info.name ? info.name : "?", impl->rendererSyncs ? ", vsync" : "");
+    return std::unique_ptr<SdlApp>(new SdlApp(std::move(impl)));
+}
+
+SdlApp::SdlApp(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlApp::~SdlApp() = default;
+
+int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
+    Impl& m = *impl_;
+    m.quit = false;
+    auto* virtualClock = dynamic_cast<VirtualClock*>(&engine.clock());
+    auto last = SteadyTime::now();
+    const auto pace = m.options.maxFps > 0 ? std::chrono::duration<double>(1.0 / m.options.maxFps)
+                                           : std::chrono::duration<double>(0);
+    while (!m.quit) {
+        auto frameStart = SteadyTime::now();
+        Input& input = engine.input();
+        input.BeginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) m.HandleEvent(e, input, callbacks);
+        if (m.quit) break;
+        m.ReadStick(input);
+        Vec2 size = m.DrawableSize();
+        input.SetScreenSize(size);
+
+        if (virtualClock) virtualClock->Advance(std::chrono::duration<double>(frameStart - last).count());
+        engine.Tick();
+
+        m.canvas->SetClipRect(std::nullopt);
+        m.canvas->Clear(m.options.clearColor);
+        if (callbacks.render) callbacks.render(*m.canvas);
+        if (m.options.drawUI) {
+            if (auto* ui = engine.GetSystem<UISystem>()) {
+                m.canvas->SetClipRect(std::nullopt);
+                DrawUIList(*m.canvas, ui->BuildDrawList(size));
+            }
+        }
+        ++m.frames;
+        bool lastFrame = m.options.quitAfterFrames > 0 && m.frames >= m.options.quitAfterFrames;
+        if (lastFrame && !m.options.screenshotPath.empty()) m.pendingScreenshots.push_back(m.options.screenshotPath);
+        m.WriteScreenshots();
+        SDL_RenderPresent(m.renderer);
+        m.canvas->EndFrame();
+        if (lastFrame) m.quit = true;
+
+        // Without a syncing renderer, or while minimised (where vsync may not wait),
+        // keep to the frame rate instead of spinning.
+        if ((!m.rendererSyncs || m.minimized) && pace.count() > 0) {
+            auto busy = SteadyTime::now() - frameStart;
+            if (busy < pace) std::this_thread::sleep_for(pace - busy);
+        }
+        auto end = SteadyTime::now();
+        m.frameTimes.Record(std::chrono::duration<double, std::milli>(end - frameStart).count());
+        last = frameStart;
+    }
+    if (callbacks.onFlush) callbacks.onFlush();
+    log::Info("Frame times: {}", m.frameTimes.Summary());
+    return 0;
+}
+
+void SdlApp::RequestQuit() { impl_->quit = true; }
+Canvas2D& SdlApp::canvas() { return *impl_->canvas; }
+Vec2 SdlApp::DrawableSize() const { return impl_->DrawableSize(); }
+void SdlApp::SetWindowSize(int w, int h) { SDL_SetWindowSize(impl_->window, std::max(w, 1), std::max(h, 1)); }
+void SdlApp::SetFullscreen(bool on) { impl_->SetFullscreen(on); }
+bool SdlApp::IsFullscreen() const { return impl_->IsFullscreen(); }
+bool SdlApp::IsPaused() const { return impl_->paused; }
+void SdlApp::SaveScreenshot(const std::string& path) { impl_->pendingScreenshots.push_back(path); }
+int64_t SdlApp::FrameCount() const { return impl_->frames; }
+const FrameTimeLog& SdlApp::frameTimes() const { return impl_->frameTimes; }
+
+std::string SdlApp::RendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl_->renderer, &info);
+    return info.name ? info.name : "";
+}
+
+}  // namespace eng

@@ -1,0 +1,251 @@
+#include "engine/ui/UICanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+Color Tinted(Color c, Color tint, float alpha) {
+    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha};
+}
+
+// Signed degrees in (-180, 180] of an angle given in [0, 360).
+float Signed(float deg) { return deg > 180 ? deg - 360 : deg; }
+
+}  // namespace
+
+/// What the canvas groups above an object allow.
+struct UICanvas::Walk {
+    float alpha = 1;
+    bool blocksRaycasts = true;
+};
+
+template <typename Visit>
+void UICanvas::Traverse(GameObject& o, Walk w, Visit&& visit) const {
+    if (!o.activeInHierarchy()) return;
+    for (auto* g : o.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        w.alpha *= Clamp01(g->alpha);
+        w.blocksRaycasts = w.blocksRaycasts && g->blocksRaycasts;
+    }
+    visit(o, w);
+    for (const auto& child : o.children()) {
+        if (child->GetComponent<UICanvas>()) continue;  // its own root
+        Traverse(*child, w, visit);
+    }
+}
+
+float UICanvas::Layout(Vec2 screenSizePx) {
+    if (!(screenSizePx.x > 0 && screenSizePx.y > 0)) screenSizePx = referenceResolution;
+    screen_ = screenSizePx;
+    Vec2 ref{std::max(referenceResolution.x, 1.0f), std::max(referenceResolution.y, 1.0f)};
+    float match = Clamp01(matchWidthOrHeight);
+    float logW = std::log2(screen_.x / ref.x), logH = std::log2(screen_.y / ref.y);
+    scale_ = std::exp2(Lerp(logW, logH, match));
+    Rect whole{0, 0, screen_.x / scale_, screen_.y / scale_};
+    LayoutNode(*gameObject(), whole, {1, 1}, 0);
+    return scale_;
+}
+
+void UICanvas::LayoutNode(GameObject& o, const Rect& parentUnits, Vec2 parentScale, float parentTurn) {
+    for (auto& c : o.components())
+        if (auto* e = dynamic_cast<UIElement*>(c.get()); e && e->enabled()) e->PreLayout();
+
+    // Units here: reference units, y up, origin at the canvas's bottom-left.
+    Rect r = parentUnits;
+    Vec2 scale = parentScale;
+    float turn = parentTurn;
+    Vec2 pivotUnits = r.Center();
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    if (rt && &o != gameObject()) {
+        Vec2 aMin = parentUnits.Min() + Mul(rt->anchorMin, parentUnits.Size());
+        Vec2 aMax = parentUnits.Min() + Mul(rt->anchorMax, parentUnits.Size());
+        Vec2 size = (aMax - aMin) + Mul(rt->sizeDelta, parentScale);
+        pivotUnits = aMin + Mul(aMax - aMin, rt->pivot) + Mul(rt->AnchoredPosition(), parentScale);
+        Vec3 e = o.transform().LocalEulerAngles();
+        Vec3 ls = o.transform().localScale;
+        Vec2 own{ls.x * std::fabs(std::cos(e.y * kDeg2Rad)), ls.y * std::fabs(std::cos(e.x * kDeg2Rad))};
+        scale = Mul(parentScale, own);
+        size = Mul(size, own);
+        size = {std::max(size.x, 0.0f), std::max(size.y, 0.0f)};
+        r = {pivotUnits.x - size.x * rt->pivot.x, pivotUnits.y - size.y * rt->pivot.y, size.x, size.y};
+        turn = Signed(e.z);
+    }
+
+    Rect px{r.x * scale_, screen_.y - (r.y + r.h) * scale_, r.w * scale_, r.h * scale_};
+    Vec2 pivotPx{pivotUnits.x * scale_, screen_.y - pivotUnits.y * scale_};
+    Vec2 pixelScale = scale * scale_;
+    if (rt) {
+        rt->screenRect_ = px;
+        rt->screenPivot_ = pivotPx;
+        rt->pixelScale_ = pixelScale;
+    }
+    for (auto& c : o.components()) {
+        if (auto* e = dynamic_cast<UIElement*>(c.get())) {
+            e->screenRect_ = px;
+            e->screenPivot_ = pivotPx;
+            e->pixelScale_ = pixelScale;
+            e->rotationDeg_ = turn;
+        }
+    }
+    for (const auto& child : o.children()) {
+        if (child->GetComponent<UICanvas>()) continue;
+        // A turn is drawn around each element's own pivot; children keep no turn.
+        LayoutNode(*child, r, scale, 0);
+    }
+}
+
+void UICanvas::BuildDrawList(std::vector<UIDrawCommand>& out) const {
+    if (!IsShown()) return;
+    // Controls tint the graphic they target, wherever it is in the tree.
+    std::unordered_map<const Graphic*, Color> tints;
+    Traverse(*gameObject(), {}, [&](GameObject& o, const Walk&) {
+        for (auto* s : o.GetComponents<Selectable>())
+            if (s->enabled())
+                if (Graphic* g = s->ResolvedTarget()) tints[g] = s->CurrentTint();
+    });
+    Traverse(*gameObject(), {}, [&](GameObject& o, const Walk& w) {
+        for (auto& c : o.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->enabled()) continue;
+            auto it = tints.find(g);
+            UIDrawCommand cmd;
+            cmd.rect = g->ScreenRect();
+            cmd.color = Tinted(g->color, it == tints.end() ? Color{} : it->second, w.alpha);
+            cmd.rotationDeg = g->rotationDeg_;
+            cmd.pivot = g->screenPivot_;
+            if (auto* img = dynamic_cast<Image*>(g)) {
+                cmd.kind = UIDrawCommand::Kind::Shape;
+                cmd.shape = img->shape;
+                cmd.cornerRadius = img->cornerRadius * std::min(g->PixelScale().x, g->PixelScale().y);
+                cmd.fillMethod = img->fillMethod;
+                cmd.fillOrigin = img->fillOrigin;
+                cmd.fillClockwise = img->fillClockwise;
+                cmd.fillAmount = std::isfinite(img->fillAmount) ? Clamp01(img->fillAmount) : 1.0f;
+            } else if (auto* txt = dynamic_cast<Text*>(g)) {
+                cmd.kind = UIDrawCommand::Kind::Text;
+                cmd.text = txt->text;
+                cmd.fontSize = txt->fontSize * g->PixelScale().y;
+                cmd.align = txt->alignment;
+            } else {
+                continue;  // a graphic kind this canvas does not know how to draw
+            }
+            if (cmd.color.a <= 0) continue;
+            out.push_back(std::move(cmd));
+        }
+    });
+}
+
+Graphic* UICanvas::Raycast(Vec2 px) const {
+    if (!IsShown()) return nullptr;
+    Graphic* top = nullptr;
+    Traverse(*gameObject(), {}, [&](GameObject& o, const Walk& w) {
+        if (!w.blocksRaycasts) return;
+        for (auto* g : o.GetComponents<Graphic>())
+            if (g->enabled() && g->raycastTarget && g->ScreenRect().Contains(px)) top = g;
+    });
+    return top;
+}
+
+Selectable* UICanvas::HitTest(Vec2 px) const {
+    Graphic* g = Raycast(px);
+    if (!g) return nullptr;
+    for (GameObject* o = g->gameObject(); o; o = o->parent()) {
+        for (auto* s : o->GetComponents<Selectable>())
+            if (s->enabled()) return s->IsInteractable() ? s : nullptr;
+        if (o == gameObject()) break;
+    }
+    return nullptr;
+}
+
+// --- UISystem -----------------------------------------------------------------
+
+UISystem& UISystem::Of(Engine& engine) {
+    auto* s = engine.GetSystem<UISystem>();
+    if (!s) s = engine.AddSystem<UISystem>(engine);
+    return *s;
+}
+
+std::vector<UICanvas*> UISystem::Canvases() const {
+    auto all = engine_.FindObjectsOfType<UICanvas>();
+    std::erase_if(all, [](UICanvas* c) { return !c->IsShown(); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](UICanvas* a, UICanvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return all;
+}
+
+void UISystem::Layout(Vec2 screenSizePx) {
+    for (UICanvas* c : Canvases()) c->Layout(screenSizePx);
+}
+
+void UISystem::Update(Engine& engine) {
+    const auto& events = engine.input().PointerEvents();
+    if (events.empty() && pressed_.empty()) return;
+    Layout(engine.input().ScreenSize());
+    for (const PointerEvent& e : events) HandlePointer(e);
+}
+
+Graphic* UISystem::Raycast(Vec2 px) const {
+    auto canvases = Canvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (Graphic* g = (*it)->Raycast(px)) return g;
+    return nullptr;
+}
+
+Selectable* UISystem::HitTest(Vec2 px) const {
+    // The topmost canvas with a target under the pointer decides, even when that
+    // target is not a control: an upper panel shields the ones below it.
+    auto canvases = Canvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if ((*it)->Raycast(px)) return (*it)->HitTest(px);
+    return nullptr;
+}
+
+void UISystem::HandlePointer(const PointerEvent& e) {
+    switch (e.phase) {
+        case PointerPhase::Down: {
+            if (auto old = pressed_.find(e.id); old != pressed_.end()) {
+                // A press without its release (a lost event): forget the old one.
+                if (Selectable* s = old->second.get()) s->pressed_ = false;
+                pressed_.erase(old);
+            }
+            Selectable* s = HitTest(e.position);
+            if (!s) return;
+            s->pressed_ = true;
+            pressed_[e.id] = s;
+            s->OnPointerDown(e.position);
+            break;
+        }
+        case PointerPhase::Move: {
+            auto it = pressed_.find(e.id);
+            if (it == pressed_.end()) return;
+            if (Selectable* s = it->second.get(); s && s->IsInteractable()) s->OnPointerDrag(e.position);
+            break;
+        }
+        case PointerPhase::Up: {
+            auto it = pressed_.find(e.id);
+            if (it == pressed_.end()) return;
+            Selectable* s = it->second.get();
+            pressed_.erase(it);
+            if (!s) return;  // destroyed while held
+            s->pressed_ = false;
+            if (HitTest(e.position) == s) s->OnClick();
+            break;
+        }
+    }
+}
+
+std::vector<UIDrawCommand> UISystem::BuildDrawList(Vec2 screenSizePx) {
+    std::vector<UIDrawCommand> out;
+    for (UICanvas* c : Canvases()) {
+        c->Layout(screenSizePx);
+        c->BuildDrawList(out);
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,84 @@
+#include "engine/ui/UIElements.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/UICanvas.h"
+
+namespace eng {
+
+RectTransform& UIElement::rect() {
+    if (auto* r = gameObject()->GetComponent<RectTransform>()) return *r;
+    return *gameObject()->AddComponent<RectTransform>();
+}
+
+UICanvas* UIElement::canvas() const {
+    for (GameObject* o = gameObject(); o; o = o->parent())
+        if (auto* c = o->GetComponent<UICanvas>()) return c;
+    return nullptr;
+}
+
+bool Selectable::IsInteractable() const {
+    if (!interactable) return false;
+    for (GameObject* o = gameObject(); o; o = o->parent()) {
+        for (auto* g : o->GetComponents<CanvasGroup>())
+            if (g->enabled() && !g->interactable) return false;
+        if (o->GetComponent<UICanvas>()) break;
+    }
+    return true;
+}
+
+Color Selectable::CurrentTint() const {
+    if (!IsInteractable()) return colors.disabledColor;
+    return pressed_ ? colors.pressedColor : colors.normalColor;
+}
+
+Graphic* Selectable::ResolvedTarget() const {
+    if (Graphic* g = targetGraphic.get()) return g;
+    return gameObject()->GetComponent<Graphic>();
+}
+
+void Toggle::SetIsOn(bool on, bool notify) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    if (Graphic* g = graphic.get()) g->SetEnabled(isOn_);
+    if (notify) onValueChanged.Emit(isOn_);
+}
+
+void Toggle::PreLayout() {
+    // The check mark follows the state even when it was wired after the state was set.
+    if (Graphic* g = graphic.get(); g && g->enabled() != isOn_) g->SetEnabled(isOn_);
+}
+
+void Slider::SetValue(float v, bool notify) {
+    if (!std::isfinite(v)) v = min_;
+    v = std::clamp(v, min_, max_);
+    if (wholeNumbers) v = std::round(v);
+    if (v == value_) return;
+    value_ = v;
+    if (notify) onValueChanged.Emit(value_);
+}
+
+void Slider::SetRange(float minValue, float maxValue) {
+    if (maxValue < minValue) std::swap(minValue, maxValue);
+    min_ = minValue;
+    max_ = maxValue;
+    SetValue(value_);
+}
+
+float Slider::NormalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
+
+void Slider::PreLayout() {
+    float t = NormalizedValue();
+    if (RectTransform* f = fillRect.get()) f->SetAnchors({0, f->anchorMin.y}, {t, f->anchorMax.y});
+    if (RectTransform* h = handleRect.get()) h->SetAnchors({t, h->anchorMin.y}, {t, h->anchorMax.y});
+}
+
+void Slider::SetFromPointer(Vec2 px) {
+    const Rect& r = ScreenRect();
+    if (r.w <= 0) return;
+    float t = Clamp01((px.x - r.x) / r.w);
+    SetValue(Lerp(min_, max_, t));
+}
+
+}  // namespace eng

@@ -1,0 +1,201 @@
+// Widgets of a UI tree: components placed beside a RectTransform (see RectTransform.h
+// for the tree and its units).
+//
+// Drawing: the canvas draws its tree depth first, a parent before its children,
+// siblings in order, and on one object its graphics in the order they were added;
+// what is drawn later is on top. Inactive objects and disabled components are not
+// drawn and catch no pointer.
+//
+// Pointer: the topmost graphic under the pointer whose raycastTarget is set (and
+// whose canvas groups block raycasts) catches it, even when it is not a control,
+// so a panel's background shields what lies under it. The control that handles it is
+// the first Selectable on that object or its ancestors; a control that is not
+// interactable swallows the pointer and does nothing.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Signal.h"
+#include "engine/ui/Canvas2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+class UICanvas;
+class UISystem;
+
+/// Base of every UI component: knows its laid-out rectangle.
+class UIElement : public Component {
+public:
+    /// The RectTransform of this object, added when missing. An object without one
+    /// fills its parent's rectangle.
+    RectTransform& rect();
+    /// The rectangle in screen pixels from the last layout.
+    const Rect& ScreenRect() const { return screenRect_; }
+    /// Screen pixels per reference unit (for sizes given in reference units).
+    Vec2 PixelScale() const { return pixelScale_; }
+    /// The nearest UICanvas on this object or above it; nullptr outside a canvas.
+    UICanvas* canvas() const;
+
+protected:
+    /// Called by the canvas before each layout; widgets that drive other
+    /// rectangles (a slider's fill) place them here.
+    virtual void PreLayout() {}
+
+private:
+    friend class UICanvas;
+    Rect screenRect_;
+    Vec2 screenPivot_;
+    Vec2 pixelScale_{1, 1};
+    float rotationDeg_ = 0;  // accumulated turn about the screen normal
+};
+
+/// Something drawn with a colour.
+class Graphic : public UIElement {
+public:
+    Color color{1, 1, 1, 1};
+    /// Whether it catches the pointer (and so shields what is under it).
+    bool raycastTarget = true;
+};
+
+enum class UIShape { Rect, RoundedRect, Circle };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+/// Where a fill starts: Left/Right for horizontal fills, Bottom/Top for vertical
+/// ones, and any of the four as the starting direction of a radial fill.
+enum class FillOrigin { Left, Right, Bottom, Top };
+
+/// A filled shape. Procedural only: the game's art is drawn from shapes.
+class Image : public Cloneable<Image, Graphic> {
+public:
+    UIShape shape = UIShape::Rect;
+    /// Corner radius of RoundedRect in reference units.
+    float cornerRadius = 16;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    FillOrigin fillOrigin = FillOrigin::Left;
+    /// Radial fills only: the filled part grows clockwise from the origin.
+    bool fillClockwise = true;
+    /// The shown part, 0..1 (values outside are clamped when drawn). Circle is the
+    /// ellipse inscribed in the rectangle.
+    float fillAmount = 1;
+};
+
+/// A label. Unlike other graphics it does not catch the pointer unless told to
+/// (raycastTarget = true): a label must never shield what lies under it, and the
+/// label of a button lies inside the button's own image, which catches the click.
+class Text : public Cloneable<Text, Graphic> {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    /// Font pixel height in reference units.
+    float fontSize = 36;
+    TextAlign alignment{};
+};
+
+/// Colours a control multiplies into its target graphic, by state.
+struct ColorBlock {
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+};
+
+/// Base of controls that react to the pointer.
+class Selectable : public UIElement {
+public:
+    bool interactable = true;
+    /// The graphic tinted by state; empty: the first Graphic on this object.
+    Ref<Graphic> targetGraphic;
+    ColorBlock colors;
+
+    /// Its own flag, and every CanvasGroup above it (up to its canvas) allows it.
+    bool IsInteractable() const;
+    /// A pointer went down on it and has not been released yet.
+    bool IsPressed() const { return pressed_; }
+    /// The tint for the current state.
+    Color CurrentTint() const;
+    /// The graphic that is tinted (see targetGraphic), or nullptr.
+    Graphic* ResolvedTarget() const;
+
+protected:
+    friend class UISystem;
+    virtual void OnPointerDown(Vec2 px) { (void)px; }
+    virtual void OnPointerDrag(Vec2 px) { (void)px; }
+    /// Pressed and released over this same control.
+    virtual void OnClick() {}
+
+private:
+    bool pressed_ = false;
+};
+
+class Button : public Cloneable<Button, Selectable> {
+public:
+    /// Raised when pressed and released over the button while interactable.
+    Signal<> onClick;
+    /// Raises onClick as a click would (for keyboard and gamepad shortcuts).
+    void Click() { if (IsInteractable()) onClick.Emit(); }
+
+protected:
+    void OnClick() override { onClick.Emit(); }
+};
+
+class Toggle : public Cloneable<Toggle, Selectable> {
+public:
+    /// Raised with the new state whenever it changes through SetIsOn or a click.
+    Signal<bool> onValueChanged;
+    /// Shown (enabled) only while on: the check mark.
+    Ref<Graphic> graphic;
+
+    bool IsOn() const { return isOn_; }
+    /// Changes the state; notifies only when it changed and `notify` is set.
+    void SetIsOn(bool on, bool notify = true);
+
+protected:
+    void OnClick() override { SetIsOn(!isOn_); }
+    void PreLayout() override;
+
+private:
+    bool isOn_ = false;
+};
+
+/// A horizontal slider, left = minValue.
+class Slider : public Cloneable<Slider, Selectable> {
+public:
+    /// Raised with the new value whenever it changes through SetValue or a drag.
+    Signal<float> onValueChanged;
+    /// Stretched from the left edge to the value (its anchors are set).
+    Ref<RectTransform> fillRect;
+    /// Anchored at the value (its anchors are set).
+    Ref<RectTransform> handleRect;
+    bool wholeNumbers = false;
+
+    float Value() const { return value_; }
+    float MinValue() const { return min_; }
+    float MaxValue() const { return max_; }
+    /// Clamped to the range (rounded with wholeNumbers); notifies when it changed.
+    void SetValue(float v, bool notify = true);
+    /// A range with max below min is swapped; the value is clamped into it.
+    void SetRange(float minValue, float maxValue);
+    /// The value as 0..1 of the range (0 for an empty range).
+    float NormalizedValue() const;
+
+protected:
+    void OnPointerDown(Vec2 px) override { SetFromPointer(px); }
+    void OnPointerDrag(Vec2 px) override { SetFromPointer(px); }
+    void PreLayout() override;
+
+private:
+    void SetFromPointer(Vec2 px);
+    float value_ = 0, min_ = 0, max_ = 1;
+};
+
+/// Fades and switches a whole subtree: alpha multiplies into every graphic below,
+/// and its flags apply to every control below.
+class CanvasGroup : public Cloneable<CanvasGroup> {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    /// False: nothing below catches the pointer (it falls through to what is under).
+    bool blocksRaycasts = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+std::vector<Vec2> ShapeOutline(const UIDrawCommand& cmd) {
+    const Rect& r = cmd.rect;
+    switch (cmd.shape) {
+        case UIShape::RoundedRect: return geom::RoundedRectOutline(r, cmd.cornerRadius);
+        case UIShape::Circle: {
+            Vec2 radii{r.w * 0.5f, r.h * 0.5f};
+            return geom::EllipseOutline(r.Center(), radii, geom::SegmentsFor(std::max(radii.x, radii.y)));
+        }
+        case UIShape::Rect: break;
+    }
+    return geom::RoundedRectOutline(r, 0);
+}
+
+// Screen angle (0 = right, clockwise positive, as y points down) a radial fill
+// starts from.
+float RadialStart(FillOrigin o) {
+    switch (o) {
+        case FillOrigin::Right: return 0;
+        case FillOrigin::Bottom: return 90;
+        case FillOrigin::Left: return 180;
+        case FillOrigin::Top: break;
+    }
+    return 270;
+}
+
+}  // namespace
+
+std::vector<Vec2> FilledShapeOutline(const UIDrawCommand& cmd) {
+    const Rect& r = cmd.rect;
+    float f = Clamp01(cmd.fillAmount);
+    if (f <= 0 || r.w <= 0 || r.h <= 0) return {};
+    std::vector<Vec2> outline = ShapeOutline(cmd);
+    if (f < 1) {
+        switch (cmd.fillMethod) {
+            case FillMethod::Horizontal:
+                outline = cmd.fillOrigin == FillOrigin::Right
+                              ? geom::ClipConvex(outline, {-1, 0}, -(r.x + r.w * (1 - f)))
+                              : geom::ClipConvex(outline, {1, 0}, r.x + r.w * f);
+                break;
+            case FillMethod::Vertical:
+                // Bottom is the larger y on screen.
+                outline = cmd.fillOrigin == FillOrigin::Top
+                              ? geom::ClipConvex(outline, {0, 1}, r.y + r.h * f)
+                              : geom::ClipConvex(outline, {0, -1}, -(r.y + r.h * (1 - f)));
+                break;
+            case FillMethod::Radial360: {
+                float sweep = 360.0f * f;
+                float start = RadialStart(cmd.fillOrigin);
+                if (!cmd.fillClockwise) start -= sweep;
+                outline = geom::RadialWedge(outline, r.Center(), start, sweep);
+                break;
+            }
+        }
+    }
+    if (cmd.rotationDeg != 0) {
+        // Counter-clockwise on screen: y points down, so the sine flips.
+        float a = cmd.rotationDeg * kDeg2Rad, c = std::cos(a), s = std::sin(a);
+        for (Vec2& p : outline) {
+            Vec2 d = p - cmd.pivot;
+            p = cmd.pivot + Vec2{d.x * c + d.y * s, -d.x * s + d.y * c};
+        }
+    }
+    return outline;
+}
+
+void DrawUIList(Canvas2D& canvas, std::span<const UIDrawCommand> commands) {
+    for (const UIDrawCommand& cmd : commands) {
+        if (cmd.kind == UIDrawCommand::Kind::Text) {
+            if (!cmd.text.empty()) canvas.DrawText(cmd.text, cmd.rect, cmd.fontSize, cmd.color, cmd.align);
+            continue;
+        }
+        if (cmd.fillAmount <= 0) continue;
+        if (cmd.fillAmount >= 1 && cmd.rotationDeg == 0) {
+            switch (cmd.shape) {
+                case UIShape::Rect: canvas.FillRect(cmd.rect, cmd.color); break;
+                case UIShape::RoundedRect: canvas.FillRoundedRect(cmd.rect, cmd.cornerRadius, cmd.color); break;
+                case UIShape::Circle:
+                    canvas.FillEllipse(cmd.rect.Center(), cmd.rect.Size() * 0.5f, cmd.color);
+                    break;
+            }
+            continue;
+        }
+        auto outline = FilledShapeOutline(cmd);
+        canvas.FillPolygon(outline, cmd.color);
+    }
+}
+
+}  // namespace eng
