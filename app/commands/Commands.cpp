@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands/DataDir.h"
+#include "app/commands/PlayCommand.h"
+#include "app/commands/SimulateCommand.h"
 #include "app/commands/Settings.h"
 #include "app/commands/ValidateContentCommand.h"
 #include "engine/core/Log.h"
@@ -33,13 +35,8 @@ int Run(int argc, char** argv) {
         return dirs;
     };
 
-    auto* play = app.add_subcommand("play", "Start the game");
-    play->callback([&] {
-        DataDir dirs = setup();
-        GameSettings settings = LoadSettings(dirs.settingsFile);
-        (void)settings;
-        std::puts("The window and the match are still being built; nothing to play yet.");
-    });
+    AddPlayCommand(app, setup);
+    AddSimulateCommand(app);
     AddValidateContentCommand(app);
 
     try {

@@ -10,16 +10,18 @@ float DesignerClamp(float value, float lo, float hi) {
     return value;
 }
 
+// The offset is the scene's: where the camera stands over the player's fish when the
+// match is built, before the fish is placed. Builders set Player before activating
+// the camera's object.
 void CameraController::Awake() {
     Instance = this;
     if (!mCamera) mCamera = gameObject()->GetComponent<MatchCamera>();
-}
-
-void CameraController::Start() {
     eng::Vec3 camPos = mCamera ? mCamera->transform().Position() : transform().Position();
     v = Player ? Player->transform().Position() : eng::Vec3{};
     offset = camPos - v;
 }
+
+void CameraController::Start() {}
 
 void CameraController::OnDestroy() {
     if (Instance == this) Instance = nullptr;

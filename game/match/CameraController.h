@@ -18,7 +18,7 @@ public:
     eng::Ref<MatchCamera> mCamera;
     bool SnapWithBoundEnvironment = true;
     /// The point the camera is placed over, and the camera's offset from it; both are
-    /// taken from the scene when the controller starts.
+    /// taken from the scene when the controller is created (Awake).
     eng::Vec3 v{};
     eng::Vec3 offset{};
     bool isFollow = false;

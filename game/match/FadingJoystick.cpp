@@ -9,12 +9,27 @@ namespace gb {
 void FadingJoystick::Start() { alpha = PercentFade; }
 
 void FadingJoystick::Update() {
-    for (const eng::PointerEvent& e : engine().input().PointerEvents()) {
+    const eng::Input& in = engine().input();
+    for (const eng::PointerEvent& e : in.PointerEvents()) {
         switch (e.phase) {
             case eng::PointerPhase::Down: OnPointerDown(e.id, e.position); break;
             case eng::PointerPhase::Move: OnPointerDrag(e.id, e.position); break;
             case eng::PointerPhase::Up: OnPointerUp(e.id); break;
         }
+    }
+    if (held) return;  // a finger wins over keys and sticks
+    eng::Vec2 keys{(in.GetKey(eng::Key::Right) ? 1.0f : 0.0f) - (in.GetKey(eng::Key::Left) ? 1.0f : 0.0f),
+                   (in.GetKey(eng::Key::Up) ? 1.0f : 0.0f) - (in.GetKey(eng::Key::Down) ? 1.0f : 0.0f)};
+    eng::Vec2 d = keys.SqrMagnitude() > 0 ? keys.Normalized() : in.PadStick();
+    if (d.Magnitude() > 1) d = d.Normalized();
+    bool wasHeld = deviceHeld;
+    deviceHeld = d.SqrMagnitude() > 0;
+    if (deviceHeld) {
+        direction = d;
+        alpha = 1;
+    } else if (wasHeld) {
+        direction = {};
+        alpha = PercentFade;
     }
 }
 

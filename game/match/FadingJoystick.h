@@ -6,6 +6,10 @@
 //
 // Screen positions are pixels, origin top-left (engine/core/Input.h); the direction is
 // y-up, each axis -1..1, length at most 1.
+//
+// Keyboards and gamepads steer through the same control: while no pointer holds the
+// handle, the arrow keys or the gamepad's left stick deflect it (and count as held),
+// so the match sees one input whatever the device.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -25,8 +29,10 @@ public:
 
     /// Current direction (y-up), zero while released.
     eng::Vec2 Direction() const { return direction; }
-    /// True while a pointer holds the handle.
-    bool IsHeld() const { return held; }
+    /// True while a pointer holds the handle, or keys or a stick deflect it.
+    bool IsHeld() const { return held || deviceHeld; }
+    /// True only while a pointer holds it (drawing anchors the background then).
+    bool IsHeldByPointer() const { return held; }
     float BackgroundAlpha() const { return alpha; }
     /// The background's anchored position (touch position relative to the area).
     eng::Vec2 Anchor() const { return anchor; }
@@ -52,6 +58,7 @@ private:
     eng::Vec2 anchor{};
     float alpha = 1;
     bool held = false;
+    bool deviceHeld = false;  // arrows or a stick deflect the handle this frame
     int pointer = -1;  // the pointer that holds the handle
 };
 

@@ -150,6 +150,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     GamePlayScene s;
 
     eng::GameObject* cameraGo = engine.CreateObject("GPCamera");
+    cameraGo->SetActive(false);  // woken once it knows the player (its offset is taken then)
     cameraGo->transform().localPosition = {0, 30, 0};
     cameraGo->transform().SetEulerAngles({90, 0, 0});
     cameraGo->AddComponent<MatchCamera>();
@@ -181,6 +182,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
 
     s.player = CreateFishObject<PlayerController>(engine, "Player", true);
     camera->Player = s.player->gameObject();
+    cameraGo->SetActive(true);
 
     eng::GameObject* gmGo = engine.CreateObject("GamePlayManager");
     s.manager = gmGo->AddComponent<GamePlayManager>();

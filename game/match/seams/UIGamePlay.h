@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -60,6 +61,8 @@ public:
     float alpha = 1;
     int stopAllEffectCount = 0, winEffectCount = 0, inkEffectCount = 0;
     bool tutorialSetUp = false, holdTutorial = false;
+    /// On-screen strike buttons held down, by pointer id.
+    std::map<int, StrikeType> pressedButtons;
 
 protected:
     void Update() override;

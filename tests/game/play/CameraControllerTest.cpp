@@ -29,13 +29,15 @@ struct CameraFixture {
         player = engine.CreateObject("Player");
         player->transform().localPosition = {arenaWidth / 2, 0, arenaHeight / 2};
         auto* cam = engine.CreateObject("Camera");
+        cam->SetActive(false);
         cam->transform().localPosition = {arenaWidth / 2, 30, arenaHeight / 2 - 2};
         auto* mc = cam->AddComponent<MatchCamera>();
         mc->orthographicSize = 4.5f;
         mc->aspect = 16.0f / 9.0f;
         controller = cam->AddComponent<CameraController>();
         controller->Player = player;
-        engine.StepFrame(1.0 / 60);  // Start takes the offset from the scene
+        cam->SetActive(true);  // Awake takes the offset from the scene
+        engine.StepFrame(1.0 / 60);
         controller->FollowPlayer();
     }
     eng::Vec3 CameraAt(eng::Vec3 p) {

@@ -1,0 +1,266 @@
+#include "game/match/MatchSimulator.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/kv/KeyValueStore.h"
+#include "engine/physics/Physics.h"
+#include "game/bots/Autopilot.h"
+#include "game/match/MatchStart.h"
+#include "game/bots/BotBrain.h"
+#include "game/config/Assets.h"
+#include "game/config/GameConfigManager.h"
+#include "game/config/RemoteConfigManager.h"
+#include "game/core/Store.h"
+#include "game/fish/FishBehavior.h"
+#include "game/match/EnvironmentManager.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/GamePlayScene.h"
+#include "game/match/PlayZone.h"
+#include "game/match/PlayerController.h"
+#include "game/match/seams/GUIManagerBase.h"
+#include "game/match/seams/GameService.h"
+#include "game/match/seams/UserDataService.h"
+
+namespace gb {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+/// Nearest fish within this range at the moment of death is taken for the killer.
+constexpr float kKillerRange = 12;
+
+/// The catalogue and the remote record as a match reads them, in a scratch engine.
+struct Records {
+    FishDataConfig catalogue;
+    FishAssetsConfig assets;
+    RemoteConfigData remote;
+};
+
+Records LoadRecords() {
+    eng::Engine scratch;
+    auto* configs = GameConfigManager::Instance();
+    configs->Load();
+    Records r{configs->FishDataConfig, configs->FishAssetsConfig, {}};
+    if (auto rc = LoadRecordAsset<RemoteConfigData>(REMOTE_CONFIG_ASSET)) r.remote = std::move(*rc);
+    return r;
+}
+
+std::string PilotProfileId(const SimulationOptions& o, const RemoteConfigData& rc) {
+    if (!o.pilotProfile.empty()) return o.pilotProfile;
+    if (!rc.aiProfiles || rc.aiProfiles->records.empty()) return {};
+    for (const AIProfile& p : rc.aiProfiles->records)
+        if (p.id == "hunter") return p.id;
+    return rc.aiProfiles->records.front().id;
+}
+
+AIProfile FindPilotProfile(const std::string& id, const RemoteConfigData& rc) {
+    if (rc.aiProfiles)
+        for (const AIProfile& p : rc.aiProfiles->records)
+            if (p.id == id) return p;
+    return {};
+}
+
+/// Fills empty ids with the catalogue's first entries.
+SimulationOptions Resolved(SimulationOptions o, const FishDataConfig& cat) {
+    if (o.mapId.empty() && !cat.MapDatas.empty()) o.mapId = cat.MapDatas.front().Id;
+    if (o.heroId.empty() && !cat.FishDatas.empty()) o.heroId = cat.FishDatas.front().Id;
+    if (o.gloveId.empty() && !cat.BladeDatas.empty()) o.gloveId = cat.BladeDatas.front().Id;
+    return o;
+}
+
+/// What killed the player, judged at the frame of its death.
+std::string CauseOfDeath(eng::Engine& engine, const PlayerController& player) {
+    const eng::Vec3 at = player.transform().Position();
+    auto* env = EnvironmentManager::Instance;
+    if (env && env->playZone && env->playZone->IsOutside(at)) return "zone";
+    const FishBehavior* killer = nullptr;
+    float best = 0;
+    for (eng::Collider* c : eng::PhysicsSystem::Of(engine).OverlapCircle(at.XZ(), kKillerRange)) {
+        const FishBehavior* f = BotBrain::FishOf(*c);
+        if (!f || f == &player) continue;
+        const float d = eng::Vec2::Distance(f->transform().Position().XZ(), at.XZ());
+        if (!killer || d < best) {
+            killer = f;
+            best = d;
+        }
+    }
+    return killer && killer->Data.IsBoss ? "boss" : "bot";
+}
+
+std::string Fixed(double v, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+}  // namespace
+
+std::optional<std::string> ValidateSimulationOptions(const SimulationOptions& options) {
+    if (options.matches < 1) return "--matches must be at least 1 (got " + std::to_string(options.matches) + ")";
+    if (!(options.timeLimit > 0)) return "the time limit must be positive";
+    if (options.maxBot && *options.maxBot < -1) return "--max-bot must be -1 or more";
+    if (options.matchTime && *options.matchTime < 1) return "--match-time must be at least 1 second";
+    const Records r = LoadRecords();
+    const SimulationOptions o = Resolved(options, r.catalogue);
+    auto known = [](const auto& list, const std::string& id) {
+        for (const auto& e : list)
+            if (e.Id == id) return true;
+        return false;
+    };
+    auto ids = [](const auto& list) {
+        std::string s;
+        for (const auto& e : list) s += (s.empty() ? "" : ", ") + e.Id;
+        return s;
+    };
+    if (!known(r.catalogue.MapDatas, o.mapId)) return "unknown map \"" + o.mapId + "\" (maps: " + ids(r.catalogue.MapDatas) + ")";
+    if (!known(r.catalogue.FishDatas, o.heroId))
+        return "unknown hero \"" + o.heroId + "\" (heroes: " + ids(r.catalogue.FishDatas) + ")";
+    if (!known(r.catalogue.BladeDatas, o.gloveId))
+        return "unknown glove \"" + o.gloveId + "\" (gloves: " + ids(r.catalogue.BladeDatas) + ")";
+    if (!r.remote.hero_datas || !r.remote.hero_datas->GetFishByID(o.heroId, r.catalogue))
+        return "hero \"" + o.heroId + "\" has no combat values in the remote record";
+    const std::string pilot = PilotProfileId(o, r.remote);
+    if (pilot.empty() || FindPilotProfile(pilot, r.remote).id != pilot)
+        return "unknown AI profile \"" + pilot + "\" for the autopilot";
+    return std::nullopt;
+}
+
+MatchResult SimulateMatch(const SimulationOptions& options, int index) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    MatchResult result;
+    result.index = index;
+    result.seed = options.seed + static_cast<uint64_t>(index);
+
+    eng::Engine engine;
+    SetGameStore(eng::MakeMemoryStore());
+    if (options.immortal) GameStore().SetInt("GameConfig_EnablePlayerImmortal", 1);
+    eng::Rng().Seed(result.seed);
+    PrepareMatchServices(engine);
+
+    auto* configs = GameConfigManager::Instance();
+    auto* service = GameService::Instance();
+    const SimulationOptions o = Resolved(options, configs->FishDataConfig);
+    RemoteConfigData& rc = service->RemoteConfig;
+    if (o.maxBot) configs->GamePlayConfig.MaxBot = *o.maxBot;
+    if (o.matchTime) configs->GamePlayConfig.TimeMatch = *o.matchTime;
+
+    GamePlayScene scene = StartMatch(engine, MatchStartOptions{o.mapId, o.heroId, o.gloveId, o.wins, "US", o.timed});
+    auto* pilot = engine.CreateObject("Autopilot")->AddComponent<Autopilot>();
+    pilot->Profile = FindPilotProfile(PilotProfileId(o, rc), rc);
+
+    auto* gui = GUIManagerBase::Instance();
+    bool died = false;
+    const long maxFrames = static_cast<long>(options.timeLimit / kFrame);
+    long frame = 0;
+    for (; frame < maxFrames; ++frame) {
+        engine.StepFrame(kFrame);
+        if (!died && scene.player->isDead) {
+            died = true;
+            result.causeOfDeath = CauseOfDeath(engine, *scene.player);
+        }
+        if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
+            gui->HideGUI(GUIName::GUI_ReviveHandler);
+            if (auto* d = gui->LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler); d && d->OnSkip) d->OnSkip();
+        }
+        if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) break;
+    }
+    const auto* end = gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler);
+    result.cut = !gui->IsShowing(GUIName::GUI_EndGameV2Handler);
+    result.win = !result.cut && end && end->IsWin;
+    result.rank = scene.manager->PlayerRanking;
+    result.kills = scene.player->CurKill;
+    result.heads = static_cast<int>(scene.player->listHeadInOrder.size());
+    result.timeSurvived = scene.manager->eslapsedGameTime;
+    result.virtualSeconds = engine.time().unscaledTime;
+    if (result.cut) result.causeOfDeath = "cut";
+    else if (!died) result.causeOfDeath = "survived";
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return result;
+}
+
+SimulationSummary RunSimulation(const SimulationOptions& options, void (*onMatch)(const MatchResult&, void*),
+                                void* context) {
+    SimulationSummary s;
+    for (int i = 0; i < options.matches; ++i) {
+        s.matches.push_back(SimulateMatch(options, i));
+        if (onMatch) onMatch(s.matches.back(), context);
+    }
+    double rank = 0, kills = 0, survival = 0;
+    for (const MatchResult& m : s.matches) {
+        s.wins += m.win;
+        rank += m.rank;
+        kills += m.kills;
+        survival += m.timeSurvived;
+    }
+    const double n = static_cast<double>(s.matches.size());
+    if (n > 0) {
+        s.meanRank = rank / n;
+        s.meanKills = kills / n;
+        s.meanSurvival = survival / n;
+    }
+    return s;
+}
+
+std::string FormatSummaryTable(const SimulationOptions& options, const SimulationSummary& summary) {
+    const Records r = LoadRecords();
+    const SimulationOptions o = Resolved(options, r.catalogue);
+    std::string out = "map " + o.mapId + ", hero " + o.heroId + ", glove " + o.gloveId + ", seed " +
+                      std::to_string(o.seed) + ", " + std::to_string(o.matches) + " match" +
+                      (o.matches == 1 ? "" : "es") + "\n\n";
+    char line[160];
+    std::snprintf(line, sizeof line, "%5s  %-6s %4s %5s %5s %9s  %s\n", "match", "result", "rank", "kills", "heads",
+                  "survived", "cause of death");
+    out += line;
+    bool anyCut = false;
+    for (const MatchResult& m : summary.matches) {
+        anyCut |= m.cut;
+        std::snprintf(line, sizeof line, "%5d  %-6s %4d %5d %5d %8ss  %s\n", m.index + 1, m.win ? "win" : "loss",
+                      m.rank, m.kills, m.heads, Fixed(m.timeSurvived, 1).c_str(), m.causeOfDeath.c_str());
+        out += line;
+    }
+    out += "\nwins " + std::to_string(summary.wins) + "/" + std::to_string(summary.matches.size()) + ", mean rank " +
+           Fixed(summary.meanRank, 2) + ", mean kills " + Fixed(summary.meanKills, 2) + ", mean survival " +
+           Fixed(summary.meanSurvival, 1) + "s\n";
+    if (anyCut)
+        out += "note: matches marked \"cut\" had not ended after " + Fixed(o.timeLimit, 0) +
+               " s of virtual time and were stopped there (counted as losses)\n";
+    return out;
+}
+
+std::string FormatSummaryJson(const SimulationOptions& options, const SimulationSummary& summary) {
+    const Records r = LoadRecords();
+    const SimulationOptions o = Resolved(options, r.catalogue);
+    // Floats are rounded to fixed decimals so the text is identical on every run.
+    auto round = [](double v, int digits) { return std::stod(Fixed(v, digits)); };
+    nlohmann::ordered_json j;
+    j["options"] = {{"map", o.mapId},   {"hero", o.heroId},         {"glove", o.gloveId},
+                    {"seed", o.seed},   {"matches", o.matches},     {"wins", o.wins}, {"timed", o.timed}, {"immortal", o.immortal},
+                    {"matchTime", o.matchTime ? nlohmann::ordered_json(*o.matchTime) : nlohmann::ordered_json()},
+                    {"maxBot", o.maxBot ? nlohmann::ordered_json(*o.maxBot) : nlohmann::ordered_json()},
+                    {"pilot", PilotProfileId(o, r.remote)}, {"timeLimit", round(o.timeLimit, 1)}};
+    j["matches"] = nlohmann::ordered_json::array();
+    for (const MatchResult& m : summary.matches)
+        j["matches"].push_back({{"match", m.index + 1},
+                                {"seed", m.seed},
+                                {"result", m.win ? "win" : "loss"},
+                                {"rank", m.rank},
+                                {"kills", m.kills},
+                                {"heads", m.heads},
+                                {"timeSurvived", round(m.timeSurvived, 2)},
+                                {"causeOfDeath", m.causeOfDeath},
+                                {"cut", m.cut}});
+    j["aggregate"] = {{"matches", summary.matches.size()},
+                      {"wins", summary.wins},
+                      {"meanRank", round(summary.meanRank, 3)},
+                      {"meanKills", round(summary.meanKills, 3)},
+                      {"meanSurvival", round(summary.meanSurvival, 2)}};
+    return j.dump(2) + "\n";
+}
+
+}  // namespace gb

@@ -1,0 +1,318 @@
+#include "game/match/MatchView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "game/fish/FishBehavior.h"
+#include "game/fish/StrikeSlash.h"
+#include "game/match/CameraController.h"
+#include "game/match/Collectable.h"
+#include "game/match/EnvironmentManager.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/PlayZone.h"
+#include "game/match/seams/PointFloating.h"
+#include "game/match/seams/UIGamePlay.h"
+
+namespace gb {
+namespace {
+
+constexpr eng::Color kDeepWater{0.03f, 0.16f, 0.30f, 1};
+constexpr eng::Color kArenaWater{0.07f, 0.34f, 0.52f, 1};
+constexpr eng::Color kWalkable{0.10f, 0.42f, 0.60f, 1};
+constexpr eng::Color kRock{0.42f, 0.42f, 0.46f, 1};
+constexpr eng::Color kTree{0.16f, 0.45f, 0.22f, 1};
+constexpr eng::Color kGrass{0.30f, 0.70f, 0.30f, 0.45f};
+constexpr eng::Color kBurn{0.95f, 0.22f, 0.08f, 0.38f};
+constexpr eng::Color kZoneEdge{1.0f, 0.55f, 0.25f, 0.9f};
+constexpr eng::Color kWhite{1, 1, 1, 1};
+constexpr eng::Color kBlack{0, 0, 0, 1};
+
+eng::Color WithAlpha(eng::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+eng::Color Lighter(eng::Color c, float t) { return eng::Color::Lerp(c, kWhite, t); }
+eng::Color Darker(eng::Color c, float t) { return eng::Color::Lerp(c, kBlack, t); }
+
+eng::Color FromHsv(float h, float s, float v) {
+    h = std::fmod(h, 1.0f) * 6;
+    int i = static_cast<int>(h);
+    float f = h - static_cast<float>(i), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i % 6) {
+        case 0: return {v, t, p, 1};
+        case 1: return {q, v, p, 1};
+        case 2: return {p, v, t, 1};
+        case 3: return {p, q, v, 1};
+        case 4: return {t, p, v, 1};
+        default: return {v, p, q, 1};
+    }
+}
+
+eng::Color PickupColor(TypeCollect t) {
+    switch (t) {
+        case TypeCollect::Energy: return {0.35f, 0.95f, 1.0f, 1};
+        case TypeCollect::Sushi: return {1.0f, 0.55f, 0.45f, 1};
+        case TypeCollect::HealthBottle: return {0.95f, 0.25f, 0.35f, 1};
+        case TypeCollect::BigHealthBottle: return {1.0f, 0.15f, 0.55f, 1};
+        case TypeCollect::Apple: return {0.85f, 0.10f, 0.10f, 1};
+        case TypeCollect::Bread: return {0.90f, 0.70f, 0.35f, 1};
+        case TypeCollect::Ham: return {0.95f, 0.50f, 0.55f, 1};
+    }
+    return kWhite;
+}
+
+/// Glove colour by level: steel, gold, then a hot magenta for the top levels.
+eng::Color GloveColor(int level) {
+    if (level <= 1) return {0.80f, 0.84f, 0.90f, 1};
+    if (level == 2) return {1.0f, 0.82f, 0.25f, 1};
+    return {1.0f, 0.30f, 0.75f, 1};
+}
+
+}  // namespace
+
+eng::Color MatchView::HeroColor(const std::string& heroId) {
+    uint32_t h = 2166136261u;  // FNV-1a: stable across runs and platforms
+    for (unsigned char ch : heroId) h = (h ^ ch) * 16777619u;
+    return FromHsv(static_cast<float>(h % 360) / 360.0f, 0.65f, 0.95f);
+}
+
+struct MatchView::Projection {
+    const MatchCamera* camera = nullptr;
+    eng::Vec2 size;
+    float ppu = 1;  // pixels per world unit
+
+    eng::Vec2 ToScreen(eng::Vec3 world) const {
+        eng::Vec3 v = camera->WorldToViewportPoint(world);
+        return {v.x * size.x, (1 - v.y) * size.y};
+    }
+    eng::Vec2 ToScreen(eng::Vec2 plane) const { return ToScreen(eng::Vec3::FromXZ(plane)); }
+};
+
+void MatchView::Draw(eng::Canvas2D& c) {
+    c.Clear(kDeepWater);
+    const MatchCamera* camera = nullptr;
+    if (CameraController::Instance && CameraController::Instance->mCamera)
+        camera = CameraController::Instance->mCamera.get();
+    if (!camera) return;
+    Projection p{camera, c.Size(), camera->orthographicSize > 0 ? c.Size().y / (2 * camera->orthographicSize) : 1};
+    DrawArena(c, p);
+    DrawZone(c, p);
+    DrawPickups(c, p);
+    if (auto* gm = GamePlayManager::Instance) {
+        // Bigger fish on top, so a small one under a boss is not hidden forever.
+        std::vector<const FishBehavior*> fish;
+        for (auto& [id, ref] : gm->PlayerList)
+            if (auto* f = ref.get(); f && f->gameObject()->activeInHierarchy()) fish.push_back(f);
+        std::stable_sort(fish.begin(), fish.end(),
+                         [](const FishBehavior* a, const FishBehavior* b) { return a->CurScale < b->CurScale; });
+        for (const FishBehavior* f : fish) DrawFish(c, p, *f);
+    }
+    DrawSlashes(c, p);
+    DrawFloatingTexts(c, p);
+    DrawHud(c);
+}
+
+void MatchView::DrawArena(eng::Canvas2D& c, const Projection& p) {
+    EnvironmentManager* env = EnvironmentManager::Instance;
+    if (!env || !env->Left || !env->Right || !env->Top || !env->Bottom) return;
+    eng::Vec2 tl = p.ToScreen(eng::Vec3{env->Left->transform().Position().x, 0, env->Top->transform().Position().z});
+    eng::Vec2 br =
+        p.ToScreen(eng::Vec3{env->Right->transform().Position().x, 0, env->Bottom->transform().Position().z});
+    c.FillRect(eng::Rect::FromMinMax(tl, br), kArenaWater);
+
+    auto colliders = engine_.FindObjectsOfType<eng::Collider>();
+    auto drawShape = [&](const eng::Collider& col, eng::Color fill) {
+        float s = std::fabs(col.transform().LossyScale().x);
+        eng::Vec2 center = p.ToScreen(col.transform().Position() + eng::Vec3::FromXZ(col.offset * s));
+        if (col.shape == eng::ColliderDef::Shape::Circle) {
+            c.FillCircle(center, col.radius * s * p.ppu, fill);
+            return;
+        }
+        // A box turned by its object's yaw and its own angle, as a polygon.
+        float yaw = col.transform().EulerAngles().y * eng::kDeg2Rad - col.angleDeg * eng::kDeg2Rad;
+        eng::Vec2 ax{std::cos(yaw), -std::sin(yaw)}, az{std::sin(yaw), std::cos(yaw)};
+        eng::Vec2 hx = ax * (col.halfExtents.x * s), hz = az * (col.halfExtents.y * s);
+        eng::Vec2 base = col.transform().Position().XZ() + col.offset * s;
+        eng::Vec2 pts[4] = {p.ToScreen(base - hx - hz), p.ToScreen(base + hx - hz), p.ToScreen(base + hx + hz),
+                            p.ToScreen(base - hx + hz)};
+        c.FillPolygon(pts, fill);
+    };
+    for (auto* col : colliders)
+        if (col->gameObject()->tag == "Boundary") drawShape(*col, kWalkable);
+    for (auto* col : colliders) {
+        const std::string& tag = col->gameObject()->tag;
+        if (tag.find("Environment") == std::string::npos) continue;
+        if (tag.find("Grass") != std::string::npos) {
+            drawShape(*col, kGrass);
+        } else if (tag.find("Tree") != std::string::npos) {
+            drawShape(*col, kTree);
+        } else {
+            drawShape(*col, kRock);
+        }
+    }
+}
+
+void MatchView::DrawZone(eng::Canvas2D& c, const Projection& p) {
+    EnvironmentManager* env = EnvironmentManager::Instance;
+    if (!env || !env->playZone) return;
+    const PlayZone& zone = *env->playZone;
+    eng::Vec2 center = p.ToScreen(zone.Center());
+    float r = zone.Radius() * p.ppu;
+    if (r <= 0) return;
+    // The burning water: a ring from the zone's edge out past every screen corner.
+    float reach = std::hypot(p.size.x, p.size.y) + std::fabs(center.x) + std::fabs(center.y);
+    c.StrokeCircle(center, r + reach, reach, kBurn);
+    c.StrokeCircle(center, r, std::max(3.0f, p.ppu * 0.15f), kZoneEdge);
+}
+
+void MatchView::DrawPickups(eng::Canvas2D& c, const Projection& p) {
+    for (auto* item : engine_.FindObjectsOfType<Collectable>()) {
+        eng::Vec2 at = p.ToScreen(item->transform().Position());
+        float r = std::max(3.0f, 0.35f * p.ppu * std::fabs(item->transform().LossyScale().x));
+        eng::Color col = PickupColor(item->CollectType);
+        if (item->IsDestroy) col = WithAlpha(col, 0.5f);  // not armed yet
+        switch (item->CollectType) {
+            case TypeCollect::HealthBottle:
+            case TypeCollect::BigHealthBottle: {
+                float w = r * (item->CollectType == TypeCollect::BigHealthBottle ? 1.3f : 1.0f);
+                c.FillRoundedRect({at.x - w * 0.6f, at.y - w, w * 1.2f, w * 1.8f}, w * 0.35f, col);
+                c.FillRect({at.x - w * 0.25f, at.y - w * 1.35f, w * 0.5f, w * 0.4f}, Lighter(col, 0.5f));
+                c.FillRect({at.x - w * 0.12f, at.y - w * 0.55f, w * 0.24f, w * 0.9f}, kWhite);
+                c.FillRect({at.x - w * 0.45f, at.y - w * 0.22f, w * 0.9f, w * 0.24f}, kWhite);
+                break;
+            }
+            case TypeCollect::Energy:
+                c.FillCircle(at, r * 0.7f, col);
+                c.FillCircle(at, r * 0.35f, Lighter(col, 0.7f));
+                break;
+            default:
+                c.FillCircle(at, r, col);
+                c.StrokeCircle(at, r, std::max(1.5f, r * 0.2f), Darker(col, 0.35f));
+                break;
+        }
+    }
+}
+
+void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavior& fish) {
+    const double now = engine_.time().unscaledTime;
+    FishMemory& mem = memory_[&fish];
+    if (fish.Health < mem.health) mem.flashUntil = now + 0.12;
+    mem.health = fish.Health;
+
+    eng::Vec2 at = p.ToScreen(fish.transform().Position());
+    float scale = fish.CurScale > 0 ? fish.CurScale : 1.0f;
+    float len = 1.1f * scale * p.ppu;  // half length of the body
+    float wid = 0.62f * len;
+    // Heading: degrees from +z towards +x; on screen +z is up.
+    float a = fish.CurAngle * eng::kDeg2Rad;
+    eng::Vec2 fwd{std::sin(a), -std::cos(a)}, side{std::cos(a), std::sin(a)};
+    auto local = [&](float f, float s) { return at + fwd * (f * len) + side * (s * len); };
+
+    eng::Color body = HeroColor(fish.Data.FishData.Id);
+    if (fish.Data.IsBoss) body = Darker(body, 0.25f);
+    if (now < mem.flashUntil) body = Lighter(body, 0.8f);
+    eng::Color fin = Darker(body, 0.3f);
+
+    eng::Vec2 tail[3] = {local(-0.8f, 0), local(-1.45f, -0.55f), local(-1.45f, 0.55f)};
+    c.FillPolygon(tail, fin);
+    eng::Vec2 finL[3] = {local(0.1f, -0.45f), local(-0.35f, -0.95f), local(-0.45f, -0.4f)};
+    eng::Vec2 finR[3] = {local(0.1f, 0.45f), local(-0.35f, 0.95f), local(-0.45f, 0.4f)};
+    c.FillPolygon(finL, fin);
+    c.FillPolygon(finR, fin);
+    // The body as a polygon ellipse along the heading.
+    eng::Vec2 outline[20];
+    for (int i = 0; i < 20; ++i) {
+        float t = static_cast<float>(i) / 20.0f * 6.2831853f;
+        outline[i] = at + fwd * (std::cos(t) * len) + side * (std::sin(t) * wid);
+    }
+    c.FillPolygon(outline, body);
+    c.FillCircle(local(0.55f, -0.28f), 0.14f * len, kWhite);
+    c.FillCircle(local(0.6f, -0.28f), 0.07f * len, kBlack);
+
+    // The glove on the blade arm, bigger and brighter with its level.
+    int level = std::max(1, fish.CurBladeLevel);
+    eng::Color glove = GloveColor(level);
+    float gloveSize = (0.22f + 0.06f * static_cast<float>(std::min(level, 5))) * len;
+    eng::Vec2 hand = local(0.85f, 0.55f);
+    c.DrawLine(local(0.3f, 0.45f), hand, std::max(2.0f, 0.08f * len), Darker(glove, 0.4f));
+    c.FillCircle(hand, gloveSize, glove);
+    eng::Vec2 blade[3] = {hand + side * (gloveSize * 0.5f), hand - side * (gloveSize * 0.5f),
+                          hand + fwd * (gloveSize * (2.2f + 0.3f * static_cast<float>(level)))};
+    c.FillPolygon(blade, Lighter(glove, 0.4f));
+
+    if (!fish.CanCatch()) c.StrokeCircle(at, len * 1.55f, std::max(2.0f, 0.08f * len), {0.6f, 0.9f, 1.0f, 0.8f});
+
+    // Name tag with a health bar.
+    float tagY = at.y - len * 1.7f - 14;
+    float barW = std::max(40.0f, len * 1.8f);
+    float hp = fish.MaxHealth > 0 ? std::clamp(fish.Health / fish.MaxHealth, 0.0f, 1.0f) : 0;
+    c.FillRect({at.x - barW / 2, tagY + 12, barW, 5}, {0, 0, 0, 0.55f});
+    c.FillRect({at.x - barW / 2, tagY + 12, barW * hp, 5},
+               fish.isPlayer ? eng::Color{0.3f, 1, 0.4f, 1} : eng::Color{1, 0.35f, 0.3f, 1});
+    std::string name = fish.Data.Name.empty() ? fish.Data.FishData.Id : fish.Data.Name;
+    c.DrawText(name, {at.x - 100, tagY - 10, 200, 20}, 16, fish.Data.IsBoss ? eng::Color{1, 0.8f, 0.3f, 1} : kWhite);
+}
+
+void MatchView::DrawSlashes(eng::Canvas2D& c, const Projection& p) {
+    for (auto* slash : engine_.FindObjectsOfType<StrikeSlash>()) {
+        if (!slash->flying) continue;
+        eng::Vec2 at = p.ToScreen(slash->transform().Position());
+        float r = std::max(6.0f, 0.8f * p.ppu * std::fabs(slash->transform().LossyScale().x));
+        c.StrokeCircle(at, r, std::max(2.0f, r * 0.25f), {0.9f, 0.95f, 1.0f, 0.85f});
+    }
+}
+
+void MatchView::DrawFloatingTexts(eng::Canvas2D& c, const Projection& p) {
+    for (auto* text : engine_.FindObjectsOfType<PointFloating>()) {
+        if (text->mPoint.empty()) continue;
+        eng::Vec2 at = p.ToScreen(text->transform().Position());
+        eng::Color col = text->mPoint[0] == '+' ? eng::Color{0.4f, 1, 0.5f, 1} : eng::Color{1, 0.4f, 0.35f, 1};
+        c.DrawText(text->mPoint, {at.x - 60, at.y - 40, 120, 30}, 24, col);
+    }
+}
+
+void MatchView::DrawHud(eng::Canvas2D& c) {
+    auto huds = engine_.FindObjectsOfType<UIGamePlay>();
+    if (huds.empty()) return;
+    const UIGamePlay& hud = *huds.front();
+    eng::Vec2 size = c.Size();
+    float unit = size.y / 1080.0f;
+    float a = hud.alpha;
+    c.FillRoundedRect({size.x / 2 - 110 * unit, 20 * unit, 220 * unit, 64 * unit}, 18 * unit, {0, 0, 0, 0.45f * a});
+    c.DrawText(hud.TimeSurviveText, {size.x / 2 - 110 * unit, 20 * unit, 220 * unit, 64 * unit}, 44 * unit,
+               hud.timeTextRed ? eng::Color{1, 0.3f, 0.3f, a} : eng::Color{1, 1, 1, a});
+    c.DrawText("Kills " + (hud.KillText.empty() ? std::string("0") : hud.KillText),
+               {30 * unit, 24 * unit, 300 * unit, 56 * unit}, 40 * unit, {1, 1, 1, a},
+               {eng::HAlign::Left, eng::VAlign::Middle});
+    c.DrawText("Rank #" + (hud.RankText.empty() ? std::string("-") : hud.RankText),
+               {size.x - 330 * unit, 24 * unit, 300 * unit, 56 * unit}, 40 * unit, {1, 1, 1, a},
+               {eng::HAlign::Right, eng::VAlign::Middle});
+    if (!hud.inputShown) return;
+    // Energy bar above the buttons.
+    float frac = hud.energyMax > 0 ? std::clamp(hud.energyCurrent / hud.energyMax, 0.0f, 1.0f) : 0;
+    eng::Rect bar{size.x / 2 - 300 * unit, size.y - 70 * unit, 600 * unit, 26 * unit};
+    c.FillRoundedRect(bar, 13 * unit, {0, 0, 0, 0.5f * a});
+    c.FillRoundedRect({bar.x, bar.y, bar.w * frac, bar.h}, 13 * unit, {0.35f, 0.95f, 1.0f, a});
+    MatchControlsLayout l = MatchControlsLayout::For(size);
+    c.FillCircle(l.strikeCenter, l.buttonRadius, {1, 1, 1, 0.25f * a});
+    c.StrokeCircle(l.strikeCenter, l.buttonRadius, 4 * unit, {1, 1, 1, 0.8f * a});
+    c.DrawText("A", {l.strikeCenter.x - 50, l.strikeCenter.y - 30, 100, 60}, 48 * unit, {1, 1, 1, a});
+    bool powerReady = frac >= 0.6f;
+    c.FillCircle(l.powerCenter, l.buttonRadius * 0.8f,
+                 powerReady ? eng::Color{1, 0.8f, 0.3f, 0.45f * a} : eng::Color{1, 1, 1, 0.12f * a});
+    c.StrokeCircle(l.powerCenter, l.buttonRadius * 0.8f, 4 * unit, {1, 0.85f, 0.4f, 0.8f * a});
+    c.DrawText("S", {l.powerCenter.x - 50, l.powerCenter.y - 30, 100, 60}, 40 * unit, {1, 1, 1, a});
+    // The joystick where it is anchored.
+    if (hud.Joystick) {
+        const FadingJoystick& j = *hud.Joystick;
+        eng::Vec2 base = j.IsHeldByPointer() ? j.areaOrigin + j.Anchor()
+                                    : eng::Vec2{l.joystickArea.x + 220 * unit, size.y - 220 * unit};
+        float alpha = j.BackgroundAlpha() * a;
+        c.FillCircle(base, j.HandleRange, {1, 1, 1, 0.18f * alpha});
+        c.StrokeCircle(base, j.HandleRange, 3, {1, 1, 1, 0.5f * alpha});
+        c.FillCircle(base + eng::Vec2{j.HandleOffset().x, -j.HandleOffset().y}, j.HandleRange * 0.42f,
+                     {1, 1, 1, 0.6f * alpha});
+    }
+}
+
+}  // namespace gb

@@ -1,0 +1,53 @@
+// Draws a running match: the water, the arena's edges, walkable area and obstacles,
+// the play zone with the burning water outside it, pick-ups by kind, every fish (body,
+// tail, fins, eye, hero colours, size by scale, heading, glove by level, hit flash,
+// shield), slashes, floating numbers, name tags and the HUD's counters and buttons.
+//
+// It reads the match and never changes it. All art is procedural: shapes and text
+// through eng::Canvas2D, so the same view draws into the window, an off-screen
+// surface or a recording canvas in tests.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas2D.h"
+#include "game/match/MatchControls.h"
+
+namespace gb {
+
+class MatchCamera;
+class FishBehavior;
+
+class MatchView {
+public:
+    explicit MatchView(eng::Engine& engine) : engine_(engine) {}
+
+    /// Draws one frame of the match into `canvas` (clears it first). Without a match
+    /// camera, draws only the water.
+    void Draw(eng::Canvas2D& canvas);
+
+    /// The hue a hero's fish is drawn in (stable per hero id).
+    static eng::Color HeroColor(const std::string& heroId);
+
+private:
+    struct Projection;
+    void DrawArena(eng::Canvas2D& c, const Projection& p);
+    void DrawZone(eng::Canvas2D& c, const Projection& p);
+    void DrawPickups(eng::Canvas2D& c, const Projection& p);
+    void DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavior& fish);
+    void DrawSlashes(eng::Canvas2D& c, const Projection& p);
+    void DrawFloatingTexts(eng::Canvas2D& c, const Projection& p);
+    void DrawHud(eng::Canvas2D& c);
+
+    eng::Engine& engine_;
+    // Presentation memory only: when each fish last lost health, for the hit flash.
+    struct FishMemory {
+        float health = 0;
+        double flashUntil = 0;
+    };
+    std::unordered_map<const FishBehavior*, FishMemory> memory_;
+};
+
+}  // namespace gb

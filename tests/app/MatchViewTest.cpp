@@ -1,0 +1,111 @@
+// The match as a player sees it: frames drawn into an off-screen surface and probed
+// where the camera puts the arena, the player's fish and the zone's edge.
+#include <gtest/gtest.h>
+
+#include "engine/sdl/OffscreenCanvas.h"
+#include "game/fish/FishBehavior.h"
+#include "game/match/CameraController.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/GamePlayScene.h"
+#include "game/match/MatchView.h"
+#include "game/match/EnvironmentManager.h"
+#include "game/match/PlayZone.h"
+#include "game/match/PlayerController.h"
+#include "game/match/seams/GameService.h"
+#include "game/match/seams/UserDataService.h"
+
+namespace {
+
+using namespace gb;
+
+bool Near(eng::Color a, eng::Color b, float tol = 0.08f) {
+    return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
+}
+
+class MatchViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ArenaData arena;  // 80 x 60, walkable everywhere
+        arena.Boundary.push_back({0, 0, 0, 40, 30, 0});
+        arena.Zone.Radius = 12;
+        arena.Zone.shrinkRounds = 0;
+        GamePlaySceneOptions options;
+        options.arena = arena;
+        options.enableBots = false;
+        options.enableTimeCoolDown = true;  // a timed match: an empty field does not end it
+        // A player past the scripted first matches: the ordinary start, camera following.
+        PrepareMatchServices(engine);
+        UserDataService::Instance()->UserPlayedCount = 10;
+        UserDataService::Instance()->UserData.TutorialStep = 3;
+        GameService::Instance()->RemoteConfig.AB_Offer = false;  // no hero trial before the start
+        scene = BuildGamePlayScene(engine, options);
+
+        for (int i = 0; i < 600 && scene.manager->CurState() != GameState::Playing; ++i) engine.StepFrame(1.0 / 60);
+        ASSERT_EQ(scene.manager->CurState(), GameState::Playing);
+        scene.player->TeleportFishToPos({0, 0, 0});
+        auto& cam = *CameraController::Instance->mCamera.get();
+        cam.orthographicSize = 15;  // 30 units tall: 12 px per unit on a 360 px surface
+        cam.aspect = 640.0f / 360.0f;
+        engine.StepFrame(1.0 / 60);
+        surface = eng::OffscreenCanvas::Create(640, 360);
+        ASSERT_NE(surface, nullptr);
+        view = std::make_unique<MatchView>(engine);
+        view->Draw(surface->canvas());
+    }
+    eng::Vec2 ScreenOf(eng::Vec3 world) const {
+        eng::Vec3 vp = CameraController::Instance->mCamera->WorldToViewportPoint(world);
+        return {vp.x * 640, (1 - vp.y) * 360};
+    }
+    eng::Color At(eng::Vec3 world) {
+        eng::Vec2 p = ScreenOf(world);
+        return surface->ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    eng::Engine engine;
+    GamePlayScene scene;
+    std::unique_ptr<eng::OffscreenCanvas> surface;
+    std::unique_ptr<MatchView> view;
+};
+
+TEST_F(MatchViewTest, TheFishTheArenaAndTheZoneEdgeAreWhereTheCameraPutsThem) {
+    // The camera follows the fish, so it sits in the middle of the picture.
+    eng::Vec3 fishAt = scene.player->transform().Position();
+    eng::Vec2 fishPx = ScreenOf(fishAt);
+    EXPECT_NEAR(fishPx.x, 320, 2);
+    EXPECT_NEAR(fishPx.y, 180, 2);
+    eng::Color hero = MatchView::HeroColor(scene.player->Data.FishData.Id);
+    EXPECT_TRUE(Near(At(fishAt), hero, 0.3f)) << "fish body colour at the fish";
+
+    // Inside the zone, away from the fish: the arena's walkable water.
+    eng::Color water = At({-6, 0, 6});
+    EXPECT_TRUE(Near(water, {0.10f, 0.42f, 0.60f, 1})) << water.r << " " << water.g << " " << water.b;
+
+    // The zone's edge, just inside its radius to the right of its centre, is drawn in
+    // its warm colour.
+    const PlayZone& zone = *EnvironmentManager::Instance->playZone;
+    eng::Color edge = At(zone.Center() + eng::Vec3{zone.Radius() - 1.0f / 12, 0, 0});
+    EXPECT_GT(edge.r, 0.7f);
+    EXPECT_GT(edge.r, edge.b + 0.3f);
+
+    // Outside the zone the water burns: redder than inside.
+    eng::Color burnt = At({20, 0, 8});
+    EXPECT_GT(burnt.r, water.r + 0.15f);
+}
+
+TEST_F(MatchViewTest, MovingTheFishMovesItsPicture) {
+    scene.player->TeleportFishToPos({30, 0, 0});  // past the point where the camera stops
+    engine.StepFrame(1.0 / 60);
+    view->Draw(surface->canvas());
+    eng::Vec2 px = ScreenOf(scene.player->transform().Position());
+    EXPECT_GT(px.x, 400) << "the camera stopped at the arena's edge, so the fish moved right on screen";
+    eng::Color hero = MatchView::HeroColor(scene.player->Data.FishData.Id);
+    eng::Color got = surface->ReadPixel(static_cast<int>(px.x), static_cast<int>(px.y));
+    // Out here the zone burns it, so the body may be flashing white from the hit.
+    eng::Color flash = eng::Color::Lerp(hero, {1, 1, 1, 1}, 0.8f);
+    EXPECT_TRUE(Near(got, hero, 0.3f) || Near(got, flash, 0.15f)) << got.r << " " << got.g << " " << got.b << " at " << px.x << "," << px.y;
+    // Beyond the right edge (x = 40) is open sea.
+    eng::Color sea = At({42, 0, 0});
+    EXPECT_LT(sea.g, 0.25f);
+}
+
+}  // namespace
