@@ -6,6 +6,11 @@
 function(gb_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
                                            -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  # GCC 12 reports std::string concatenation inside libstdc++ as overlapping memcpy at
+  # -O2 and up (GCC bug 105329): noise from the standard library, not from our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # gb_module(NAME <target> DIRS <folder>... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])

@@ -21,7 +21,8 @@ Collider::Collider(const Collider& o)
       isTrigger(o.isTrigger),
       category(o.category),
       mask(o.mask),
-      isStatic(o.isStatic) {}
+      isStatic(o.isStatic),
+      reportStay(o.reportStay) {}
 
 float Collider::ScaleFactor() const {
     float s = std::fabs(transform().LossyScale().x);
@@ -167,10 +168,22 @@ PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
 uint64_t PhysicsSystem::Register(Collider* c) {
     uint64_t k = nextKey_++;
     colliders_[k] = c;
+    if (c->reportStay) ++stayListeners_;
     return k;
 }
 
-void PhysicsSystem::Unregister(Collider* c) { colliders_.erase(c->key_); }
+void PhysicsSystem::Unregister(Collider* c) {
+    if (colliders_.erase(c->key_) && c->reportStay) --stayListeners_;
+}
+
+void PhysicsSystem::ForEachComponent(GameObject& o, const std::function<void(Component&)>& fn) {
+    // By index: a callback may add components (appended) or destroy some (marked).
+    const auto& list = o.components();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].get();
+        if (!c->IsDestroyed()) fn(*c);
+    }
+}
 
 Collider* PhysicsSystem::FromKey(uint64_t key) const {
     auto it = colliders_.find(key);
@@ -211,15 +224,14 @@ void PhysicsSystem::FixedStep(Engine&, float dt) {
     // callbacks change the world.
     auto events = world_.TriggerEvents();
     for (const auto& e : events) Deliver(e, e.kind == TriggerEvent::Kind::Enter);
-    for (const auto& p : world_.TriggerStays()) {
-        Collider* trig = FromKey(p.triggerUserData);
-        Collider* other = FromKey(p.otherUserData);
-        if (!trig || !other) continue;
-        auto comps = trig->gameObject()->GetComponents<Component>();
-        for (auto* c : comps) if (!c->IsDestroyed()) c->OnTriggerStay(*other);
-        if (!other->isTrigger) {
-            for (auto* c : other->gameObject()->GetComponents<Component>())
-                if (!c->IsDestroyed()) c->OnTriggerStay(*trig);
+    if (stayListeners_ > 0) {
+        for (const auto& p : world_.TriggerStays()) {
+            Collider* trig = FromKey(p.triggerUserData);
+            Collider* other = FromKey(p.otherUserData);
+            if (!trig || !other || !(trig->reportStay || other->reportStay)) continue;
+            ForEachComponent(*trig->gameObject(), [&](Component& c) { c.OnTriggerStay(*other); });
+            if (!other->isTrigger && FromKey(p.otherUserData) && FromKey(p.triggerUserData))
+                ForEachComponent(*other->gameObject(), [&](Component& c) { c.OnTriggerStay(*trig); });
         }
     }
 }
@@ -228,16 +240,10 @@ void PhysicsSystem::Deliver(const TriggerEvent& e, bool enter) {
     Collider* trig = FromKey(e.triggerUserData);
     Collider* other = FromKey(e.otherUserData);
     if (!trig || !other) return;  // one side is gone: nobody to tell about the other
-    for (auto* c : trig->gameObject()->GetComponents<Component>()) {
-        if (c->IsDestroyed()) continue;
-        enter ? c->OnTriggerEnter(*other) : c->OnTriggerExit(*other);
-    }
+    ForEachComponent(*trig->gameObject(), [&](Component& c) { enter ? c.OnTriggerEnter(*other) : c.OnTriggerExit(*other); });
     if (other->isTrigger) return;  // the other side reports its own pair
     if (!FromKey(e.otherUserData) || !FromKey(e.triggerUserData)) return;
-    for (auto* c : other->gameObject()->GetComponents<Component>()) {
-        if (c->IsDestroyed()) continue;
-        enter ? c->OnTriggerEnter(*trig) : c->OnTriggerExit(*trig);
-    }
+    ForEachComponent(*other->gameObject(), [&](Component& c) { enter ? c.OnTriggerEnter(*trig) : c.OnTriggerExit(*trig); });
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapCircle(Vec2 center, float radius, uint16_t mask,

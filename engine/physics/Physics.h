@@ -13,11 +13,13 @@
 // - Triggers: after each fixed step, for every trigger pair that began, continues or
 //   ended, the components of the trigger's object get OnTriggerEnter/Stay/Exit with
 //   the other collider; when the other collider is solid its object's components get
-//   the same call with the trigger. Never during the step itself.
+//   the same call with the trigger. Never during the step itself. Stay calls come only
+//   for pairs where one of the colliders has reportStay set.
 // - A collider on an inactive object, or a disabled collider, is out of the world.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +46,9 @@ public:
     /// but never pairs with another static one; moving its object still teleports it.
     /// Leave false for anything that moves with its parent (gloves, hit boxes).
     bool isStatic = false;
+    /// OnTriggerStay is delivered only for pairs where one side asks for it: a stay
+    /// call per pair per step adds up over a crowded arena.
+    bool reportStay = false;
 
     Collider() = default;
     Collider(const Collider& o);
@@ -135,11 +140,13 @@ private:
     uint64_t Register(Collider* c);
     void Unregister(Collider* c);
     void Deliver(const TriggerEvent& e, bool enter);
+    static void ForEachComponent(GameObject& o, const std::function<void(Component&)>& fn);
 
     PhysicsWorld world_;
     uint64_t nextKey_ = 1;
     std::unordered_map<uint64_t, Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    int stayListeners_ = 0;  // registered colliders with reportStay
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "game/bots/BotBrain.h"
 
+#include "game/core/Constants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,9 +17,9 @@ namespace gb {
 
 namespace {
 
-constexpr const char* kRockTag = "EnvironmentRock";
-constexpr const char* kTreeTag = "EnvironmentTree";
-constexpr const char* kGrassTag = "EnvironmentGrass";
+constexpr const char* kRockTag = TagName::EnvironmentRock;
+constexpr const char* kTreeTag = TagName::EnvironmentTree;
+constexpr const char* kGrassTag = TagName::EnvironmentGrass;
 
 float PlaneDistance(eng::Vec3 a, eng::Vec3 b) { return eng::Vec2::Distance(a.XZ(), b.XZ()); }
 
@@ -56,7 +58,7 @@ FishBehavior* BotBrain::FishOf(const eng::Collider& collider) {
 bool BotBrain::IsHiddenInGrass(eng::Engine& engine, eng::Vec3 position, eng::Vec3 viewer) {
     // The distance test is the cheap one: a bot near the player is shown without a query.
     if (PlaneDistance(position, viewer) <= kSeeRange) return false;
-    for (eng::Collider* c : eng::PhysicsSystem::Of(engine).OverlapCircle(position.XZ(), kGrassRange))
+    for (eng::Collider* c : eng::PhysicsSystem::Of(engine).OverlapCircle(position.XZ(), kGrassRange, PhysicsCategory::Grass | PhysicsCategory::Default))
         if (c->gameObject()->CompareTag(kGrassTag)) return true;
     return false;
 }

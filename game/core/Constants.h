@@ -16,6 +16,24 @@ struct TagName {
     static constexpr const char* Collectable = "Collectable";
     static constexpr const char* FishHead = "FishHead";
     static constexpr const char* FishBody = "FishBody";
+    // Arena pieces: obstacle tags all contain "Environment"; the walkable area is
+    // covered by "Boundary" colliders.
+    static constexpr const char* Environment = "Environment";
+    static constexpr const char* EnvironmentRock = "EnvironmentRock";
+    static constexpr const char* EnvironmentTree = "EnvironmentTree";
+    static constexpr const char* EnvironmentGrass = "EnvironmentGrass";
+    static constexpr const char* Boundary = "Boundary";
+};
+
+/// Collision categories (bits) of the match's colliders, so a query looks only at
+/// what it needs instead of testing every shape it passes (the walkable areas span
+/// the whole arena).
+struct PhysicsCategory {
+    static constexpr unsigned short Default = 1;
+    static constexpr unsigned short Collectable = 1 << 1;
+    static constexpr unsigned short Grass = 1 << 2;
+    static constexpr unsigned short Obstacle = 1 << 3;
+    static constexpr unsigned short Boundary = 1 << 4;
 };
 
 struct LayerName {

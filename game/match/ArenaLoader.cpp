@@ -194,10 +194,9 @@ EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::Gam
         eng::GameObject* g = Child(engine, obstacles, o.Shape + "_" + std::to_string(i), o.x, o.z);
         g->tag = o.Tag.empty() ? DefaultObstacleTag(o.Shape) : o.Tag;
         // Grass hides fish but does not stop them; rocks and tree trunks do.
-        if (o.Shape == "grass")
-            AddBox(g, o.HalfX, o.HalfZ, o.Angle, true);
-        else
-            AddCircle(g, o.Radius, false);
+        eng::Collider* c = o.Shape == "grass" ? AddBox(g, o.HalfX, o.HalfZ, o.Angle, true) : AddCircle(g, o.Radius, false);
+        c->category = o.Shape == "grass" ? PhysicsCategory::Grass : PhysicsCategory::Obstacle;
+        c->Refresh();
     }
 
     eng::GameObject* walkable = Child(engine, root, "Walkable", 0, 0);
@@ -205,10 +204,9 @@ EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::Gam
         const ArenaArea& a = d.Boundary[i];
         eng::GameObject* g = Child(engine, walkable, "Area_" + std::to_string(i), a.x, a.z);
         g->tag = kBoundaryTag;
-        if (a.Radius > 0)
-            AddCircle(g, a.Radius, true);
-        else
-            AddBox(g, a.HalfX, a.HalfZ, a.Angle, true);
+        eng::Collider* c = a.Radius > 0 ? AddCircle(g, a.Radius, true) : AddBox(g, a.HalfX, a.HalfZ, a.Angle, true);
+        c->category = PhysicsCategory::Boundary;
+        c->Refresh();
     }
 
     eng::GameObject* decoration = Child(engine, root, "Decoration", 0, 0);

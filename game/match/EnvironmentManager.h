@@ -8,6 +8,8 @@
 // match picks the same points.
 #pragma once
 
+#include "game/core/Constants.h"
+
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -20,14 +22,14 @@ class PlayZone;
 class EnvirParallax;
 
 /// Tag fragment of obstacle colliders, and tag of the walkable area's colliders.
-inline constexpr const char* kEnvironmentTag = "Environment";
-inline constexpr const char* kBoundaryTag = "Boundary";
+inline constexpr const char* kEnvironmentTag = TagName::Environment;
+inline constexpr const char* kBoundaryTag = TagName::Boundary;
 /// The obstacle tags the arenas use: gloves break rocks and trees with their own
 /// effects, bots steer round rocks and trees and hide in grass.
 struct ObstacleTag {
-    static constexpr const char* Rock = "EnvironmentRock";
-    static constexpr const char* Tree = "EnvironmentTree";
-    static constexpr const char* Grass = "EnvironmentGrass";
+    static constexpr const char* Rock = TagName::EnvironmentRock;
+    static constexpr const char* Tree = TagName::EnvironmentTree;
+    static constexpr const char* Grass = TagName::EnvironmentGrass;
 };
 
 class EnvironmentManager : public eng::Cloneable<EnvironmentManager> {
