@@ -46,7 +46,9 @@ void Collider::Create() {
         body = rb->body_;
     } else {
         BodyDef bd;
-        bd.type = isStatic ? BodyType::Static : BodyType::Kinematic;
+        // A moving trigger rides a dynamic body (sensors never push), so the solver's
+        // own broad phase pairs it; kinematic bodies would need a search of their own.
+        bd.type = isStatic ? BodyType::Static : (isTrigger ? BodyType::Dynamic : BodyType::Kinematic);
         bd.position = PlanePosition();
         bd.angleDeg = PlaneAngle(transform());
         bd.userData = key_;

@@ -340,6 +340,7 @@ void PhysicsWorld::SetPosition(BodyId body, Vec2 position) {
         return;
     }
     b->SetTransform(ToB2(position), b->GetAngle());
+    if (b->GetType() == b2_dynamicBody) b->SetAwake(true);  // a sleeping body makes no new contacts
 }
 
 Vec2 PhysicsWorld::GetPosition(BodyId body) const {

@@ -206,6 +206,8 @@ EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::Gam
         g->tag = kBoundaryTag;
         eng::Collider* c = a.Radius > 0 ? AddCircle(g, a.Radius, true) : AddBox(g, a.HalfX, a.HalfZ, a.Angle, true);
         c->category = PhysicsCategory::Boundary;
+        // Found by queries only: no trigger pairs with every fish part, every step.
+        c->mask = 0;
         c->Refresh();
     }
 
