@@ -17,6 +17,7 @@ namespace gb::app {
 int Run(int argc, char** argv) {
     CLI::App app{"Gillblade: steer a blade-armed fish through the arena and outlast the bots."};
     app.require_subcommand(0, 1);
+    app.fallthrough();  // global options may also follow the subcommand
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
                    "Folder for settings, the profile store and logs (default: $XDG_DATA_HOME/gillblade)");
