@@ -53,49 +53,35 @@ void WrapTiles(std::vector<eng::GameObject*>& tiles, float elementLength, float 
 
 void EnvirElement::OnCloned(const eng::CloneMap& map) { RemapAll(Elements, map); }
 
-void EnvirElement::Start() {
-    if (const MatchCamera* cam = ArenaCamera()) {
-        lastCameraPos_ = cam->transform().Position();
-        hasLast_ = true;
-    }
+std::optional<eng::Vec3> CameraMotion::Advance() {
+    const MatchCamera* cam = ArenaCamera();
+    if (!cam) return std::nullopt;
+    const eng::Vec3 now = cam->transform().Position();
+    std::optional<eng::Vec3> moved;
+    if (last) moved = now - *last;
+    last = now;
+    return moved;
 }
 
+void EnvirElement::Start() { cameraMotion_.Advance(); }
+
 void EnvirElement::Update() {
-    const MatchCamera* cam = ArenaCamera();
-    if (!cam) return;
-    const eng::Vec3 now = cam->transform().Position();
-    if (!hasLast_) {
-        lastCameraPos_ = now;
-        hasLast_ = true;
-        return;
-    }
-    const eng::Vec3 direction = (now - lastCameraPos_).Normalized();
+    const auto moved = cameraMotion_.Advance();
+    if (!moved) return;
     const gb::CameraBound view = ArenaView();
-    WrapTiles(Elements, ElementLength, direction.x, view.x, view.width);
-    lastCameraPos_ = now;
+    WrapTiles(Elements, ElementLength, moved->Normalized().x, view.x, view.width);
 }
 
 // --- EnvirParallax ---------------------------------------------------------------------
 
 void EnvirParallax::OnCloned(const eng::CloneMap& map) { RemapAll(Elements, map); }
 
-void EnvirParallax::Start() {
-    if (const MatchCamera* cam = ArenaCamera()) {
-        lastCameraPos_ = cam->transform().Position();
-        hasLast_ = true;
-    }
-}
+void EnvirParallax::Start() { cameraMotion_.Advance(); }
 
 void EnvirParallax::Update() {
-    const MatchCamera* cam = ArenaCamera();
-    if (!cam) return;
-    const eng::Vec3 now = cam->transform().Position();
-    if (!hasLast_) {
-        lastCameraPos_ = now;
-        hasLast_ = true;
-        return;
-    }
-    const eng::Vec3 moved = now - lastCameraPos_;
+    const auto movedOpt = cameraMotion_.Advance();
+    if (!movedOpt) return;
+    const eng::Vec3 moved = *movedOpt;
     eng::Vec3 step = moved * (moveSpeed * engine().time().deltaTime);
     if (LockY) step = {step.x, 0, 0};
     step.y = 0;  // layers stay on their plane
@@ -104,7 +90,6 @@ void EnvirParallax::Update() {
         const gb::CameraBound view = ArenaView();
         WrapTiles(Elements, ElementLength, moved.Normalized().x, view.x, view.width);
     }
-    lastCameraPos_ = now;
 }
 
 // --- EnvirMoving -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // props and props that sparkle when a blade brushes them. None of it touches play.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -18,6 +19,13 @@ class MatchCamera;
 void WrapTiles(std::vector<eng::GameObject*>& tiles, float elementLength, float cameraMoveX, float viewX,
                float viewHalfWidth);
 
+/// How far the arena's camera moved since the last call; nothing on the first call or
+/// without a camera. Shared by the layers that react to the camera.
+struct CameraMotion {
+    std::optional<eng::Vec3> last;
+    std::optional<eng::Vec3> Advance();
+};
+
 /// A row of tiles that wraps along x as the camera moves.
 class EnvirElement : public eng::Cloneable<EnvirElement> {
 public:
@@ -32,8 +40,7 @@ protected:
     void Update() override;
 
 private:
-    eng::Vec3 lastCameraPos_{};
-    bool hasLast_ = false;
+    CameraMotion cameraMotion_;
 };
 
 /// A decoration layer that follows the camera's movement by `moveSpeed` (along x only
@@ -53,8 +60,7 @@ protected:
     void Update() override;
 
 private:
-    eng::Vec3 lastCameraPos_{};
-    bool hasLast_ = false;
+    CameraMotion cameraMotion_;
 };
 
 /// A prop that drifts by Direction × Speed per second and reappears on the other
