@@ -93,6 +93,7 @@ void GamePlayManager::Start() {
     PlayerList.clear();
     pointSlots.clear();
     freeSlots.clear();
+    rankingSlot.clear();
     ranking.clear();
     const auto& cfg = Tuning();
     const float matchTime = static_cast<float>(TutorialSession() < 0 ? cfg.TimeMatch : cfg.TimeMatchTuutorial);
@@ -452,8 +453,10 @@ std::vector<FishPoint> GamePlayManager::PointTableOrder() const {
 void GamePlayManager::NotifyPointChanged(int id, int point) {
     auto slot = std::find_if(pointSlots.begin(), pointSlots.end(),
                              [id](const std::optional<FishPoint>& s) { return s && s->fID == id; });
+    bool structural = true;  // the set of entries changed: rebuild the whole order
     if (slot != pointSlots.end()) {
         (*slot)->fPoint = point;
+        structural = false;
     } else if (auto it = PlayerList.find(id); it != PlayerList.end() && it->second) {
         FishPoint entry{id, point, it->second->Data.Name};
         if (!freeSlots.empty()) {
@@ -463,11 +466,49 @@ void GamePlayManager::NotifyPointChanged(int id, int point) {
             pointSlots.push_back(entry);
         }
     }
-    ranking = PointTableOrder();
-    std::stable_sort(ranking.begin(), ranking.end(),
-                     [](const FishPoint& a, const FishPoint& b) { return a.fPoint > b.fPoint; });
     const int playerId = Player ? Player->Data.Id : 0;
-    for (size_t i = 0; i < ranking.size(); ++i) {
+    // Places [first, last) are the ones that may have changed.
+    size_t first = 0, last = 0;
+    if (structural || ranking.size() != rankingSlot.size()) {
+        // Points descending; equal points keep the slot (registration) order.
+        ranking.clear();
+        rankingSlot.clear();
+        for (size_t i = 0; i < pointSlots.size(); ++i) {
+            if (!pointSlots[i]) continue;
+            ranking.push_back(*pointSlots[i]);
+            rankingSlot.push_back(i);
+        }
+        std::vector<size_t> order(ranking.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [this](size_t a, size_t b) { return ranking[a].fPoint > ranking[b].fPoint; });
+        std::vector<FishPoint> sorted;
+        std::vector<size_t> sortedSlots;
+        for (size_t i : order) {
+            sorted.push_back(ranking[i]);
+            sortedSlots.push_back(rankingSlot[i]);
+        }
+        ranking = std::move(sorted);
+        rankingSlot = std::move(sortedSlots);
+        last = ranking.size();
+    } else {
+        // One entry moved: take it out and put it back where (points, slot) orders it,
+        // so a busy field costs a shift per change instead of a full sort.
+        const size_t slotIndex = static_cast<size_t>(slot - pointSlots.begin());
+        const size_t from = static_cast<size_t>(
+            std::find(rankingSlot.begin(), rankingSlot.end(), slotIndex) - rankingSlot.begin());
+        ranking.erase(ranking.begin() + static_cast<long>(from));
+        rankingSlot.erase(rankingSlot.begin() + static_cast<long>(from));
+        size_t to = 0;
+        while (to < ranking.size() && (ranking[to].fPoint > point ||
+                                       (ranking[to].fPoint == point && rankingSlot[to] < slotIndex)))
+            ++to;
+        ranking.insert(ranking.begin() + static_cast<long>(to), **slot);
+        rankingSlot.insert(rankingSlot.begin() + static_cast<long>(to), slotIndex);
+        first = std::min(from, to);
+        last = std::max(from, to) + 1;
+    }
+    for (size_t i = first; i < last && i < ranking.size(); ++i) {
         const int place = static_cast<int>(i) + 1;
         if (auto it = PlayerList.find(ranking[i].fID); it != PlayerList.end() && it->second)
             it->second->SetCrown(place);

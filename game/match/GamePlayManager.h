@@ -150,6 +150,7 @@ private:
     std::vector<std::optional<FishPoint>> pointSlots;
     std::vector<size_t> freeSlots;
     std::vector<FishPoint> ranking;
+    std::vector<size_t> rankingSlot;  // pointSlots index of each ranking entry
     unsigned long long energyConnection = 0;
 };
 
