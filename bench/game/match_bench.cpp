@@ -32,10 +32,9 @@ struct QuietLog {
     ~QuietLog() { eng::log::SetEnabled(true); }
 };
 
-/// One match with the default options (it ends with the player's death or the clock).
-void BM_SimulateDefaultMatch(benchmark::State& state) {
+/// Plays match 0 of `o` per iteration and reports how much virtual time it covered.
+void SimulateMatches(benchmark::State& state, const SimulationOptions& o) {
     QuietLog quiet;
-    SimulationOptions o;
     double virtualSeconds = 0;
     for (auto _ : state) {
         const MatchResult m = SimulateMatch(o, 0);
@@ -44,20 +43,16 @@ void BM_SimulateDefaultMatch(benchmark::State& state) {
     }
     state.counters["virtual_s"] = virtualSeconds;
 }
+
+/// One match with the default options (it ends with the player's death or the clock).
+void BM_SimulateDefaultMatch(benchmark::State& state) { SimulateMatches(state, SimulationOptions{}); }
 BENCHMARK(BM_SimulateDefaultMatch)->Unit(benchmark::kMillisecond);
 
 /// A full 120-second match: the player cannot die, so the clock ends it.
 void BM_SimulateFull120sMatch(benchmark::State& state) {
-    QuietLog quiet;
     SimulationOptions o;
     o.immortal = true;
-    double virtualSeconds = 0;
-    for (auto _ : state) {
-        const MatchResult m = SimulateMatch(o, 0);
-        virtualSeconds = m.virtualSeconds;
-        benchmark::DoNotOptimize(m.kills);
-    }
-    state.counters["virtual_s"] = virtualSeconds;
+    SimulateMatches(state, o);
 }
 BENCHMARK(BM_SimulateFull120sMatch)->Unit(benchmark::kMillisecond);
 
