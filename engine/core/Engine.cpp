@@ -185,6 +185,7 @@ std::shared_ptr<GameObject> Engine::CloneTree(const GameObject& src, CloneMap& m
         }
         cc->owner_ = copy.get();
         copy->components_.push_back(std::move(cc));
+        copy->ForgetLookups();
     }
     for (auto& ch : src.children_) {
         if (ch->destroyPending_) continue;
@@ -310,7 +311,9 @@ void Engine::FlushDestroyQueue() {
             routines_.StopOwner(c);
             Unregister(c);
             auto& list = c->owner_->components_;
+            GameObject* owner = c->owner_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            owner->ForgetLookups();
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();

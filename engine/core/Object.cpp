@@ -13,9 +13,19 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
+// Each world query walks the parent chain once: the pose of the parent is built in
+// one pass (position, rotation, scale together) rather than by asking the parent for
+// each part separately, which cost a walk per part per level.
+Transform::Pose Transform::WorldPose() const {
+    const Transform* p = parent();
+    if (!p) return {localPosition, localRotation, localScale};
+    const Pose up = p->WorldPose();
+    return {up.Apply(localPosition), up.rotation * localRotation, Vec3::Scale(up.scale, localScale)};
+}
+
 Vec3 Transform::Position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return p ? p->WorldPose().Apply(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -38,13 +48,12 @@ Vec3 Transform::LossyScale() const {
     return p ? Vec3::Scale(p->LossyScale(), localScale) : localScale;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    return Position() + Rotation().Rotate(Vec3::Scale(LossyScale(), local));
-}
+Vec3 Transform::TransformPoint(Vec3 local) const { return WorldPose().Apply(local); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 v = Rotation().Inverse().Rotate(world - Position());
-    Vec3 s = LossyScale();
+    const Pose pose = WorldPose();
+    Vec3 v = pose.rotation.Inverse().Rotate(world - pose.position);
+    Vec3 s = pose.scale;
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
 }
@@ -101,10 +110,20 @@ GameObject::GameObject(Engine* engine, std::string n)
 
 GameObject::~GameObject() = default;
 
+void GameObject::CacheLookup(const std::type_info* type, Component* c) const {
+    for (LookupEntry& e : lookupCache_)
+        if (e.type == type) {
+            e.component = c;
+            return;
+        }
+    lookupCache_.push_back({type, c});
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ForgetLookups();
     if (!scene_) return;  // part of a template: no hooks
     engine_->Register(raw);
     if (activeInHierarchy_ && !destroyPending_) {

@@ -30,6 +30,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -86,6 +87,15 @@ public:
 
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const;
+
+    /// The world placement in one walk up the parents.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        Vec3 Apply(Vec3 local) const { return position + rotation.Rotate(Vec3::Scale(scale, local)); }
+    };
+    Pose WorldPose() const;
 
 private:
     friend class GameObject;
@@ -204,11 +214,24 @@ public:
         Attach(std::move(c));
         return raw;
     }
+    /// The first live component of type T (or derived from it). Lookups are cached per
+    /// type: the same few types are asked for every frame by every fish, and a failed
+    /// dynamic_cast walks the whole class hierarchy.
     template <typename T>
     T* GetComponent() const {
+        const std::type_info* key = &typeid(T);
+        for (const LookupEntry& e : lookupCache_)
+            if (e.type == key && (!e.component || !e.component->destroyPending_)) return static_cast<T*>(e.component);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) {
+                found = t;
+                break;
+            }
+        // A cached component marked for destruction falls back to the scan above and is
+        // replaced here, so the cache never answers with a dying component.
+        CacheLookup(key, found);
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -254,9 +277,18 @@ private:
     void SetSceneRecursive(Scene* s);
     std::shared_ptr<GameObject> DetachFromParent();
 
+    struct LookupEntry {
+        const std::type_info* type;
+        Component* component;  // null: no such component
+    };
+    void CacheLookup(const std::type_info* type, Component* c) const;
+    /// Cleared whenever the component list changes (a component added or removed).
+    void ForgetLookups() const { lookupCache_.clear(); }
+
     Engine* engine_;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
+    mutable std::vector<LookupEntry> lookupCache_;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;

@@ -195,16 +195,22 @@ Collider* PhysicsSystem::FromKey(uint64_t key) const {
 void PhysicsSystem::FixedStep(Engine&, float dt) {
     // Bring the world in line with what game code did to transforms.
     for (auto& [key, c] : colliders_) {
+        const Transform::Pose pose = c->transform().WorldPose();
         if (c->ownBody_.IsValid()) {
-            Vec2 p = c->PlanePosition();
-            float a = PlaneAngle(c->transform());
+            Vec2 p = pose.position.XZ();
             if (p != c->syncedPosition_) world_.SetPosition(c->ownBody_, p);
-            if (a != c->syncedAngle_) world_.SetAngle(c->ownBody_, a);
             c->syncedPosition_ = p;
-            c->syncedAngle_ = a;
+            // A circle around its body's origin looks the same at every angle; turning
+            // its body would only cost a broad-phase update.
+            if (c->shape != ColliderDef::Shape::Circle || c->offset != Vec2{}) {
+                float a = -pose.rotation.ToEuler().y;
+                if (a != c->syncedAngle_) world_.SetAngle(c->ownBody_, a);
+                c->syncedAngle_ = a;
+            }
         }
         if (c->shape == ColliderDef::Shape::Circle) {
-            float r = c->radius * c->ScaleFactor();
+            const float sx = std::fabs(pose.scale.x);
+            float r = c->radius * (sx > 0 ? sx : 1.0f);
             if (std::fabs(r - c->appliedRadius_) > 1e-5f) {
                 world_.SetColliderRadius(c->collider_, r);
                 c->appliedRadius_ = r;

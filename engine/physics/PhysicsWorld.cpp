@@ -56,9 +56,23 @@ bool FiltersAccept(const b2Fixture* a, const b2Fixture* b) {
     return (fa.maskBits & fb.categoryBits) != 0 && (fb.maskBits & fa.categoryBits) != 0;
 }
 
+// Box2D's general test runs GJK even for two circles, which are nearly every pair and
+// query here; the closed form gives the same answer (Box2D counts a gap under
+// 10 epsilon as touching, and so does this).
+bool Overlap(const b2Shape* a, int32 childA, const b2Transform& xfA, const b2Shape* b, int32 childB,
+             const b2Transform& xfB) {
+    if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_circle) {
+        const b2Vec2 ca = b2Mul(xfA, static_cast<const b2CircleShape*>(a)->m_p);
+        const b2Vec2 cb = b2Mul(xfB, static_cast<const b2CircleShape*>(b)->m_p);
+        const float reach = a->m_radius + b->m_radius + 10.0f * b2_epsilon;
+        return b2DistanceSquared(ca, cb) < reach * reach;
+    }
+    return b2TestOverlap(a, childA, b, childB, xfA, xfB);
+}
+
 bool ShapesOverlap(const b2Fixture* a, int32 childA, const b2Fixture* b, int32 childB) {
-    return b2TestOverlap(a->GetShape(), childA, b->GetShape(), childB,
-                         a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
+    return Overlap(a->GetShape(), childA, a->GetBody()->GetTransform(), b->GetShape(), childB,
+                   b->GetBody()->GetTransform());
 }
 
 bool QueryAccepts(const b2Fixture* f, uint16_t mask, bool includeTriggers) {
@@ -514,7 +528,7 @@ std::vector<OverlapHit> PhysicsWorld::OverlapCircle(Vec2 center, float radius, u
     w.world.QueryAABB(&collect, box);
     for (const b2Fixture* f : w.scratch) {
         if (!QueryAccepts(f, mask, includeTriggers)) continue;
-        if (!b2TestOverlap(&probe, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) continue;
+        if (!Overlap(&probe, 0, at, f->GetShape(), 0, f->GetBody()->GetTransform())) continue;
         uint32_t slot = Impl::SlotOf(f);
         hits.push_back({w.IdOf(f), w.IdOf(f->GetBody()), w.colliders[slot].userData});
     }

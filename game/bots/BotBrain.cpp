@@ -58,7 +58,7 @@ FishBehavior* BotBrain::FishOf(const eng::Collider& collider) {
 bool BotBrain::IsHiddenInGrass(eng::Engine& engine, eng::Vec3 position, eng::Vec3 viewer) {
     // The distance test is the cheap one: a bot near the player is shown without a query.
     if (PlaneDistance(position, viewer) <= kSeeRange) return false;
-    for (eng::Collider* c : eng::PhysicsSystem::Of(engine).OverlapCircle(position.XZ(), kGrassRange, PhysicsCategory::Grass | PhysicsCategory::Default))
+    for (eng::Collider* c : eng::PhysicsSystem::Of(engine).OverlapCircle(position.XZ(), kGrassRange, PhysicsCategory::Grass))
         if (c->gameObject()->CompareTag(kGrassTag)) return true;
     return false;
 }

@@ -16,6 +16,8 @@ struct TagName {
     static constexpr const char* Collectable = "Collectable";
     static constexpr const char* FishHead = "FishHead";
     static constexpr const char* FishBody = "FishBody";
+    /// A fish's striking glove; arena sparkles answer to it.
+    static constexpr const char* Blade = "Blade";
     // Arena pieces: obstacle tags all contain "Environment"; the walkable area is
     // covered by "Boundary" colliders.
     static constexpr const char* Environment = "Environment";
@@ -34,6 +36,23 @@ struct PhysicsCategory {
     static constexpr unsigned short Grass = 1 << 2;
     static constexpr unsigned short Obstacle = 1 << 3;
     static constexpr unsigned short Boundary = 1 << 4;
+    static constexpr unsigned short FishSolid = 1 << 5;   ///< the body that pushes and is pushed
+    static constexpr unsigned short FishHitBox = 1 << 6;  ///< where strikes land
+    static constexpr unsigned short Strike = 1 << 7;      ///< gloves and slashes
+    /// Any part of a fish.
+    static constexpr unsigned short Fish = FishSolid | FishHitBox | Strike;
+};
+
+/// Which categories each collider pairs with (solver contacts and trigger events).
+/// Anything that is only ever found by a query pairs with nothing: every pair costs a
+/// contact per physics step for as long as the shapes overlap.
+struct PhysicsMask {
+    static constexpr unsigned short FishSolid = PhysicsCategory::Default | PhysicsCategory::Obstacle | PhysicsCategory::FishSolid;
+    static constexpr unsigned short FishHitBox = PhysicsCategory::Default | PhysicsCategory::Strike;
+    /// Gloves also touch rocks, trees and grass for their hit effects.
+    static constexpr unsigned short Strike = PhysicsCategory::Default | PhysicsCategory::FishHitBox |
+                                             PhysicsCategory::Obstacle | PhysicsCategory::Grass;
+    static constexpr unsigned short QueryOnly = 0;
 };
 
 struct LayerName {

@@ -224,7 +224,9 @@ EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::Gam
     for (size_t i = 0; i < d.Decoration.Sparkles.size(); ++i) {
         const ArenaSparkle& s = d.Decoration.Sparkles[i];
         eng::GameObject* g = Child(engine, decoration, "Sparkle_" + std::to_string(i), s.x, s.z);
-        AddCircle(g, s.Radius, true);
+        eng::Collider* c = AddCircle(g, s.Radius, true);
+        c->mask = PhysicsCategory::Strike;  // only a passing glove sets it off
+        c->Refresh();
         eng::GameObject* effect = Child(engine, g, "Effect", 0, 0);
         effect->SetActive(false);
         auto* sparkle = g->AddComponent<EnvironmentInteractible>();

@@ -47,6 +47,7 @@ eng::GameObject* MakeCollectableTemplate(eng::Engine& engine, TypeCollect kind) 
     col->isTrigger = true;
     col->isStatic = true;
     col->category = PhysicsCategory::Collectable;
+    col->mask = PhysicsMask::QueryOnly;  // taken by the fish's own search
     eng::GameObject* sparkle = engine.CreateTemplate("Sparkle");
     sparkle->SetParent(templ, false);
     sparkle->SetActive(false);
@@ -104,7 +105,7 @@ Collectable* CreateEnergy(eng::PoolManager& pools, const RemoteConfigData& confi
 std::vector<Collectable*> FindCatchable(eng::Engine& engine, eng::Vec3 position, float radius) {
     std::vector<Collectable*> found;
     for (eng::Collider* c :
-         eng::PhysicsSystem::Of(engine).OverlapCircle(position.XZ(), radius, PhysicsCategory::Collectable | PhysicsCategory::Default)) {
+         eng::PhysicsSystem::Of(engine).OverlapCircle(position.XZ(), radius, PhysicsCategory::Collectable)) {
         Collectable* item = c->gameObject()->GetComponent<Collectable>();
         if (!item || !item->CanCatch() || !item->IsActiveAndEnabled()) continue;
         if (std::find(found.begin(), found.end(), item) == found.end()) found.push_back(item);

@@ -120,7 +120,7 @@ void EnvirMoving::Update() {
 // --- EnvironmentInteractible -----------------------------------------------------------
 
 void EnvironmentInteractible::OnTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject()->CompareTag("Blade")) return;
+    if (!other.gameObject()->CompareTag(TagName::Blade)) return;
     const double now = engine().RealtimeSinceStartup();
     if (now - lastTriggeredTime <= coolDown) return;
     lastTriggeredTime = now;

@@ -33,13 +33,12 @@ namespace gb {
 
 namespace {
 
-// Collision layers of fish parts.
-constexpr uint16_t kFishSolid = 1 << 1;
-
-eng::Collider* AddCircle(eng::GameObject& o, float radius, bool trigger) {
+eng::Collider* AddCircle(eng::GameObject& o, float radius, bool trigger, uint16_t category, uint16_t mask) {
     auto* c = o.AddComponent<eng::Collider>();
     c->radius = radius;
     c->isTrigger = trigger;
+    c->category = category;
+    c->mask = mask;
     return c;
 }
 
@@ -48,7 +47,7 @@ eng::Collider* AddCircle(eng::GameObject& o, float radius, bool trigger) {
 eng::GameObject* MakeBodyTemplate(eng::Engine& engine, const std::string& name) {
     eng::GameObject* b = engine.CreateTemplate(name);
     b->tag = TagName::FishBody;
-    AddCircle(*b, 0.7f, true);
+    AddCircle(*b, 0.7f, true, PhysicsCategory::FishHitBox, PhysicsMask::FishHitBox);
     auto* anim = b->AddComponent<eng::Animator>();
     auto* body = b->AddComponent<FishBody>();
     body->animator = anim;
@@ -58,14 +57,15 @@ eng::GameObject* MakeBodyTemplate(eng::Engine& engine, const std::string& name) 
     body->BladeParent = hanger;
 
     eng::GameObject* glove = engine.CreateObject("StrikeBlade", b);
+    glove->tag = TagName::Blade;
     glove->transform().localPosition = {0, 0, 1.3f};
-    AddCircle(*glove, 0.8f, true);
+    AddCircle(*glove, 0.8f, true, PhysicsCategory::Strike, PhysicsMask::Strike);
     body->blade = glove->AddComponent<Blade>();
 
     eng::GameObject* marker = engine.CreateObject("SlashTarget", b);
     eng::GameObject* slashGo = engine.CreateObject("Slash", b);
     slashGo->transform().localPosition = {0, 0, 0.8f};
-    AddCircle(*slashGo, 0.6f, true);
+    AddCircle(*slashGo, 0.6f, true, PhysicsCategory::Strike, PhysicsMask::Strike);
     auto* slash = slashGo->AddComponent<StrikeSlash>();
     slash->target = &marker->transform();
     body->StrikeSlash = slash;
@@ -93,8 +93,7 @@ namespace detail {
 void AddFishParts(eng::GameObject& root, bool isPlayer) {
     root.tag = isPlayer ? TagName::Player : TagName::Bot;
     root.AddComponent<eng::Rigidbody>();
-    auto* solid = AddCircle(root, 0.5f, false);
-    solid->category = kFishSolid;
+    AddCircle(root, 0.5f, false, PhysicsCategory::FishSolid, PhysicsMask::FishSolid);
     eng::Engine& engine = root.engine();
     eng::GameObject* rendererGo = engine.CreateObject("Renderer", &root);
     auto* renderer = rendererGo->AddComponent<FishRenderer>();

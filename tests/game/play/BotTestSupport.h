@@ -13,6 +13,7 @@
 #include "game/bots/BotController.h"
 #include "game/bots/BotManager.h"
 #include "game/config/GameConfigManager.h"
+#include "game/core/Constants.h"
 #include "game/core/Store.h"
 #include "game/match/Collectable.h"
 #include "game/match/GamePlayManager.h"
@@ -102,6 +103,8 @@ struct BotWorld {
         c->radius = 0.6f;
         c->isTrigger = true;
         c->isStatic = true;
+        c->category = gb::PhysicsCategory::Collectable;
+        c->Refresh();
         auto* b = o->AddComponent<gb::HealthBottle>();
         b->Init(15, 10, 5, 0);
         return b;
@@ -114,6 +117,9 @@ struct BotWorld {
         c->radius = radius;
         c->isTrigger = true;
         c->isStatic = true;
+        // The categories the arena gives its pieces, which the bots' searches rely on.
+        c->category = tag == gb::TagName::EnvironmentGrass ? gb::PhysicsCategory::Grass : gb::PhysicsCategory::Obstacle;
+        c->Refresh();
         return o;
     }
     /// A physics step (the fixed step is longer than a frame), so that the world has
