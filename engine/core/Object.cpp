@@ -235,7 +235,22 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
         transform_.localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
     }
-    if (scene_ && !destroyPending_) RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    if (scene_ && !destroyPending_) {
+        RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+        NotifyParentChanged();
+    }
+}
+
+void GameObject::NotifyParentChanged() {
+    if (!activeInHierarchy_ || destroyPending_) return;
+    // By index: a callback may add components (appended) or destroy some (marked).
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->onEnableCalled_ && !c->destroyPending_) c->OnTransformParentChanged();
+    }
+    auto snapshot = children_;
+    for (auto& ch : snapshot)
+        if (ch->parent_ == this) ch->NotifyParentChanged();
 }
 
 size_t GameObject::SiblingIndex() const {

@@ -134,6 +134,9 @@ public:
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnTriggerStay(Collider& other) { (void)other; }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
+    /// After the object or one of its ancestors moved to another parent, for enabled
+    /// components of active objects in the moved subtree.
+    virtual void OnTransformParentChanged() {}
 
 protected:
     virtual void Awake() {}
@@ -274,6 +277,7 @@ private:
         for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
     }
     void RefreshActive(bool parentActive);
+    void NotifyParentChanged();
     void SetSceneRecursive(Scene* s);
     std::shared_ptr<GameObject> DetachFromParent();
 

@@ -7,6 +7,20 @@ namespace eng {
 namespace {
 // Object yaw is measured from +z towards +x; plane angles from +x towards +z.
 float PlaneAngle(const Transform& t) { return -t.EulerAngles().y; }
+float PlaneAngle(const Transform::Pose& p) { return -p.rotation.ToEuler().y; }
+float ScaleOf(const Transform::Pose& p) {
+    const float s = std::fabs(p.scale.x);
+    return s > 0 ? s : 1.0f;
+}
+Vec2 Rotated(Vec2 v, float deg) {
+    if (deg == 0) return v;
+    const float c = std::cos(deg * kDeg2Rad), s = std::sin(deg * kDeg2Rad);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+// Carried shapes are re-placed only when they moved by more than this (units and
+// degrees): the relative position of two world transforms wobbles in the last bits
+// as the body moves, and every re-placement wakes the body.
+constexpr float kPlacementTolerance = 1e-5f;
 }  // namespace
 
 // --- Collider ------------------------------------------------------------------------
@@ -24,14 +38,23 @@ Collider::Collider(const Collider& o)
       isStatic(o.isStatic),
       reportStay(o.reportStay) {}
 
-float Collider::ScaleFactor() const {
-    float s = std::fabs(transform().LossyScale().x);
-    return s > 0 ? s : 1.0f;
+Rigidbody* Collider::FindCarrier() const {
+    // A static collider stays put on a body of its own unless its own object is the body.
+    for (GameObject* o = gameObject(); o; o = isStatic ? nullptr : o->parent()) {
+        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+    }
+    return nullptr;
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
-    auto* rb = gameObject()->GetComponent<Rigidbody>();
-    return rb && rb->Id().IsValid() ? rb : nullptr;
+void Collider::PlacementOnCarrier(const Transform::Pose& pose, float scale, Vec2& offsetOut, float& angleOut) const {
+    const float bodyAngle = system_->world().GetAngle(carrier_->body_);
+    const Vec2 bodyAt = carrier_->gameObject() == gameObject() ? pose.position.XZ() : carrier_->transform().Position().XZ();
+    // The collider's own turn relative to the body matters only for what it moves:
+    // an offset centre or a box.
+    const bool turns = shape == ColliderDef::Shape::Box || offset != Vec2{};
+    const float relative = turns ? PlaneAngle(pose) - bodyAngle : 0.0f;
+    offsetOut = Rotated(pose.position.XZ() - bodyAt, -bodyAngle) + Rotated(offset * scale, relative);
+    angleOut = shape == ColliderDef::Shape::Box ? angleDeg + relative : 0.0f;
 }
 
 void Collider::Create() {
@@ -39,25 +62,8 @@ void Collider::Create() {
     system_ = &PhysicsSystem::Of(engine());
     PhysicsWorld& w = system_->world();
     if (!key_) key_ = system_->Register(this);
-    BodyId body;
-    Rigidbody* rb = gameObject()->GetComponent<Rigidbody>();
-    if (rb && rb->IsActiveAndEnabled()) {
-        rb->EnsureBody();
-        body = rb->body_;
-    } else {
-        BodyDef bd;
-        // A moving trigger rides a dynamic body (sensors never push), so the solver's
-        // own broad phase pairs it; kinematic bodies would need a search of their own.
-        bd.type = isStatic ? BodyType::Static : (isTrigger ? BodyType::Dynamic : BodyType::Kinematic);
-        bd.position = PlanePosition();
-        bd.angleDeg = PlaneAngle(transform());
-        bd.userData = key_;
-        ownBody_ = w.CreateBody(bd);
-        syncedPosition_ = bd.position;
-        syncedAngle_ = bd.angleDeg;
-        body = ownBody_;
-    }
-    float s = ScaleFactor();
+    const Transform::Pose pose = transform().WorldPose();
+    const float s = ScaleOf(pose);
     ColliderDef d;
     d.shape = shape;
     d.radius = radius * s;
@@ -68,6 +74,30 @@ void Collider::Create() {
     d.category = category;
     d.mask = mask;
     d.userData = key_;
+    BodyId body;
+    if (Rigidbody* rb = FindCarrier()) {
+        rb->EnsureBody();
+        body = rb->body_;
+        carrier_ = rb;
+        rb->carried_.push_back(this);
+        PlacementOnCarrier(pose, s, placedOffset_, placedAngle_);
+        d.offset = placedOffset_;
+        d.angleDeg = placedAngle_;
+        // A glove or a hit box must not make its fish heavier.
+        if (isTrigger && rb->gameObject() != gameObject()) d.density = 0;
+    } else {
+        BodyDef bd;
+        // A moving trigger rides a dynamic body (sensors never push), so the solver's
+        // own broad phase pairs it; kinematic bodies would need a search of their own.
+        bd.type = isStatic ? BodyType::Static : (isTrigger ? BodyType::Dynamic : BodyType::Kinematic);
+        bd.position = pose.position.XZ();
+        bd.angleDeg = PlaneAngle(pose);
+        bd.userData = key_;
+        ownBody_ = w.CreateBody(bd);
+        syncedPosition_ = bd.position;
+        syncedAngle_ = bd.angleDeg;
+        body = ownBody_;
+    }
     collider_ = w.AddCollider(body, d);
     appliedRadius_ = d.radius;
 }
@@ -76,8 +106,10 @@ void Collider::Remove() {
     if (!system_) return;
     PhysicsWorld& w = system_->world();
     if (collider_.IsValid()) w.RemoveCollider(collider_);
+    if (carrier_) std::erase(carrier_->carried_, this);
     if (ownBody_.IsValid()) w.DestroyBody(ownBody_);
     collider_ = {};
+    carrier_ = nullptr;
     ownBody_ = {};
     if (key_) system_->Unregister(this);
     key_ = 0;
@@ -89,9 +121,16 @@ void Collider::Refresh() {
     Create();
 }
 
+void Collider::Rehome() {
+    if (!collider_.IsValid() || FindCarrier() == carrier_) return;
+    Remove();
+    Create();
+}
+
 void Collider::OnEnable() { Create(); }
 void Collider::OnDisable() { Remove(); }
 void Collider::OnDestroy() { Remove(); }
+void Collider::OnTransformParentChanged() { Rehome(); }
 
 // --- Rigidbody -----------------------------------------------------------------------
 
@@ -111,27 +150,29 @@ void Rigidbody::EnsureBody() {
 
 void Rigidbody::OnEnable() {
     EnsureBody();
-    // Colliders enabled before this body existed carry bodies of their own: move them.
-    for (auto* c : gameObject()->GetComponents<Collider>()) {
-        if (c->ownBody_.IsValid() && c->IsActiveAndEnabled()) {
-            c->Remove();
-            c->Create();
-        }
-    }
+    // Colliders here and below that were placed before this body existed (on bodies
+    // of their own or a farther one) move onto it.
+    for (auto* c : gameObject()->GetComponentsInChildren<Collider>())
+        if (c->IsActiveAndEnabled()) c->Rehome();
 }
 
 void Rigidbody::OnDisable() {
     if (!system_ || !body_.IsValid()) return;
+    std::vector<Collider*> carried = std::move(carried_);
+    carried_.clear();
+    for (Collider* c : carried) {
+        c->collider_ = {};  // dies with the body
+        c->carrier_ = nullptr;
+    }
     system_->world().DestroyBody(body_);
     body_ = {};
     auto& list = system_->bodies_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    for (auto* c : gameObject()->GetComponents<Collider>()) {
-        if (c->collider_.IsValid() && !c->ownBody_.IsValid()) {
-            c->collider_ = {};  // died with the body
-            if (c->IsActiveAndEnabled() && gameObject()->activeInHierarchy()) c->Create();
-        }
-    }
+    // Only this component went away (the object stays active): its colliders find
+    // another body. When the object itself is deactivating they are disabled next.
+    if (!gameObject()->activeInHierarchy()) return;
+    for (Collider* c : carried)
+        if (c->IsActiveAndEnabled()) c->Create();
 }
 
 void Rigidbody::OnDestroy() { OnDisable(); }
@@ -196,7 +237,18 @@ void PhysicsSystem::FixedStep(Engine&, float dt) {
     // Bring the world in line with what game code did to transforms.
     for (auto& [key, c] : colliders_) {
         const Transform::Pose pose = c->transform().WorldPose();
-        if (c->ownBody_.IsValid()) {
+        if (c->carrier_ && c->collider_.IsValid()) {
+            Vec2 at;
+            float angle;
+            c->PlacementOnCarrier(pose, ScaleOf(pose), at, angle);
+            if (std::fabs(at.x - c->placedOffset_.x) > kPlacementTolerance ||
+                std::fabs(at.y - c->placedOffset_.y) > kPlacementTolerance ||
+                std::fabs(angle - c->placedAngle_) > kPlacementTolerance) {
+                world_.SetColliderPlacement(c->collider_, at, angle);
+                c->placedOffset_ = at;
+                c->placedAngle_ = angle;
+            }
+        } else if (c->ownBody_.IsValid()) {
             Vec2 p = pose.position.XZ();
             if (p != c->syncedPosition_) world_.SetPosition(c->ownBody_, p);
             c->syncedPosition_ = p;
@@ -209,8 +261,7 @@ void PhysicsSystem::FixedStep(Engine&, float dt) {
             }
         }
         if (c->shape == ColliderDef::Shape::Circle) {
-            const float sx = std::fabs(pose.scale.x);
-            float r = c->radius * (sx > 0 ? sx : 1.0f);
+            float r = c->radius * ScaleOf(pose);
             if (std::fabs(r - c->appliedRadius_) > 1e-5f) {
                 world_.SetColliderRadius(c->collider_, r);
                 c->appliedRadius_ = r;

@@ -7,9 +7,13 @@
 // - A Rigidbody makes its object's colliders one movable body (dynamic by default:
 //   moved by its velocity, stopped by solids). Its position is written back to the
 //   transform after each step; moving the transform by hand teleports the body.
-// - A Collider on an object without a Rigidbody gets a kinematic body of its own
-//   that follows the transform (placed at the transform before every step). That is
-//   how child colliders (a fish's glove, its body hit box) follow their parent.
+// - A Collider rides the body of the nearest enabled Rigidbody on its object or above
+//   it (a compound body): a fish's glove and hit box are shapes of the fish's own
+//   body, placed where their objects are relative to it before every step. Shapes of
+//   one body never pair with each other, and the solver moves them with the body.
+//   Triggers carried this way add no mass.
+// - A Collider with no Rigidbody above it gets a body of its own that follows the
+//   transform (placed at the transform before every step).
 // - Triggers: after each fixed step, for every trigger pair that began, continues or
 //   ended, the components of the trigger's object get OnTriggerEnter/Stay/Exit with
 //   the other collider; when the other collider is solid its object's components get
@@ -59,22 +63,33 @@ public:
     /// The object's world position in the plane.
     Vec2 PlanePosition() const { return transform().Position().XZ(); }
     ColliderId Id() const { return collider_; }
-    Rigidbody* AttachedRigidbody() const;
+    /// The Rigidbody whose body carries this collider (null when it has its own body
+    /// or is not in the world).
+    Rigidbody* AttachedRigidbody() const { return carrier_; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnTransformParentChanged() override;
 
 private:
     friend class PhysicsSystem;
     friend class Rigidbody;
     void Create();
     void Remove();
-    float ScaleFactor() const;
+    /// Remakes the collider when the body that should carry it is not the one that does.
+    void Rehome();
+    Rigidbody* FindCarrier() const;
+    /// The shape's centre and rotation in the carrier's body frame, for the collider
+    /// placed at `pose` with shape scale `scale`.
+    void PlacementOnCarrier(const Transform::Pose& pose, float scale, Vec2& offsetOut, float& angleOut) const;
 
     PhysicsSystem* system_ = nullptr;
     ColliderId collider_{};
+    Rigidbody* carrier_ = nullptr;  // whose body holds the shape, when not our own
+    Vec2 placedOffset_{};           // placement last given to the carried shape
+    float placedAngle_ = 0;
     BodyId ownBody_{};      // when no Rigidbody carries it
     uint64_t key_ = 0;      // our id in the system's maps
     float appliedRadius_ = 0;
@@ -111,6 +126,7 @@ private:
     BodyId body_{};
     Vec2 lastSynced_{};
     Vec2 pendingVelocity_{};
+    std::vector<Collider*> carried_;  // colliders whose shapes are on body_
 };
 
 /// The engine system that owns the physics world. Added on first use (Of).

@@ -89,17 +89,34 @@ TriggerEvent MakeEvent(TriggerEvent::Kind kind, const TriggerPair& p) {
     return {kind, p.trigger, p.other, p.triggerUserData, p.otherUserData};
 }
 
-class FixtureCollector final : public b2QueryCallback {
+// Walks the solver's broad phase directly rather than through b2World::QueryAABB:
+// the tree walk is then compiled here with the filter inlined, instead of one virtual
+// call per candidate. Queries run many times per frame (every fish looks for food).
+template <typename Accept>
+class BroadPhaseCollector {
 public:
-    explicit FixtureCollector(std::vector<b2Fixture*>& out) : out_(out) { out_.clear(); }
-    bool ReportFixture(b2Fixture* fixture) override {
-        out_.push_back(fixture);
+    BroadPhaseCollector(const b2BroadPhase& bp, std::vector<b2Fixture*>& out, Accept accept)
+        : bp_(bp), out_(out), accept_(accept) {
+        out_.clear();
+    }
+    bool QueryCallback(int32 proxyId) {
+        b2Fixture* f = static_cast<b2FixtureProxy*>(bp_.GetUserData(proxyId))->fixture;
+        if (accept_(f)) out_.push_back(f);
         return true;
     }
 
 private:
+    const b2BroadPhase& bp_;
     std::vector<b2Fixture*>& out_;
+    Accept accept_;
 };
+
+template <typename Accept>
+void CollectFixtures(const b2World& world, const b2AABB& box, std::vector<b2Fixture*>& out, Accept accept) {
+    const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+    BroadPhaseCollector<Accept> collect(bp, out, accept);
+    bp.Query(&collect, box);
+}
 
 class ClosestRay final : public b2RayCastCallback {
 public:
@@ -136,6 +153,7 @@ struct PhysicsWorld::Impl {
         uint32_t generation = 1;
         uint32_t bodyIndex = 0;
         uint64_t userData = 0;
+        Vec2 halfExtents{};  // boxes: what placement changes rebuild the shape from
     };
 
     b2World world{b2Vec2(0, 0)};
@@ -234,8 +252,7 @@ struct PhysicsWorld::Impl {
             for (b2Fixture* f = k->GetFixtureList(); f; f = f->GetNext()) {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, k->GetTransform(), 0);
-                FixtureCollector collect(scratch);
-                world.QueryAABB(&collect, box);
+                CollectFixtures(world, box, scratch, [](const b2Fixture*) { return true; });
                 for (b2Fixture* g : scratch) {
                     const b2Body* other = g->GetBody();
                     if (other == k || other->GetType() == b2_dynamicBody) continue;
@@ -418,6 +435,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
     const Vec2 offset = IsFinite(def.offset) ? def.offset : Vec2{};
     b2CircleShape circle;
     b2PolygonShape box;
+    Vec2 boxHalf{};
     b2FixtureDef fd;
     if (def.shape == ColliderDef::Shape::Circle) {
         circle.m_radius = ClampExtent(def.radius, "radius");
@@ -425,8 +443,8 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
         fd.shape = &circle;
     } else {
         const float angle = IsFinite(def.angleDeg) ? def.angleDeg * kDeg2Rad : 0.0f;
-        box.SetAsBox(ClampExtent(def.halfExtents.x, "half width"),
-                     ClampExtent(def.halfExtents.y, "half depth"), ToB2(offset), angle);
+        boxHalf = {ClampExtent(def.halfExtents.x, "half width"), ClampExtent(def.halfExtents.y, "half depth")};
+        box.SetAsBox(boxHalf.x, boxHalf.y, ToB2(offset), angle);
         fd.shape = &box;
     }
     fd.density = IsFinite(def.density) ? std::max(0.0f, def.density) : 1.0f;
@@ -441,6 +459,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
     cs.fixture = bs->body->CreateFixture(&fd);
     cs.bodyIndex = body.index;
     cs.userData = def.userData;
+    cs.halfExtents = boxHalf;
     bs->colliders.push_back(index);
     return {index, cs.generation};
 }
@@ -486,6 +505,31 @@ void PhysicsWorld::SetColliderRadius(ColliderId collider, float radius) {
     b->SetTransform(b->GetPosition(), b->GetAngle());
 }
 
+void PhysicsWorld::SetColliderPlacement(ColliderId collider, Vec2 offset, float angleDeg) {
+    Impl& w = *impl_;
+    if (w.RefuseWhileStepping("SetColliderPlacement")) return;
+    Impl::ColliderSlot* cs = w.Find(collider);
+    if (!cs) return;
+    if (!IsFinite(offset) || !IsFinite(angleDeg)) {
+        log::Warn("physics: SetColliderPlacement({}, {}, {}) is not finite; ignored", offset.x, offset.y, angleDeg);
+        return;
+    }
+    b2Fixture* f = cs->fixture;
+    if (f->GetType() == b2Shape::e_circle) {
+        static_cast<b2CircleShape*>(f->GetShape())->m_p = ToB2(offset);
+    } else {
+        static_cast<b2PolygonShape*>(f->GetShape())
+            ->SetAsBox(cs->halfExtents.x, cs->halfExtents.y, ToB2(offset), angleDeg * kDeg2Rad);
+    }
+    b2Body* b = f->GetBody();
+    if (!f->IsSensor() && b->GetType() == b2_dynamicBody) b->ResetMassData();
+    if (b->GetType() == b2_staticBody) {
+        b->SetTransform(b->GetPosition(), b->GetAngle());  // static bodies are never refitted by a step
+    } else {
+        b->SetAwake(true);  // an awake body's shapes are refitted by the step
+    }
+}
+
 float PhysicsWorld::GetColliderRadius(ColliderId collider) const {
     const Impl::ColliderSlot* cs = impl_->Find(collider);
     if (!cs || cs->fixture->GetType() != b2Shape::e_circle) return 0.0f;
@@ -524,10 +568,9 @@ std::vector<OverlapHit> PhysicsWorld::OverlapCircle(Vec2 center, float radius, u
     b2Transform at(ToB2(center), b2Rot(0));
     b2AABB box;
     probe.ComputeAABB(&box, at, 0);
-    FixtureCollector collect(w.scratch);
-    w.world.QueryAABB(&collect, box);
+    CollectFixtures(w.world, box, w.scratch,
+                    [mask, includeTriggers](const b2Fixture* f) { return QueryAccepts(f, mask, includeTriggers); });
     for (const b2Fixture* f : w.scratch) {
-        if (!QueryAccepts(f, mask, includeTriggers)) continue;
         if (!Overlap(&probe, 0, at, f->GetShape(), 0, f->GetBody()->GetTransform())) continue;
         uint32_t slot = Impl::SlotOf(f);
         hits.push_back({w.IdOf(f), w.IdOf(f->GetBody()), w.colliders[slot].userData});

@@ -183,6 +183,10 @@ public:
     /// Resizes a circle collider in place (a growing fish). Overlaps it already has are
     /// kept, new ones begin on the next Step. Ignored, with a warning, for boxes.
     void SetColliderRadius(ColliderId collider, float radius);
+    /// Moves a collider's shape within its body (centre and, for boxes, rotation, both
+    /// in the body's frame), as when a part moves relative to the body carrying it. The
+    /// broad phase catches up during the next Step (at once for a static body).
+    void SetColliderPlacement(ColliderId collider, Vec2 offset, float angleDeg);
     float GetColliderRadius(ColliderId collider) const;  ///< 0 for a stale id or a box
     uint64_t GetColliderUserData(ColliderId collider) const;  ///< 0 for a stale id
 

@@ -89,4 +89,63 @@ TEST(PhysicsComponentsTest, ASolidWallStopsADynamicBody) {
     EXPECT_LT(fish->transform().Position().x, 1.05f);
 }
 
+TEST(PhysicsComponentsTest, ChildCollidersRideTheirParentsBodyAndFollowAReparenting) {
+    Engine engine;
+    std::vector<std::string> events;
+    auto makeFish = [&](const std::string& name, eng::Vec2 at) {
+        GameObject* fish = engine.CreateObject(name);
+        fish->transform().localPosition = eng::Vec3::FromXZ(at);
+        fish->AddComponent<eng::Rigidbody>();
+        fish->AddComponent<Collider>()->radius = 0.5f;
+        return fish;
+    };
+    GameObject* a = makeFish("a", {0, 0});
+    GameObject* b = makeFish("b", {10, 0});
+    // A glove ahead of fish a, overlapping a's own body: parts of one body never pair.
+    GameObject* glove = engine.CreateObject("glove", a);
+    glove->transform().localPosition = {0.8f, 0, 0};
+    auto* gloveCollider = glove->AddComponent<Collider>();
+    gloveCollider->radius = 0.5f;
+    gloveCollider->isTrigger = true;
+    gloveCollider->Refresh();
+    glove->AddComponent<Listener>()->out = &events;
+    auto* bodyA = a->GetComponent<eng::Rigidbody>();
+    EXPECT_EQ(gloveCollider->AttachedRigidbody(), bodyA);
+
+    auto& physics = eng::PhysicsSystem::Of(engine);
+    engine.StepFrame(0.02);
+    EXPECT_TRUE(events.empty()) << events.front();
+    // The body moves the glove with it; a turn of the glove's object moves its shape.
+    bodyA->SetVelocity({5, 0});
+    for (int i = 0; i < 10; ++i) engine.StepFrame(0.02);
+    bodyA->SetVelocity({});
+    const float ax = a->transform().Position().x;
+    EXPECT_NEAR(ax, 1.0f, 0.05f);
+    ASSERT_EQ(physics.OverlapCircle({ax + 0.8f, 0}, 0.1f, 0xFFFF).size(), 1u);
+    glove->transform().localPosition = {0, 0, 0.8f};
+    engine.StepFrame(0.02);
+    EXPECT_TRUE(physics.OverlapCircle({ax + 0.8f, 0}, 0.1f, 0xFFFF).empty());
+    auto hits = physics.OverlapCircle({ax, 0.8f}, 0.1f, 0xFFFF);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], gloveCollider);
+
+    // Handed to fish b: it now rides b's body and touches a only when brought to it.
+    glove->SetParent(b, false);
+    EXPECT_EQ(gloveCollider->AttachedRigidbody(), b->GetComponent<eng::Rigidbody>());
+    engine.StepFrame(0.02);
+    EXPECT_TRUE(events.empty()) << events.front();
+    glove->transform().localPosition = {ax - 10.0f + 0.8f, 0, 0};
+    engine.StepFrame(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"glove:enter:a"}));
+
+    // Without a body above it the glove gets one of its own and still follows its object.
+    b->GetComponent<eng::Rigidbody>()->SetEnabled(false);
+    EXPECT_EQ(gloveCollider->AttachedRigidbody(), nullptr);
+    glove->transform().localPosition = {0, 0, 5};
+    engine.StepFrame(0.02);
+    hits = physics.OverlapCircle({10, 5}, 0.1f, 0xFFFF);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], gloveCollider);
+}
+
 }  // namespace
