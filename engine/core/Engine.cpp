@@ -75,11 +75,11 @@ void Engine::Tick() {
     }
     pendingStart_.clear();
 
-    auto forEachLive = [this](auto&& fn) {
+    auto forEachLive = [this](bool Component::*uses, auto&& fn) {
         size_t n = registry_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = registry_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) fn(c);
+            if (c && c->*uses && c->started_ && c->IsActiveAndEnabled()) fn(c);
         }
     };
 
@@ -88,7 +88,7 @@ void Engine::Tick() {
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
     while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < 4) {
-        forEachLive([](Component* c) { c->FixedUpdate(); });
+        forEachLive(&Component::usesFixedUpdate_, [](Component* c) { c->FixedUpdate(); });
         for (auto& s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
         fixedAccumulator_ -= time_.fixedDeltaTime;
         ++steps;
@@ -96,10 +96,10 @@ void Engine::Tick() {
     if (steps == 4) fixedAccumulator_ = std::min(fixedAccumulator_, double(time_.fixedDeltaTime));
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-    forEachLive([](Component* c) { c->Update(); });
+    forEachLive(&Component::usesUpdate_, [](Component* c) { c->Update(); });
     routines_.ResumeUpdatePhase();
     for (auto& s : systems_) s->Update(*this);
-    forEachLive([](Component* c) { c->LateUpdate(); });
+    forEachLive(&Component::usesLateUpdate_, [](Component* c) { c->LateUpdate(); });
     routines_.ResumeEndOfFramePhase();
     for (auto& s : systems_) s->EndOfFrame(*this);
 

@@ -65,13 +65,6 @@ Component::Component(const Component& other) : enabled_(other.enabled_) {}
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 
-bool Component::IsDestroyed() const {
-    return destroyPending_ || (owner_ && owner_->destroyPending_);
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->activeInHierarchy_ && !IsDestroyed();
-}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

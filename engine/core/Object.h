@@ -142,16 +142,24 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 private:
+    // The per-frame hooks. Only the engine calls them, so reaching one of these empty
+    // bodies means the component's class does not use that phase: the engine then
+    // leaves the component out of it from the next frame on. (They are private so that
+    // no override can call them as a base and mark itself by mistake.)
+    virtual void FixedUpdate() { usesFixedUpdate_ = false; }
+    virtual void Update() { usesUpdate_ = false; }
+    virtual void LateUpdate() { usesLateUpdate_ = false; }
+
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    bool usesFixedUpdate_ = true;
+    bool usesUpdate_ = true;
+    bool usesLateUpdate_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -300,6 +308,12 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
 };
+
+inline bool Component::IsDestroyed() const { return destroyPending_ || (owner_ && owner_->destroyPending_); }
+
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy_ && !IsDestroyed();
+}
 
 template <typename T>
 T* CloneMap::MapComponent(T* original) const {

@@ -93,6 +93,7 @@ void Collider::Create() {
         bd.position = pose.position.XZ();
         bd.angleDeg = PlaneAngle(pose);
         bd.userData = key_;
+        bd.queryOnly = isStatic && mask == 0;
         ownBody_ = w.CreateBody(bd);
         syncedPosition_ = bd.position;
         syncedAngle_ = bd.angleDeg;

@@ -49,6 +49,8 @@ public:
     /// pick-ups). Such a collider gets a static body, which is far cheaper among many
     /// but never pairs with another static one; moving its object still teleports it.
     /// Leave false for anything that moves with its parent (gloves, hit boxes).
+    /// A static collider with mask 0 pairs with nothing and is only found by queries;
+    /// it is kept out of the solver's broad phase.
     bool isStatic = false;
     /// OnTriggerStay is delivered only for pairs where one side asks for it: a stay
     /// call per pair per step adds up over a crowded arena.

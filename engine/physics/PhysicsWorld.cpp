@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <tuple>
@@ -144,6 +145,7 @@ private:
 struct PhysicsWorld::Impl {
     struct BodySlot {
         b2Body* body = nullptr;  // null while the slot is free
+        bool queryOnly = false;  // lives in queryWorld
         uint32_t generation = 1;
         uint64_t userData = 0;
         std::vector<uint32_t> colliders;
@@ -154,9 +156,28 @@ struct PhysicsWorld::Impl {
         uint32_t bodyIndex = 0;
         uint64_t userData = 0;
         Vec2 halfExtents{};  // boxes: what placement changes rebuild the shape from
+        uint16_t category = 0;
+        bool queryOnly = false;
+    };
+
+    /// Which collision categories a world holds, so a query skips a world without any.
+    struct CategoryCount {
+        std::array<uint32_t, 16> counts{};
+        uint16_t present = 0;
+        void Add(uint16_t category, int delta) {
+            for (int bit = 0; bit < 16; ++bit) {
+                if (!(category & (1u << bit))) continue;
+                counts[bit] = static_cast<uint32_t>(static_cast<int>(counts[bit]) + delta);
+                if (counts[bit]) present |= static_cast<uint16_t>(1u << bit);
+                else present &= static_cast<uint16_t>(~(1u << bit));
+            }
+        }
     };
 
     b2World world{b2Vec2(0, 0)};
+    // Static bodies found only by queries; never stepped, so it makes no contacts.
+    b2World queryWorld{b2Vec2(0, 0)};
+    CategoryCount worldCategories, queryWorldCategories;
     std::vector<BodySlot> bodies;
     std::vector<uint32_t> freeBodies;
     std::vector<ColliderSlot> colliders;
@@ -222,6 +243,7 @@ struct PhysicsWorld::Impl {
     void FreeCollider(uint32_t index) {
         EndPairsOf(index);
         ColliderSlot& s = colliders[index];
+        (s.queryOnly ? queryWorldCategories : worldCategories).Add(s.category, -1);
         s.fixture = nullptr;
         s.generation = NextGeneration(s.generation);
         s.userData = 0;
@@ -321,7 +343,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     bd.userData.pointer = index;
 
     Impl::BodySlot& slot = w.bodies[index];
-    slot.body = w.world.CreateBody(&bd);
+    slot.queryOnly = def.queryOnly && def.type == BodyType::Static;
+    if (def.queryOnly && !slot.queryOnly) log::Warn("physics: only a static body can be query-only; this one pairs");
+    slot.body = (slot.queryOnly ? w.queryWorld : w.world).CreateBody(&bd);
     slot.userData = def.userData;
     slot.colliders.clear();
     return {index, slot.generation};
@@ -337,7 +361,7 @@ void PhysicsWorld::DestroyBody(BodyId body) {
     }
     for (uint32_t c : s->colliders) w.FreeCollider(c);
     s->colliders.clear();
-    w.world.DestroyBody(s->body);  // also destroys its fixtures and contacts
+    s->body->GetWorld()->DestroyBody(s->body);  // also destroys its fixtures and contacts
     s->body = nullptr;
     s->generation = NextGeneration(s->generation);
     s->userData = 0;
@@ -460,6 +484,9 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
     cs.bodyIndex = body.index;
     cs.userData = def.userData;
     cs.halfExtents = boxHalf;
+    cs.category = def.category;
+    cs.queryOnly = bs->queryOnly;
+    (cs.queryOnly ? w.queryWorldCategories : w.worldCategories).Add(def.category, +1);
     bs->colliders.push_back(index);
     return {index, cs.generation};
 }
@@ -568,12 +595,15 @@ std::vector<OverlapHit> PhysicsWorld::OverlapCircle(Vec2 center, float radius, u
     b2Transform at(ToB2(center), b2Rot(0));
     b2AABB box;
     probe.ComputeAABB(&box, at, 0);
-    CollectFixtures(w.world, box, w.scratch,
-                    [mask, includeTriggers](const b2Fixture* f) { return QueryAccepts(f, mask, includeTriggers); });
-    for (const b2Fixture* f : w.scratch) {
-        if (!Overlap(&probe, 0, at, f->GetShape(), 0, f->GetBody()->GetTransform())) continue;
-        uint32_t slot = Impl::SlotOf(f);
-        hits.push_back({w.IdOf(f), w.IdOf(f->GetBody()), w.colliders[slot].userData});
+    auto accept = [mask, includeTriggers](const b2Fixture* f) { return QueryAccepts(f, mask, includeTriggers); };
+    for (const auto& [bw, categories] : {std::pair{&w.world, &w.worldCategories}, std::pair{&w.queryWorld, &w.queryWorldCategories}}) {
+        if (!(categories->present & mask)) continue;
+        CollectFixtures(*bw, box, w.scratch, accept);
+        for (const b2Fixture* f : w.scratch) {
+            if (!Overlap(&probe, 0, at, f->GetShape(), 0, f->GetBody()->GetTransform())) continue;
+            uint32_t slot = Impl::SlotOf(f);
+            hits.push_back({w.IdOf(f), w.IdOf(f->GetBody()), w.colliders[slot].userData});
+        }
     }
     return hits;
 }
@@ -583,6 +613,11 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec2 from, Vec2 to, uint16_t mask, b
     const Impl& w = *impl_;
     ClosestRay ray(mask, includeTriggers);
     w.world.RayCast(&ray, ToB2(from), ToB2(to));
+    if (w.queryWorldCategories.present & mask) {
+        ClosestRay other(mask, includeTriggers);
+        w.queryWorld.RayCast(&other, ToB2(from), ToB2(to));
+        if (other.hit && (!ray.hit || other.hitFraction < ray.hitFraction)) ray = other;
+    }
     if (!ray.hit) return std::nullopt;
     return RayHit{FromB2(ray.hitPoint), FromB2(ray.hitNormal), ray.hitFraction, w.IdOf(ray.hit),
                   w.IdOf(ray.hit->GetBody()), w.colliders[Impl::SlotOf(ray.hit)].userData};

@@ -86,14 +86,14 @@ gb::CameraBound EnvironmentManager::CameraBound() const {
 }
 
 bool EnvironmentManager::IsOnObstacle(eng::Vec3 point, float radius) const {
-    constexpr uint16_t mask = PhysicsCategory::Obstacle | PhysicsCategory::Grass | PhysicsCategory::Default;
+    constexpr uint16_t mask = PhysicsCategory::Obstacle | PhysicsCategory::Grass;
     for (eng::Collider* c : eng::PhysicsSystem::Of(engine()).OverlapCircle(point.XZ(), radius, mask))
         if (c->gameObject()->tag.find(kEnvironmentTag) != std::string::npos) return true;
     return false;
 }
 
 bool EnvironmentManager::IsOnBoundary(eng::Vec3 point, float radius) const {
-    constexpr uint16_t mask = PhysicsCategory::Boundary | PhysicsCategory::Default;
+    constexpr uint16_t mask = PhysicsCategory::Boundary;
     for (eng::Collider* c : eng::PhysicsSystem::Of(engine()).OverlapCircle(point.XZ(), radius, mask))
         if (c->gameObject()->tag == kBoundaryTag) return true;
     return false;
