@@ -177,6 +177,10 @@ EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::Gam
     zoneObject->SetActive(false);
     zoneObject->transform().localPosition = {d.Zone.x, 0, d.Zone.z};
     eng::Collider* zoneCircle = AddCircle(zoneObject, d.Zone.Radius, true);
+    // The zone's circle only carries its radius (fish are judged by distance): it
+    // pairs with nothing, or it would touch every fish part in the arena every step.
+    zoneCircle->mask = PhysicsMask::QueryOnly;
+    zoneCircle->Refresh();
     eng::GameObject* smoke = Child(engine, zoneObject, "Smoke", 0, 0);
     auto* zone = zoneObject->AddComponent<PlayZone>();
     zone->boundCollider = zoneCircle;
