@@ -76,10 +76,13 @@ void Engine::Tick() {
     pendingStart_.clear();
 
     auto forEachLive = [this](bool Component::*uses, auto&& fn) {
-        size_t n = registry_.size();
+        size_t n = ticking_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = registry_[i];
-            if (c && c->*uses && c->started_ && c->IsActiveAndEnabled()) fn(c);
+            Component* c = ticking_[i];
+            if (!c || !(c->*uses) || !c->started_ || !c->IsActiveAndEnabled()) continue;
+            fn(c);
+            // Read again: the call may have destroyed and unregistered it.
+            if (ticking_[i] == c && !c->usesFixedUpdate_ && !c->usesUpdate_ && !c->usesLateUpdate_) StopTicking(c);
         }
     };
 
@@ -115,6 +118,17 @@ void Engine::Register(Component* c) {
     if (c->registryIndex_ >= 0) return;
     c->registryIndex_ = static_cast<long>(registry_.size());
     registry_.push_back(c);
+    if (c->usesFixedUpdate_ || c->usesUpdate_ || c->usesLateUpdate_) {
+        c->tickIndex_ = static_cast<long>(ticking_.size());
+        ticking_.push_back(c);
+    }
+}
+
+void Engine::StopTicking(Component* c) {
+    if (c->tickIndex_ < 0) return;
+    ticking_[static_cast<size_t>(c->tickIndex_)] = nullptr;
+    c->tickIndex_ = -1;
+    ++tickingHoles_;
 }
 
 void Engine::Unregister(Component* c) {
@@ -122,14 +136,21 @@ void Engine::Unregister(Component* c) {
     registry_[static_cast<size_t>(c->registryIndex_)] = nullptr;
     c->registryIndex_ = -1;
     ++registryHoles_;
+    StopTicking(c);
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::CompactRegistry() {
-    if (registryHoles_ == 0) return;
-    registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
-    for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = static_cast<long>(i);
-    registryHoles_ = 0;
+    if (registryHoles_ != 0) {
+        registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = static_cast<long>(i);
+        registryHoles_ = 0;
+    }
+    if (tickingHoles_ != 0) {
+        ticking_.erase(std::remove(ticking_.begin(), ticking_.end(), nullptr), ticking_.end());
+        for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = static_cast<long>(i);
+        tickingHoles_ = 0;
+    }
 }
 
 size_t Engine::ComponentCount() const { return registry_.size() - registryHoles_; }

@@ -258,6 +258,12 @@ private:
     std::vector<std::shared_ptr<GameObject>> templates_;
     std::vector<Component*> registry_;
     size_t registryHoles_ = 0;
+    // The registered components that may still use a frame phase, in registration
+    // order. One found to use none of them leaves it for good: most components
+    // (colliders, bodies, data holders) never do anything per frame.
+    std::vector<Component*> ticking_;
+    size_t tickingHoles_ = 0;
+    void StopTicking(Component* c);
     std::vector<Component*> pendingStart_;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
     std::vector<std::pair<Component*, std::weak_ptr<int>>> componentDestroyQueue_;

@@ -166,6 +166,7 @@ private:
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
     long registryIndex_ = -1;      // slot in the engine's update list, -1 when absent
+    long tickIndex_ = -1;          // slot in the engine's per-frame list, -1 when absent
     // Expires when the component is freed; lets Ref<T> notice a component removed
     // from a living object.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

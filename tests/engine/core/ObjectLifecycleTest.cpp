@@ -124,6 +124,32 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesButItsObjectStaysActive) {
     EXPECT_EQ(r->updates, 1);
 }
 
+// Components that skip a phase are left out of it; that must never cost a component
+// the phases it does use, however it was toggled in between.
+TEST_F(LifecycleTest, PhasesAComponentUsesKeepComingAfterThoseItSkipsAreDropped) {
+    struct LateOnly : eng::Component {
+        int lates = 0;
+        void LateUpdate() override { ++lates; }
+    };
+    struct Idle : eng::Component {};
+    GameObject* o = engine.CreateObject("o");
+    auto* late = o->AddComponent<LateOnly>();
+    o->AddComponent<Idle>();
+    auto* r = o->AddComponent<Recorder>("r");
+    for (int i = 0; i < 3; ++i) engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(late->lates, 3);
+    EXPECT_EQ(r->updates, 3);
+    o->SetActive(false);
+    engine.StepFrame(1.0 / 60);
+    o->SetActive(true);
+    late->SetEnabled(false);
+    engine.StepFrame(1.0 / 60);
+    late->SetEnabled(true);
+    for (int i = 0; i < 2; ++i) engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(late->lates, 5);
+    EXPECT_EQ(r->updates, 6);
+}
+
 TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInternalReferences) {
     struct Holder : eng::Cloneable<Holder> {
         GameObject* child = nullptr;
