@@ -86,6 +86,7 @@ struct Color {
 /// then Y (the order level designers expect from a y-up editor).
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
+    constexpr bool operator==(const Quat&) const = default;
     static Quat Identity() { return {}; }
     static Quat AngleAxis(float deg, Vec3 axis) {
         Vec3 a = axis.Normalized();

@@ -22,6 +22,7 @@
 // - A collider on an inactive object, or a disabled collider, is out of the world.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -86,6 +87,22 @@ private:
     /// The shape's centre and rotation in the carrier's body frame, for the collider
     /// placed at `pose` with shape scale `scale`.
     void PlacementOnCarrier(const Transform::Pose& pose, float scale, Vec2& offsetOut, float& angleOut) const;
+
+    /// Static colliders remember the local values of their object and its ancestors at
+    /// the last sync: while none changed, the world pose (a walk with rotations at
+    /// every level) need not be worked out again. Most colliders in an arena are static.
+    struct LocalSnapshot {
+        const Transform* transform = nullptr;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    static constexpr int kSnapshotDepth = 6;
+    bool PlacementUnchanged() const;
+    void RememberPlacement();
+    std::array<LocalSnapshot, kSnapshotDepth> snapshot_{};
+    int snapshotLength_ = -1;  // -1: nothing remembered
+    float snapshotRadius_ = 0;
 
     PhysicsSystem* system_ = nullptr;
     ColliderId collider_{};

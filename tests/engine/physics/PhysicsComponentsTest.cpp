@@ -74,6 +74,31 @@ TEST(PhysicsComponentsTest, OverlapQueryFindsCollidersAndFollowsScaleAndActivati
     EXPECT_TRUE(physics.OverlapCircle({5, 0}, 0.1f, 0xFFFF, false).empty());
 }
 
+TEST(PhysicsComponentsTest, AStaticColliderFollowsItsObjectAndItsParentWhenMoved) {
+    Engine engine;
+    GameObject* container = engine.CreateObject("container");
+    GameObject* rock = engine.CreateObject("rock", container);
+    auto* c = rock->AddComponent<Collider>();
+    c->isStatic = true;
+    c->Refresh();
+    auto& physics = eng::PhysicsSystem::Of(engine);
+    auto at = [&](eng::Vec2 p) { return physics.OverlapCircle(p, 0.1f).size() == 1; };
+    engine.StepFrame(0.02);
+    EXPECT_TRUE(at({0, 0}));
+    for (int i = 0; i < 3; ++i) engine.StepFrame(0.02);  // nothing moved: stays
+    EXPECT_TRUE(at({0, 0}));
+    rock->transform().localPosition = {3, 0, 0};
+    engine.StepFrame(0.02);
+    EXPECT_TRUE(at({3, 0}));
+    container->transform().localPosition = {0, 0, 4};
+    engine.StepFrame(0.02);
+    EXPECT_TRUE(at({3, 4}));
+    EXPECT_FALSE(at({3, 0}));
+    c->radius = 2;  // a new size is picked up without a Refresh, as for moving colliders
+    engine.StepFrame(0.02);
+    EXPECT_TRUE(at({4.8f, 4}));
+}
+
 TEST(PhysicsComponentsTest, ASolidWallStopsADynamicBody) {
     Engine engine;
     GameObject* wall = engine.CreateObject("wall");
