@@ -21,6 +21,8 @@ Vec2 Rotated(Vec2 v, float deg) {
 // degrees): the relative position of two world transforms wobbles in the last bits
 // as the body moves, and every re-placement wakes the body.
 constexpr float kPlacementTolerance = 1e-5f;
+// A query-only shape wider than this (units) counts as an area (see BodyDef::large).
+constexpr float kLargeExtent = 32.0f;
 }  // namespace
 
 // --- Collider ------------------------------------------------------------------------
@@ -118,6 +120,8 @@ void Collider::Create() {
         bd.angleDeg = PlaneAngle(pose);
         bd.userData = key_;
         bd.queryOnly = isStatic && mask == 0;
+        const float extent = shape == ColliderDef::Shape::Circle ? 2 * d.radius : 2 * std::max(d.halfExtents.x, d.halfExtents.y);
+        bd.large = extent > kLargeExtent;
         ownBody_ = w.CreateBody(bd);
         syncedPosition_ = bd.position;
         syncedAngle_ = bd.angleDeg;

@@ -145,7 +145,7 @@ private:
 struct PhysicsWorld::Impl {
     struct BodySlot {
         b2Body* body = nullptr;  // null while the slot is free
-        bool queryOnly = false;  // lives in queryWorld
+        uint8_t home = kSolver;  // which of the worlds holds it
         uint32_t generation = 1;
         uint64_t userData = 0;
         std::vector<uint32_t> colliders;
@@ -157,7 +157,7 @@ struct PhysicsWorld::Impl {
         uint64_t userData = 0;
         Vec2 halfExtents{};  // boxes: what placement changes rebuild the shape from
         uint16_t category = 0;
-        bool queryOnly = false;
+        uint8_t home = kSolver;
     };
 
     /// Which collision categories a world holds, so a query skips a world without any.
@@ -174,10 +174,15 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    b2World world{b2Vec2(0, 0)};
-    // Static bodies found only by queries; never stepped, so it makes no contacts.
-    b2World queryWorld{b2Vec2(0, 0)};
-    CategoryCount worldCategories, queryWorldCategories;
+    // Bodies live in one of three worlds. Only the first is stepped; the others hold
+    // static bodies found only by queries and rays, so they make no contacts. Large
+    // query-only shapes (walkable areas, the zone) get a world of their own: the
+    // solver's search tree degrades badly around one shape spanning the arena, to
+    // the point where every small query visits most of the tree.
+    enum Home : uint8_t { kSolver = 0, kQuery = 1, kQueryLarge = 2 };
+    std::array<b2World, 3> worlds{b2World(b2Vec2(0, 0)), b2World(b2Vec2(0, 0)), b2World(b2Vec2(0, 0))};
+    std::array<CategoryCount, 3> categories{};
+    b2World& world = worlds[kSolver];
     std::vector<BodySlot> bodies;
     std::vector<uint32_t> freeBodies;
     std::vector<ColliderSlot> colliders;
@@ -243,7 +248,7 @@ struct PhysicsWorld::Impl {
     void FreeCollider(uint32_t index) {
         EndPairsOf(index);
         ColliderSlot& s = colliders[index];
-        (s.queryOnly ? queryWorldCategories : worldCategories).Add(s.category, -1);
+        categories[s.home].Add(s.category, -1);
         s.fixture = nullptr;
         s.generation = NextGeneration(s.generation);
         s.userData = 0;
@@ -343,9 +348,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     bd.userData.pointer = index;
 
     Impl::BodySlot& slot = w.bodies[index];
-    slot.queryOnly = def.queryOnly && def.type == BodyType::Static;
-    if (def.queryOnly && !slot.queryOnly) log::Warn("physics: only a static body can be query-only; this one pairs");
-    slot.body = (slot.queryOnly ? w.queryWorld : w.world).CreateBody(&bd);
+    const bool queryOnly = def.queryOnly && def.type == BodyType::Static;
+    if (def.queryOnly && !queryOnly) log::Warn("physics: only a static body can be query-only; this one pairs");
+    slot.home = !queryOnly ? Impl::kSolver : def.large ? Impl::kQueryLarge : Impl::kQuery;
+    slot.body = w.worlds[slot.home].CreateBody(&bd);
     slot.userData = def.userData;
     slot.colliders.clear();
     return {index, slot.generation};
@@ -485,8 +491,8 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
     cs.userData = def.userData;
     cs.halfExtents = boxHalf;
     cs.category = def.category;
-    cs.queryOnly = bs->queryOnly;
-    (cs.queryOnly ? w.queryWorldCategories : w.worldCategories).Add(def.category, +1);
+    cs.home = bs->home;
+    w.categories[cs.home].Add(def.category, +1);
     bs->colliders.push_back(index);
     return {index, cs.generation};
 }
@@ -578,6 +584,9 @@ void PhysicsWorld::Step(float dt) {
     w.events = std::move(w.pendingEvents);
     w.pendingEvents.clear();
     w.world.Step(dt, kVelocityIterations, kPositionIterations);
+    // The query-only worlds never solve anything, but their broad phases remember
+    // every moved shape until a step looks for pairs (static ones make none).
+    for (size_t home = Impl::kQuery; home < w.worlds.size(); ++home) w.worlds[home].Step(0, 1, 1);
     w.RefreshTriggers();
 }
 
@@ -596,9 +605,9 @@ std::vector<OverlapHit> PhysicsWorld::OverlapCircle(Vec2 center, float radius, u
     b2AABB box;
     probe.ComputeAABB(&box, at, 0);
     auto accept = [mask, includeTriggers](const b2Fixture* f) { return QueryAccepts(f, mask, includeTriggers); };
-    for (const auto& [bw, categories] : {std::pair{&w.world, &w.worldCategories}, std::pair{&w.queryWorld, &w.queryWorldCategories}}) {
-        if (!(categories->present & mask)) continue;
-        CollectFixtures(*bw, box, w.scratch, accept);
+    for (size_t home = 0; home < w.worlds.size(); ++home) {
+        if (!(w.categories[home].present & mask)) continue;
+        CollectFixtures(w.worlds[home], box, w.scratch, accept);
         for (const b2Fixture* f : w.scratch) {
             if (!Overlap(&probe, 0, at, f->GetShape(), 0, f->GetBody()->GetTransform())) continue;
             uint32_t slot = Impl::SlotOf(f);
@@ -613,9 +622,10 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec2 from, Vec2 to, uint16_t mask, b
     const Impl& w = *impl_;
     ClosestRay ray(mask, includeTriggers);
     w.world.RayCast(&ray, ToB2(from), ToB2(to));
-    if (w.queryWorldCategories.present & mask) {
+    for (size_t home = Impl::kQuery; home < w.worlds.size(); ++home) {
+        if (!(w.categories[home].present & mask)) continue;
         ClosestRay other(mask, includeTriggers);
-        w.queryWorld.RayCast(&other, ToB2(from), ToB2(to));
+        w.worlds[home].RayCast(&other, ToB2(from), ToB2(to));
         if (other.hit && (!ray.hit || other.hitFraction < ray.hitFraction)) ray = other;
     }
     if (!ray.hit) return std::nullopt;

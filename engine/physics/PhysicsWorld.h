@@ -79,6 +79,9 @@ struct BodyDef {
     /// then stays small for what moves and pairs. Its colliders never pair with
     /// anything. Ignored (with a warning) for other body types.
     bool queryOnly = false;
+    /// With queryOnly: the body's shapes are large (an area spanning much of the
+    /// arena), which are kept apart from the small ones.
+    bool large = false;
 };
 
 struct ColliderDef {
