@@ -26,16 +26,20 @@ void WrapTiles(std::vector<eng::GameObject*>& tiles, float elementLength, float 
                float viewHalfWidth) {
     if (cameraMoveX == 0 || tiles.empty()) return;
     const float half = elementLength / 2;
+    float minX = 0, maxX = 0;
+    bool boundsStale = true;  // worked out again only after a tile moved
     for (eng::GameObject* tile : tiles) {
         if (!tile) continue;
-        float minX = 0, maxX = 0;
-        bool first = true;
-        for (eng::GameObject* t : tiles) {
-            if (!t) continue;
-            const float x = t->transform().localPosition.x;
-            minX = first ? x : std::min(minX, x);
-            maxX = first ? x : std::max(maxX, x);
-            first = false;
+        if (boundsStale) {
+            bool first = true;
+            for (eng::GameObject* t : tiles) {
+                if (!t) continue;
+                const float x = t->transform().localPosition.x;
+                minX = first ? x : std::min(minX, x);
+                maxX = first ? x : std::max(maxX, x);
+                first = false;
+            }
+            boundsStale = false;
         }
         // Tiles sit in their layer's frame; the view is in the world's.
         const float worldOffset = tile->transform().Position().x - tile->transform().localPosition.x;
@@ -43,8 +47,10 @@ void WrapTiles(std::vector<eng::GameObject*>& tiles, float elementLength, float 
         const float worldX = p.x + worldOffset;
         if (cameraMoveX > 0 && worldX + half < viewX - viewHalfWidth) {
             p.x = maxX + elementLength;
+            boundsStale = true;
         } else if (cameraMoveX < 0 && worldX - half > viewX + viewHalfWidth) {
             p.x = minX - elementLength;
+            boundsStale = true;
         }
     }
 }
