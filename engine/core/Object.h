@@ -227,7 +227,7 @@ public:
         return raw;
     }
     /// The first live component of type T (or derived from it). Lookups are cached per
-    /// type: the same few types are asked for every frame by every fish, and a failed
+    /// type: the same few types are asked for every frame by many objects, and a failed
     /// dynamic_cast walks the whole class hierarchy.
     template <typename T>
     T* GetComponent() const {

@@ -51,10 +51,7 @@ Rigidbody* Collider::FindCarrier() const {
 void Collider::PlacementOnCarrier(const Transform::Pose& pose, float scale, Vec2& offsetOut, float& angleOut) const {
     const float bodyAngle = system_->world().GetAngle(carrier_->body_);
     const Vec2 bodyAt = carrier_->gameObject() == gameObject() ? pose.position.XZ() : carrier_->transform().Position().XZ();
-    // The collider's own turn relative to the body matters only for what it moves:
-    // an offset centre or a box.
-    const bool turns = shape == ColliderDef::Shape::Box || offset != Vec2{};
-    const float relative = turns ? PlaneAngle(pose) - bodyAngle : 0.0f;
+    const float relative = TurnMatters() ? PlaneAngle(pose) - bodyAngle : 0.0f;
     offsetOut = Rotated(pose.position.XZ() - bodyAt, -bodyAngle) + Rotated(offset * scale, relative);
     angleOut = shape == ColliderDef::Shape::Box ? angleDeg + relative : 0.0f;
 }
@@ -109,7 +106,7 @@ void Collider::Create() {
         PlacementOnCarrier(pose, s, placedOffset_, placedAngle_);
         d.offset = placedOffset_;
         d.angleDeg = placedAngle_;
-        // A glove or a hit box must not make its fish heavier.
+        // A carried trigger (a hand-held sensor, say) must not make its body heavier.
         if (isTrigger && rb->gameObject() != gameObject()) d.density = 0;
     } else {
         BodyDef bd;
@@ -283,10 +280,8 @@ void PhysicsSystem::FixedStep(Engine&, float dt) {
             Vec2 p = pose.position.XZ();
             if (p != c->syncedPosition_) world_.SetPosition(c->ownBody_, p);
             c->syncedPosition_ = p;
-            // A circle around its body's origin looks the same at every angle; turning
-            // its body would only cost a broad-phase update.
-            if (c->shape != ColliderDef::Shape::Circle || c->offset != Vec2{}) {
-                float a = -pose.rotation.ToEuler().y;
+            if (c->TurnMatters()) {
+                float a = PlaneAngle(pose);
                 if (a != c->syncedAngle_) world_.SetAngle(c->ownBody_, a);
                 c->syncedAngle_ = a;
             }

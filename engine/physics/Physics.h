@@ -8,7 +8,7 @@
 //   moved by its velocity, stopped by solids). Its position is written back to the
 //   transform after each step; moving the transform by hand teleports the body.
 // - A Collider rides the body of the nearest enabled Rigidbody on its object or above
-//   it (a compound body): a fish's glove and hit box are shapes of the fish's own
+//   it (a compound body): a character's hand-held sensors are shapes of the character's own
 //   body, placed where their objects are relative to it before every step. Shapes of
 //   one body never pair with each other, and the solver moves them with the body.
 //   Triggers carried this way add no mass.
@@ -84,13 +84,17 @@ private:
     /// Remakes the collider when the body that should carry it is not the one that does.
     void Rehome();
     Rigidbody* FindCarrier() const;
+    /// Whether turning the collider changes where its shape is: a circle around its
+    /// object's origin looks the same at every angle, so turning it would only cost
+    /// broad-phase updates.
+    bool TurnMatters() const { return shape == ColliderDef::Shape::Box || offset != Vec2{}; }
     /// The shape's centre and rotation in the carrier's body frame, for the collider
     /// placed at `pose` with shape scale `scale`.
     void PlacementOnCarrier(const Transform::Pose& pose, float scale, Vec2& offsetOut, float& angleOut) const;
 
     /// Static colliders remember the local values of their object and its ancestors at
     /// the last sync: while none changed, the world pose (a walk with rotations at
-    /// every level) need not be worked out again. Most colliders in an arena are static.
+    /// every level) need not be worked out again. Most colliders in a level are static.
     struct LocalSnapshot {
         const Transform* transform = nullptr;
         Vec3 position;

@@ -92,7 +92,7 @@ TriggerEvent MakeEvent(TriggerEvent::Kind kind, const TriggerPair& p) {
 
 // Walks the solver's broad phase directly rather than through b2World::QueryAABB:
 // the tree walk is then compiled here with the filter inlined, instead of one virtual
-// call per candidate. Queries run many times per frame (every fish looks for food).
+// call per candidate. Queries run many times per frame (every mover looks around itself).
 template <typename Accept>
 class BroadPhaseCollector {
 public:
@@ -125,6 +125,8 @@ public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
         if (!QueryAccepts(fixture, mask_, includeTriggers_)) return -1.0f;
+        // One ray may walk several worlds: a farther hit in a later one is no hit.
+        if (hit && fraction >= hitFraction) return fraction;
         hit = fixture;
         hitPoint = point;
         hitNormal = normal;
@@ -157,7 +159,6 @@ struct PhysicsWorld::Impl {
         uint64_t userData = 0;
         Vec2 halfExtents{};  // boxes: what placement changes rebuild the shape from
         uint16_t category = 0;
-        uint8_t home = kSolver;
     };
 
     /// Which collision categories a world holds, so a query skips a world without any.
@@ -176,8 +177,8 @@ struct PhysicsWorld::Impl {
 
     // Bodies live in one of three worlds. Only the first is stepped; the others hold
     // static bodies found only by queries and rays, so they make no contacts. Large
-    // query-only shapes (walkable areas, the zone) get a world of their own: the
-    // solver's search tree degrades badly around one shape spanning the arena, to
+    // query-only shapes (areas spanning the level) get a world of their own: the
+    // solver's search tree degrades badly around one shape spanning the level, to
     // the point where every small query visits most of the tree.
     enum Home : uint8_t { kSolver = 0, kQuery = 1, kQueryLarge = 2 };
     std::array<b2World, 3> worlds{b2World(b2Vec2(0, 0)), b2World(b2Vec2(0, 0)), b2World(b2Vec2(0, 0))};
@@ -248,7 +249,7 @@ struct PhysicsWorld::Impl {
     void FreeCollider(uint32_t index) {
         EndPairsOf(index);
         ColliderSlot& s = colliders[index];
-        categories[s.home].Add(s.category, -1);
+        categories[bodies[s.bodyIndex].home].Add(s.category, -1);
         s.fixture = nullptr;
         s.generation = NextGeneration(s.generation);
         s.userData = 0;
@@ -491,8 +492,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
     cs.userData = def.userData;
     cs.halfExtents = boxHalf;
     cs.category = def.category;
-    cs.home = bs->home;
-    w.categories[cs.home].Add(def.category, +1);
+    w.categories[bs->home].Add(def.category, +1);
     bs->colliders.push_back(index);
     return {index, cs.generation};
 }
@@ -621,13 +621,8 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec2 from, Vec2 to, uint16_t mask, b
     if (!IsFinite(from) || !IsFinite(to) || (to - from).SqrMagnitude() < 1e-12f) return std::nullopt;
     const Impl& w = *impl_;
     ClosestRay ray(mask, includeTriggers);
-    w.world.RayCast(&ray, ToB2(from), ToB2(to));
-    for (size_t home = Impl::kQuery; home < w.worlds.size(); ++home) {
-        if (!(w.categories[home].present & mask)) continue;
-        ClosestRay other(mask, includeTriggers);
-        w.worlds[home].RayCast(&other, ToB2(from), ToB2(to));
-        if (other.hit && (!ray.hit || other.hitFraction < ray.hitFraction)) ray = other;
-    }
+    for (size_t home = 0; home < w.worlds.size(); ++home)
+        if (w.categories[home].present & mask) w.worlds[home].RayCast(&ray, ToB2(from), ToB2(to));
     if (!ray.hit) return std::nullopt;
     return RayHit{FromB2(ray.hitPoint), FromB2(ray.hitNormal), ray.hitFraction, w.IdOf(ray.hit),
                   w.IdOf(ray.hit->GetBody()), w.colliders[Impl::SlotOf(ray.hit)].userData};

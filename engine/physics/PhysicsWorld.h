@@ -75,12 +75,12 @@ struct BodyDef {
     /// A disabled body is out of the world: no contacts, no queries, no triggers.
     bool enabled = true;
     /// For a static body whose colliders are only ever looked up by queries and rays
-    /// (pick-ups, walkable areas): it is kept out of the solver's broad phase, which
+    /// (collectibles, walkable areas): it is kept out of the solver's broad phase, which
     /// then stays small for what moves and pairs. Its colliders never pair with
     /// anything. Ignored (with a warning) for other body types.
     bool queryOnly = false;
     /// With queryOnly: the body's shapes are large (an area spanning much of the
-    /// arena), which are kept apart from the small ones.
+    /// level), which are kept apart from the small ones.
     bool large = false;
 };
 

@@ -99,12 +99,7 @@ struct BotWorld {
         auto* o = engine.CreateObject("bottle");
         o->tag = "Collectable";
         o->transform().SetPosition(at);
-        auto* c = o->AddComponent<eng::Collider>();
-        c->radius = 0.6f;
-        c->isTrigger = true;
-        c->isStatic = true;
-        c->category = gb::PhysicsCategory::Collectable;
-        c->Refresh();
+        AddStaticTrigger(*o, 0.6f, gb::PhysicsCategory::Collectable);
         auto* b = o->AddComponent<gb::HealthBottle>();
         b->Init(15, 10, 5, 0);
         return b;
@@ -113,14 +108,18 @@ struct BotWorld {
         auto* o = engine.CreateObject(tag);
         o->tag = tag;
         o->transform().SetPosition(at);
-        auto* c = o->AddComponent<eng::Collider>();
+        // The categories the arena gives its pieces, which the bots' searches rely on.
+        AddStaticTrigger(*o, radius,
+                         tag == gb::TagName::EnvironmentGrass ? gb::PhysicsCategory::Grass : gb::PhysicsCategory::Obstacle);
+        return o;
+    }
+    static void AddStaticTrigger(eng::GameObject& o, float radius, uint16_t category) {
+        auto* c = o.AddComponent<eng::Collider>();
         c->radius = radius;
         c->isTrigger = true;
         c->isStatic = true;
-        // The categories the arena gives its pieces, which the bots' searches rely on.
-        c->category = tag == gb::TagName::EnvironmentGrass ? gb::PhysicsCategory::Grass : gb::PhysicsCategory::Obstacle;
+        c->category = category;
         c->Refresh();
-        return o;
     }
     /// A physics step (the fixed step is longer than a frame), so that the world has
     /// every collider where its object is.
