@@ -35,11 +35,11 @@ void Populate(eng::Engine& e, const Load& load) {
         opts.loops = -1;
         opts.yoyo = true;
         tweens.FromTo(eng::Vec3{0, 0, 0}, eng::Vec3{1, 2, 3}, 1.0f,
-                      [o](eng::Vec3 v) { o->transform().localPosition = v; }, opts);
+                      [o](eng::Vec3 v) { o->transform().SetLocalPosition(v); }, opts);
     }
     for (int i = 0; i < load.triggers; ++i) {
         auto* o = e.CreateObject("food");
-        o->transform().localPosition = {rng.Range(-40.f, 40.f), 0, rng.Range(-40.f, 40.f)};
+        o->transform().SetLocalPosition({rng.Range(-40.f, 40.f), 0, rng.Range(-40.f, 40.f)});
         auto* c = o->AddComponent<eng::Collider>();
         c->radius = 0.3f;
         c->isTrigger = true;
@@ -48,7 +48,7 @@ void Populate(eng::Engine& e, const Load& load) {
     }
     for (int i = 0; i < load.movers; ++i) {
         auto* o = e.CreateObject("fish");
-        o->transform().localPosition = {rng.Range(-40.f, 40.f), 0, rng.Range(-40.f, 40.f)};
+        o->transform().SetLocalPosition({rng.Range(-40.f, 40.f), 0, rng.Range(-40.f, 40.f)});
         auto* rb = o->AddComponent<eng::Rigidbody>();
         o->AddComponent<eng::Collider>()->radius = 0.6f;
         rb->SetVelocity(rng.InsideUnitCircle() * 4.0f);

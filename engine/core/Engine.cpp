@@ -193,9 +193,9 @@ std::shared_ptr<GameObject> Engine::CloneTree(const GameObject& src, CloneMap& m
     copy->tag = src.tag;
     copy->layer = src.layer;
     copy->activeSelf_ = src.activeSelf_;
-    copy->transform_.localPosition = src.transform_.localPosition;
-    copy->transform_.localRotation = src.transform_.localRotation;
-    copy->transform_.localScale = src.transform_.localScale;
+    copy->transform_.SetLocalPosition(src.transform_.LocalPosition());
+    copy->transform_.SetLocalRotation(src.transform_.LocalRotation());
+    copy->transform_.SetLocalScale(src.transform_.LocalScale());
     map.Add(&src, copy.get());
     for (auto& c : src.components_) {
         if (c->destroyPending_) continue;
@@ -229,6 +229,7 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
     Scene* scene = nullptr;
     if (parent) {
         raw->parent_ = parent;
+        raw->transform_.Changed();  // the copy's components may have read its pose already
         scene = parent->scene_;
         parent->children_.push_back(std::move(copy));
     } else {

@@ -13,45 +13,35 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
-// Each world query walks the parent chain once: the pose of the parent is built in
-// one pass (position, rotation, scale together) rather than by asking the parent for
-// each part separately, which cost a walk per part per level.
-Transform::Pose Transform::WorldPose() const {
-    const Transform* p = parent();
-    if (!p) return {localPosition, localRotation, localScale};
-    const Pose up = p->WorldPose();
-    return {up.Apply(localPosition), up.rotation * localRotation, Vec3::Scale(up.scale, localScale)};
+void Transform::Changed() {
+    if (stale_) return;
+    stale_ = true;
+    ++changes_;
+    for (auto& ch : owner_->children_) ch->transform_.Changed();
 }
 
-Vec3 Transform::Position() const {
-    const Transform* p = parent();
-    return p ? p->WorldPose().Apply(localPosition) : localPosition;
+void Transform::Refresh() const {
+    if (const Transform* p = parent()) {
+        const Pose& up = p->WorldPose();
+        world_ = {up.Apply(localPosition_), up.rotation * localRotation_, Vec3::Scale(up.scale, localScale_)};
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    stale_ = false;
 }
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::Rotation() const {
-    const Transform* p = parent();
-    return p ? p->Rotation() * localRotation : localRotation;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
     const Transform* p = parent();
-    localRotation = p ? p->Rotation().Inverse() * world : world;
+    SetLocalRotation(p ? p->Rotation().Inverse() * world : world);
 }
-
-Vec3 Transform::LossyScale() const {
-    const Transform* p = parent();
-    return p ? Vec3::Scale(p->LossyScale(), localScale) : localScale;
-}
-
-Vec3 Transform::TransformPoint(Vec3 local) const { return WorldPose().Apply(local); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    const Pose pose = WorldPose();
+    const Pose& pose = WorldPose();
     Vec3 v = pose.rotation.Inverse().Rotate(world - pose.position);
     Vec3 s = pose.scale;
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -192,6 +182,7 @@ std::shared_ptr<GameObject> GameObject::DetachFromParent() {
     auto self = *it;
     list->erase(it);
     parent_ = nullptr;
+    transform_.Changed();
     return self;
 }
 
@@ -226,7 +217,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform_.SetRotation(rot);
         Vec3 ps = parent_ ? parent_->transform_.LossyScale() : Vec3::One();
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        transform_.localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+        transform_.SetLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
     }
     if (scene_ && !destroyPending_) {
         RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);

@@ -60,26 +60,49 @@ private:
     std::unordered_map<const GameObject*, GameObject*> map_;
 };
 
+/// Where an object is: its placement relative to its parent, and the world placement
+/// worked out from it.
+///
+/// The world pose is cached. Writing a local value (or moving the object to another
+/// parent) marks the object and everything below it as stale, and the next world
+/// query works the pose out again from the parent's cached one. Readers far outnumber
+/// writers (physics, queries and drawing all ask where things are, many times per
+/// frame), and most objects do not move in a given frame.
 class Transform {
 public:
-    Vec3 localPosition{};
-    Quat localRotation{};
-    Vec3 localScale{1, 1, 1};
-
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
-    Vec3 Position() const;
+    const Vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        Changed();
+    }
+    const Quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) {
+        if (q == localRotation_) return;
+        localRotation_ = q;
+        Changed();
+    }
+    const Vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        Changed();
+    }
+
+    Vec3 Position() const { return WorldPose().position; }
     void SetPosition(Vec3 world);
-    Quat Rotation() const;
+    Quat Rotation() const { return WorldPose().rotation; }
     void SetRotation(Quat world);
     /// Euler degrees (Z, then X, then Y).
     Vec3 EulerAngles() const { return Rotation().ToEuler(); }
     void SetEulerAngles(Vec3 deg) { SetRotation(Quat::FromEuler(deg)); }
-    Vec3 LocalEulerAngles() const { return localRotation.ToEuler(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation = Quat::FromEuler(deg); }
+    Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::FromEuler(deg)); }
     /// World scale, ignoring rotation skew.
-    Vec3 LossyScale() const;
-    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 LossyScale() const { return WorldPose().scale; }
+    Vec3 TransformPoint(Vec3 local) const { return WorldPose().Apply(local); }
     Vec3 InverseTransformPoint(Vec3 world) const;
     /// The object's +z axis in world space.
     Vec3 Forward() const { return Rotation().Rotate({0, 0, 1}); }
@@ -88,18 +111,37 @@ public:
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const;
 
-    /// The world placement in one walk up the parents.
+    /// The world placement: position, rotation and scale together.
     struct Pose {
         Vec3 position;
         Quat rotation;
         Vec3 scale;
         Vec3 Apply(Vec3 local) const { return position + rotation.Rotate(Vec3::Scale(scale, local)); }
     };
-    Pose WorldPose() const;
+    const Pose& WorldPose() const {
+        if (stale_) Refresh();
+        return world_;
+    }
+    /// Moves on whenever the world pose may have changed since it was last read: a
+    /// caller that remembers it can tell "unchanged" without working anything out.
+    uint64_t ChangeCount() const { return changes_; }
 
 private:
     friend class GameObject;
+    friend class Engine;
+    /// Marks this transform and its subtree stale. A stale transform's subtree is
+    /// stale already (a pose is only worked out after its parent's), so the walk stops
+    /// there.
+    void Changed();
+    void Refresh() const;
+
     GameObject* owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    mutable Pose world_{};
+    mutable bool stale_ = true;
+    uint64_t changes_ = 1;
 };
 
 class Component {

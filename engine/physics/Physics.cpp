@@ -56,32 +56,9 @@ void Collider::PlacementOnCarrier(const Transform::Pose& pose, float scale, Vec2
     angleOut = shape == ColliderDef::Shape::Box ? angleDeg + relative : 0.0f;
 }
 
-bool Collider::PlacementUnchanged() const {
-    if (snapshotLength_ < 0 || radius != snapshotRadius_) return false;
-    const Transform* t = &transform();
-    for (int i = 0; i < snapshotLength_; ++i, t = t->parent()) {
-        const LocalSnapshot& s = snapshot_[static_cast<size_t>(i)];
-        if (t != s.transform || t->localPosition != s.position || t->localRotation != s.rotation ||
-            t->localScale != s.scale)
-            return false;
-    }
-    return t == nullptr;  // the same chain up to the root
-}
-
-void Collider::RememberPlacement() {
-    snapshotLength_ = -1;
-    int n = 0;
-    for (const Transform* t = &transform(); t; t = t->parent(), ++n) {
-        if (n == kSnapshotDepth) return;  // too deep to remember: worked out every step
-        snapshot_[static_cast<size_t>(n)] = {t, t->localPosition, t->localRotation, t->localScale};
-    }
-    snapshotLength_ = n;
-    snapshotRadius_ = radius;
-}
-
 void Collider::Create() {
     if (collider_.IsValid()) return;
-    snapshotLength_ = -1;
+    syncedChanges_ = 0;
     system_ = &PhysicsSystem::Of(engine());
     PhysicsWorld& w = system_->world();
     if (!key_) key_ = system_->Register(this);

@@ -92,21 +92,18 @@ private:
     /// placed at `pose` with shape scale `scale`.
     void PlacementOnCarrier(const Transform::Pose& pose, float scale, Vec2& offsetOut, float& angleOut) const;
 
-    /// Static colliders remember the local values of their object and its ancestors at
-    /// the last sync: while none changed, the world pose (a walk with rotations at
-    /// every level) need not be worked out again. Most colliders in a level are static.
-    struct LocalSnapshot {
-        const Transform* transform = nullptr;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-    };
-    static constexpr int kSnapshotDepth = 6;
-    bool PlacementUnchanged() const;
-    void RememberPlacement();
-    std::array<LocalSnapshot, kSnapshotDepth> snapshot_{};
-    int snapshotLength_ = -1;  // -1: nothing remembered
-    float snapshotRadius_ = 0;
+    /// Static colliders remember their transform's change count at the last sync:
+    /// while it stands still, nothing about the shape's placement needs a look. Most
+    /// colliders in a level are static.
+    bool PlacementUnchanged() const {
+        return syncedChanges_ != 0 && transform().ChangeCount() == syncedChanges_ && radius == syncedRadius_;
+    }
+    void RememberPlacement() {
+        syncedChanges_ = transform().ChangeCount();
+        syncedRadius_ = radius;
+    }
+    uint64_t syncedChanges_ = 0;  // 0: nothing remembered
+    float syncedRadius_ = 0;
 
     PhysicsSystem* system_ = nullptr;
     ColliderId collider_{};

@@ -3,14 +3,13 @@
 namespace eng {
 
 Vec2 RectTransform::AnchoredPosition() const {
-    const Vec3& p = transform().localPosition;
+    const Vec3& p = transform().LocalPosition();
     return {p.x, p.y};
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-    Vec3& lp = transform().localPosition;
-    lp.x = p.x;
-    lp.y = p.y;
+    const Vec3& lp = transform().LocalPosition();
+    transform().SetLocalPosition({p.x, p.y, lp.z});
 }
 
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {

@@ -67,7 +67,7 @@ void UICanvas::LayoutNode(GameObject& o, const Rect& parentUnits, Vec2 parentSca
         Vec2 size = (aMax - aMin) + Mul(rt->sizeDelta, parentScale);
         pivotUnits = aMin + Mul(aMax - aMin, rt->pivot) + Mul(rt->AnchoredPosition(), parentScale);
         Vec3 e = o.transform().LocalEulerAngles();
-        Vec3 ls = o.transform().localScale;
+        Vec3 ls = o.transform().LocalScale();
         Vec2 own{ls.x * std::fabs(std::cos(e.y * kDeg2Rad)), ls.y * std::fabs(std::cos(e.x * kDeg2Rad))};
         scale = Mul(parentScale, own);
         size = Mul(size, own);

@@ -20,15 +20,15 @@ std::string CalTime(double timeInSecond) {
 }
 
 void ResetTransform(eng::Transform& t) {
-    t.localPosition = {};
-    t.localScale = {1, 1, 1};
-    t.localRotation = eng::Quat::Identity();
+    t.SetLocalPosition({});
+    t.SetLocalScale({1, 1, 1});
+    t.SetLocalRotation(eng::Quat::Identity());
 }
 
 void CloneTransform(eng::Transform& target, const eng::Transform& source) {
-    target.localPosition = source.localPosition;
-    target.localScale = source.localScale;
-    target.localRotation = source.localRotation;
+    target.SetLocalPosition(source.LocalPosition());
+    target.SetLocalScale(source.LocalScale());
+    target.SetLocalRotation(source.LocalRotation());
 }
 
 namespace {

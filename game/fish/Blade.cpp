@@ -88,9 +88,9 @@ void Blade::ReturnToPool() {
 void Blade::SetListHead(std::vector<eng::GameObject*> heads) {
     for (eng::GameObject* h : heads) {
         h->SetParent(gameObject(), false);
-        h->transform().localPosition = {};
-        h->transform().localRotation = {};
-        h->transform().localScale = {1, 1, 1};
+        h->transform().SetLocalPosition({});
+        h->transform().SetLocalRotation({});
+        h->transform().SetLocalScale({1, 1, 1});
     }
     headList = std::move(heads);
 }

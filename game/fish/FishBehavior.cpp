@@ -501,8 +501,8 @@ void FishBehavior::UpdateScale() {
     auto& tw = Tweens();
     tw.Kill(characterScaleSeq);
     eng::Transform* t = &transform();
-    auto get = [t] { return t->localScale.x; };
-    auto set = [t](float s) { t->localScale = {s, s, s}; };
+    auto get = [t] { return t->LocalScale().x; };
+    auto set = [t](float s) { t->SetLocalScale({s, s, s}); };
     eng::tween::Sequence seq;
     seq.Append(eng::tween::Tweener::To(get, set, 1.2f * target, 0.5f));
     seq.Append(eng::tween::Tweener::To(get, set, target, 0.3f));
@@ -516,7 +516,7 @@ void FishBehavior::ResetScale() {
     CurScale = 1;
     Tweens().Kill(characterScaleSeq);
     characterScaleSeq = 0;
-    transform().localScale = {1, 1, 1};
+    transform().SetLocalScale({1, 1, 1});
 }
 
 void FishBehavior::AddFishHeadByGenerate(int numberOfHead) {

@@ -22,7 +22,7 @@ void FishRenderer::Init(const std::string& username, const std::string& fishAsse
     isBoss = boss;
     currentAngles = RootObject()->transform().LocalEulerAngles().y;
     SetShield(false);
-    if (ShieldGo) ShieldGo->transform().localScale = eng::Vec3::One() * (boss ? 2.0f : 1.0f);
+    if (ShieldGo) ShieldGo->transform().SetLocalScale(eng::Vec3::One() * (boss ? 2.0f : 1.0f));
     UserName = {username.size() < 15 ? username : username.substr(0, 13) + "...", countryCode, 0, true};
     HealthBar = 1;
     CreateBody(fishAssetId);
@@ -44,9 +44,9 @@ void FishRenderer::CreateBody(const std::string& fishAssetId) {
         return;
     }
     go->SetParent(BodyParent(), false);
-    go->transform().localPosition = {};
-    go->transform().localRotation = {};
-    go->transform().localScale = {1, 1, 1};
+    go->transform().SetLocalPosition({});
+    go->transform().SetLocalRotation({});
+    go->transform().SetLocalScale({1, 1, 1});
     body->TriggerEnterEvent = [this](eng::Collider& c) {
         if (OnFishBodyCollide) OnFishBodyCollide(c);
     };
@@ -77,9 +77,9 @@ void FishRenderer::CreateBlade(const std::string& bladeAssetId, int level, bool 
     if (go) {
         eng::GameObject* parent = fishBody ? fishBody->GetBladeParent() : BodyParent();
         go->SetParent(parent, false);
-        go->transform().localPosition = {};
-        go->transform().localRotation = {};
-        go->transform().localScale = {1, 1, 1};
+        go->transform().SetLocalPosition({});
+        go->transform().SetLocalRotation({});
+        go->transform().SetLocalScale({1, 1, 1});
         blade = go->GetComponent<Blade>();
         go->SetActive(true);
         if (blade) blade->Init(level, false);
@@ -94,9 +94,9 @@ void FishRenderer::ChangeBody(const std::string& fishAssetId, const std::string&
     if (blade) {
         eng::GameObject* parent = fishBody ? fishBody->GetBladeParent() : BodyParent();
         blade->gameObject()->SetParent(parent, false);
-        blade->transform().localPosition = {};
-        blade->transform().localRotation = {};
-        blade->transform().localScale = {1, 1, 1};
+        blade->transform().SetLocalPosition({});
+        blade->transform().SetLocalRotation({});
+        blade->transform().SetLocalScale({1, 1, 1});
     }
     HookBodyGloves();
 }

@@ -14,8 +14,8 @@ void StrikeSlash::OnCloned(const eng::CloneMap& map) {
 }
 
 void StrikeSlash::Awake() {
-    storedLocalPosition = transform().localPosition;
-    storedLocalRotation = transform().localRotation;
+    storedLocalPosition = transform().LocalPosition();
+    storedLocalRotation = transform().LocalRotation();
     bladeCollider = gameObject()->GetComponent<eng::Collider>();
     if (bladeCollider) bladeCollider->SetEnabled(false);
     parent = gameObject()->parent();
@@ -31,7 +31,7 @@ void StrikeSlash::Fire(int32_t strikeHash) {
     gameObject()->SetParent(nullptr, true);
     eng::Vec3 to = transform().Position();
     if (target) {
-        target->localPosition = {target->localPosition.x, target->localPosition.y, slash.range};
+        target->SetLocalPosition({target->LocalPosition().x, target->LocalPosition().y, slash.range});
         to = target->Position();
     }
     flying = true;
@@ -49,8 +49,8 @@ void StrikeSlash::Fire(int32_t strikeHash) {
     grow.ease = eng::tween::Ease::Linear;
     grow.target = this;
     grow.alive = gameObject()->Weak();
-    grow.onComplete = [t] { t->localScale = {1, 1, 1}; };
-    scaleTween = tweens.To([t] { return t->localScale; }, [t](eng::Vec3 s) { t->localScale = s; },
+    grow.onComplete = [t] { t->SetLocalScale({1, 1, 1}); };
+    scaleTween = tweens.To([t] { return t->LocalScale(); }, [t](eng::Vec3 s) { t->SetLocalScale(s); },
                            eng::Vec3{slash.radius, slash.radius, slash.radius}, duration, grow);
 }
 
@@ -58,8 +58,8 @@ void StrikeSlash::Recall() {
     flying = false;
     if (bladeCollider) bladeCollider->SetEnabled(false);
     if (!parentLife.expired()) gameObject()->SetParent(parent, false);
-    transform().localPosition = storedLocalPosition;
-    transform().localRotation = storedLocalRotation;
+    transform().SetLocalPosition(storedLocalPosition);
+    transform().SetLocalRotation(storedLocalRotation);
 }
 
 void StrikeSlash::OnTriggerEnter(eng::Collider& other) {

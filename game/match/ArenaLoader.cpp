@@ -33,7 +33,7 @@ std::optional<std::string> ValidateRow(const ArenaTileRow& row, const std::strin
 
 eng::GameObject* Child(eng::Engine& engine, eng::GameObject* parent, const std::string& name, float x, float z) {
     eng::GameObject* g = engine.CreateObject(name, parent);
-    g->transform().localPosition = {x, 0, z};
+    g->transform().SetLocalPosition({x, 0, z});
     return g;
 }
 
@@ -158,8 +158,8 @@ ArenaData LoadArenaData(std::string_view arenaId) {
 
 EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::GameObject* parent) {
     eng::GameObject* root = engine.CreateObject("Environment_" + d.Id, parent);
-    root->transform().localPosition = {0, 0, 0};
-    root->transform().localScale = eng::Vec3::One();
+    root->transform().SetLocalPosition({0, 0, 0});
+    root->transform().SetLocalScale(eng::Vec3::One());
 
     auto* env = root->AddComponent<EnvironmentManager>();
     env->Left = Child(engine, root, "Left", d.Left, 0);
@@ -175,7 +175,7 @@ EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::Gam
     // The zone's settings go in before its object is enabled; the full scale is read then.
     eng::GameObject* zoneObject = engine.CreateObject("PlayZone", root);
     zoneObject->SetActive(false);
-    zoneObject->transform().localPosition = {d.Zone.x, 0, d.Zone.z};
+    zoneObject->transform().SetLocalPosition({d.Zone.x, 0, d.Zone.z});
     eng::Collider* zoneCircle = AddCircle(zoneObject, d.Zone.Radius, true);
     // The zone's circle only carries its radius (fish are judged by distance): it
     // pairs with nothing, or it would touch every fish part in the arena every step.

@@ -147,8 +147,8 @@ Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng
     }
     c->SetPool(&pools);
     object->SetParent(dyingFish.parent(), false);
-    object->transform().localScale = eng::Vec3::One();
-    object->transform().localPosition = dyingFish.transform().localPosition;
+    object->transform().SetLocalScale(eng::Vec3::One());
+    object->transform().SetLocalPosition(dyingFish.transform().LocalPosition());
     object->SetActive(true);
     c->InitWithEffect(item.health, kCollectablePoints, item.maxHealth, 0);
     c->DriftTo(driftTo);

@@ -34,7 +34,7 @@ void WrapTiles(std::vector<eng::GameObject*>& tiles, float elementLength, float 
             bool first = true;
             for (eng::GameObject* t : tiles) {
                 if (!t) continue;
-                const float x = t->transform().localPosition.x;
+                const float x = t->transform().LocalPosition().x;
                 minX = first ? x : std::min(minX, x);
                 maxX = first ? x : std::max(maxX, x);
                 first = false;
@@ -42,8 +42,8 @@ void WrapTiles(std::vector<eng::GameObject*>& tiles, float elementLength, float 
             boundsStale = false;
         }
         // Tiles sit in their layer's frame; the view is in the world's.
-        const float worldOffset = tile->transform().Position().x - tile->transform().localPosition.x;
-        eng::Vec3& p = tile->transform().localPosition;
+        const float worldOffset = tile->transform().Position().x - tile->transform().LocalPosition().x;
+        eng::Vec3 p = tile->transform().LocalPosition();
         const float worldX = p.x + worldOffset;
         if (cameraMoveX > 0 && worldX + half < viewX - viewHalfWidth) {
             p.x = maxX + elementLength;
@@ -52,6 +52,7 @@ void WrapTiles(std::vector<eng::GameObject*>& tiles, float elementLength, float 
             p.x = minX - elementLength;
             boundsStale = true;
         }
+        tile->transform().SetLocalPosition(p);
     }
 }
 
@@ -91,7 +92,7 @@ void EnvirParallax::Update() {
     eng::Vec3 step = moved * (moveSpeed * engine().time().deltaTime);
     if (LockY) step = {step.x, 0, 0};
     step.y = 0;  // layers stay on their plane
-    transform().localPosition += step;
+    transform().SetLocalPosition(transform().LocalPosition() + step);
     if (UpdateChildPos) {
         const gb::CameraBound view = ArenaView();
         WrapTiles(Elements, ElementLength, moved.Normalized().x, view.x, view.width);

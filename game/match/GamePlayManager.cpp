@@ -125,8 +125,8 @@ void GamePlayManager::BuildEnvironment() {
         }
         if (env) {
             env->SetParent(gameObject(), false);
-            env->transform().localPosition = {};
-            env->transform().localScale = {1, 1, 1};
+            env->transform().SetLocalPosition({});
+            env->transform().SetLocalScale({1, 1, 1});
         }
     }
     if (EnvironmentManager::Instance && CameraController::Instance)

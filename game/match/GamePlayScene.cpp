@@ -53,18 +53,18 @@ eng::GameObject* MakeBodyTemplate(eng::Engine& engine, const std::string& name) 
     body->animator = anim;
 
     eng::GameObject* hanger = engine.CreateObject("BladeParent", b);
-    hanger->transform().localPosition = {0, 0, 0.6f};
+    hanger->transform().SetLocalPosition({0, 0, 0.6f});
     body->BladeParent = hanger;
 
     eng::GameObject* glove = engine.CreateObject("StrikeBlade", b);
     glove->tag = TagName::Blade;
-    glove->transform().localPosition = {0, 0, 1.3f};
+    glove->transform().SetLocalPosition({0, 0, 1.3f});
     AddCircle(*glove, 0.8f, true, PhysicsCategory::Strike, PhysicsMask::Strike);
     body->blade = glove->AddComponent<Blade>();
 
     eng::GameObject* marker = engine.CreateObject("SlashTarget", b);
     eng::GameObject* slashGo = engine.CreateObject("Slash", b);
-    slashGo->transform().localPosition = {0, 0, 0.8f};
+    slashGo->transform().SetLocalPosition({0, 0, 0.8f});
     AddCircle(*slashGo, 0.6f, true, PhysicsCategory::Strike, PhysicsMask::Strike);
     auto* slash = slashGo->AddComponent<StrikeSlash>();
     slash->target = &marker->transform();
@@ -150,7 +150,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
 
     eng::GameObject* cameraGo = engine.CreateObject("GPCamera");
     cameraGo->SetActive(false);  // woken once it knows the player (its offset is taken then)
-    cameraGo->transform().localPosition = {0, 30, 0};
+    cameraGo->transform().SetLocalPosition({0, 30, 0});
     cameraGo->transform().SetEulerAngles({90, 0, 0});
     cameraGo->AddComponent<MatchCamera>();
     auto* camera = cameraGo->AddComponent<CameraController>();

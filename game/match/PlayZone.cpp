@@ -27,7 +27,7 @@ void PlayZone::Awake() {
 
 void PlayZone::OnEnable() {
     eslapedTime = 0;
-    originalScale = transform().localScale;
+    originalScale = transform().LocalScale();
     currentShrinkRound = 1;
     shrinking_ = false;
     shrinkElapsed_ = 0;
@@ -47,11 +47,11 @@ void PlayZone::UpdatePlayZone() {
         StartShrinkRound();
         ++currentShrinkRound;
     }
-    if (originalScale.x != 0) PlayZoneSizeChanged.Emit(transform().localScale.x / originalScale.x);
+    if (originalScale.x != 0) PlayZoneSizeChanged.Emit(transform().LocalScale().x / originalScale.x);
 }
 
 void PlayZone::StartShrinkRound() {
-    shrinkFrom_ = transform().localScale;
+    shrinkFrom_ = transform().LocalScale();
     shrinkTo_ = originalScale * GetPlayZoneDesiredScale();
     shrinkElapsed_ = 0;
     shrinking_ = true;
@@ -63,9 +63,9 @@ void PlayZone::StepShrink(float dt) {
     if (!shrinking_) return;
     shrinkElapsed_ += dt;
     const float t = shrinkInterval > 0 ? std::clamp(shrinkElapsed_ / shrinkInterval, 0.0f, 1.0f) : 1.0f;
-    transform().localScale = eng::Vec3::Lerp(shrinkFrom_, shrinkTo_, t);
+    transform().SetLocalScale(eng::Vec3::Lerp(shrinkFrom_, shrinkTo_, t));
     if (t >= 1.0f) {
-        transform().localScale = shrinkTo_;
+        transform().SetLocalScale(shrinkTo_);
         shrinking_ = false;
     }
 }
@@ -80,7 +80,7 @@ eng::Vec3 PlayZone::Center() const {
 
 float PlayZone::Radius() const {
     if (!boundCollider) return 0;
-    return boundCollider->radius * transform().localScale.x;
+    return boundCollider->radius * transform().LocalScale().x;
 }
 
 bool PlayZone::IsOutside(eng::Vec3 position) const {

@@ -62,7 +62,7 @@ void PlayerController::CloneFish() {
     if (CloneFishBeforeKilled) engine().Destroy(CloneFishBeforeKilled);
     eng::GameObject* copy = engine().Instantiate(*fishRenderer->gameObject(), nullptr);
     copy->name = "CloneFishBeforeKilled";
-    copy->transform().localPosition = {5000, 2000, 0};
+    copy->transform().SetLocalPosition({5000, 2000, 0});
     if (auto* copyBody = copy->GetComponentInChildren<FishBody>(true); copyBody && copyBody->animator)
         copyBody->animator->speed = 0;
     CloneFishBeforeKilled = copy;
@@ -149,7 +149,7 @@ void PlayerController::UpdateKill(FishBehavior& victim) {
         gm->PlayMultiKillEffect(currentKillStreak);
         gm->UpdatePlayerKill(CurKill);
         if (gm->PlayerPointWhenKill)
-            gm->PlayerPointWhenKill->Init("+" + std::to_string(lastPointFishKilled), victim.transform().localPosition,
+            gm->PlayerPointWhenKill->Init("+" + std::to_string(lastPointFishKilled), victim.transform().LocalPosition(),
                                           nullptr);
     }
     if (auto* a = AudioController::Instance()) a->HapticKill();

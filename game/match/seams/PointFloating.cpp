@@ -12,7 +12,7 @@ void PointFloating::Init(const std::string& text, eng::Vec3 position, eng::Trans
     shownAt = position;
     followed = follow != nullptr;
     ++timesShown;
-    transform().localPosition = position;
+    transform().SetLocalPosition(position);
     gameObject()->SetActive(true);
     eng::GameObject* go = gameObject();
     hideCall = tweens.DelayedCall(1.25f, [go] { go->SetActive(false); }, false, this, go->Weak());

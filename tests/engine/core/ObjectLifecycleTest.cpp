@@ -158,7 +158,7 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInternalReferences) {
     GameObject* templ = engine.CreateTemplate("fish");
     templ->tag = "Bot";
     GameObject* tail = engine.CreateObject("tail", templ);
-    tail->transform().localPosition = {0, 0, -1};
+    tail->transform().SetLocalPosition({0, 0, -1});
     templ->AddComponent<Recorder>("t");
     templ->AddComponent<Holder>()->child = tail;
     EXPECT_TRUE(g_events.empty()) << "templates receive no hooks";
@@ -171,7 +171,7 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInternalReferences) {
     EXPECT_EQ(a->GetComponent<Holder>()->child, a->GetChild(0));
     EXPECT_EQ(b->GetComponent<Holder>()->child, b->GetChild(0));
     EXPECT_NE(a->GetChild(0), tail);
-    a->transform().localPosition = {5, 0, 0};
+    a->transform().SetLocalPosition({5, 0, 0});
     EXPECT_EQ(b->GetChild(0)->transform().Position(), (eng::Vec3{0, 0, -1}));
 }
 
@@ -179,18 +179,18 @@ TEST(TransformTest, WorldPositionFollowsParentRotationAndScale) {
     Engine engine;
     GameObject* p = engine.CreateObject("p");
     GameObject* c = engine.CreateObject("c", p);
-    p->transform().localPosition = {10, 0, 0};
+    p->transform().SetLocalPosition({10, 0, 0});
     p->transform().SetLocalEulerAngles({0, 90, 0});  // +z turns to +x
-    p->transform().localScale = {2, 2, 2};
-    c->transform().localPosition = {0, 0, 1};
+    p->transform().SetLocalScale({2, 2, 2});
+    c->transform().SetLocalPosition({0, 0, 1});
     eng::Vec3 w = c->transform().Position();
     EXPECT_NEAR(w.x, 12, 1e-4);
     EXPECT_NEAR(w.z, 0, 1e-4);
     c->SetParent(nullptr, true);
     EXPECT_NEAR(c->transform().Position().x, 12, 1e-4);
-    EXPECT_NEAR(c->transform().localScale.x, 2, 1e-4);
+    EXPECT_NEAR(c->transform().LocalScale().x, 2, 1e-4);
     c->SetParent(p, true);
-    EXPECT_NEAR(c->transform().localPosition.z, 1, 1e-4);
+    EXPECT_NEAR(c->transform().LocalPosition().z, 1, 1e-4);
 }
 
 TEST(TransformTest, EulerRoundTrip) {

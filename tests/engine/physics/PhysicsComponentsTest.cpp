@@ -22,7 +22,7 @@ struct Listener : eng::Component {
 
 GameObject* MakeCircle(Engine& e, const std::string& name, eng::Vec2 at, float r, bool trigger) {
     GameObject* o = e.CreateObject(name);
-    o->transform().localPosition = eng::Vec3::FromXZ(at);
+    o->transform().SetLocalPosition(eng::Vec3::FromXZ(at));
     auto* c = o->AddComponent<Collider>();
     c->radius = r;
     c->isTrigger = trigger;
@@ -35,7 +35,7 @@ TEST(PhysicsComponentsTest, TriggerEnterAndExitReachComponentsOfBothMovingSides)
     std::vector<std::string> events;
     // A moving solid fish and a moving trigger (a glove), heading towards each other.
     GameObject* fish = engine.CreateObject("fish");
-    fish->transform().localPosition = {-3, 0, 0};
+    fish->transform().SetLocalPosition({-3, 0, 0});
     fish->AddComponent<eng::Rigidbody>();
     fish->AddComponent<Collider>()->radius = 0.5f;
     fish->AddComponent<Listener>()->out = &events;
@@ -63,7 +63,7 @@ TEST(PhysicsComponentsTest, OverlapQueryFindsCollidersAndFollowsScaleAndActivati
     engine.StepFrame(0.02);
     auto near = physics.OverlapCircle({1.2f, 0}, 0.5f);
     EXPECT_TRUE(near.empty());
-    a->transform().localScale = {2, 2, 2};  // radius 1 now
+    a->transform().SetLocalScale({2, 2, 2});  // radius 1 now
     engine.StepFrame(0.02);
     near = physics.OverlapCircle({1.2f, 0}, 0.5f);
     ASSERT_EQ(near.size(), 1u);
@@ -87,10 +87,10 @@ TEST(PhysicsComponentsTest, AStaticColliderFollowsItsObjectAndItsParentWhenMoved
     EXPECT_TRUE(at({0, 0}));
     for (int i = 0; i < 3; ++i) engine.StepFrame(0.02);  // nothing moved: stays
     EXPECT_TRUE(at({0, 0}));
-    rock->transform().localPosition = {3, 0, 0};
+    rock->transform().SetLocalPosition({3, 0, 0});
     engine.StepFrame(0.02);
     EXPECT_TRUE(at({3, 0}));
-    container->transform().localPosition = {0, 0, 4};
+    container->transform().SetLocalPosition({0, 0, 4});
     engine.StepFrame(0.02);
     EXPECT_TRUE(at({3, 4}));
     EXPECT_FALSE(at({3, 0}));
@@ -102,7 +102,7 @@ TEST(PhysicsComponentsTest, AStaticColliderFollowsItsObjectAndItsParentWhenMoved
 TEST(PhysicsComponentsTest, ASolidWallStopsADynamicBody) {
     Engine engine;
     GameObject* wall = engine.CreateObject("wall");
-    wall->transform().localPosition = {2, 0, 0};
+    wall->transform().SetLocalPosition({2, 0, 0});
     auto* box = wall->AddComponent<Collider>();
     box->shape = eng::ColliderDef::Shape::Box;
     box->halfExtents = {0.5f, 5};
@@ -119,7 +119,7 @@ TEST(PhysicsComponentsTest, ChildCollidersRideTheirParentsBodyAndFollowAReparent
     std::vector<std::string> events;
     auto makeFish = [&](const std::string& name, eng::Vec2 at) {
         GameObject* fish = engine.CreateObject(name);
-        fish->transform().localPosition = eng::Vec3::FromXZ(at);
+        fish->transform().SetLocalPosition(eng::Vec3::FromXZ(at));
         fish->AddComponent<eng::Rigidbody>();
         fish->AddComponent<Collider>()->radius = 0.5f;
         return fish;
@@ -128,7 +128,7 @@ TEST(PhysicsComponentsTest, ChildCollidersRideTheirParentsBodyAndFollowAReparent
     GameObject* b = makeFish("b", {10, 0});
     // A glove ahead of fish a, overlapping a's own body: parts of one body never pair.
     GameObject* glove = engine.CreateObject("glove", a);
-    glove->transform().localPosition = {0.8f, 0, 0};
+    glove->transform().SetLocalPosition({0.8f, 0, 0});
     auto* gloveCollider = glove->AddComponent<Collider>();
     gloveCollider->radius = 0.5f;
     gloveCollider->isTrigger = true;
@@ -147,7 +147,7 @@ TEST(PhysicsComponentsTest, ChildCollidersRideTheirParentsBodyAndFollowAReparent
     const float ax = a->transform().Position().x;
     EXPECT_NEAR(ax, 1.0f, 0.05f);
     ASSERT_EQ(physics.OverlapCircle({ax + 0.8f, 0}, 0.1f, 0xFFFF).size(), 1u);
-    glove->transform().localPosition = {0, 0, 0.8f};
+    glove->transform().SetLocalPosition({0, 0, 0.8f});
     engine.StepFrame(0.02);
     EXPECT_TRUE(physics.OverlapCircle({ax + 0.8f, 0}, 0.1f, 0xFFFF).empty());
     auto hits = physics.OverlapCircle({ax, 0.8f}, 0.1f, 0xFFFF);
@@ -159,14 +159,14 @@ TEST(PhysicsComponentsTest, ChildCollidersRideTheirParentsBodyAndFollowAReparent
     EXPECT_EQ(gloveCollider->AttachedRigidbody(), b->GetComponent<eng::Rigidbody>());
     engine.StepFrame(0.02);
     EXPECT_TRUE(events.empty()) << events.front();
-    glove->transform().localPosition = {ax - 10.0f + 0.8f, 0, 0};
+    glove->transform().SetLocalPosition({ax - 10.0f + 0.8f, 0, 0});
     engine.StepFrame(0.02);
     EXPECT_EQ(events, (std::vector<std::string>{"glove:enter:a"}));
 
     // Without a body above it the glove gets one of its own and still follows its object.
     b->GetComponent<eng::Rigidbody>()->SetEnabled(false);
     EXPECT_EQ(gloveCollider->AttachedRigidbody(), nullptr);
-    glove->transform().localPosition = {0, 0, 5};
+    glove->transform().SetLocalPosition({0, 0, 5});
     engine.StepFrame(0.02);
     hits = physics.OverlapCircle({10, 5}, 0.1f, 0xFFFF);
     ASSERT_EQ(hits.size(), 1u);

@@ -83,13 +83,13 @@ TEST_F(LayoutTest, ScaleAndFlipTurnShrinkAroundThePivotAndCarryChildren) {
     auto* child = MakeBox(panel, {100, 100}, {100, 0});
     auto* canvas = canvasObj->GetComponent<eng::UICanvas>();
 
-    panel->transform().localScale = {0.5f, 0.5f, 1};
+    panel->transform().SetLocalScale({0.5f, 0.5f, 1});
     canvas->Layout({1920, 1080});
     ExpectRect(panel->GetComponent<eng::RectTransform>()->ScreenRect(), {960 - 100, 540 - 50, 200, 100});
     // The child's offset and size shrink with its parent.
     ExpectRect(child->GetComponent<eng::RectTransform>()->ScreenRect(), {960 + 50 - 25, 540 - 25, 50, 50});
 
-    panel->transform().localScale = {1, 1, 1};
+    panel->transform().SetLocalScale({1, 1, 1});
     panel->transform().SetLocalEulerAngles({90, 0, 0});  // flipped edge-on: no height
     canvas->Layout({1920, 1080});
     EXPECT_NEAR(panel->GetComponent<eng::RectTransform>()->ScreenRect().h, 0, 0.5f);

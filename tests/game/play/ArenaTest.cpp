@@ -79,8 +79,13 @@ TEST_F(ArenaFixture, RandomPointDrawsWholeNumbersOverTheScaledBounds) {
     for (const CandidateCase& c : cases) {
         ArenaData d = OpenArena(50, 50);
         auto* env = Build(d);
-        env->Left->transform().localPosition.x = c.minX;
-        env->Right->transform().localPosition.x = c.maxX;
+        auto setX = [](eng::GameObject* edge, float x) {
+            eng::Vec3 p = edge->transform().LocalPosition();
+            p.x = x;
+            edge->transform().SetLocalPosition(p);
+        };
+        setX(env->Left, c.minX);
+        setX(env->Right, c.maxX);
         std::set<int> seen;
         for (int i = 0; i < 4000; ++i) {
             const Vec3 p = env->RandomPoint(c.percent);
@@ -119,7 +124,7 @@ TEST_F(ArenaFixture, RandomPointAvoidsObstaclesAndKeepsThe22ndDrawWhenAllAreBloc
 TEST_F(ArenaFixture, RandomPointNotInCameraRetriesTenTimesAtMost) {
     auto* env = Build(OpenArena(20, 20));
     eng::GameObject* camObject = engine.CreateObject("Camera");
-    camObject->transform().localPosition = {0, 30, 0};
+    camObject->transform().SetLocalPosition({0, 30, 0});
     camObject->transform().SetEulerAngles({90, 0, 0});
     auto* cam = camObject->AddComponent<gb::MatchCamera>();
     env->GPCamera = cam;
@@ -148,7 +153,7 @@ TEST_F(ArenaFixture, RandomPointNotInCameraRetriesTenTimesAtMost) {
 
 TEST_F(ArenaFixture, CameraViewportMatchesAnOrthographicTopDownView) {
     eng::GameObject* camObject = engine.CreateObject("Camera");
-    camObject->transform().localPosition = {10, 30, 5};
+    camObject->transform().SetLocalPosition({10, 30, 5});
     camObject->transform().SetEulerAngles({90, 0, 0});
     auto* cam = camObject->AddComponent<gb::MatchCamera>();
     cam->orthographicSize = 10;
@@ -221,7 +226,7 @@ TEST_F(ZoneFixture, RoundsShrinkTowardsTheirTargetsAndEndAtOnePercent) {
     for (const Check& c : checks) {
         Play(c.at - played);
         played = c.at;
-        EXPECT_NEAR(zone->transform().localScale.x, c.scale, 1e-4f) << "at " << c.at;
+        EXPECT_NEAR(zone->transform().LocalScale().x, c.scale, 1e-4f) << "at " << c.at;
         EXPECT_EQ(zone->currentShrinkRound, c.nextRound) << "at " << c.at;
         EXPECT_NEAR(reported, c.scale, 1e-4f) << "minimap at " << c.at;
     }
@@ -247,24 +252,24 @@ TEST_F(ZoneFixture, SmokeStopsInTheLastRound) {
 
 TEST_F(ZoneFixture, TheZoneStandsStillWhileNotPlayedAndResumesItsRound) {
     Play(15);  // half-way through round 1
-    const float mid = zone->transform().localScale.x;
+    const float mid = zone->transform().LocalScale().x;
     for (int i = 0; i < 40; ++i) engine.StepFrame(0.25);  // ten seconds of a revive offer
-    EXPECT_EQ(zone->transform().localScale.x, mid);
+    EXPECT_EQ(zone->transform().LocalScale().x, mid);
     EXPECT_EQ(zone->currentShrinkRound, 2);
     Play(5);  // the round finishes from where it stopped
-    EXPECT_NEAR(zone->transform().localScale.x, 0.9f, 1e-4f);
+    EXPECT_NEAR(zone->transform().LocalScale().x, 0.9f, 1e-4f);
     EXPECT_FLOAT_EQ(zone->eslapedTime, 20);
 }
 
 TEST_F(ZoneFixture, ReEnablingTheZoneStartsItFullSizeAgain) {
     Play(25);
     zone->gameObject()->SetActive(false);
-    zone->transform().localScale = Vec3::One();
+    zone->transform().SetLocalScale(Vec3::One());
     zone->gameObject()->SetActive(true);
     EXPECT_EQ(zone->eslapedTime, 0);
     EXPECT_EQ(zone->currentShrinkRound, 1);
     Play(5);
-    EXPECT_EQ(zone->transform().localScale.x, 1.0f);
+    EXPECT_EQ(zone->transform().LocalScale().x, 1.0f);
 }
 
 TEST_F(ZoneFixture, AFishExactlyOnTheEdgeIsInside) {
@@ -284,11 +289,11 @@ TEST_F(ArenaFixture, TilesWrapAheadOfTheCameraAndStayContiguous) {
     std::vector<eng::GameObject*> tiles;
     for (int i = 0; i < 4; ++i) {
         tiles.push_back(engine.CreateObject("T" + std::to_string(i), layer));
-        tiles.back()->transform().localPosition.x = -15.0f + 10.0f * static_cast<float>(i);  // -15 … 15
+        tiles.back()->transform().SetLocalPosition({-15.0f + 10.0f * static_cast<float>(i), 0, 0});  // -15 … 15
     }
     auto xs = [&] {
         std::vector<float> v;
-        for (auto* t : tiles) v.push_back(t->transform().localPosition.x);
+        for (auto* t : tiles) v.push_back(t->transform().LocalPosition().x);
         std::sort(v.begin(), v.end());
         return v;
     };
@@ -306,7 +311,7 @@ TEST_F(ArenaFixture, DriftingPropsReappearOnTheOtherSide) {
     auto* env = Build(OpenArena(20, 20));
     (void)env;
     eng::GameObject* prop = engine.CreateObject("Prop");
-    prop->transform().localPosition = {22, 0, 0};
+    prop->transform().SetLocalPosition({22, 0, 0});
     auto* moving = prop->AddComponent<gb::EnvirMoving>();
     moving->Size = {4, 4};
     moving->Speed = 4;

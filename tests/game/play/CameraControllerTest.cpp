@@ -19,7 +19,7 @@ struct CameraFixture {
         auto* env = arena->AddComponent<EnvironmentManager>();
         auto edge = [&](const char* name, eng::Vec3 at) {
             auto* o = engine.CreateObject(name, arena);
-            o->transform().localPosition = at;
+            o->transform().SetLocalPosition(at);
             return o;
         };
         env->Left = edge("Left", {0, 0, arenaHeight / 2});
@@ -27,10 +27,10 @@ struct CameraFixture {
         env->Bottom = edge("Bottom", {arenaWidth / 2, 0, 0});
         env->Top = edge("Top", {arenaWidth / 2, 0, arenaHeight});
         player = engine.CreateObject("Player");
-        player->transform().localPosition = {arenaWidth / 2, 0, arenaHeight / 2};
+        player->transform().SetLocalPosition({arenaWidth / 2, 0, arenaHeight / 2});
         auto* cam = engine.CreateObject("Camera");
         cam->SetActive(false);
-        cam->transform().localPosition = {arenaWidth / 2, 30, arenaHeight / 2 - 2};
+        cam->transform().SetLocalPosition({arenaWidth / 2, 30, arenaHeight / 2 - 2});
         auto* mc = cam->AddComponent<MatchCamera>();
         mc->orthographicSize = 4.5f;
         mc->aspect = 16.0f / 9.0f;
@@ -41,7 +41,7 @@ struct CameraFixture {
         controller->FollowPlayer();
     }
     eng::Vec3 CameraAt(eng::Vec3 p) {
-        player->transform().localPosition = p;
+        player->transform().SetLocalPosition(p);
         engine.StepFrame(1.0 / 60);
         return controller->mCamera->transform().Position();
     }

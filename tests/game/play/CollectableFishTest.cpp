@@ -69,7 +69,7 @@ TEST_F(FishTakesFixture, FoodRestoresOnceAndAnUnarmedItemIsLeftAlone) {
     fish->Health = 50;
     fish->MaxHealth = 100;
     eng::GameObject* dying = engine.CreateObject("Dying");
-    dying->transform().localPosition = {1, 0, 0};
+    dying->transform().SetLocalPosition({1, 0, 0});
     gb::Collectable* spilt = gb::DropCollectable(pools, {TypeCollect::HealthBottle, 15, 5}, *dying, {1, 0, 0});
     ASSERT_NE(spilt, nullptr);
     fish->CheckCollectable();  // not armed yet

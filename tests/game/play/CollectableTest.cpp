@@ -146,7 +146,7 @@ TEST_F(CollectableFixture, NoFoodWithoutASpawnCount) {
 
 TEST_F(CollectableFixture, ASpiltBottleArmsAfterATenthOfARealSecond) {
     eng::GameObject* fish = engine.CreateObject("Fish");
-    fish->transform().localPosition = {5, 0, 5};
+    fish->transform().SetLocalPosition({5, 0, 5});
     Collectable* bottle = gb::DropCollectable(pools, {TypeCollect::HealthBottle, 15, 5}, *fish, {9, 3, -2});
     ASSERT_NE(bottle, nullptr);
     EXPECT_EQ(bottle->gameObject()->parent(), fish->parent());
@@ -289,7 +289,7 @@ TEST_F(CollectableFixture, WhatAFishSpillsFollowsItsLevelRow) {
 
 TEST_F(CollectableFixture, TheSpillDropsOneItemPerTenthAndStopsWhenTheFishIsGone) {
     eng::GameObject* fish = engine.CreateObject("Fish");
-    fish->transform().localPosition = {0, 0, 0};
+    fish->transform().SetLocalPosition({0, 0, 0});
     auto* runner = fish->AddComponent<SpillRunner>();
     runner->pools = &pools;
     const int applesBefore = pools.FreeCount("Apple");

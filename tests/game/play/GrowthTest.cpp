@@ -90,9 +90,9 @@ TEST_F(GrowthTest, ScaleIsClampedAndAnimatedToTheTarget) {
     player().AddScale(0.5f);
     EXPECT_FLOAT_EQ(player().CurScale, 1.5f);
     StepSeconds(0.45);
-    EXPECT_GT(player().transform().localScale.x, 1.5f);  // the overshoot to 1.2 x target
+    EXPECT_GT(player().transform().LocalScale().x, 1.5f);  // the overshoot to 1.2 x target
     StepSeconds(0.5);
-    EXPECT_NEAR(player().transform().localScale.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(player().transform().LocalScale().x, 1.5f, 1e-4f);
 }
 
 }  // namespace
