@@ -193,6 +193,66 @@ TEST(TransformTest, WorldPositionFollowsParentRotationAndScale) {
     EXPECT_NEAR(c->transform().LocalPosition().z, 1, 1e-4);
 }
 
+// World poses are cached: every way an ancestor can move must reach the
+// descendants that were already read, however deep.
+TEST(TransformTest, CachedWorldPoseFollowsEveryChangeAbove) {
+    Engine engine;
+    GameObject* root = engine.CreateObject("root");
+    GameObject* mid = engine.CreateObject("mid", root);
+    GameObject* leaf = engine.CreateObject("leaf", mid);
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    const eng::Transform& t = leaf->transform();
+    EXPECT_EQ(t.Position(), (eng::Vec3{0, 0, 1}));
+
+    uint64_t seen = t.ChangeCount();
+    auto changedSinceLastLook = [&] {
+        const bool changed = t.ChangeCount() != seen;
+        (void)t.WorldPose();
+        seen = t.ChangeCount();
+        return changed;
+    };
+    EXPECT_FALSE(changedSinceLastLook());
+
+    root->transform().SetLocalPosition({10, 0, 0});
+    EXPECT_TRUE(changedSinceLastLook());
+    EXPECT_EQ(t.Position(), (eng::Vec3{10, 0, 1}));
+
+    mid->transform().SetLocalScale({3, 3, 3});
+    EXPECT_TRUE(changedSinceLastLook());
+    EXPECT_NEAR(t.Position().z, 3, 1e-5);
+
+    root->transform().SetLocalEulerAngles({0, 90, 0});  // +z turns to +x
+    EXPECT_TRUE(changedSinceLastLook());
+    EXPECT_NEAR(t.Position().x, 13, 1e-4);
+    EXPECT_NEAR(t.Position().z, 0, 1e-4);
+
+    // Writing the value it already has is no change.
+    root->transform().SetLocalPosition({10, 0, 0});
+    EXPECT_FALSE(changedSinceLastLook());
+
+    // Two changes before anyone looks: the second must not be lost.
+    root->transform().SetLocalPosition({20, 0, 0});
+    mid->transform().SetLocalScale({1, 1, 1});
+    EXPECT_NEAR(t.Position().x, 21, 1e-4);
+
+    // A new parent without keeping the world position: the leaf now sits under it.
+    GameObject* other = engine.CreateObject("other");
+    other->transform().SetLocalPosition({-5, 0, 0});
+    mid->SetParent(other, false);
+    EXPECT_TRUE(changedSinceLastLook());
+    EXPECT_NEAR(t.Position().x, -5, 1e-4);
+    EXPECT_NEAR(t.Position().z, 1, 1e-4);
+
+    // A copy read during its own copying still lands where its new parent is.
+    struct ReadsPoseWhenCopied : eng::Cloneable<ReadsPoseWhenCopied> {
+        void OnCloned(const eng::CloneMap&) override { (void)transform().Position(); }
+    };
+    GameObject* templ = engine.CreateTemplate("templ");
+    templ->AddComponent<ReadsPoseWhenCopied>();
+    GameObject* copy = engine.Instantiate(*templ, other);
+    EXPECT_EQ(copy->transform().Position(), (eng::Vec3{-5, 0, 0}));
+}
+
 TEST(TransformTest, EulerRoundTrip) {
     for (float y : {0.f, 45.f, 90.f, 179.f, 270.f}) {
         eng::Quat q = eng::Quat::FromEuler({0, y, 0});
