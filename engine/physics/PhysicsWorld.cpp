@@ -27,8 +27,19 @@ constexpr int32 kPositionIterations = 3;
 // Smaller shapes make the solver divide by near-zero areas.
 constexpr float kMinExtent = 0.01f;
 
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+// World units per solver length unit. The solver pads every shape's broad-phase box
+// by a fixed 0.1 of its own units; a fish crossing more than that per step would be
+// taken out of the search tree and put back nearly every step (a third of a whole
+// step's cost). At 4 units per solver unit the padding covers a few steps of
+// swimming, and sizes (0.1 to 20 units) stay in the range the solver's other fixed
+// tolerances are made for. A power of two keeps every conversion exact.
+constexpr float kUnitsPerSolverLength = 4.0f;
+
+// Points, offsets, sizes and velocities go through these; directions do not.
+b2Vec2 ToB2(Vec2 v) { return {v.x / kUnitsPerSolverLength, v.y / kUnitsPerSolverLength}; }
+Vec2 FromB2(const b2Vec2& v) { return {v.x * kUnitsPerSolverLength, v.y * kUnitsPerSolverLength}; }
+float ToB2(float length) { return length / kUnitsPerSolverLength; }
+float FromB2(float length) { return length * kUnitsPerSolverLength; }
 bool IsFinite(float f) { return std::isfinite(f); }
 bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -469,13 +480,13 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
     Vec2 boxHalf{};
     b2FixtureDef fd;
     if (def.shape == ColliderDef::Shape::Circle) {
-        circle.m_radius = ClampExtent(def.radius, "radius");
+        circle.m_radius = ToB2(ClampExtent(def.radius, "radius"));
         circle.m_p = ToB2(offset);
         fd.shape = &circle;
     } else {
         const float angle = IsFinite(def.angleDeg) ? def.angleDeg * kDeg2Rad : 0.0f;
         boxHalf = {ClampExtent(def.halfExtents.x, "half width"), ClampExtent(def.halfExtents.y, "half depth")};
-        box.SetAsBox(boxHalf.x, boxHalf.y, ToB2(offset), angle);
+        box.SetAsBox(ToB2(boxHalf.x), ToB2(boxHalf.y), ToB2(offset), angle);
         fd.shape = &box;
     }
     fd.density = IsFinite(def.density) ? std::max(0.0f, def.density) : 1.0f;
@@ -527,7 +538,7 @@ void PhysicsWorld::SetColliderRadius(ColliderId collider, float radius) {
         log::Warn("physics: SetColliderRadius on a box collider; ignored");
         return;
     }
-    static_cast<b2CircleShape*>(f->GetShape())->m_radius = ClampExtent(radius, "radius");
+    static_cast<b2CircleShape*>(f->GetShape())->m_radius = ToB2(ClampExtent(radius, "radius"));
     b2Body* b = f->GetBody();
     if (b->GetType() == b2_dynamicBody) {
         b->ResetMassData();
@@ -552,7 +563,7 @@ void PhysicsWorld::SetColliderPlacement(ColliderId collider, Vec2 offset, float 
         static_cast<b2CircleShape*>(f->GetShape())->m_p = ToB2(offset);
     } else {
         static_cast<b2PolygonShape*>(f->GetShape())
-            ->SetAsBox(cs->halfExtents.x, cs->halfExtents.y, ToB2(offset), angleDeg * kDeg2Rad);
+            ->SetAsBox(ToB2(cs->halfExtents.x), ToB2(cs->halfExtents.y), ToB2(offset), angleDeg * kDeg2Rad);
     }
     b2Body* b = f->GetBody();
     if (!f->IsSensor() && b->GetType() == b2_dynamicBody) b->ResetMassData();
@@ -566,7 +577,7 @@ void PhysicsWorld::SetColliderPlacement(ColliderId collider, Vec2 offset, float 
 float PhysicsWorld::GetColliderRadius(ColliderId collider) const {
     const Impl::ColliderSlot* cs = impl_->Find(collider);
     if (!cs || cs->fixture->GetType() != b2Shape::e_circle) return 0.0f;
-    return cs->fixture->GetShape()->m_radius;
+    return FromB2(cs->fixture->GetShape()->m_radius);
 }
 
 uint64_t PhysicsWorld::GetColliderUserData(ColliderId collider) const {
@@ -600,7 +611,7 @@ std::vector<OverlapHit> PhysicsWorld::OverlapCircle(Vec2 center, float radius, u
     if (!IsFinite(center) || !IsFinite(radius) || radius <= 0) return hits;
     const Impl& w = *impl_;
     b2CircleShape probe;
-    probe.m_radius = radius;
+    probe.m_radius = ToB2(radius);
     b2Transform at(ToB2(center), b2Rot(0));
     b2AABB box;
     probe.ComputeAABB(&box, at, 0);
@@ -624,7 +635,7 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec2 from, Vec2 to, uint16_t mask, b
     for (size_t home = 0; home < w.worlds.size(); ++home)
         if (w.categories[home].present & mask) w.worlds[home].RayCast(&ray, ToB2(from), ToB2(to));
     if (!ray.hit) return std::nullopt;
-    return RayHit{FromB2(ray.hitPoint), FromB2(ray.hitNormal), ray.hitFraction, w.IdOf(ray.hit),
+    return RayHit{FromB2(ray.hitPoint), Vec2{ray.hitNormal.x, ray.hitNormal.y}, ray.hitFraction, w.IdOf(ray.hit),
                   w.IdOf(ray.hit->GetBody()), w.colliders[Impl::SlotOf(ray.hit)].userData};
 }
 

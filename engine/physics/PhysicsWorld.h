@@ -24,7 +24,7 @@
 // Solid (non-trigger) response still needs a dynamic body: kinematic and static bodies
 // pass through each other, as they would in any rigid-body engine.
 //
-// Box shapes carry a thin skin of 0.01 units (the solver's polygon radius); queries
+// Box shapes carry a thin skin of 0.04 units (the solver's polygon radius); queries
 // and triggers treat boxes as that much larger.
 //
 // Threading: one thread (the game's main thread) owns a world. A moved-from world may

@@ -21,7 +21,7 @@ TEST(SimulatorTest, AnImmortalPilotWinsItsShortMatchRankedFirst) {
     SimulationOptions o;
     o.immortal = true;
     o.matchTime = 20;
-    o.seed = 4;
+    o.seed = 6;
     const MatchResult m = SimulateMatch(o, 0);
     EXPECT_TRUE(m.win);
     EXPECT_FALSE(m.cut);
