@@ -75,14 +75,17 @@ void Engine::Tick() {
     }
     pendingStart_.clear();
 
-    auto forEachLive = [this](bool Component::*uses, auto&& fn) {
-        size_t n = ticking_.size();
+    // Components registered during a pass join it from the next frame on (the count is
+    // taken first); the list is read by index because a call may register others.
+    auto forEachLive = [this](Phase phase, bool Component::*uses, auto&& fn) {
+        std::vector<Component*>& list = phases_[phase].members;
+        const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = ticking_[i];
-            if (!c || !(c->*uses) || !c->started_ || !c->IsActiveAndEnabled()) continue;
+            Component* c = list[i];
+            if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
             fn(c);
             // Read again: the call may have destroyed and unregistered it.
-            if (ticking_[i] == c && !c->usesFixedUpdate_ && !c->usesUpdate_ && !c->usesLateUpdate_) StopTicking(c);
+            if (list[i] == c && !(c->*uses)) LeavePhase(c, phase);
         }
     };
 
@@ -91,7 +94,7 @@ void Engine::Tick() {
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
     while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < 4) {
-        forEachLive(&Component::usesFixedUpdate_, [](Component* c) { c->FixedUpdate(); });
+        forEachLive(kFixedPhase, &Component::usesFixedUpdate_, [](Component* c) { c->FixedUpdate(); });
         for (auto& s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
         fixedAccumulator_ -= time_.fixedDeltaTime;
         ++steps;
@@ -99,10 +102,10 @@ void Engine::Tick() {
     if (steps == 4) fixedAccumulator_ = std::min(fixedAccumulator_, double(time_.fixedDeltaTime));
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-    forEachLive(&Component::usesUpdate_, [](Component* c) { c->Update(); });
+    forEachLive(kUpdatePhase, &Component::usesUpdate_, [](Component* c) { c->Update(); });
     routines_.ResumeUpdatePhase();
     for (auto& s : systems_) s->Update(*this);
-    forEachLive(&Component::usesLateUpdate_, [](Component* c) { c->LateUpdate(); });
+    forEachLive(kLatePhase, &Component::usesLateUpdate_, [](Component* c) { c->LateUpdate(); });
     routines_.ResumeEndOfFramePhase();
     for (auto& s : systems_) s->EndOfFrame(*this);
 
@@ -118,17 +121,20 @@ void Engine::Register(Component* c) {
     if (c->registryIndex_ >= 0) return;
     c->registryIndex_ = static_cast<long>(registry_.size());
     registry_.push_back(c);
-    if (c->usesFixedUpdate_ || c->usesUpdate_ || c->usesLateUpdate_) {
-        c->tickIndex_ = static_cast<long>(ticking_.size());
-        ticking_.push_back(c);
+    const bool uses[kPhaseCount] = {c->usesFixedUpdate_, c->usesUpdate_, c->usesLateUpdate_};
+    for (size_t p = 0; p < kPhaseCount; ++p) {
+        if (!uses[p]) continue;
+        c->phaseSlot_[p] = static_cast<long>(phases_[p].members.size());
+        phases_[p].members.push_back(c);
     }
 }
 
-void Engine::StopTicking(Component* c) {
-    if (c->tickIndex_ < 0) return;
-    ticking_[static_cast<size_t>(c->tickIndex_)] = nullptr;
-    c->tickIndex_ = -1;
-    ++tickingHoles_;
+void Engine::LeavePhase(Component* c, Phase phase) {
+    long& slot = c->phaseSlot_[phase];
+    if (slot < 0) return;
+    phases_[phase].members[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+    ++phases_[phase].holes;
 }
 
 void Engine::Unregister(Component* c) {
@@ -136,7 +142,7 @@ void Engine::Unregister(Component* c) {
     registry_[static_cast<size_t>(c->registryIndex_)] = nullptr;
     c->registryIndex_ = -1;
     ++registryHoles_;
-    StopTicking(c);
+    for (size_t p = 0; p < kPhaseCount; ++p) LeavePhase(c, static_cast<Phase>(p));
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -146,10 +152,12 @@ void Engine::CompactRegistry() {
         for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = static_cast<long>(i);
         registryHoles_ = 0;
     }
-    if (tickingHoles_ != 0) {
-        ticking_.erase(std::remove(ticking_.begin(), ticking_.end(), nullptr), ticking_.end());
-        for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = static_cast<long>(i);
-        tickingHoles_ = 0;
+    for (size_t p = 0; p < kPhaseCount; ++p) {
+        PhaseList& list = phases_[p];
+        if (list.holes == 0) continue;
+        std::erase(list.members, nullptr);
+        for (size_t i = 0; i < list.members.size(); ++i) list.members[i]->phaseSlot_[p] = static_cast<long>(i);
+        list.holes = 0;
     }
 }
 

@@ -258,12 +258,17 @@ private:
     std::vector<std::shared_ptr<GameObject>> templates_;
     std::vector<Component*> registry_;
     size_t registryHoles_ = 0;
-    // The registered components that may still use a frame phase, in registration
-    // order. One found to use none of them leaves it for good: most components
-    // (colliders, bodies, data holders) never do anything per frame.
-    std::vector<Component*> ticking_;
-    size_t tickingHoles_ = 0;
-    void StopTicking(Component* c);
+    // Per frame phase (fixed, update, late), the registered components that may still
+    // use it, in registration order. One found not to use a phase leaves that phase's
+    // list for good: most components (colliders, bodies, data holders) do nothing per
+    // frame, and most that do use only one phase.
+    enum Phase : size_t { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
+    struct PhaseList {
+        std::vector<Component*> members;
+        size_t holes = 0;
+    };
+    std::array<PhaseList, kPhaseCount> phases_;
+    void LeavePhase(Component* c, Phase phase);
     std::vector<Component*> pendingStart_;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
     std::vector<std::pair<Component*, std::weak_ptr<int>>> componentDestroyQueue_;

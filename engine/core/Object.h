@@ -26,6 +26,7 @@
 // Engine::Instantiate deep-copies a template (or any object) into a scene.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -208,7 +209,7 @@ private:
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
     long registryIndex_ = -1;      // slot in the engine's update list, -1 when absent
-    long tickIndex_ = -1;          // slot in the engine's per-frame list, -1 when absent
+    std::array<long, 3> phaseSlot_{-1, -1, -1};  // slot in each of the engine's phase lists, -1 when absent
     // Expires when the component is freed; lets Ref<T> notice a component removed
     // from a living object.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
