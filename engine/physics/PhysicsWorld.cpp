@@ -241,6 +241,17 @@ struct PhysicsWorld::Impl {
         return {i, bodies[i].generation};
     }
 
+    /// Empties a world's list of moved shapes without a step.
+    static void ForgetMoves(b2World& world) {
+        struct NoPairs {
+            void AddPair(void*, void*) {}
+        } sink;
+        // Box2D hands out its contact manager as const only; the world itself is ours
+        // and not const, so the cast is sound.
+        auto& broadPhase = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+        broadPhase.UpdatePairs(&sink);
+    }
+
     bool RefuseWhileStepping(const char* what) const {
         if (!world.IsLocked()) return false;
         log::Error("physics: {} called during Step; ignored", what);
@@ -596,8 +607,9 @@ void PhysicsWorld::Step(float dt) {
     w.pendingEvents.clear();
     w.world.Step(dt, kVelocityIterations, kPositionIterations);
     // The query-only worlds never solve anything, but their broad phases remember
-    // every moved shape until a step looks for pairs (static ones make none).
-    for (size_t home = Impl::kQuery; home < w.worlds.size(); ++home) w.worlds[home].Step(0, 1, 1);
+    // every moved shape until pairs are looked for. Their shapes pair with nothing, so
+    // the pair search is run with a sink instead of a whole (timed, locked) step.
+    for (size_t home = Impl::kQuery; home < w.worlds.size(); ++home) w.ForgetMoves(w.worlds[home]);
     w.RefreshTriggers();
 }
 
