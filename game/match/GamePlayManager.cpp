@@ -92,6 +92,8 @@ void GamePlayManager::Start() {
     tryFishId.clear();
     PlayerList.clear();
     pointSlots.clear();
+    slotFish.clear();
+    slotOfId.clear();
     freeSlots.clear();
     rankingSlot.clear();
     ranking.clear();
@@ -433,14 +435,19 @@ void GamePlayManager::AddPlayer(int id, FishBehavior& fish) {
 
 void GamePlayManager::RemovePlayer(int id) {
     PlayerList.erase(id);
-    for (size_t i = 0; i < pointSlots.size(); ++i) {
-        if (pointSlots[i] && pointSlots[i]->fID == id) {
-            pointSlots[i].reset();
-            freeSlots.push_back(i);
-            break;
-        }
+    size_t first = ranking.size();
+    if (auto it = slotOfId.find(id); it != slotOfId.end()) {
+        const size_t slot = it->second;
+        first = RankPosition(pointSlots[slot]->fPoint, slot);
+        ranking.erase(ranking.begin() + static_cast<long>(first));
+        rankingSlot.erase(rankingSlot.begin() + static_cast<long>(first));
+        pointSlots[slot].reset();
+        slotFish[slot] = nullptr;
+        freeSlots.push_back(slot);
+        slotOfId.erase(it);
     }
-    NotifyPointChanged(-1, 0);
+    // Everyone below the removed entry moved up a place.
+    FinishRanking(first, ranking.size());
 }
 
 std::vector<FishPoint> GamePlayManager::PointTableOrder() const {
@@ -450,72 +457,81 @@ std::vector<FishPoint> GamePlayManager::PointTableOrder() const {
     return out;
 }
 
+namespace {
+// Ranking order: points descending, equal points by slot (registration order).
+bool RanksBefore(int pointA, size_t slotA, int pointB, size_t slotB) {
+    return pointA > pointB || (pointA == pointB && slotA < slotB);
+}
+}  // namespace
+
+size_t GamePlayManager::RankPosition(int point, size_t slot, size_t lo, size_t hi) const {
+    hi = std::min(hi, ranking.size());
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (RanksBefore(ranking[mid].fPoint, rankingSlot[mid], point, slot)) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+// The ranking is kept sorted as points change: an entry whose points changed is found
+// by binary search and rotated to its new place, so a change costs the places it
+// passes rather than a sort or a scan of the whole field (a crowded match changes
+// points many times per frame).
 void GamePlayManager::NotifyPointChanged(int id, int point) {
-    auto slot = std::find_if(pointSlots.begin(), pointSlots.end(),
-                             [id](const std::optional<FishPoint>& s) { return s && s->fID == id; });
-    bool structural = true;  // the set of entries changed: rebuild the whole order
-    if (slot != pointSlots.end()) {
-        (*slot)->fPoint = point;
-        structural = false;
-    } else if (auto it = PlayerList.find(id); it != PlayerList.end() && it->second) {
-        FishPoint entry{id, point, it->second->Data.Name};
+    size_t first = 0, last = ranking.size();  // the places that may have changed
+    if (auto it = slotOfId.find(id); it != slotOfId.end()) {
+        const size_t slot = it->second;
+        FishPoint& entry = *pointSlots[slot];
+        const size_t from = RankPosition(entry.fPoint, slot);
+        const bool up = RanksBefore(point, slot, entry.fPoint, slot);
+        entry.fPoint = point;
+        ranking[from].fPoint = point;
+        const auto at = [](size_t i) { return static_cast<long>(i); };
+        if (up) {
+            const size_t to = RankPosition(point, slot, 0, from);
+            std::rotate(ranking.begin() + at(to), ranking.begin() + at(from), ranking.begin() + at(from + 1));
+            std::rotate(rankingSlot.begin() + at(to), rankingSlot.begin() + at(from), rankingSlot.begin() + at(from + 1));
+            first = to;
+            last = from + 1;
+        } else {
+            const size_t end = RankPosition(point, slot, from + 1);  // one past the new place
+            std::rotate(ranking.begin() + at(from), ranking.begin() + at(from + 1), ranking.begin() + at(end));
+            std::rotate(rankingSlot.begin() + at(from), rankingSlot.begin() + at(from + 1), rankingSlot.begin() + at(end));
+            first = from;
+            last = end;
+        }
+    } else if (auto fish = PlayerList.find(id); fish != PlayerList.end() && fish->second) {
+        size_t slot;
         if (!freeSlots.empty()) {
-            pointSlots[freeSlots.back()] = entry;
+            slot = freeSlots.back();
             freeSlots.pop_back();
         } else {
-            pointSlots.push_back(entry);
+            slot = pointSlots.size();
+            pointSlots.emplace_back();
+            slotFish.emplace_back();
         }
+        pointSlots[slot] = FishPoint{id, point, fish->second->Data.Name};
+        slotFish[slot] = fish->second;
+        slotOfId[id] = slot;
+        first = RankPosition(point, slot);
+        ranking.insert(ranking.begin() + static_cast<long>(first), *pointSlots[slot]);
+        rankingSlot.insert(rankingSlot.begin() + static_cast<long>(first), slot);
+        last = ranking.size();  // everyone below moved down a place
     }
+    FinishRanking(first, last);
+}
+
+void GamePlayManager::FinishRanking(size_t first, size_t last) {
     const int playerId = Player ? Player->Data.Id : 0;
-    // Places [first, last) are the ones that may have changed.
-    size_t first = 0, last = 0;
-    if (structural || ranking.size() != rankingSlot.size()) {
-        // Points descending; equal points keep the slot (registration) order.
-        ranking.clear();
-        rankingSlot.clear();
-        for (size_t i = 0; i < pointSlots.size(); ++i) {
-            if (!pointSlots[i]) continue;
-            ranking.push_back(*pointSlots[i]);
-            rankingSlot.push_back(i);
-        }
-        std::vector<size_t> order(ranking.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [this](size_t a, size_t b) { return ranking[a].fPoint > ranking[b].fPoint; });
-        std::vector<FishPoint> sorted;
-        std::vector<size_t> sortedSlots;
-        for (size_t i : order) {
-            sorted.push_back(ranking[i]);
-            sortedSlots.push_back(rankingSlot[i]);
-        }
-        ranking = std::move(sorted);
-        rankingSlot = std::move(sortedSlots);
-        last = ranking.size();
-    } else {
-        // One entry moved: take it out and put it back where (points, slot) orders it,
-        // so a busy field costs a shift per change instead of a full sort.
-        const size_t slotIndex = static_cast<size_t>(slot - pointSlots.begin());
-        const size_t from = static_cast<size_t>(
-            std::find(rankingSlot.begin(), rankingSlot.end(), slotIndex) - rankingSlot.begin());
-        ranking.erase(ranking.begin() + static_cast<long>(from));
-        rankingSlot.erase(rankingSlot.begin() + static_cast<long>(from));
-        size_t to = 0;
-        while (to < ranking.size() && (ranking[to].fPoint > point ||
-                                       (ranking[to].fPoint == point && rankingSlot[to] < slotIndex)))
-            ++to;
-        ranking.insert(ranking.begin() + static_cast<long>(to), **slot);
-        rankingSlot.insert(rankingSlot.begin() + static_cast<long>(to), slotIndex);
-        first = std::min(from, to);
-        last = std::max(from, to) + 1;
-    }
     for (size_t i = first; i < last && i < ranking.size(); ++i) {
         const int place = static_cast<int>(i) + 1;
-        if (auto it = PlayerList.find(ranking[i].fID); it != PlayerList.end() && it->second)
-            it->second->SetCrown(place);
+        if (FishBehavior* f = slotFish[rankingSlot[i]].get()) f->SetCrown(place);
         if (ranking[i].fID == playerId) PlayerRanking = place;
     }
-    if (UIRanking)
-        UIRanking->UpdateRanking(std::vector<FishPoint>(ranking.begin(), ranking.begin() + std::min<size_t>(5, ranking.size())));
+    constexpr size_t kBoardRows = 5;
+    if (UIRanking && first < kBoardRows)
+        UIRanking->UpdateRanking(std::vector<FishPoint>(ranking.begin(), ranking.begin() + static_cast<long>(std::min(kBoardRows, ranking.size()))));
     if (UIGame) UIGame->UpdateRank(PlayerRanking);
     if (Player) Player->UpdateRanking(PlayerRanking);
 }

@@ -16,10 +16,12 @@
 // the player ranks first. (The continue panel is not offered.)
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -148,9 +150,15 @@ private:
     // The ranking table: entries live in slots; a removal frees its slot and the next
     // new entry takes the most recently freed one (this decides the tie order).
     std::vector<std::optional<FishPoint>> pointSlots;
+    std::vector<eng::Ref<FishBehavior>> slotFish;  // the fish of each slot
+    std::unordered_map<int, size_t> slotOfId;
     std::vector<size_t> freeSlots;
-    std::vector<FishPoint> ranking;
+    std::vector<FishPoint> ranking;   // sorted: points descending, then slot
     std::vector<size_t> rankingSlot;  // pointSlots index of each ranking entry
+    /// Where (point, slot) stands, or would stand, among ranking places [lo, hi).
+    size_t RankPosition(int point, size_t slot, size_t lo = 0, size_t hi = SIZE_MAX) const;
+    /// Hands out places [first, last) again and tells the board, the HUD and the player.
+    void FinishRanking(size_t first, size_t last);
     unsigned long long energyConnection = 0;
 };
 
