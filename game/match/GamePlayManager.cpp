@@ -96,7 +96,6 @@ void GamePlayManager::Start() {
     slotOfId.clear();
     freeSlots.clear();
     rankingSlot.clear();
-    ranking.clear();
     const auto& cfg = Tuning();
     const float matchTime = static_cast<float>(TutorialSession() < 0 ? cfg.TimeMatch : cfg.TimeMatchTuutorial);
     timeGamePlay = totalTimeGamePlay = matchTime;
@@ -435,11 +434,10 @@ void GamePlayManager::AddPlayer(int id, FishBehavior& fish) {
 
 void GamePlayManager::RemovePlayer(int id) {
     PlayerList.erase(id);
-    size_t first = ranking.size();
+    size_t first = rankingSlot.size();
     if (auto it = slotOfId.find(id); it != slotOfId.end()) {
         const size_t slot = it->second;
         first = RankPosition(pointSlots[slot]->fPoint, slot);
-        ranking.erase(ranking.begin() + static_cast<long>(first));
         rankingSlot.erase(rankingSlot.begin() + static_cast<long>(first));
         pointSlots[slot].reset();
         slotFish[slot] = nullptr;
@@ -447,7 +445,13 @@ void GamePlayManager::RemovePlayer(int id) {
         slotOfId.erase(it);
     }
     // Everyone below the removed entry moved up a place.
-    FinishRanking(first, ranking.size());
+    FinishRanking(first, rankingSlot.size());
+}
+
+std::vector<FishPoint> GamePlayManager::Ranking(size_t count) const {
+    std::vector<FishPoint> out;
+    for (size_t i = 0; i < rankingSlot.size() && i < count; ++i) out.push_back(*pointSlots[rankingSlot[i]]);
+    return out;
 }
 
 std::vector<FishPoint> GamePlayManager::PointTableOrder() const {
@@ -465,10 +469,10 @@ bool RanksBefore(int pointA, size_t slotA, int pointB, size_t slotB) {
 }  // namespace
 
 size_t GamePlayManager::RankPosition(int point, size_t slot, size_t lo, size_t hi) const {
-    hi = std::min(hi, ranking.size());
+    hi = std::min(hi, rankingSlot.size());
     while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
-        if (RanksBefore(ranking[mid].fPoint, rankingSlot[mid], point, slot)) lo = mid + 1;
+        if (RanksBefore(pointSlots[rankingSlot[mid]]->fPoint, rankingSlot[mid], point, slot)) lo = mid + 1;
         else hi = mid;
     }
     return lo;
@@ -479,28 +483,25 @@ size_t GamePlayManager::RankPosition(int point, size_t slot, size_t lo, size_t h
 // passes rather than a sort or a scan of the whole field (a crowded match changes
 // points many times per frame).
 void GamePlayManager::NotifyPointChanged(int id, int point) {
-    size_t first = 0, last = ranking.size();  // the places that may have changed
+    size_t first = 0, last = rankingSlot.size();  // the places that may have changed
     if (auto it = slotOfId.find(id); it != slotOfId.end()) {
         const size_t slot = it->second;
         FishPoint& entry = *pointSlots[slot];
         const size_t from = RankPosition(entry.fPoint, slot);
         const bool up = RanksBefore(point, slot, entry.fPoint, slot);
-        entry.fPoint = point;
-        ranking[from].fPoint = point;
         const auto at = [](size_t i) { return static_cast<long>(i); };
         if (up) {
             const size_t to = RankPosition(point, slot, 0, from);
-            std::rotate(ranking.begin() + at(to), ranking.begin() + at(from), ranking.begin() + at(from + 1));
             std::rotate(rankingSlot.begin() + at(to), rankingSlot.begin() + at(from), rankingSlot.begin() + at(from + 1));
             first = to;
             last = from + 1;
         } else {
             const size_t end = RankPosition(point, slot, from + 1);  // one past the new place
-            std::rotate(ranking.begin() + at(from), ranking.begin() + at(from + 1), ranking.begin() + at(end));
             std::rotate(rankingSlot.begin() + at(from), rankingSlot.begin() + at(from + 1), rankingSlot.begin() + at(end));
             first = from;
             last = end;
         }
+        entry.fPoint = point;
     } else if (auto fish = PlayerList.find(id); fish != PlayerList.end() && fish->second) {
         size_t slot;
         if (!freeSlots.empty()) {
@@ -515,23 +516,22 @@ void GamePlayManager::NotifyPointChanged(int id, int point) {
         slotFish[slot] = fish->second;
         slotOfId[id] = slot;
         first = RankPosition(point, slot);
-        ranking.insert(ranking.begin() + static_cast<long>(first), *pointSlots[slot]);
         rankingSlot.insert(rankingSlot.begin() + static_cast<long>(first), slot);
-        last = ranking.size();  // everyone below moved down a place
+        last = rankingSlot.size();  // everyone below moved down a place
     }
     FinishRanking(first, last);
 }
 
 void GamePlayManager::FinishRanking(size_t first, size_t last) {
     const int playerId = Player ? Player->Data.Id : 0;
-    for (size_t i = first; i < last && i < ranking.size(); ++i) {
+    for (size_t i = first; i < last && i < rankingSlot.size(); ++i) {
         const int place = static_cast<int>(i) + 1;
-        if (FishBehavior* f = slotFish[rankingSlot[i]].get()) f->SetCrown(place);
-        if (ranking[i].fID == playerId) PlayerRanking = place;
+        const size_t slot = rankingSlot[i];
+        if (FishBehavior* f = slotFish[slot].get()) f->SetCrown(place);
+        if (pointSlots[slot]->fID == playerId) PlayerRanking = place;
     }
     constexpr size_t kBoardRows = 5;
-    if (UIRanking && first < kBoardRows)
-        UIRanking->UpdateRanking(std::vector<FishPoint>(ranking.begin(), ranking.begin() + static_cast<long>(std::min(kBoardRows, ranking.size()))));
+    if (UIRanking && first < kBoardRows) UIRanking->UpdateRanking(Ranking(kBoardRows));
     if (UIGame) UIGame->UpdateRank(PlayerRanking);
     if (Player) Player->UpdateRanking(PlayerRanking);
 }

@@ -111,8 +111,8 @@ public:
     void NotifyPointChanged(int id, int point);
     /// The ranking entries in the order equal points keep (see NotifyPointChanged).
     std::vector<FishPoint> PointTableOrder() const;
-    /// The last ranking, highest first.
-    const std::vector<FishPoint>& Ranking() const { return ranking; }
+    /// The first `count` places of the ranking, highest first.
+    std::vector<FishPoint> Ranking(size_t count = SIZE_MAX) const;
 
     void OnStrikeAction(StrikeData strikeData, std::function<void()> successAction);
     void OnChannelingAction(bool enable);
@@ -153,8 +153,8 @@ private:
     std::vector<eng::Ref<FishBehavior>> slotFish;  // the fish of each slot
     std::unordered_map<int, size_t> slotOfId;
     std::vector<size_t> freeSlots;
-    std::vector<FishPoint> ranking;   // sorted: points descending, then slot
-    std::vector<size_t> rankingSlot;  // pointSlots index of each ranking entry
+    // The pointSlots index of each place, sorted by points descending, then slot.
+    std::vector<size_t> rankingSlot;
     /// Where (point, slot) stands, or would stand, among ranking places [lo, hi).
     size_t RankPosition(int point, size_t slot, size_t lo = 0, size_t hi = SIZE_MAX) const;
     /// Hands out places [first, last) again and tells the board, the HUD and the player.
