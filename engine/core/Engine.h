@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -203,13 +205,21 @@ public:
         auto s = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = s.get();
         systems_.push_back(std::move(s));
+        systemLookups_.clear();  // a type remembered as missing may be here now
         return raw;
     }
+    /// The first system of type T (or derived from it). Remembered per type: systems
+    /// are looked up many times per frame and never removed.
     template <typename T>
     T* GetSystem() const {
+        const std::type_info* key = &typeid(T);
+        for (const auto& [type, system] : systemLookups_)
+            if (type == key) return static_cast<T*>(system);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        systemLookups_.emplace_back(key, found);
+        return found;
     }
 
     /// Raised when an object is about to be freed.
@@ -276,6 +286,7 @@ private:
     RoutineScheduler routines_;
     Input input_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    mutable std::vector<std::pair<const std::type_info*, EngineSystem*>> systemLookups_;
 };
 
 }  // namespace eng

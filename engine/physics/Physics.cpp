@@ -212,14 +212,28 @@ PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
 }
 
 uint64_t PhysicsSystem::Register(Collider* c) {
-    uint64_t k = nextKey_++;
-    colliders_[k] = c;
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[index].collider = c;
+    const uint64_t k = (static_cast<uint64_t>(slots_[index].generation) << 32) | index;
     if (c->reportStay) ++stayListeners_;
     return k;
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
-    if (colliders_.erase(c->key_) && c->reportStay) --stayListeners_;
+    const auto index = static_cast<uint32_t>(c->key_);
+    if (FromKey(c->key_) != c) return;
+    Slot& slot = slots_[index];
+    slot.collider = nullptr;
+    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    freeSlots_.push_back(index);
+    if (c->reportStay) --stayListeners_;
 }
 
 void PhysicsSystem::ForEachComponent(GameObject& o, const std::function<void(Component&)>& fn) {
@@ -232,13 +246,16 @@ void PhysicsSystem::ForEachComponent(GameObject& o, const std::function<void(Com
 }
 
 Collider* PhysicsSystem::FromKey(uint64_t key) const {
-    auto it = colliders_.find(key);
-    return it == colliders_.end() ? nullptr : it->second;
+    const auto index = static_cast<uint32_t>(key);
+    if (index >= slots_.size() || slots_[index].generation != static_cast<uint32_t>(key >> 32)) return nullptr;
+    return slots_[index].collider;
 }
 
 void PhysicsSystem::FixedStep(Engine&, float dt) {
     // Bring the world in line with what game code did to transforms.
-    for (auto& [key, c] : colliders_) {
+    for (const Slot& slot : slots_) {
+        Collider* c = slot.collider;
+        if (!c) continue;
         const bool remembers = c->isStatic && c->ownBody_.IsValid();
         if (remembers && c->PlacementUnchanged()) continue;
         const Transform::Pose pose = c->transform().WorldPose();

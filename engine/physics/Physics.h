@@ -179,8 +179,15 @@ private:
     static void ForEachComponent(GameObject& o, const std::function<void(Component&)>& fn);
 
     PhysicsWorld world_;
-    uint64_t nextKey_ = 1;
-    std::unordered_map<uint64_t, Collider*> colliders_;
+    // Registered colliders by slot. A key is the slot and the slot's generation, so a
+    // key left in a trigger event by a collider that is gone finds nothing even after
+    // its slot was reused; looking one up is an index, not a search.
+    struct Slot {
+        Collider* collider = nullptr;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
     std::vector<Rigidbody*> bodies_;
     int stayListeners_ = 0;  // registered colliders with reportStay
 };

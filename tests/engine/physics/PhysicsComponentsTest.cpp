@@ -55,6 +55,31 @@ TEST(PhysicsComponentsTest, TriggerEnterAndExitReachComponentsOfBothMovingSides)
     EXPECT_EQ(events, (std::vector<std::string>{"glove:exit:fish", "fish:exit:glove"}));
 }
 
+// The exit of a pair whose solid was destroyed is still pending when a new collider
+// takes the freed registry slot: it must reach nobody, least of all the newcomer.
+TEST(PhysicsComponentsTest, APendingExitOfADestroyedColliderNeverReachesTheColliderThatReusesItsSlot) {
+    Engine engine;
+    std::vector<std::string> events;
+    GameObject* zone = MakeCircle(engine, "zone", {0, 0}, 2, true);
+    zone->AddComponent<Listener>()->out = &events;
+    GameObject* fish = MakeCircle(engine, "fish", {0.5f, 0}, 0.5f, false);
+    fish->AddComponent<eng::Rigidbody>();
+    engine.StepFrame(0.02);
+    ASSERT_EQ(events, (std::vector<std::string>{"zone:enter:fish"}));
+    events.clear();
+
+    engine.DestroyImmediate(fish);
+    GameObject* newcomer = MakeCircle(engine, "newcomer", {40, 0}, 0.5f, false);
+    newcomer->AddComponent<Listener>()->out = &events;
+    for (int i = 0; i < 3; ++i) engine.StepFrame(0.02);
+    EXPECT_TRUE(events.empty()) << events.front();
+    // The newcomer is a collider like any other once it does touch something.
+    newcomer->transform().SetPosition({1, 0, 0});
+    newcomer->AddComponent<eng::Rigidbody>();
+    engine.StepFrame(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"zone:enter:newcomer", "newcomer:enter:zone"}));
+}
+
 TEST(PhysicsComponentsTest, OverlapQueryFindsCollidersAndFollowsScaleAndActivation) {
     Engine engine;
     GameObject* a = MakeCircle(engine, "a", {0, 0}, 0.5f, false);
