@@ -329,8 +329,10 @@ void PhysicsSystem::Deliver(const TriggerEvent& e, bool enter) {
 std::vector<Collider*> PhysicsSystem::OverlapCircle(Vec2 center, float radius, uint16_t mask,
                                                    bool includeTriggers) const {
     std::vector<Collider*> out;
-    for (const auto& h : world_.OverlapCircle(center, radius, mask, includeTriggers))
-        if (Collider* c = FromKey(h.userData)) out.push_back(c);
+    ForEachOverlap(center, radius, mask, includeTriggers, [&out](Collider& c) {
+        out.push_back(&c);
+        return true;
+    });
     return out;
 }
 

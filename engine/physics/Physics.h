@@ -159,6 +159,21 @@ public:
     /// Colliders whose shape overlaps the circle around `center` (world x–z).
     std::vector<Collider*> OverlapCircle(Vec2 center, float radius, uint16_t mask = 0xFFFF,
                                          bool includeTriggers = true) const;
+    /// OverlapCircle without the list: `visit(Collider&)` for each, in the same order,
+    /// until it returns false (see PhysicsWorld::ForEachOverlap). Returns false when a
+    /// visit stopped the walk.
+    template <typename Visit>
+    bool ForEachOverlap(Vec2 center, float radius, uint16_t mask, bool includeTriggers, Visit&& visit) const {
+        return world_.ForEachOverlap(center, radius, mask, includeTriggers, [&](const OverlapHit& h) {
+            Collider* c = FromKey(h.userData);
+            return !c || visit(*c);
+        });
+    }
+    /// Whether any collider overlapping the circle satisfies `pred(Collider&)`.
+    template <typename Pred>
+    bool AnyOverlap(Vec2 center, float radius, uint16_t mask, bool includeTriggers, Pred&& pred) const {
+        return !ForEachOverlap(center, radius, mask, includeTriggers, [&](Collider& c) { return !pred(c); });
+    }
     struct Hit {
         Collider* collider = nullptr;
         Vec2 point;

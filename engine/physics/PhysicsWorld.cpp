@@ -130,6 +130,27 @@ void CollectFixtures(const b2World& world, const b2AABB& box, std::vector<b2Fixt
     bp.Query(&collect, box);
 }
 
+// The same walk handing each candidate to `offer`, which returns false to stop.
+template <typename Offer>
+class BroadPhaseWalker {
+public:
+    BroadPhaseWalker(const b2BroadPhase& bp, Offer& offer) : bp_(bp), offer_(offer) {}
+    bool QueryCallback(int32 proxyId) {
+        return offer_(static_cast<const b2FixtureProxy*>(bp_.GetUserData(proxyId))->fixture);
+    }
+
+private:
+    const b2BroadPhase& bp_;
+    Offer& offer_;
+};
+
+template <typename Offer>
+void WalkFixtures(const b2World& world, const b2AABB& box, Offer& offer) {
+    const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+    BroadPhaseWalker<Offer> walk(bp, offer);
+    bp.Query(&walk, box);
+}
+
 class ClosestRay final : public b2RayCastCallback {
 public:
     ClosestRay(uint16_t mask, bool includeTriggers) : mask_(mask), includeTriggers_(includeTriggers) {}
@@ -620,24 +641,37 @@ std::vector<TriggerPair> PhysicsWorld::TriggerStays() const { return impl_->stay
 std::vector<OverlapHit> PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint16_t mask,
                                                     bool includeTriggers) const {
     std::vector<OverlapHit> hits;
-    if (!IsFinite(center) || !IsFinite(radius) || radius <= 0) return hits;
+    ForEachOverlap(center, radius, mask, includeTriggers, [&hits](const OverlapHit& h) {
+        hits.push_back(h);
+        return true;
+    });
+    return hits;
+}
+
+bool PhysicsWorld::VisitOverlaps(Vec2 center, float radius, uint16_t mask, bool includeTriggers,
+                                 bool (*visit)(void*, const OverlapHit&), void* context) const {
+    if (!IsFinite(center) || !IsFinite(radius) || radius <= 0) return true;
     const Impl& w = *impl_;
     b2CircleShape probe;
     probe.m_radius = ToB2(radius);
-    b2Transform at(ToB2(center), b2Rot(0));
+    const b2Transform at(ToB2(center), b2Rot(0));
     b2AABB box;
     probe.ComputeAABB(&box, at, 0);
-    auto accept = [mask, includeTriggers](const b2Fixture* f) { return QueryAccepts(f, mask, includeTriggers); };
-    for (size_t home = 0; home < w.worlds.size(); ++home) {
+    // Candidates are tested and handed over during the tree walk itself: no list, and
+    // a visitor that has what it wanted stops the walk.
+    bool stopped = false;
+    auto offer = [&](const b2Fixture* f) {
+        if (!QueryAccepts(f, mask, includeTriggers)) return true;
+        if (!Overlap(&probe, 0, at, f->GetShape(), 0, f->GetBody()->GetTransform())) return true;
+        const OverlapHit hit{w.IdOf(f), w.IdOf(f->GetBody()), w.colliders[Impl::SlotOf(f)].userData};
+        stopped = !visit(context, hit);
+        return !stopped;
+    };
+    for (size_t home = 0; home < w.worlds.size() && !stopped; ++home) {
         if (!(w.categories[home].present & mask)) continue;
-        CollectFixtures(w.worlds[home], box, w.scratch, accept);
-        for (const b2Fixture* f : w.scratch) {
-            if (!Overlap(&probe, 0, at, f->GetShape(), 0, f->GetBody()->GetTransform())) continue;
-            uint32_t slot = Impl::SlotOf(f);
-            hits.push_back({w.IdOf(f), w.IdOf(f->GetBody()), w.colliders[slot].userData});
-        }
+        WalkFixtures(w.worlds[home], box, offer);
     }
-    return hits;
+    return !stopped;
 }
 
 std::optional<RayHit> PhysicsWorld::RayCast(Vec2 from, Vec2 to, uint16_t mask, bool includeTriggers) const {

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -222,6 +223,14 @@ public:
     /// non-finite centre or a radius <= 0.
     std::vector<OverlapHit> OverlapCircle(Vec2 center, float radius, uint16_t mask = 0xFFFF,
                                           bool includeTriggers = true) const;
+    /// OverlapCircle without the list: `visit(const OverlapHit&)` is called for each
+    /// hit, in the same order, until it returns false. It may run queries of its own
+    /// but must not change the world. Returns false when a visit stopped the walk.
+    template <typename Visit>
+    bool ForEachOverlap(Vec2 center, float radius, uint16_t mask, bool includeTriggers, Visit&& visit) const {
+        auto call = [](void* v, const OverlapHit& h) { return (*static_cast<std::remove_reference_t<Visit>*>(v))(h); };
+        return VisitOverlaps(center, radius, mask, includeTriggers, call, &visit);
+    }
     /// The hit closest to `from` along the segment from → to, with the same filtering
     /// as OverlapCircle. A ray starting inside a shape does not hit that shape. Empty
     /// when nothing is hit or the segment is degenerate.
@@ -229,6 +238,8 @@ public:
                                   bool includeTriggers = false) const;
 
 private:
+    bool VisitOverlaps(Vec2 center, float radius, uint16_t mask, bool includeTriggers,
+                       bool (*visit)(void*, const OverlapHit&), void* context) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

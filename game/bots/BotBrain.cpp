@@ -58,9 +58,8 @@ FishBehavior* BotBrain::FishOf(const eng::Collider& collider) {
 bool BotBrain::IsHiddenInGrass(eng::Engine& engine, eng::Vec3 position, eng::Vec3 viewer) {
     // The distance test is the cheap one: a bot near the player is shown without a query.
     if (PlaneDistance(position, viewer) <= kSeeRange) return false;
-    for (eng::Collider* c : eng::PhysicsSystem::Of(engine).OverlapCircle(position.XZ(), kGrassRange, PhysicsCategory::Grass))
-        if (c->gameObject()->CompareTag(kGrassTag)) return true;
-    return false;
+    return eng::PhysicsSystem::Of(engine).AnyOverlap(position.XZ(), kGrassRange, PhysicsCategory::Grass, true,
+                                                     [](eng::Collider& c) { return c.gameObject()->CompareTag(kGrassTag); });
 }
 
 eng::Vec3 BotBrain::Here() const { return BrainFish().transform().Position(); }

@@ -104,12 +104,13 @@ Collectable* CreateEnergy(eng::PoolManager& pools, const RemoteConfigData& confi
 
 std::vector<Collectable*> FindCatchable(eng::Engine& engine, eng::Vec3 position, float radius) {
     std::vector<Collectable*> found;
-    for (eng::Collider* c :
-         eng::PhysicsSystem::Of(engine).OverlapCircle(position.XZ(), radius, PhysicsCategory::Collectable)) {
-        Collectable* item = c->gameObject()->GetComponent<Collectable>();
-        if (!item || !item->CanCatch() || !item->IsActiveAndEnabled()) continue;
-        if (std::find(found.begin(), found.end(), item) == found.end()) found.push_back(item);
-    }
+    eng::PhysicsSystem::Of(engine).ForEachOverlap(position.XZ(), radius, PhysicsCategory::Collectable, true, [&](eng::Collider& c) {
+        Collectable* item = c.gameObject()->GetComponent<Collectable>();
+        if (item && item->CanCatch() && item->IsActiveAndEnabled() &&
+            std::find(found.begin(), found.end(), item) == found.end())
+            found.push_back(item);
+        return true;
+    });
     return found;
 }
 

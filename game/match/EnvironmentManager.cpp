@@ -87,16 +87,15 @@ gb::CameraBound EnvironmentManager::CameraBound() const {
 
 bool EnvironmentManager::IsOnObstacle(eng::Vec3 point, float radius) const {
     constexpr uint16_t mask = PhysicsCategory::Obstacle | PhysicsCategory::Grass;
-    for (eng::Collider* c : eng::PhysicsSystem::Of(engine()).OverlapCircle(point.XZ(), radius, mask))
-        if (c->gameObject()->tag.find(kEnvironmentTag) != std::string::npos) return true;
-    return false;
+    return eng::PhysicsSystem::Of(engine()).AnyOverlap(point.XZ(), radius, mask, true, [](eng::Collider& c) {
+        return c.gameObject()->tag.find(kEnvironmentTag) != std::string::npos;
+    });
 }
 
 bool EnvironmentManager::IsOnBoundary(eng::Vec3 point, float radius) const {
     constexpr uint16_t mask = PhysicsCategory::Boundary;
-    for (eng::Collider* c : eng::PhysicsSystem::Of(engine()).OverlapCircle(point.XZ(), radius, mask))
-        if (c->gameObject()->tag == kBoundaryTag) return true;
-    return false;
+    return eng::PhysicsSystem::Of(engine()).AnyOverlap(point.XZ(), radius, mask, true,
+                                                       [](eng::Collider& c) { return c.gameObject()->tag == kBoundaryTag; });
 }
 
 eng::Vec3 EnvironmentManager::RandomPoint(float mapPercentage) const {
