@@ -70,19 +70,20 @@ std::vector<eng::Collider*> BotBrain::Around(float radius) const {
 
 bool BotBrain::AnyLiveFishWithin(float radius) const {
     const FishBehavior* self = &BrainFish();
-    for (eng::Collider* c : Around(radius)) {
-        const FishBehavior* f = FishOf(*c);
-        if (f && f != self && !f->isDead) return true;
-    }
-    return false;
+    return eng::PhysicsSystem::Of(self->engine()).AnyOverlap(Here().XZ(), radius, 0xFFFF, true, [self](eng::Collider& c) {
+        const FishBehavior* f = FishOf(c);
+        return f && f != self && !f->isDead;
+    });
 }
 
 eng::Collider* BotBrain::ObstacleAhead(float radius) const {
-    for (eng::Collider* c : Around(radius)) {
-        const eng::GameObject* o = c->gameObject();
-        if (o->CompareTag(kRockTag) || o->CompareTag(kTreeTag)) return c;
-    }
-    return nullptr;
+    eng::Collider* found = nullptr;
+    eng::PhysicsSystem::Of(BrainFish().engine()).ForEachOverlap(Here().XZ(), radius, 0xFFFF, true, [&found](eng::Collider& c) {
+        const eng::GameObject* o = c.gameObject();
+        if (o->CompareTag(kRockTag) || o->CompareTag(kTreeTag)) found = &c;
+        return found == nullptr;
+    });
+    return found;
 }
 
 eng::Vec3 BotBrain::RandomPointNear(eng::Vec3 origin, float range) {
