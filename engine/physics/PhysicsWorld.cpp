@@ -151,6 +151,105 @@ void WalkFixtures(const b2World& world, const b2AABB& box, Offer& offer) {
     bp.Query(&walk, box);
 }
 
+// A uniform grid over the plane for the many small query-only shapes (pick-ups, say).
+// A search tree over thousands of them costs a walk of its depth per query, with a
+// cache miss at nearly every level; a grid cell holding the few shapes near a point
+// is found directly, so a query costs the same whatever the count. Items are the
+// world's collider slots; coordinates are the solver's.
+class CellGrid {
+public:
+    struct Range {
+        int32_t x0 = 1, y0 = 1, x1 = 0, y1 = 0;  // empty by default
+        bool Empty() const { return x1 < x0 || y1 < y0; }
+        bool operator==(const Range&) const = default;
+    };
+
+    Range RangeOf(const b2AABB& box) const {
+        return {Cell(box.lowerBound.x), Cell(box.lowerBound.y), Cell(box.upperBound.x), Cell(box.upperBound.y)};
+    }
+
+    /// Puts the item in the cells of `r` (moving it from where it was).
+    void Place(uint32_t item, Range r) {
+        if (item >= ranges_.size()) ranges_.resize(item + 1);
+        if (ranges_[item] == r) return;
+        Remove(item);
+        if (!Covers(r)) Grow(r);
+        ranges_[item] = r;
+        ForCells(r, [item](std::vector<uint32_t>& cell) { cell.push_back(item); });
+    }
+
+    void Remove(uint32_t item) {
+        if (item >= ranges_.size() || ranges_[item].Empty()) return;
+        ForCells(ranges_[item], [item](std::vector<uint32_t>& cell) { std::erase(cell, item); });
+        ranges_[item] = {};
+    }
+
+    /// How many cells a query of the box would look at.
+    int64_t CellsMet(const b2AABB& box) const {
+        const Range q = RangeOf(box);
+        return int64_t{q.x1 - q.x0 + 1} * int64_t{q.y1 - q.y0 + 1};
+    }
+
+    /// Each item whose cells meet the box's, once, until `visit(item)` returns false.
+    /// Returns false when a visit stopped the walk.
+    template <typename Visit>
+    bool Query(const b2AABB& box, Visit&& visit) const {
+        Range q = RangeOf(box);
+        q = {std::max(q.x0, bounds_.x0), std::max(q.y0, bounds_.y0), std::min(q.x1, bounds_.x1), std::min(q.y1, bounds_.y1)};
+        if (q.Empty()) return true;
+        for (int32_t y = q.y0; y <= q.y1; ++y)
+            for (int32_t x = q.x0; x <= q.x1; ++x)
+                for (uint32_t item : cells_[Index(x, y)]) {
+                    // An item spanning several cells answers only in the first of them
+                    // that the query covers, so it is never reported twice.
+                    const Range& r = ranges_[item];
+                    if (x != std::max(r.x0, q.x0) || y != std::max(r.y0, q.y0)) continue;
+                    if (!visit(item)) return false;
+                }
+        return true;
+    }
+
+private:
+    // One solver unit per cell: a few pick-ups wide, about a catch reach.
+    static constexpr float kCellSize = 1.0f;
+    static constexpr float kLimit = 1 << 20;  // cells; far beyond any level
+    static int32_t Cell(float v) { return static_cast<int32_t>(std::clamp(std::floor(v / kCellSize), -kLimit, kLimit)); }
+
+    bool Covers(const Range& r) const {
+        return r.x0 >= bounds_.x0 && r.y0 >= bounds_.y0 && r.x1 <= bounds_.x1 && r.y1 <= bounds_.y1;
+    }
+    size_t Index(int32_t x, int32_t y) const {
+        return static_cast<size_t>(y - bounds_.y0) * static_cast<size_t>(bounds_.x1 - bounds_.x0 + 1) +
+               static_cast<size_t>(x - bounds_.x0);
+    }
+    template <typename Fn>
+    void ForCells(const Range& r, Fn fn) {
+        for (int32_t y = r.y0; y <= r.y1; ++y)
+            for (int32_t x = r.x0; x <= r.x1; ++x) fn(cells_[Index(x, y)]);
+    }
+    // The cells are one flat block over the area used so far. A shape outside it grows
+    // the block (with room to spare) and every item is sorted in again; a level's
+    // shapes stay inside their level, so this happens a few times at its start.
+    void Grow(const Range& r) {
+        constexpr int32_t kSpare = 8;
+        Range b = bounds_.Empty() ? r : bounds_;
+        b = {std::min(b.x0, r.x0) - kSpare, std::min(b.y0, r.y0) - kSpare, std::max(b.x1, r.x1) + kSpare,
+             std::max(b.y1, r.y1) + kSpare};
+        bounds_ = b;
+        cells_.assign(static_cast<size_t>(b.x1 - b.x0 + 1) * static_cast<size_t>(b.y1 - b.y0 + 1), {});
+        for (uint32_t item = 0; item < ranges_.size(); ++item)
+            if (!ranges_[item].Empty()) ForCells(ranges_[item], [item](std::vector<uint32_t>& cell) { cell.push_back(item); });
+    }
+
+    Range bounds_;                              // the cells stored; empty at first
+    std::vector<std::vector<uint32_t>> cells_;  // row by row over bounds_
+    std::vector<Range> ranges_;                 // by item; empty when not placed
+};
+
+// Wide searches (a bot looking around itself) meet many grid cells, most of them
+// empty; past this many, the world's tree answers them faster.
+constexpr int64_t kMostGridCells = 9;
+
 class ClosestRay final : public b2RayCastCallback {
 public:
     ClosestRay(uint16_t mask, bool includeTriggers) : mask_(mask), includeTriggers_(includeTriggers) {}
@@ -215,6 +314,9 @@ struct PhysicsWorld::Impl {
     enum Home : uint8_t { kSolver = 0, kQuery = 1, kQueryLarge = 2 };
     std::array<b2World, 3> worlds{b2World(b2Vec2(0, 0)), b2World(b2Vec2(0, 0)), b2World(b2Vec2(0, 0))};
     std::array<CategoryCount, 3> categories{};
+    // Overlap queries find the small query-only shapes through this grid rather than
+    // their world's tree (which still serves rays).
+    CellGrid grid;
     b2World& world = worlds[kSolver];
     std::vector<BodySlot> bodies;
     std::vector<uint32_t> freeBodies;
@@ -289,7 +391,26 @@ struct PhysicsWorld::Impl {
         std::erase_if(stays, involved);
     }
 
+    /// Brings the grid in line with a collider of the small query-only world.
+    void Index(uint32_t colliderIndex) {
+        const ColliderSlot& s = colliders[colliderIndex];
+        const BodySlot& b = bodies[s.bodyIndex];
+        if (b.home != kQuery) return;
+        if (!s.fixture || !b.body->IsEnabled()) {
+            grid.Remove(colliderIndex);
+            return;
+        }
+        b2AABB box;
+        s.fixture->GetShape()->ComputeAABB(&box, b.body->GetTransform(), 0);
+        grid.Place(colliderIndex, grid.RangeOf(box));
+    }
+    void IndexBody(const BodySlot& b) {
+        if (b.home != kQuery) return;
+        for (uint32_t c : b.colliders) Index(c);
+    }
+
     void FreeCollider(uint32_t index) {
+        grid.Remove(index);
         EndPairsOf(index);
         ColliderSlot& s = colliders[index];
         categories[bodies[s.bodyIndex].home].Add(s.category, -1);
@@ -430,6 +551,7 @@ void PhysicsWorld::SetBodyEnabled(BodyId body, bool enabled) {
     if (!enabled)
         for (uint32_t c : s->colliders) w.EndPairsOf(c);
     s->body->SetEnabled(enabled);
+    w.IndexBody(*s);
 }
 
 bool PhysicsWorld::IsBodyEnabled(BodyId body) const {
@@ -438,14 +560,16 @@ bool PhysicsWorld::IsBodyEnabled(BodyId body) const {
 }
 
 void PhysicsWorld::SetPosition(BodyId body, Vec2 position) {
-    b2Body* b = impl_->BodyOf(body);
-    if (!b) return;
+    Impl::BodySlot* s = impl_->Find(body);
+    if (!s) return;
     if (!IsFinite(position)) {
         log::Warn("physics: SetPosition({}, {}) is not finite; ignored", position.x, position.y);
         return;
     }
+    b2Body* b = s->body;
     b->SetTransform(ToB2(position), b->GetAngle());
     if (b->GetType() == b2_dynamicBody) b->SetAwake(true);  // a sleeping body makes no new contacts
+    impl_->IndexBody(*s);
 }
 
 Vec2 PhysicsWorld::GetPosition(BodyId body) const {
@@ -454,13 +578,14 @@ Vec2 PhysicsWorld::GetPosition(BodyId body) const {
 }
 
 void PhysicsWorld::SetAngle(BodyId body, float angleDeg) {
-    b2Body* b = impl_->BodyOf(body);
-    if (!b) return;
+    Impl::BodySlot* s = impl_->Find(body);
+    if (!s) return;
     if (!IsFinite(angleDeg)) {
         log::Warn("physics: SetAngle({}) is not finite; ignored", angleDeg);
         return;
     }
-    b->SetTransform(b->GetPosition(), angleDeg * kDeg2Rad);
+    s->body->SetTransform(s->body->GetPosition(), angleDeg * kDeg2Rad);
+    impl_->IndexBody(*s);
 }
 
 float PhysicsWorld::GetAngle(BodyId body) const {
@@ -537,6 +662,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
     cs.category = def.category;
     w.categories[bs->home].Add(def.category, +1);
     bs->colliders.push_back(index);
+    w.Index(index);
     return {index, cs.generation};
 }
 
@@ -579,6 +705,7 @@ void PhysicsWorld::SetColliderRadius(ColliderId collider, float radius) {
     // Re-placing the body at its own transform refits its broad-phase boxes to the new
     // size, so queries and new contacts see it at once.
     b->SetTransform(b->GetPosition(), b->GetAngle());
+    impl_->Index(collider.index);
 }
 
 void PhysicsWorld::SetColliderPlacement(ColliderId collider, Vec2 offset, float angleDeg) {
@@ -604,6 +731,7 @@ void PhysicsWorld::SetColliderPlacement(ColliderId collider, Vec2 offset, float 
     } else {
         b->SetAwake(true);  // an awake body's shapes are refitted by the step
     }
+    w.Index(collider.index);
 }
 
 float PhysicsWorld::GetColliderRadius(ColliderId collider) const {
@@ -669,7 +797,11 @@ bool PhysicsWorld::VisitOverlaps(Vec2 center, float radius, uint16_t mask, bool 
     };
     for (size_t home = 0; home < w.worlds.size() && !stopped; ++home) {
         if (!(w.categories[home].present & mask)) continue;
-        WalkFixtures(w.worlds[home], box, offer);
+        if (home == Impl::kQuery && w.grid.CellsMet(box) <= kMostGridCells) {
+            w.grid.Query(box, [&](uint32_t slot) { return offer(w.colliders[slot].fixture); });
+        } else {
+            WalkFixtures(w.worlds[home], box, offer);
+        }
     }
     return !stopped;
 }

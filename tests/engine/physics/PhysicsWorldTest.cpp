@@ -358,6 +358,109 @@ INSTANTIATE_TEST_SUITE_P(
                       QueryFilterCase{"NoLayer", 0x0008, true, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Query-only shapes are searched through their own index rather than the solver's
+// tree. The same shapes as ordinary static bodies in another world are the reference:
+// after any mix of placing, moving, turning, resizing, disabling and removing, every
+// query must find the same colliders in both, each once, including shapes that span
+// several cells, lie far outside where the first ones were, or are found by wide or
+// early-stopped searches.
+TEST(QueryOnlyIndexTest, FindsExactlyWhatTheSolversTreeFinds) {
+    PhysicsWorld indexed, reference;
+    struct Item {
+        BodyId a, b;
+        ColliderId ca, cb;
+        bool circle;
+    };
+    std::vector<Item> items;
+    uint64_t nextTag = 1;
+    auto add = [&](Vec2 at, bool circle, float size, float angle) {
+        ColliderDef c;
+        c.shape = circle ? ColliderDef::Shape::Circle : ColliderDef::Shape::Box;
+        c.radius = size;
+        c.halfExtents = {size, size * 0.5f};
+        c.isTrigger = true;
+        c.mask = 0;
+        c.userData = nextTag++;
+        Item it{};
+        it.circle = circle;
+        it.a = indexed.CreateBody({.type = BodyType::Static, .position = at, .angleDeg = angle, .queryOnly = true});
+        it.b = reference.CreateBody({.type = BodyType::Static, .position = at, .angleDeg = angle});
+        it.ca = indexed.AddCollider(it.a, c);
+        it.cb = reference.AddCollider(it.b, c);
+        items.push_back(it);
+    };
+    auto found = [](const PhysicsWorld& w, Vec2 at, float r) {
+        std::vector<uint64_t> out;
+        for (const OverlapHit& h : w.OverlapCircle(at, r)) out.push_back(h.userData);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+
+    for (int i = 0; i < 60; ++i) add({next(-30, 30), next(-30, 30)}, i % 3 != 0, next(0.2f, 6.0f), next(0, 90));
+    add({900, -700}, true, 1.0f, 0);  // far from the rest: the index must stretch to it
+    for (int round = 0; round < 300; ++round) {
+        Item& it = items[static_cast<size_t>(next(0, static_cast<float>(items.size()) - 0.01f))];
+        switch (round % 6) {
+            case 0: {
+                const Vec2 to{next(-40, 40), next(-40, 40)};
+                indexed.SetPosition(it.a, to);
+                reference.SetPosition(it.b, to);
+                break;
+            }
+            case 1: {
+                const float a = next(0, 180);
+                indexed.SetAngle(it.a, a);
+                reference.SetAngle(it.b, a);
+                break;
+            }
+            case 2:
+                if (it.circle) {
+                    const float r = next(0.1f, 9.0f);
+                    indexed.SetColliderRadius(it.ca, r);
+                    reference.SetColliderRadius(it.cb, r);
+                }
+                break;
+            case 3: {
+                const bool on = !indexed.IsBodyEnabled(it.a);
+                indexed.SetBodyEnabled(it.a, on);
+                reference.SetBodyEnabled(it.b, on);
+                break;
+            }
+            case 4: {
+                const Vec2 offset{next(-3, 3), next(-3, 3)};
+                indexed.SetColliderPlacement(it.ca, offset, 30);
+                reference.SetColliderPlacement(it.cb, offset, 30);
+                break;
+            }
+            default:
+                indexed.DestroyBody(it.a);
+                reference.DestroyBody(it.b);
+                it = items.back();
+                items.pop_back();
+                add({next(-30, 30), next(-30, 30)}, round % 4 != 0, next(0.2f, 6.0f), next(0, 90));
+                break;
+        }
+        indexed.Step(kDt);
+        reference.Step(kDt);
+        for (int q = 0; q < 8; ++q) {
+            const Vec2 at{next(-45, 45), next(-45, 45)};
+            const float r = q == 0 ? next(8, 25) : next(0.05f, 4);
+            ASSERT_EQ(found(indexed, at, r), found(reference, at, r)) << "round " << round << " query " << q;
+        }
+        ASSERT_EQ(found(indexed, {900, -700}, 2), found(reference, {900, -700}, 2));
+        // A search stopped at its first hit still finds one whenever there is one.
+        const Vec2 at{next(-30, 30), next(-30, 30)};
+        int visits = 0;
+        indexed.ForEachOverlap(at, 3, 0xFFFF, true, [&visits](const OverlapHit&) { return ++visits < 1; });
+        ASSERT_EQ(visits, found(reference, at, 3).empty() ? 0 : 1) << "round " << round;
+    }
+}
+
 TEST_F(PhysicsWorldTest, OverlapCircleSkipsDisabledBodies) {
     Made m = Circle(BodyType::Dynamic, {0, 0}, 0.5f, false, 1);
     world.SetBodyEnabled(m.body, false);
