@@ -249,6 +249,9 @@ private:
 // Wide searches (a bot looking around itself) meet many grid cells, most of them
 // empty; past this many, the world's tree answers them faster.
 constexpr int64_t kMostGridCells = 9;
+// Shapes wider than this (units) would fill too many cells: queries reach them
+// through the tree.
+constexpr float kLargestGridShape = 32.0f;
 
 class ClosestRay final : public b2RayCastCallback {
 public:
@@ -290,6 +293,8 @@ struct PhysicsWorld::Impl {
         uint64_t userData = 0;
         Vec2 halfExtents{};  // boxes: what placement changes rebuild the shape from
         uint16_t category = 0;
+        enum class Found : uint8_t { Nowhere, Grid, Tree };
+        Found foundBy = Found::Nowhere;  // how an overlap query reaches it
     };
 
     /// Which collision categories a world holds, so a query skips a world without any.
@@ -314,9 +319,13 @@ struct PhysicsWorld::Impl {
     enum Home : uint8_t { kSolver = 0, kQuery = 1, kQueryLarge = 2 };
     std::array<b2World, 3> worlds{b2World(b2Vec2(0, 0)), b2World(b2Vec2(0, 0)), b2World(b2Vec2(0, 0))};
     std::array<CategoryCount, 3> categories{};
-    // Overlap queries find the small query-only shapes through this grid rather than
-    // their world's tree (which still serves rays).
-    CellGrid grid;
+    // Overlap queries find small shapes that never move by themselves (query-only ones
+    // and the solver's static ones) through a grid per world rather than the world's
+    // tree, which still serves rays. `treeOnly` counts, per world, the categories of
+    // shapes the grid does not hold (on moving bodies, too large, or in the world of
+    // areas): a query asking for any of those walks the tree instead.
+    std::array<CellGrid, 2> grids;  // for kSolver and kQuery
+    std::array<CategoryCount, 3> treeOnly{};
     b2World& world = worlds[kSolver];
     std::vector<BodySlot> bodies;
     std::vector<uint32_t> freeBodies;
@@ -392,25 +401,38 @@ struct PhysicsWorld::Impl {
     }
 
     /// Brings the grid in line with a collider of the small query-only world.
-    void Index(uint32_t colliderIndex) {
-        const ColliderSlot& s = colliders[colliderIndex];
+    /// Brings the grids in line with a collider: after it was added, moved, resized or
+    /// re-placed, its body enabled or disabled, or (with `gone`) before it is freed.
+    void Index(uint32_t colliderIndex, bool gone = false) {
+        using Found = ColliderSlot::Found;
+        ColliderSlot& s = colliders[colliderIndex];
         const BodySlot& b = bodies[s.bodyIndex];
-        if (b.home != kQuery) return;
-        if (!s.fixture || !b.body->IsEnabled()) {
-            grid.Remove(colliderIndex);
-            return;
+        Found now = Found::Nowhere;
+        b2AABB box{};
+        if (!gone && s.fixture && b.body->IsEnabled()) {
+            now = Found::Tree;
+            if (b.home != kQueryLarge && b.body->GetType() == b2_staticBody) {
+                s.fixture->GetShape()->ComputeAABB(&box, b.body->GetTransform(), 0);
+                const b2Vec2 size = box.upperBound - box.lowerBound;
+                if (std::max(size.x, size.y) <= ToB2(kLargestGridShape)) now = Found::Grid;
+            }
         }
-        b2AABB box;
-        s.fixture->GetShape()->ComputeAABB(&box, b.body->GetTransform(), 0);
-        grid.Place(colliderIndex, grid.RangeOf(box));
+        if (now == Found::Tree && s.foundBy == Found::Tree) return;  // a moving body moved
+        if (s.foundBy == Found::Tree) treeOnly[b.home].Add(s.category, -1);
+        if (now == Found::Tree) treeOnly[b.home].Add(s.category, +1);
+        if (b.home != kQueryLarge) {
+            CellGrid& grid = grids[b.home];
+            if (now == Found::Grid) grid.Place(colliderIndex, grid.RangeOf(box));
+            else grid.Remove(colliderIndex);
+        }
+        s.foundBy = now;
     }
     void IndexBody(const BodySlot& b) {
-        if (b.home != kQuery) return;
         for (uint32_t c : b.colliders) Index(c);
     }
 
     void FreeCollider(uint32_t index) {
-        grid.Remove(index);
+        Index(index, true);
         EndPairsOf(index);
         ColliderSlot& s = colliders[index];
         categories[bodies[s.bodyIndex].home].Add(s.category, -1);
@@ -797,8 +819,9 @@ bool PhysicsWorld::VisitOverlaps(Vec2 center, float radius, uint16_t mask, bool 
     };
     for (size_t home = 0; home < w.worlds.size() && !stopped; ++home) {
         if (!(w.categories[home].present & mask)) continue;
-        if (home == Impl::kQuery && w.grid.CellsMet(box) <= kMostGridCells) {
-            w.grid.Query(box, [&](uint32_t slot) { return offer(w.colliders[slot].fixture); });
+        if (home != Impl::kQueryLarge && !(w.treeOnly[home].present & mask) &&
+            w.grids[home].CellsMet(box) <= kMostGridCells) {
+            w.grids[home].Query(box, [&](uint32_t slot) { return offer(w.colliders[slot].fixture); });
         } else {
             WalkFixtures(w.worlds[home], box, offer);
         }

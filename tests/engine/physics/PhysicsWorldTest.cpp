@@ -358,17 +358,22 @@ INSTANTIATE_TEST_SUITE_P(
                       QueryFilterCase{"NoLayer", 0x0008, true, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Query-only shapes are searched through their own index rather than the solver's
-// tree. The same shapes as ordinary static bodies in another world are the reference:
-// after any mix of placing, moving, turning, resizing, disabling and removing, every
-// query must find the same colliders in both, each once, including shapes that span
-// several cells, lie far outside where the first ones were, or are found by wide or
-// early-stopped searches.
+// Shapes that never move by themselves (query-only ones, and static ones while no
+// moving shape shares their layer) are searched through a grid rather than a tree.
+// The reference is the same shapes in a world where a moving body of the same layer
+// sends every search through the tree: after any mix of placing, moving, turning,
+// resizing, disabling and removing, every query must find the same colliders in all
+// three worlds, each once, including shapes that span several cells, lie far outside
+// where the first ones were, or are found by wide or early-stopped searches.
 TEST(QueryOnlyIndexTest, FindsExactlyWhatTheSolversTreeFinds) {
-    PhysicsWorld indexed, reference;
+    PhysicsWorld indexed, statics, reference;
+    {
+        const BodyId mover = reference.CreateBody({.type = BodyType::Dynamic, .position = {5000, 5000}});
+        reference.AddCollider(mover, ColliderDef{});
+    }
     struct Item {
-        BodyId a, b;
-        ColliderId ca, cb;
+        BodyId a, b, s;
+        ColliderId ca, cb, cs;
         bool circle;
     };
     std::vector<Item> items;
@@ -385,8 +390,10 @@ TEST(QueryOnlyIndexTest, FindsExactlyWhatTheSolversTreeFinds) {
         it.circle = circle;
         it.a = indexed.CreateBody({.type = BodyType::Static, .position = at, .angleDeg = angle, .queryOnly = true});
         it.b = reference.CreateBody({.type = BodyType::Static, .position = at, .angleDeg = angle});
+        it.s = statics.CreateBody({.type = BodyType::Static, .position = at, .angleDeg = angle});
         it.ca = indexed.AddCollider(it.a, c);
         it.cb = reference.AddCollider(it.b, c);
+        it.cs = statics.AddCollider(it.s, c);
         items.push_back(it);
     };
     auto found = [](const PhysicsWorld& w, Vec2 at, float r) {
@@ -410,12 +417,14 @@ TEST(QueryOnlyIndexTest, FindsExactlyWhatTheSolversTreeFinds) {
                 const Vec2 to{next(-40, 40), next(-40, 40)};
                 indexed.SetPosition(it.a, to);
                 reference.SetPosition(it.b, to);
+                statics.SetPosition(it.s, to);
                 break;
             }
             case 1: {
                 const float a = next(0, 180);
                 indexed.SetAngle(it.a, a);
                 reference.SetAngle(it.b, a);
+                statics.SetAngle(it.s, a);
                 break;
             }
             case 2:
@@ -423,23 +432,27 @@ TEST(QueryOnlyIndexTest, FindsExactlyWhatTheSolversTreeFinds) {
                     const float r = next(0.1f, 9.0f);
                     indexed.SetColliderRadius(it.ca, r);
                     reference.SetColliderRadius(it.cb, r);
+                    statics.SetColliderRadius(it.cs, r);
                 }
                 break;
             case 3: {
                 const bool on = !indexed.IsBodyEnabled(it.a);
                 indexed.SetBodyEnabled(it.a, on);
                 reference.SetBodyEnabled(it.b, on);
+                statics.SetBodyEnabled(it.s, on);
                 break;
             }
             case 4: {
                 const Vec2 offset{next(-3, 3), next(-3, 3)};
                 indexed.SetColliderPlacement(it.ca, offset, 30);
                 reference.SetColliderPlacement(it.cb, offset, 30);
+                statics.SetColliderPlacement(it.cs, offset, 30);
                 break;
             }
             default:
                 indexed.DestroyBody(it.a);
                 reference.DestroyBody(it.b);
+                statics.DestroyBody(it.s);
                 it = items.back();
                 items.pop_back();
                 add({next(-30, 30), next(-30, 30)}, round % 4 != 0, next(0.2f, 6.0f), next(0, 90));
@@ -447,17 +460,24 @@ TEST(QueryOnlyIndexTest, FindsExactlyWhatTheSolversTreeFinds) {
         }
         indexed.Step(kDt);
         reference.Step(kDt);
+        statics.Step(kDt);
         for (int q = 0; q < 8; ++q) {
             const Vec2 at{next(-45, 45), next(-45, 45)};
             const float r = q == 0 ? next(8, 25) : next(0.05f, 4);
-            ASSERT_EQ(found(indexed, at, r), found(reference, at, r)) << "round " << round << " query " << q;
+            const auto expected = found(reference, at, r);
+            ASSERT_EQ(found(indexed, at, r), expected) << "round " << round << " query " << q;
+            ASSERT_EQ(found(statics, at, r), expected) << "round " << round << " query " << q;
         }
         ASSERT_EQ(found(indexed, {900, -700}, 2), found(reference, {900, -700}, 2));
+        ASSERT_EQ(found(statics, {900, -700}, 2), found(reference, {900, -700}, 2));
         // A search stopped at its first hit still finds one whenever there is one.
         const Vec2 at{next(-30, 30), next(-30, 30)};
-        int visits = 0;
-        indexed.ForEachOverlap(at, 3, 0xFFFF, true, [&visits](const OverlapHit&) { return ++visits < 1; });
-        ASSERT_EQ(visits, found(reference, at, 3).empty() ? 0 : 1) << "round " << round;
+        const int expectedVisits = found(reference, at, 3).empty() ? 0 : 1;
+        for (const PhysicsWorld* w : {&indexed, &statics}) {
+            int visits = 0;
+            w->ForEachOverlap(at, 3, 0xFFFF, true, [&visits](const OverlapHit&) { return ++visits < 1; });
+            ASSERT_EQ(visits, expectedVisits) << "round " << round;
+        }
     }
 }
 
