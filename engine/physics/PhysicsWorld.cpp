@@ -79,6 +79,14 @@ bool Overlap(const b2Shape* a, int32 childA, const b2Transform& xfA, const b2Sha
         const float reach = a->m_radius + b->m_radius + 10.0f * b2_epsilon;
         return b2DistanceSquared(ca, cb) < reach * reach;
     }
+    // A circle against a box (a search around a point against an area or a patch of
+    // grass) has a direct test too: the deepest face, then the nearest corner.
+    if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_polygon) {
+        b2Manifold m;
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(b), xfB, static_cast<const b2CircleShape*>(a), xfA);
+        return m.pointCount > 0;
+    }
+    if (a->GetType() == b2Shape::e_polygon && b->GetType() == b2Shape::e_circle) return Overlap(b, childB, xfB, a, childA, xfA);
     return b2TestOverlap(a, childA, b, childB, xfA, xfB);
 }
 
