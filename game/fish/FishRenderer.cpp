@@ -149,6 +149,10 @@ void FishRenderer::PlayLevelUpEffect() {
 void FishRenderer::Update() {
     // Turn the root towards the heading by the shorter way, at a fixed angular speed.
     eng::Transform& root = RootObject()->transform();
+    // Facing its heading already, with nothing turned since: working it out again gives
+    // the same rotation (the last pass was a no-op), so skip the trigonometry.
+    if (settled_ && root.LocalRotation() == settledRotation_ && currentAngles == settledAngles_) return;
+    const eng::Quat before = root.LocalRotation();
     const eng::Vec3 e = root.LocalEulerAngles();
     float diff = std::fmod(currentAngles - e.y, 360.0f);
     if (diff > 180) diff -= 360;
@@ -156,6 +160,9 @@ void FishRenderer::Update() {
     const float step = Tuning().RotateSpeed * engine().time().deltaTime;
     const float yaw = std::fabs(diff) <= step ? currentAngles : e.y + (diff > 0 ? step : -step);
     root.SetLocalEulerAngles({e.x, yaw, e.z});
+    settled_ = yaw == currentAngles && root.LocalRotation() == before;
+    settledRotation_ = before;
+    settledAngles_ = currentAngles;
 }
 
 }  // namespace gb

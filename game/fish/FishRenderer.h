@@ -84,6 +84,10 @@ private:
     void HookBodyGloves();
     std::string bladeId;
     int bladeLevelShown = 1;
+    // The last turn found the root facing currentAngles and changed nothing.
+    bool settled_ = false;
+    eng::Quat settledRotation_{};
+    float settledAngles_ = 0;
 };
 
 }  // namespace gb
