@@ -192,6 +192,10 @@ public:
         ranges_[item] = {};
     }
 
+    /// Whether the item can be placed at `r` without the block outgrowing its limit (a
+    /// shape parked far from the rest would otherwise make it span the distance).
+    bool Fits(const Range& r) const { return Covers(r) || Area(Grown(r)) <= kMostCells; }
+
     /// How many cells a query of the box would look at.
     int64_t CellsMet(const b2AABB& box) const {
         const Range q = RangeOf(box);
@@ -220,7 +224,8 @@ public:
 private:
     // One solver unit per cell: a few pick-ups wide, about a catch reach.
     static constexpr float kCellSize = 1.0f;
-    static constexpr float kLimit = 1 << 20;  // cells; far beyond any level
+    static constexpr float kLimit = 1 << 20;        // cell coordinates; far beyond any level
+    static constexpr int64_t kMostCells = 1 << 18;  // about 6 MB of empty cells at most
     static int32_t Cell(float v) { return static_cast<int32_t>(std::clamp(std::floor(v / kCellSize), -kLimit, kLimit)); }
 
     bool Covers(const Range& r) const {
@@ -236,13 +241,21 @@ private:
             for (int32_t x = r.x0; x <= r.x1; ++x) fn(cells_[Index(x, y)]);
     }
     // The cells are one flat block over the area used so far. A shape outside it grows
-    // the block (with room to spare) and every item is sorted in again; a level's
-    // shapes stay inside their level, so this happens a few times at its start.
-    void Grow(const Range& r) {
+    // the block and every item is sorted in again; the block at least doubles on each
+    // side it grows, so spreading shapes over a level costs a handful of growths.
+    Range Grown(const Range& r) const {
         constexpr int32_t kSpare = 8;
-        Range b = bounds_.Empty() ? r : bounds_;
-        b = {std::min(b.x0, r.x0) - kSpare, std::min(b.y0, r.y0) - kSpare, std::max(b.x1, r.x1) + kSpare,
-             std::max(b.y1, r.y1) + kSpare};
+        Range b = bounds_.Empty() ? Range{r.x0 - kSpare, r.y0 - kSpare, r.x1 + kSpare, r.y1 + kSpare} : bounds_;
+        const int32_t w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
+        if (r.x0 < b.x0) b.x0 = std::min(r.x0 - kSpare, b.x0 - w);
+        if (r.x1 > b.x1) b.x1 = std::max(r.x1 + kSpare, b.x1 + w);
+        if (r.y0 < b.y0) b.y0 = std::min(r.y0 - kSpare, b.y0 - h);
+        if (r.y1 > b.y1) b.y1 = std::max(r.y1 + kSpare, b.y1 + h);
+        return b;
+    }
+    static int64_t Area(const Range& b) { return int64_t{b.x1 - b.x0 + 1} * int64_t{b.y1 - b.y0 + 1}; }
+    void Grow(const Range& r) {
+        const Range b = Grown(r);
         bounds_ = b;
         cells_.assign(static_cast<size_t>(b.x1 - b.x0 + 1) * static_cast<size_t>(b.y1 - b.y0 + 1), {});
         for (uint32_t item = 0; item < ranges_.size(); ++item)
@@ -422,7 +435,8 @@ struct PhysicsWorld::Impl {
             if (b.home != kQueryLarge && b.body->GetType() == b2_staticBody) {
                 s.fixture->GetShape()->ComputeAABB(&box, b.body->GetTransform(), 0);
                 const b2Vec2 size = box.upperBound - box.lowerBound;
-                if (std::max(size.x, size.y) <= ToB2(kLargestGridShape)) now = Found::Grid;
+                if (std::max(size.x, size.y) <= ToB2(kLargestGridShape) && grids[b.home].Fits(grids[b.home].RangeOf(box)))
+                    now = Found::Grid;
             }
         }
         if (now == Found::Tree && s.foundBy == Found::Tree) return;  // a moving body moved

@@ -481,6 +481,29 @@ TEST(QueryOnlyIndexTest, FindsExactlyWhatTheSolversTreeFinds) {
     }
 }
 
+// A shape parked far from the others cannot stretch the grid across the distance; it
+// is still found, and so are the rest.
+TEST(QueryOnlyIndexTest, AShapeFarFromTheRestIsStillFound) {
+    PhysicsWorld w;
+    ColliderDef c;
+    c.mask = 0;
+    auto add = [&](Vec2 at, uint64_t tag) {
+        c.userData = tag;
+        w.AddCollider(w.CreateBody({.type = BodyType::Static, .position = at, .queryOnly = true}), c);
+    };
+    add({0, 0}, 1);
+    add({3e6f, -2e6f}, 2);
+    add({5, 5}, 3);
+    auto tags = [&](Vec2 at) {
+        std::vector<uint64_t> out;
+        for (const OverlapHit& h : w.OverlapCircle(at, 1)) out.push_back(h.userData);
+        return out;
+    };
+    EXPECT_EQ(tags({0, 0}), std::vector<uint64_t>{1});
+    EXPECT_EQ(tags({3e6f, -2e6f}), std::vector<uint64_t>{2});
+    EXPECT_EQ(tags({5, 5}), std::vector<uint64_t>{3});
+}
+
 TEST_F(PhysicsWorldTest, OverlapCircleSkipsDisabledBodies) {
     Made m = Circle(BodyType::Dynamic, {0, 0}, 0.5f, false, 1);
     world.SetBodyEnabled(m.body, false);
