@@ -110,6 +110,6 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["bots"] = static_cast<double>(crowd.scene.bots->botList.size());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_MatchFrame)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_MatchFrame)->Arg(30)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace
