@@ -75,18 +75,23 @@ void Engine::Tick() {
     }
     pendingStart_.clear();
 
-    // Components registered during a pass join it from the next frame on (the count is
-    // taken first); the list is read by index because a call may register others.
+    // The list is read by index: a call may enable (join) or disable (leave) others. A
+    // component that joins after the one being called is reached later in the pass,
+    // one that joins before it waits for the next frame; one registered during the
+    // pass has not started yet.
     auto forEachLive = [this](Phase phase, bool Component::*uses, auto&& fn) {
-        std::vector<Component*>& list = phases_[phase].members;
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = list[i];
+        PhaseList& list = phases_[phase];
+        for (size_t i = 0; i < list.members.size(); ++i) {
+            Component* c = list.members[i].component;
             if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+            list.cursor = i;
+            list.joinedBefore = 0;
             fn(c);
+            i += list.joinedBefore;
             // Read again: the call may have destroyed and unregistered it.
-            if (list[i] == c && !(c->*uses)) LeavePhase(c, phase);
+            if (list.members[i].component == c && !(c->*uses)) LeavePhase(c, phase);
         }
+        list.cursor = SIZE_MAX;
     };
 
     // Fixed steps. The accumulator is in scaled time so slow motion steps physics
@@ -121,18 +126,40 @@ void Engine::Register(Component* c) {
     if (c->registryIndex_ >= 0) return;
     c->registryIndex_ = static_cast<long>(registry_.size());
     registry_.push_back(c);
+    c->registrationOrder_ = nextOrder_++;
+    if (c->onEnableCalled_) JoinPhases(c);
+}
+
+void Engine::JoinPhases(Component* c) {
     const bool uses[kPhaseCount] = {c->usesFixedUpdate_, c->usesUpdate_, c->usesLateUpdate_};
     for (size_t p = 0; p < kPhaseCount; ++p) {
-        if (!uses[p]) continue;
-        c->phaseSlot_[p] = static_cast<long>(phases_[p].members.size());
-        phases_[p].members.push_back(c);
+        if (!uses[p] || c->phaseSlot_[p] >= 0) continue;
+        PhaseList& list = phases_[p];
+        auto& m = list.members;
+        auto at = std::lower_bound(m.begin(), m.end(), c->registrationOrder_,
+                                   [](const PhaseList::Member& e, uint64_t order) { return e.order < order; });
+        size_t index = static_cast<size_t>(at - m.begin());
+        if (at != m.end() && at->order == c->registrationOrder_) {
+            at->component = c;  // back into the hole it left this frame
+            --list.holes;
+        } else {
+            m.insert(at, {c, c->registrationOrder_});
+            for (size_t i = index + 1; i < m.size(); ++i)
+                if (m[i].component) m[i].component->phaseSlot_[p] = static_cast<long>(i);
+            if (list.cursor != SIZE_MAX && index <= list.cursor) ++list.joinedBefore, ++list.cursor;
+        }
+        c->phaseSlot_[p] = static_cast<long>(index);
     }
+}
+
+void Engine::LeavePhases(Component* c) {
+    for (size_t p = 0; p < kPhaseCount; ++p) LeavePhase(c, static_cast<Phase>(p));
 }
 
 void Engine::LeavePhase(Component* c, Phase phase) {
     long& slot = c->phaseSlot_[phase];
     if (slot < 0) return;
-    phases_[phase].members[static_cast<size_t>(slot)] = nullptr;
+    phases_[phase].members[static_cast<size_t>(slot)].component = nullptr;
     slot = -1;
     ++phases_[phase].holes;
 }
@@ -142,7 +169,7 @@ void Engine::Unregister(Component* c) {
     registry_[static_cast<size_t>(c->registryIndex_)] = nullptr;
     c->registryIndex_ = -1;
     ++registryHoles_;
-    for (size_t p = 0; p < kPhaseCount; ++p) LeavePhase(c, static_cast<Phase>(p));
+    LeavePhases(c);
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -155,8 +182,8 @@ void Engine::CompactRegistry() {
     for (size_t p = 0; p < kPhaseCount; ++p) {
         PhaseList& list = phases_[p];
         if (list.holes == 0) continue;
-        std::erase(list.members, nullptr);
-        for (size_t i = 0; i < list.members.size(); ++i) list.members[i]->phaseSlot_[p] = static_cast<long>(i);
+        std::erase_if(list.members, [](const PhaseList::Member& e) { return e.component == nullptr; });
+        for (size_t i = 0; i < list.members.size(); ++i) list.members[i].component->phaseSlot_[p] = static_cast<long>(i);
         list.holes = 0;
     }
 }
@@ -292,7 +319,7 @@ void Engine::DisableTree(GameObject& o) {
         o.activeInHierarchy_ = false;
         for (auto& c : o.components_) {
             if (c->onEnableCalled_) {
-                c->onEnableCalled_ = false;
+                c->MarkEnabled(false);
                 c->OnDisable();
             }
         }
@@ -331,7 +358,7 @@ void Engine::FlushDestroyQueue() {
         for (auto& [c, life] : comps) {
             if (life.expired()) continue;
             if (c->onEnableCalled_) {
-                c->onEnableCalled_ = false;
+                c->MarkEnabled(false);
                 c->OnDisable();
             }
             if (c->awoken_) {

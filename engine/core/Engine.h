@@ -268,17 +268,30 @@ private:
     std::vector<std::shared_ptr<GameObject>> templates_;
     std::vector<Component*> registry_;
     size_t registryHoles_ = 0;
-    // Per frame phase (fixed, update, late), the registered components that may still
-    // use it, in registration order. One found not to use a phase leaves that phase's
-    // list for good: most components (colliders, bodies, data holders) do nothing per
-    // frame, and most that do use only one phase.
+    // Per frame phase (fixed, update, late), the enabled components (OnEnable ran, no
+    // OnDisable since) that may still use it, in registration order. Pooled and hidden
+    // objects are then not even looked at, and one found not to use a phase leaves that
+    // phase's list for good: most components (colliders, bodies, data holders) do
+    // nothing per frame, and most that do use only one phase.
     enum Phase : size_t { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
     struct PhaseList {
-        std::vector<Component*> members;
+        struct Member {
+            Component* component;  // null: left (a hole until the end of the frame)
+            uint64_t order;        // registration order, kept by holes too
+        };
+        std::vector<Member> members;
         size_t holes = 0;
+        // While this phase's pass runs: the member being called, and how many members
+        // joined before it during the call (the pass steps over them).
+        size_t cursor = SIZE_MAX;
+        size_t joinedBefore = 0;
     };
     std::array<PhaseList, kPhaseCount> phases_;
+    uint64_t nextOrder_ = 0;
+    void JoinPhases(Component* c);
+    void LeavePhases(Component* c);
     void LeavePhase(Component* c, Phase phase);
+    friend class Component;
     std::vector<Component*> pendingStart_;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
     std::vector<std::pair<Component*, std::weak_ptr<int>>> componentDestroyQueue_;

@@ -53,6 +53,13 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 Component::Component(const Component& other) : enabled_(other.enabled_) {}
 
 Transform& Component::transform() const { return owner_->transform(); }
+
+void Component::MarkEnabled(bool enabled) {
+    onEnableCalled_ = enabled;
+    if (!owner_ || registryIndex_ < 0) return;  // joins when registered
+    if (enabled) owner_->engine().JoinPhases(this);
+    else owner_->engine().LeavePhases(this);
+}
 Engine& Component::engine() const { return owner_->engine(); }
 
 
@@ -61,11 +68,11 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!owner_ || !owner_->activeInHierarchy_ || !awoken_ || IsDestroyed()) return;
     if (enabled && !onEnableCalled_) {
-        onEnableCalled_ = true;
+        MarkEnabled(true);
         OnEnable();
         if (!started_) engine().pendingStart_.push_back(this);
     } else if (!enabled && onEnableCalled_) {
-        onEnableCalled_ = false;
+        MarkEnabled(false);
         OnDisable();
     }
 }
@@ -113,7 +120,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         raw->awoken_ = true;
         raw->Awake();
         if (raw->enabled_ && !raw->onEnableCalled_ && !raw->IsDestroyed()) {
-            raw->onEnableCalled_ = true;
+            raw->MarkEnabled(true);
             raw->OnEnable();
             engine_->pendingStart_.push_back(raw);
         }
@@ -142,13 +149,13 @@ void GameObject::RefreshActive(bool parentActive) {
                 c->Awake();
             }
             if (c->enabled_ && !c->onEnableCalled_ && activeInHierarchy_) {
-                c->onEnableCalled_ = true;
+                c->MarkEnabled(true);
                 c->OnEnable();
                 if (!c->started_) engine_->pendingStart_.push_back(c);
             }
         } else {
             if (c->onEnableCalled_) {
-                c->onEnableCalled_ = false;
+                c->MarkEnabled(false);
                 c->OnDisable();
             }
             engine_->routines().StopOwner(c);

@@ -210,6 +210,9 @@ private:
     bool destroyPending_ = false;
     long registryIndex_ = -1;      // slot in the engine's update list, -1 when absent
     std::array<long, 3> phaseSlot_{-1, -1, -1};  // slot in each of the engine's phase lists, -1 when absent
+    uint64_t registrationOrder_ = 0;
+    /// Sets onEnableCalled_, keeping the engine's per-frame lists in step.
+    void MarkEnabled(bool enabled);
     // Expires when the component is freed; lets Ref<T> notice a component removed
     // from a living object.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

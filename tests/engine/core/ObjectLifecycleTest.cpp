@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,49 @@ TEST_F(LifecycleTest, PhasesAComponentUsesKeepComingAfterThoseItSkipsAreDropped)
     for (int i = 0; i < 2; ++i) engine.StepFrame(1.0 / 60);
     EXPECT_EQ(late->lates, 5);
     EXPECT_EQ(r->updates, 6);
+}
+
+// Only enabled components sit in the per-frame lists, so enabling one during a pass
+// inserts it: it must still run in registration order, later in the same pass when it
+// comes after the caller, from the next frame when it comes before, and never twice.
+TEST_F(LifecycleTest, ComponentsEnabledDuringAPassKeepTheirPlaceInTheOrder) {
+    struct Toggler : Recorder {
+        using Recorder::Recorder;
+        std::function<void()> onUpdate;
+        void Update() override {
+            Recorder::Update();
+            if (onUpdate) onUpdate();
+        }
+    };
+    GameObject* o = engine.CreateObject("o");
+    auto* a = o->AddComponent<Recorder>("a");
+    auto* b = o->AddComponent<Toggler>("b");
+    auto* c = o->AddComponent<Recorder>("c");
+    GameObject* later = engine.CreateObject("later");
+    auto* d = later->AddComponent<Recorder>("d");
+    engine.StepFrame(1.0 / 60);  // everyone has started
+    a->SetEnabled(false);
+    later->SetActive(false);
+    engine.StepFrame(1.0 / 60);  // their places in the lists are gone now
+    b->onUpdate = [&] {
+        a->SetEnabled(true);     // before b: from the next frame
+        later->SetActive(true);  // after b: later in this pass
+        c->SetEnabled(false);
+        b->onUpdate = nullptr;
+    };
+    auto updates = [] {
+        std::vector<std::string> out;
+        for (const std::string& e : g_events)
+            if (e.ends_with(".Update")) out.push_back(e);
+        return out;
+    };
+    g_events.clear();
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b.Update", "d.Update"}));
+    g_events.clear();
+    c->SetEnabled(true);
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update"}));
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInternalReferences) {
