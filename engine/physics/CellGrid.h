@@ -94,15 +94,21 @@ private:
     // The cells are one flat block over the area used so far. An item outside it grows
     // the block and every item is sorted in again; the block at least doubles on each
     // side it grows, so spreading items over a level costs a handful of growths.
+    // What growing to take `r` would make the block: doubled on each side it grows
+    // (fewer regrowths while items spread out), or just large enough when doubling
+    // would pass the limit.
     Range Grown(const Range& r) const {
         constexpr int32_t kSpare = 8;
-        Range b = bounds_.Empty() ? Range{r.x0 - kSpare, r.y0 - kSpare, r.x1 + kSpare, r.y1 + kSpare} : bounds_;
+        const Range b = bounds_.Empty() ? Range{r.x0 - kSpare, r.y0 - kSpare, r.x1 + kSpare, r.y1 + kSpare} : bounds_;
+        const Range needed{std::min(b.x0, r.x0 - kSpare), std::min(b.y0, r.y0 - kSpare), std::max(b.x1, r.x1 + kSpare),
+                           std::max(b.y1, r.y1 + kSpare)};
         const int32_t w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
-        if (r.x0 < b.x0) b.x0 = std::min(r.x0 - kSpare, b.x0 - w);
-        if (r.x1 > b.x1) b.x1 = std::max(r.x1 + kSpare, b.x1 + w);
-        if (r.y0 < b.y0) b.y0 = std::min(r.y0 - kSpare, b.y0 - h);
-        if (r.y1 > b.y1) b.y1 = std::max(r.y1 + kSpare, b.y1 + h);
-        return b;
+        Range doubled = needed;
+        if (r.x0 < b.x0) doubled.x0 = std::min(needed.x0, b.x0 - w);
+        if (r.x1 > b.x1) doubled.x1 = std::max(needed.x1, b.x1 + w);
+        if (r.y0 < b.y0) doubled.y0 = std::min(needed.y0, b.y0 - h);
+        if (r.y1 > b.y1) doubled.y1 = std::max(needed.y1, b.y1 + h);
+        return Area(doubled) <= kMostCells ? doubled : needed;
     }
     static int64_t Area(const Range& b) { return int64_t{b.x1 - b.x0 + 1} * int64_t{b.y1 - b.y0 + 1}; }
     void Grow(const Range& r) {
