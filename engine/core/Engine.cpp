@@ -264,7 +264,7 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
     Scene* scene = nullptr;
     if (parent) {
         raw->parent_ = parent;
-        raw->transform_.Changed();  // the copy's components may have read its pose already
+        raw->transform_.LocalChanged();  // the copy's components may have read its pose already
         scene = parent->scene_;
         parent->children_.push_back(std::move(copy));
     } else {

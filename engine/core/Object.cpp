@@ -189,7 +189,7 @@ std::shared_ptr<GameObject> GameObject::DetachFromParent() {
     auto self = *it;
     list->erase(it);
     parent_ = nullptr;
-    transform_.Changed();
+    transform_.LocalChanged();
     return self;
 }
 

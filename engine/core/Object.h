@@ -77,19 +77,19 @@ public:
     void SetLocalPosition(Vec3 p) {
         if (p == localPosition_) return;
         localPosition_ = p;
-        Changed();
+        LocalChanged();
     }
     const Quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         if (q == localRotation_) return;
         localRotation_ = q;
-        Changed();
+        LocalChanged();
     }
     const Vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         if (s == localScale_) return;
         localScale_ = s;
-        Changed();
+        LocalChanged();
     }
 
     Vec3 Position() const { return WorldPose().position; }
@@ -126,6 +126,9 @@ public:
     /// Moves on whenever the world pose may have changed since it was last read: a
     /// caller that remembers it can tell "unchanged" without working anything out.
     uint64_t ChangeCount() const { return changes_; }
+    /// Moves on whenever this object's own placement under its parent changed (a local
+    /// value written, or another parent), but not when only an ancestor moved.
+    uint64_t LocalChangeCount() const { return localChanges_; }
 
 private:
     friend class GameObject;
@@ -134,6 +137,10 @@ private:
     /// stale already (a pose is only worked out after its parent's), so the walk stops
     /// there.
     void Changed();
+    void LocalChanged() {
+        ++localChanges_;
+        Changed();
+    }
     void Refresh() const;
 
     GameObject* owner_;
@@ -143,6 +150,7 @@ private:
     mutable Pose world_{};
     mutable bool stale_ = true;
     uint64_t changes_ = 1;
+    uint64_t localChanges_ = 1;
 };
 
 class Component {

@@ -56,9 +56,37 @@ void Collider::PlacementOnCarrier(const Transform::Pose& pose, float scale, Vec2
     angleOut = shape == ColliderDef::Shape::Box ? angleDeg + relative : 0.0f;
 }
 
+bool Collider::CarriedPlacementUnchanged() const {
+    if (chainLength_ < 0 || radius != syncedRadius_) return false;
+    const Transform* t = &transform();
+    for (int i = 0; i < chainLength_; ++i, t = t->parent()) {
+        const ChainLink& link = chain_[static_cast<size_t>(i)];
+        if (t != link.transform || t->LocalChangeCount() != link.localChanges) return false;
+    }
+    if (t != &carrier_->transform()) return false;
+    const Transform::Pose& carrier = t->WorldPose();
+    return carrier.rotation == carrierRotation_ && carrier.scale == carrierScale_;
+}
+
+void Collider::RememberCarriedPlacement() {
+    chainLength_ = -1;
+    const Transform* carrier = &carrier_->transform();
+    int n = 0;
+    for (const Transform* t = &transform(); t != carrier; t = t->parent(), ++n) {
+        if (!t || n == kMostChainLinks) return;  // too far to remember: placed every step
+        chain_[static_cast<size_t>(n)] = {t, t->LocalChangeCount()};
+    }
+    chainLength_ = n;
+    syncedRadius_ = radius;
+    const Transform::Pose& pose = carrier->WorldPose();
+    carrierRotation_ = pose.rotation;
+    carrierScale_ = pose.scale;
+}
+
 void Collider::Create() {
     if (collider_.IsValid()) return;
     syncedChanges_ = 0;
+    chainLength_ = -1;
     system_ = &PhysicsSystem::Of(engine());
     PhysicsWorld& w = system_->world();
     if (!key_) key_ = system_->Register(this);
@@ -258,6 +286,8 @@ void PhysicsSystem::FixedStep(Engine&, float dt) {
         if (!c) continue;
         const bool remembers = c->isStatic && c->ownBody_.IsValid();
         if (remembers && c->PlacementUnchanged()) continue;
+        const bool carried = c->carrier_ && c->collider_.IsValid();
+        if (carried && c->CarriedPlacementUnchanged()) continue;
         const Transform::Pose pose = c->transform().WorldPose();
         if (c->carrier_ && c->collider_.IsValid()) {
             Vec2 at;
@@ -288,6 +318,7 @@ void PhysicsSystem::FixedStep(Engine&, float dt) {
             }
         }
         if (remembers) c->RememberPlacement();
+        if (carried) c->RememberCarriedPlacement();
     }
     for (Rigidbody* rb : bodies_) {
         Vec2 now = rb->transform().Position().XZ();

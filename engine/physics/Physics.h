@@ -105,6 +105,22 @@ private:
     uint64_t syncedChanges_ = 0;  // 0: nothing remembered
     float syncedRadius_ = 0;
 
+    /// A carried collider's shape sits where it does relative to its body because of
+    /// the local placements between its object and the carrier's, and the carrier's
+    /// turn and scale; the carrier moving does not change it. While none of those
+    /// changed since the last sync, the shape need not be placed again.
+    bool CarriedPlacementUnchanged() const;
+    void RememberCarriedPlacement();
+    struct ChainLink {
+        const Transform* transform = nullptr;
+        uint64_t localChanges = 0;
+    };
+    static constexpr int kMostChainLinks = 4;
+    std::array<ChainLink, kMostChainLinks> chain_{};
+    int chainLength_ = -1;  // -1: nothing remembered
+    Quat carrierRotation_{};
+    Vec3 carrierScale_{};
+
     PhysicsSystem* system_ = nullptr;
     ColliderId collider_{};
     Rigidbody* carrier_ = nullptr;  // whose body holds the shape, when not our own

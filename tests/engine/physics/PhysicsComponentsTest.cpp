@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,52 @@ TEST(PhysicsComponentsTest, TriggerEnterAndExitReachComponentsOfBothMovingSides)
 
 // The exit of a pair whose solid was destroyed is still pending when a new collider
 // takes the freed registry slot: it must reach nobody, least of all the newcomer.
+// A carried shape is placed again only when something between it and its body, or
+// the body's own turn or scale, changed: each of those must still move the shape after
+// steps in which nothing did.
+TEST(PhysicsComponentsTest, ACarriedShapeFollowsTurnsAndScalesAnywhereBetweenItAndItsBody) {
+    Engine engine;
+    GameObject* fish = engine.CreateObject("fish");
+    fish->AddComponent<eng::Rigidbody>();
+    fish->AddComponent<Collider>()->radius = 0.3f;
+    GameObject* root = engine.CreateObject("root", fish);  // turned towards the heading
+    GameObject* glove = engine.CreateObject("glove", root);
+    glove->transform().SetLocalPosition({0, 0, 2});  // ahead: +z
+    auto* c = glove->AddComponent<Collider>();
+    c->radius = 0.3f;
+    c->isTrigger = true;
+    c->Refresh();
+    auto& physics = eng::PhysicsSystem::Of(engine);
+    auto gloveAt = [&](eng::Vec2 p) {
+        for (Collider* hit : physics.OverlapCircle(p, 0.05f))
+            if (hit == c) return true;
+        return false;
+    };
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) engine.StepFrame(0.02);
+    };
+    settle();
+    EXPECT_TRUE(gloveAt({0, 2}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        eng::Vec2 expected;
+    };
+    const Case cases[] = {
+        {"the middle object turns", [&] { root->transform().SetLocalEulerAngles({0, 90, 0}); }, {2, 0}},
+        {"the body's object turns", [&] { fish->transform().SetLocalEulerAngles({0, 90, 0}); }, {0, -2}},
+        {"the body's object grows", [&] { fish->transform().SetLocalScale({2, 2, 2}); }, {0, -4}},
+        {"the shape's own object moves", [&] { glove->transform().SetLocalPosition({0, 0, 1}); }, {0, -2}},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        settle();
+        EXPECT_TRUE(gloveAt(k.expected)) << k.what;
+    }
+    EXPECT_NEAR(physics.world().GetColliderRadius(c->Id()), 0.6f, 1e-4f);  // grown with the body
+}
+
 TEST(PhysicsComponentsTest, APendingExitOfADestroyedColliderNeverReachesTheColliderThatReusesItsSlot) {
     Engine engine;
     std::vector<std::string> events;
