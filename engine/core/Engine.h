@@ -18,6 +18,8 @@
 //      are carried out.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

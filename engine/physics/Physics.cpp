@@ -289,7 +289,7 @@ void PhysicsSystem::FixedStep(Engine&, float dt) {
         const bool carried = c->carrier_ && c->collider_.IsValid();
         if (carried && c->CarriedPlacementUnchanged()) continue;
         const Transform::Pose pose = c->transform().WorldPose();
-        if (c->carrier_ && c->collider_.IsValid()) {
+        if (carried) {
             Vec2 at;
             float angle;
             c->PlacementOnCarrier(pose, ScaleOf(pose), at, angle);
