@@ -41,10 +41,11 @@ void WrapTiles(std::vector<eng::GameObject*>& tiles, float elementLength, float 
             }
             boundsStale = false;
         }
-        // Tiles sit in their layer's frame; the view is in the world's.
-        const float worldOffset = tile->transform().Position().x - tile->transform().LocalPosition().x;
+        // Tiles sit in their layer's frame; the view is in the world's. The layer's pose
+        // is shared by its tiles (and moves every frame), so it places each one directly.
         eng::Vec3 p = tile->transform().LocalPosition();
-        const float worldX = p.x + worldOffset;
+        const eng::Transform* layer = tile->transform().parent();
+        const float worldX = layer ? layer->TransformPoint(p).x : p.x;
         if (cameraMoveX > 0 && worldX + half < viewX - viewHalfWidth) {
             p.x = maxX + elementLength;
             boundsStale = true;
