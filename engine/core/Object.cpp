@@ -52,7 +52,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 Component::Component(const Component& other) : enabled_(other.enabled_) {}
 
-Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::MarkEnabled(bool enabled) {
     onEnableCalled_ = enabled;
@@ -60,7 +59,6 @@ void Component::MarkEnabled(bool enabled) {
     if (enabled) owner_->engine().JoinPhases(this);
     else owner_->engine().LeavePhases(this);
 }
-Engine& Component::engine() const { return owner_->engine(); }
 
 
 void Component::SetEnabled(bool enabled) {

@@ -364,6 +364,8 @@ private:
     bool destroyPending_ = false;
 };
 
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline Engine& Component::engine() const { return owner_->engine(); }
 inline bool Component::IsDestroyed() const { return destroyPending_ || (owner_ && owner_->destroyPending_); }
 
 inline bool Component::IsActiveAndEnabled() const {

@@ -523,12 +523,13 @@ void GamePlayManager::NotifyPointChanged(int id, int point) {
 }
 
 void GamePlayManager::FinishRanking(size_t first, size_t last) {
-    const int playerId = Player ? Player->Data.Id : 0;
+    const auto player = slotOfId.find(Player ? Player->Data.Id : 0);
+    const size_t playerSlot = player != slotOfId.end() ? player->second : SIZE_MAX;
     for (size_t i = first; i < last && i < rankingSlot.size(); ++i) {
         const int place = static_cast<int>(i) + 1;
         const size_t slot = rankingSlot[i];
         if (FishBehavior* f = slotFish[slot].get()) f->SetCrown(place);
-        if (pointSlots[slot]->fID == playerId) PlayerRanking = place;
+        if (slot == playerSlot) PlayerRanking = place;
     }
     constexpr size_t kBoardRows = 5;
     if (UIRanking && first < kBoardRows) UIRanking->UpdateRanking(Ranking(kBoardRows));
