@@ -58,7 +58,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     // services stay.
     engine.RegisterScene(SceneName::GamePlay, [&](eng::Engine& e, eng::Scene&) {
         eng::Rng().Seed(match.seed);
-        StartMatch(e, MatchStartOptions{match.mapId, match.heroId, match.gloveId, match.wins});
+        StartMatch(e, static_cast<const MatchStartOptions&>(match));
         if (opts.autoplay) {
             auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
             if (const auto& profiles = GameService::Instance()->RemoteConfig.aiProfiles) {

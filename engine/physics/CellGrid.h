@@ -49,17 +49,13 @@ public:
     /// shape parked far from the rest would otherwise make it span the distance).
     bool Fits(const Range& r) const { return Covers(r) || Area(Grown(r)) <= kMostCells; }
 
-    /// How many cells a query of the box would look at.
-    int64_t CellsMet(const Box& box) const {
-        const Range q = RangeOf(box);
-        return int64_t{q.x1 - q.x0 + 1} * int64_t{q.y1 - q.y0 + 1};
-    }
+    /// How many cells the range covers (what a query over it looks at, at most).
+    static int64_t Area(const Range& b) { return int64_t{b.x1 - b.x0 + 1} * int64_t{b.y1 - b.y0 + 1}; }
 
-    /// Each item whose cells meet the box's, once, until `visit(item)` returns false.
-    /// Returns false when a visit stopped the walk.
+    /// Each item whose cells meet those of `range` (see RangeOf), once, until
+    /// `visit(item)` returns false. Returns false when a visit stopped the walk.
     template <typename Visit>
-    bool Query(const Box& box, Visit&& visit) const {
-        Range q = RangeOf(box);
+    bool Query(Range q, Visit&& visit) const {
         q = {std::max(q.x0, bounds_.x0), std::max(q.y0, bounds_.y0), std::min(q.x1, bounds_.x1), std::min(q.y1, bounds_.y1)};
         if (q.Empty()) return true;
         for (int32_t y = q.y0; y <= q.y1; ++y)
@@ -110,7 +106,6 @@ private:
         if (r.y1 > b.y1) doubled.y1 = std::max(needed.y1, b.y1 + h);
         return Area(doubled) <= kMostCells ? doubled : needed;
     }
-    static int64_t Area(const Range& b) { return int64_t{b.x1 - b.x0 + 1} * int64_t{b.y1 - b.y0 + 1}; }
     void Grow(const Range& r) {
         const Range b = Grown(r);
         bounds_ = b;

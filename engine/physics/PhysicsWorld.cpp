@@ -111,36 +111,10 @@ TriggerEvent MakeEvent(TriggerEvent::Kind kind, const TriggerPair& p) {
     return {kind, p.trigger, p.other, p.triggerUserData, p.otherUserData};
 }
 
-// Walks the solver's broad phase directly rather than through b2World::QueryAABB:
-// the tree walk is then compiled here with the filter inlined, instead of one virtual
-// call per candidate. Queries run many times per frame (every mover looks around itself).
-template <typename Accept>
-class BroadPhaseCollector {
-public:
-    BroadPhaseCollector(const b2BroadPhase& bp, std::vector<b2Fixture*>& out, Accept accept)
-        : bp_(bp), out_(out), accept_(accept) {
-        out_.clear();
-    }
-    bool QueryCallback(int32 proxyId) {
-        b2Fixture* f = static_cast<b2FixtureProxy*>(bp_.GetUserData(proxyId))->fixture;
-        if (accept_(f)) out_.push_back(f);
-        return true;
-    }
-
-private:
-    const b2BroadPhase& bp_;
-    std::vector<b2Fixture*>& out_;
-    Accept accept_;
-};
-
-template <typename Accept>
-void CollectFixtures(const b2World& world, const b2AABB& box, std::vector<b2Fixture*>& out, Accept accept) {
-    const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
-    BroadPhaseCollector<Accept> collect(bp, out, accept);
-    bp.Query(&collect, box);
-}
-
-// The same walk handing each candidate to `offer`, which returns false to stop.
+// Walks a world's broad phase directly rather than through b2World::QueryAABB, handing
+// each candidate to `offer`, which returns false to stop: the tree walk is compiled
+// here with the filter inlined, instead of one virtual call per candidate. Queries run
+// many times per frame (every mover looks around itself).
 template <typename Offer>
 class BroadPhaseWalker {
 public:
@@ -256,7 +230,6 @@ struct PhysicsWorld::Impl {
     // Exits caused by destruction or disabling between steps; they open the next
     // step's event list so the game, which reads events right after a step, sees them.
     std::vector<TriggerEvent> pendingEvents;
-    mutable std::vector<b2Fixture*> scratch;  // query results, reused to avoid allocation
 
     BodySlot* Find(BodyId id) {
         if (id.index >= bodies.size()) return nullptr;
@@ -386,17 +359,18 @@ struct PhysicsWorld::Impl {
             for (b2Fixture* f = k->GetFixtureList(); f; f = f->GetNext()) {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, k->GetTransform(), 0);
-                CollectFixtures(world, box, scratch, [](const b2Fixture*) { return true; });
-                for (b2Fixture* g : scratch) {
+                auto pairWith = [&](const b2Fixture* g) {
                     const b2Body* other = g->GetBody();
-                    if (other == k || other->GetType() == b2_dynamicBody) continue;
+                    if (other == k || other->GetType() == b2_dynamicBody) return true;
                     // Two kinematic bodies find each other; keep the lower slot's find.
-                    if (other->GetType() == b2_kinematicBody && SlotOf(other) < SlotOf(k)) continue;
-                    if (!f->IsSensor() && !g->IsSensor()) continue;
-                    if (!FiltersAccept(f, g) || !ShapesOverlap(f, 0, g, 0)) continue;
+                    if (other->GetType() == b2_kinematicBody && SlotOf(other) < SlotOf(k)) return true;
+                    if (!f->IsSensor() && !g->IsSensor()) return true;
+                    if (!FiltersAccept(f, g) || !ShapesOverlap(f, 0, g, 0)) return true;
                     if (f->IsSensor()) AddPair(out, f, g);
                     if (g->IsSensor()) AddPair(out, g, f);
-                }
+                    return true;
+                };
+                WalkFixtures(world, box, pairWith);
             }
         }
     }
@@ -737,11 +711,12 @@ bool PhysicsWorld::VisitOverlaps(Vec2 center, float radius, uint16_t mask, bool 
         stopped = !visit(context, hit);
         return !stopped;
     };
+    const CellGrid::Range cells = CellGrid::RangeOf(GridBox(box));
+    const bool gridFits = CellGrid::Area(cells) <= kMostGridCells;
     for (size_t home = 0; home < w.worlds.size() && !stopped; ++home) {
         if (!(w.categories[home].present & mask)) continue;
-        if (home != Impl::kQueryLarge && !(w.treeOnly[home].present & mask) &&
-            w.grids[home].CellsMet(GridBox(box)) <= kMostGridCells) {
-            w.grids[home].Query(GridBox(box), [&](uint32_t slot) { return offer(w.colliders[slot].fixture); });
+        if (home != Impl::kQueryLarge && gridFits && !(w.treeOnly[home].present & mask)) {
+            w.grids[home].Query(cells, [&](uint32_t slot) { return offer(w.colliders[slot].fixture); });
         } else {
             WalkFixtures(w.worlds[home], box, offer);
         }

@@ -150,7 +150,7 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     if (o.maxBot) configs->GamePlayConfig.MaxBot = *o.maxBot;
     if (o.matchTime) configs->GamePlayConfig.TimeMatch = *o.matchTime;
 
-    GamePlayScene scene = StartMatch(engine, MatchStartOptions{o.mapId, o.heroId, o.gloveId, o.wins, "US", o.timed});
+    GamePlayScene scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o));
     auto* pilot = engine.CreateObject("Autopilot")->AddComponent<Autopilot>();
     pilot->Profile = FindPilotProfile(PilotProfileId(o, rc), rc);
 

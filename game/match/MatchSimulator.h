@@ -18,16 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "game/match/MatchStart.h"
+
 namespace gb {
 
-struct SimulationOptions {
-    std::string mapId;    ///< empty: the catalogue's first map
-    std::string heroId;   ///< empty: the catalogue's first hero
-    std::string gloveId;  ///< empty: the catalogue's first glove
+/// The match to start (map, hero, glove, wins, timed) and how to run it.
+struct SimulationOptions : MatchStartOptions {
     uint64_t seed = 1;
     int matches = 1;
-    /// The profile's won matches: chooses the map configuration (the line-up).
-    int wins = 0;
     /// AI profile id of the autopilot; empty: "hunter" when the record has it, else
     /// its first profile.
     std::string pilotProfile;
@@ -38,8 +36,6 @@ struct SimulationOptions {
     std::optional<int> matchTime;
     /// The developer switch that makes the player's fish take no damage.
     bool immortal = false;
-    /// Matches end when the match clock runs out (false: last fish standing).
-    bool timed = true;
     /// Seconds of virtual time after which a match is cut.
     double timeLimit = 900;
 };
