@@ -10,7 +10,7 @@
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/Components.h"
 #include "game/core/Store.h"
-#include "game/match/seams/GameService.h"
+#include "game/boot/GameService.h"
 #include "game/services/EventJournal.h"
 #include "game/services/HttpRemoteConfigClient.h"
 

@@ -12,13 +12,13 @@
 #include "engine/sdl/SdlApp.h"
 #include "game/bots/Autopilot.h"
 #include "game/core/Store.h"
-#include "game/match/CameraController.h"
+#include "game/match/camera/CameraController.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/MatchSimulator.h"
-#include "game/match/MatchStart.h"
-#include "game/match/MatchView.h"
-#include "game/match/seams/GUIManagerBase.h"
-#include "game/match/seams/GameService.h"
+#include "game/session/MatchSimulator.h"
+#include "game/session/MatchStart.h"
+#include "game/match/view/MatchView.h"
+#include "game/screens/GUIManagerBase.h"
+#include "game/boot/GameService.h"
 
 namespace gb::app {
 namespace {

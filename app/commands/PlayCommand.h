@@ -9,7 +9,7 @@
 
 #include "app/commands/DataDir.h"
 #include "app/commands/Settings.h"
-#include "game/match/MatchSimulator.h"
+#include "game/session/MatchSimulator.h"
 
 namespace gb::app {
 

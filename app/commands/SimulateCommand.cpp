@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "game/match/MatchSimulator.h"
+#include "game/session/MatchSimulator.h"
 
 namespace gb {
 

@@ -6,7 +6,7 @@
 
 #include "game/config/Assets.h"
 #include "game/config/ContentValidator.h"
-#include "game/match/ArenaValidation.h"
+#include "game/match/arena/ArenaValidation.h"
 
 namespace gb {
 

@@ -13,15 +13,15 @@
 #include "game/bots/BotManager.h"
 #include "game/config/GameConfigManager.h"
 #include "game/core/Store.h"
-#include "game/match/Collectable.h"
-#include "game/match/CollectableSpawner.h"
-#include "game/match/EnvironmentManager.h"
+#include "game/match/pickups/Collectable.h"
+#include "game/match/pickups/CollectableSpawner.h"
+#include "game/match/arena/EnvironmentManager.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/GamePlayScene.h"
-#include "game/match/MatchSimulator.h"
-#include "game/match/seams/GameService.h"
-#include "game/match/seams/SharedPool.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/session/GamePlayScene.h"
+#include "game/session/MatchSimulator.h"
+#include "game/boot/GameService.h"
+#include "game/boot/SharedPool.h"
+#include "game/profile/UserDataService.h"
 
 namespace {
 

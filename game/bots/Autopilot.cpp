@@ -4,12 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
-#include "game/match/EnvironmentManager.h"
-#include "game/match/FadingJoystick.h"
+#include "game/match/arena/EnvironmentManager.h"
+#include "game/match/input/FadingJoystick.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/PlayZone.h"
+#include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
-#include "game/match/seams/UIGamePlay.h"
+#include "game/screens/UIGamePlay.h"
 
 namespace gb {
 

@@ -7,7 +7,7 @@
 #include "game/fish/FishRenderer.h"
 #include "game/fish/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/seams/SharedPool.h"
+#include "game/boot/SharedPool.h"
 
 namespace gb {
 

@@ -9,14 +9,14 @@
 #include "game/config/GameConfigManager.h"
 #include "game/core/Constants.h"
 #include "game/fish/MatchConfig.h"
-#include "game/match/EnvironmentManager.h"
+#include "game/match/arena/EnvironmentManager.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/PlayZone.h"
+#include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
-#include "game/match/seams/AudioController.h"
-#include "game/match/seams/GameService.h"
-#include "game/match/seams/SharedPool.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/audio/AudioController.h"
+#include "game/boot/GameService.h"
+#include "game/boot/SharedPool.h"
+#include "game/profile/UserDataService.h"
 
 namespace gb {
 

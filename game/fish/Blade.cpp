@@ -6,7 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/fish/MatchConfig.h"
-#include "game/match/seams/SharedPool.h"
+#include "game/boot/SharedPool.h"
 
 namespace gb {
 

@@ -12,15 +12,15 @@
 #include "game/fish/FishBody.h"
 #include "game/fish/FishRenderer.h"
 #include "game/fish/MatchConfig.h"
-#include "game/match/Collectable.h"
-#include "game/match/CollectableSpawner.h"
+#include "game/match/pickups/Collectable.h"
+#include "game/match/pickups/CollectableSpawner.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
-#include "game/match/seams/AnalyticService.h"
-#include "game/match/seams/AudioController.h"
-#include "game/match/seams/PointFloating.h"
-#include "game/match/seams/SharedPool.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/services/AnalyticService.h"
+#include "game/audio/AudioController.h"
+#include "game/screens/PointFloating.h"
+#include "game/boot/SharedPool.h"
+#include "game/profile/UserDataService.h"
 
 namespace gb {
 

@@ -7,7 +7,7 @@
 #include "game/fish/FishBody.h"
 #include "game/fish/MatchConfig.h"
 #include "game/fish/StrikeSlash.h"
-#include "game/match/seams/SharedPool.h"
+#include "game/boot/SharedPool.h"
 
 namespace gb {
 

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/config/GameConfigManager.h"
 #include "game/core/Store.h"
-#include "game/match/seams/GameService.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/boot/GameService.h"
+#include "game/profile/UserDataService.h"
 
 namespace gb {
 

@@ -29,7 +29,7 @@
 #include "engine/core/Signal.h"
 #include "game/config/Enums.h"
 #include "game/fish/FishTypes.h"
-#include "game/match/seams/GUIManagerBase.h"
+#include "game/screens/GUIManagerBase.h"
 
 namespace gb {
 

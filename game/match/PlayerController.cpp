@@ -12,10 +12,10 @@
 #include "game/fish/FishRenderer.h"
 #include "game/fish/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/seams/AnalyticService.h"
-#include "game/match/seams/AudioController.h"
-#include "game/match/seams/PointFloating.h"
-#include "game/match/seams/UIGamePlay.h"
+#include "game/services/AnalyticService.h"
+#include "game/audio/AudioController.h"
+#include "game/screens/PointFloating.h"
+#include "game/screens/UIGamePlay.h"
 
 namespace gb {
 

@@ -4,15 +4,15 @@
 
 #include "engine/sdl/OffscreenCanvas.h"
 #include "game/fish/FishBehavior.h"
-#include "game/match/CameraController.h"
+#include "game/match/camera/CameraController.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/GamePlayScene.h"
-#include "game/match/MatchView.h"
-#include "game/match/EnvironmentManager.h"
-#include "game/match/PlayZone.h"
+#include "game/session/GamePlayScene.h"
+#include "game/match/view/MatchView.h"
+#include "game/match/arena/EnvironmentManager.h"
+#include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
-#include "game/match/seams/GameService.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/boot/GameService.h"
+#include "game/profile/UserDataService.h"
 
 namespace {
 

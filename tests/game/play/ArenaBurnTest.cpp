@@ -3,9 +3,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/fish/FishBehavior.h"
-#include "game/match/ArenaLoader.h"
-#include "game/match/EnvironmentManager.h"
-#include "game/match/PlayZone.h"
+#include "game/match/arena/ArenaLoader.h"
+#include "game/match/arena/EnvironmentManager.h"
+#include "game/match/arena/PlayZone.h"
 
 namespace {
 

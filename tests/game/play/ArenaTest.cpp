@@ -14,11 +14,11 @@
 #include "game/config/Assets.h"
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/FishDataConfig.h"
-#include "game/match/ArenaLoader.h"
-#include "game/match/CameraBound.h"
-#include "game/match/Decoration.h"
-#include "game/match/EnvironmentManager.h"
-#include "game/match/PlayZone.h"
+#include "game/match/arena/ArenaLoader.h"
+#include "game/match/camera/CameraBound.h"
+#include "game/match/arena/Decoration.h"
+#include "game/match/arena/EnvironmentManager.h"
+#include "game/match/arena/PlayZone.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/match/seams/AudioController.h"
+#include "game/audio/AudioController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/game/play/BotTestSupport.h"
 

@@ -15,11 +15,11 @@
 #include "game/config/GameConfigManager.h"
 #include "game/core/Constants.h"
 #include "game/core/Store.h"
-#include "game/match/Collectable.h"
+#include "game/match/pickups/Collectable.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/seams/GameService.h"
-#include "game/match/seams/SharedPool.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/boot/GameService.h"
+#include "game/boot/SharedPool.h"
+#include "game/profile/UserDataService.h"
 
 namespace gbtest {
 

@@ -12,10 +12,10 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/config/Assets.h"
 #include "game/config/RemoteConfigData.h"
-#include "game/match/ArenaLoader.h"
-#include "game/match/Collectable.h"
-#include "game/match/CollectableSpawner.h"
-#include "game/match/EnvironmentManager.h"
+#include "game/match/arena/ArenaLoader.h"
+#include "game/match/pickups/Collectable.h"
+#include "game/match/pickups/CollectableSpawner.h"
+#include "game/match/arena/EnvironmentManager.h"
 
 namespace {
 

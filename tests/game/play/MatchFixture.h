@@ -14,14 +14,14 @@
 #include "game/fish/FishRenderer.h"
 #include "game/fish/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/GamePlayScene.h"
+#include "game/session/GamePlayScene.h"
 #include "game/match/PlayerController.h"
-#include "game/match/seams/AnalyticService.h"
+#include "game/services/AnalyticService.h"
 #include "game/bots/BotManager.h"
-#include "game/match/seams/GUIManagerBase.h"
-#include "game/match/seams/GameService.h"
-#include "game/match/seams/UIGamePlay.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/screens/GUIManagerBase.h"
+#include "game/boot/GameService.h"
+#include "game/screens/UIGamePlay.h"
+#include "game/profile/UserDataService.h"
 
 namespace gbtest {
 

@@ -2,8 +2,8 @@
 #include "MatchFixture.h"
 
 #include "game/core/TimeManager.h"
-#include "game/match/seams/AdsMediationManager.h"
-#include "game/match/seams/PointFloating.h"
+#include "game/services/AdsMediationManager.h"
+#include "game/screens/PointFloating.h"
 #include "tests/support/LogCapture.h"
 
 namespace gbtest {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "game/match/MatchSimulator.h"
+#include "game/session/MatchSimulator.h"
 
 namespace {
 

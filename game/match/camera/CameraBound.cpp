@@ -1,4 +1,4 @@
-#include "game/match/CameraBound.h"
+#include "game/match/camera/CameraBound.h"
 
 namespace gb {
 

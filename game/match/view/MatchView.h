@@ -13,7 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas2D.h"
-#include "game/match/MatchControls.h"
+#include "game/match/input/MatchControls.h"
 
 namespace gb {
 

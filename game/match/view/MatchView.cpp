@@ -1,4 +1,4 @@
-#include "game/match/MatchView.h"
+#include "game/match/view/MatchView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,13 @@
 #include "engine/physics/Physics.h"
 #include "game/fish/FishBehavior.h"
 #include "game/fish/StrikeSlash.h"
-#include "game/match/CameraController.h"
-#include "game/match/Collectable.h"
-#include "game/match/EnvironmentManager.h"
+#include "game/match/camera/CameraController.h"
+#include "game/match/pickups/Collectable.h"
+#include "game/match/arena/EnvironmentManager.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/PlayZone.h"
-#include "game/match/seams/PointFloating.h"
-#include "game/match/seams/UIGamePlay.h"
+#include "game/match/arena/PlayZone.h"
+#include "game/screens/PointFloating.h"
+#include "game/screens/UIGamePlay.h"
 
 namespace gb {
 namespace {

@@ -1,11 +1,11 @@
-#include "game/match/seams/UIGamePlay.h"
+#include "game/screens/UIGamePlay.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/Utils.h"
 #include "game/fish/FishBehavior.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/MatchControls.h"
+#include "game/match/input/MatchControls.h"
 #include "game/match/PlayerController.h"
 
 namespace gb {

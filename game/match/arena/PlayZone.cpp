@@ -1,4 +1,4 @@
-#include "game/match/PlayZone.h"
+#include "game/match/arena/PlayZone.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "game/match/MatchStart.h"
+#include "game/session/MatchStart.h"
 
 namespace gb {
 

@@ -1,6 +1,6 @@
-#include "game/match/CameraController.h"
+#include "game/match/camera/CameraController.h"
 
-#include "game/match/EnvironmentManager.h"
+#include "game/match/arena/EnvironmentManager.h"
 
 namespace gb {
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/fish/FishTypes.h"
-#include "game/match/ArenaLoader.h"
+#include "game/match/arena/ArenaLoader.h"
 
 namespace gb {
 

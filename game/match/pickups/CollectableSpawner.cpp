@@ -1,4 +1,4 @@
-#include "game/match/CollectableSpawner.h"
+#include "game/match/pickups/CollectableSpawner.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Constants.h"
-#include "game/match/Collectable.h"
-#include "game/match/EnvironmentManager.h"
+#include "game/match/pickups/Collectable.h"
+#include "game/match/arena/EnvironmentManager.h"
 
 namespace gb {
 

@@ -9,7 +9,7 @@
 #include "game/config/Enums.h"
 #include "game/config/RemoteConfigData.h"
 #include "game/core/Singleton.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/profile/UserDataService.h"
 
 namespace gb {
 

@@ -1,4 +1,4 @@
-#include "game/match/seams/SharedPool.h"
+#include "game/boot/SharedPool.h"
 
 #include <algorithm>
 

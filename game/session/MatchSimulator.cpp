@@ -1,4 +1,4 @@
-#include "game/match/MatchSimulator.h"
+#include "game/session/MatchSimulator.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,21 +11,21 @@
 #include "engine/kv/KeyValueStore.h"
 #include "engine/physics/Physics.h"
 #include "game/bots/Autopilot.h"
-#include "game/match/MatchStart.h"
+#include "game/session/MatchStart.h"
 #include "game/bots/BotBrain.h"
 #include "game/config/Assets.h"
 #include "game/config/GameConfigManager.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/Store.h"
 #include "game/fish/FishBehavior.h"
-#include "game/match/EnvironmentManager.h"
+#include "game/match/arena/EnvironmentManager.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/GamePlayScene.h"
-#include "game/match/PlayZone.h"
+#include "game/session/GamePlayScene.h"
+#include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
-#include "game/match/seams/GUIManagerBase.h"
-#include "game/match/seams/GameService.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/screens/GUIManagerBase.h"
+#include "game/boot/GameService.h"
+#include "game/profile/UserDataService.h"
 
 namespace gb {
 

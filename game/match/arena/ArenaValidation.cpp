@@ -1,4 +1,4 @@
-#include "game/match/ArenaValidation.h"
+#include "game/match/arena/ArenaValidation.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/JsonRecord.h"
-#include "game/match/ArenaLoader.h"
+#include "game/match/arena/ArenaLoader.h"
 
 namespace gb {
 namespace {

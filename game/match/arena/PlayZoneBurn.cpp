@@ -1,7 +1,7 @@
 // The zone's burning of a fish: the one place the zone reaches into FishBehavior.
 #include "game/config/Enums.h"
 #include "game/fish/FishBehavior.h"
-#include "game/match/PlayZone.h"
+#include "game/match/arena/PlayZone.h"
 
 namespace gb {
 

@@ -1,4 +1,4 @@
-#include "game/match/seams/PointFloating.h"
+#include "game/screens/PointFloating.h"
 
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenSystem.h"

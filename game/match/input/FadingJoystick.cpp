@@ -1,4 +1,4 @@
-#include "game/match/FadingJoystick.h"
+#include "game/match/input/FadingJoystick.h"
 
 #include <algorithm>
 

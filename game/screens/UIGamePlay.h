@@ -10,7 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "game/fish/FishTypes.h"
-#include "game/match/FadingJoystick.h"
+#include "game/match/input/FadingJoystick.h"
 
 namespace gb {
 

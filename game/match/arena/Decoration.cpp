@@ -1,9 +1,9 @@
-#include "game/match/Decoration.h"
+#include "game/match/arena/Decoration.h"
 
 #include <algorithm>
 
-#include "game/match/CameraBound.h"
-#include "game/match/EnvironmentManager.h"
+#include "game/match/camera/CameraBound.h"
+#include "game/match/arena/EnvironmentManager.h"
 
 namespace gb {
 

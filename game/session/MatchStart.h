@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/match/GamePlayScene.h"
+#include "game/session/GamePlayScene.h"
 
 namespace gb {
 

@@ -1,9 +1,9 @@
-#include "game/match/MatchStart.h"
+#include "game/session/MatchStart.h"
 
 #include "game/config/GameConfigManager.h"
-#include "game/match/ArenaLoader.h"
-#include "game/match/seams/GameService.h"
-#include "game/match/seams/UserDataService.h"
+#include "game/match/arena/ArenaLoader.h"
+#include "game/boot/GameService.h"
+#include "game/profile/UserDataService.h"
 
 namespace gb {
 

@@ -1,13 +1,13 @@
-#include "game/match/ArenaLoader.h"
+#include "game/match/arena/ArenaLoader.h"
 
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/config/Assets.h"
-#include "game/match/Decoration.h"
-#include "game/match/EnvironmentManager.h"
-#include "game/match/PlayZone.h"
+#include "game/match/arena/Decoration.h"
+#include "game/match/arena/EnvironmentManager.h"
+#include "game/match/arena/PlayZone.h"
 
 namespace gb {
 

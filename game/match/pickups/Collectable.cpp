@@ -1,4 +1,4 @@
-#include "game/match/Collectable.h"
+#include "game/match/pickups/Collectable.h"
 
 #include "engine/core/Pool.h"
 #include "engine/tween/TweenSystem.h"

@@ -1,11 +1,11 @@
-#include "game/match/EnvironmentManager.h"
+#include "game/match/arena/EnvironmentManager.h"
 
 #include <cmath>
 
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
-#include "game/match/Decoration.h"
-#include "game/match/PlayZone.h"
+#include "game/match/arena/Decoration.h"
+#include "game/match/arena/PlayZone.h"
 
 namespace gb {
 
