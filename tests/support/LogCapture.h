@@ -60,3 +60,27 @@ private:
 };
 
 }  // namespace gbtest
+
+namespace gbtest {
+
+/// Declares, for as long as it lives, that error-level log lines are expected (a test
+/// of bad input that the game must report). Outside such a scope the test main treats
+/// an error-level line as a failure of the running test.
+class ExpectErrorLogs {
+public:
+    ExpectErrorLogs() { ++Depth(); }
+    ~ExpectErrorLogs() { --Depth(); }
+    ExpectErrorLogs(const ExpectErrorLogs&) = delete;
+    ExpectErrorLogs& operator=(const ExpectErrorLogs&) = delete;
+
+    /// True while some ExpectErrorLogs is alive.
+    static bool Active() { return Depth() > 0; }
+
+private:
+    static int& Depth() {
+        static int depth = 0;
+        return depth;
+    }
+};
+
+}  // namespace gbtest
