@@ -70,7 +70,7 @@ GUIHandlerBase* Loading::Register(GUIManagerBase& gui) {
     GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_LoadingHandler, &Loading::Build);
     if (!h) return nullptr;
     h->guiAnimType = GUIAnimationType::None;
-    h->processBackKey = false;
+    h->processBackKey = true;  // takes the back key, so nothing under the cover answers it
     h->hideAction = GUIHideAction::Disable;
     return h;
 }

@@ -4,8 +4,9 @@
 //   gui->ShowGUI(GUIName::GUI_LoadingHandler, {Loading::Data{[&] { return progress; }}});
 //
 // It is the topmost panel (GUISorting::Overlay) and shows and hides at once, so the
-// boot can put it up and take it down within a frame. It ignores the back key: there
-// is nothing to go back to while the game loads.
+// boot can put it up and take it down within a frame. It takes the back key and does
+// nothing with it: there is nothing to go back to while the game loads, and the
+// panels under the cover must not answer it either.
 #pragma once
 
 #include <functional>
