@@ -285,7 +285,7 @@ void UISystem::Navigate(const Input& input, UICanvas& canvas) {
     if (pushed(stick.x, lastStick_.x)) dir = {stick.x > 0 ? 1.0f : -1.0f, 0};
     if (pushed(stick.y, lastStick_.y)) dir = {0, stick.y > 0 ? -1.0f : 1.0f};  // stick y is up
     lastStick_ = stick;
-    if (dir.x != 0 || dir.y != 0) MoveFocus(dir);
+    if ((dir.x != 0 || dir.y != 0) && !(focused_ && focused_->OnMove(dir))) MoveFocus(dir);
     if (input.GetKeyDown(Key::Enter) || input.GetPadButtonDown(PadButton::South)) SubmitFocused();
 }
 
@@ -315,6 +315,7 @@ void UISystem::HandlePointer(const PointerEvent& e) {
             }
             Selectable* s = HitTest(e.position);
             if (!s) return;
+            if (UICanvas* c = s->canvas(); c && c->navigation) SetFocus(s);
             s->pressed_ = true;
             pressed_[e.id] = s;
             s->OnPointerDown(e.position);

@@ -17,7 +17,8 @@
 // controls (its firstSelected when the focus arrives). Tab moves to the next control
 // in reading order (top to bottom, then left to right, wrapping), the arrow keys, the
 // d-pad and the left stick to the nearest control in that direction, Enter and the
-// pad's south button submit the focused control. Canvases without navigation (a
+// pad's south button submit the focused control (a focused slider takes left and
+// right for its value), and a press of the pointer on a control focuses it. Canvases without navigation (a
 // match's HUD) never take the focus, so the arrow keys keep steering the game there.
 #pragma once
 
@@ -71,6 +72,8 @@ public:
     /// Where the focus lands when it arrives in this canvas; empty: the first
     /// control in reading order.
     Ref<Selectable> firstSelected;
+
+    void OnCloned(const CloneMap& map) override { firstSelected = map.MapComponent(firstSelected.get()); }
 
     /// Lays out every rectangle of this tree for a screen of that many pixels and
     /// returns the scale factor. A zero or negative size lays out at the reference

@@ -45,6 +45,29 @@ void Toggle::SetIsOn(bool on, bool notify) {
     if (notify) onValueChanged.Emit(isOn_);
 }
 
+void Selectable::OnCloned(const CloneMap& map) {
+    targetGraphic = map.MapComponent(targetGraphic.get());
+    focusGraphic = map.MapComponent(focusGraphic.get());
+}
+
+void Toggle::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    graphic = map.MapComponent(graphic.get());
+}
+
+void Slider::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    fillRect = map.MapComponent(fillRect.get());
+    handleRect = map.MapComponent(handleRect.get());
+}
+
+bool Slider::OnMove(Vec2 direction) {
+    if (direction.x == 0 || std::fabs(direction.y) > std::fabs(direction.x)) return false;
+    float step = wholeNumbers ? 1.0f : (max_ - min_) / 10;
+    SetValue(value_ + (direction.x > 0 ? step : -step));
+    return true;
+}
+
 void Selectable::PreLayout() {
     if (Graphic* g = focusGraphic.get(); g && g->enabled() != focused_) g->SetEnabled(focused_);
 }

@@ -130,6 +130,14 @@ protected:
     virtual void OnClick() {}
     /// The submit key (Enter, the pad's south button) while focused: a click.
     virtual void OnSubmit() { OnClick(); }
+    /// A direction key while focused (screen direction, x right, y down). True when
+    /// the control used it (a slider steps its value); false lets the focus move.
+    virtual bool OnMove(Vec2 direction) {
+        (void)direction;
+        return false;
+    }
+    /// Re-points targetGraphic and focusGraphic into the copy of a template.
+    void OnCloned(const CloneMap& map) override;
     /// Keeps the focus ring in step; controls that override it call the base first.
     void PreLayout() override;
 
@@ -163,6 +171,7 @@ public:
 protected:
     void OnClick() override { SetIsOn(!isOn_); }
     void PreLayout() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     bool isOn_ = false;
@@ -193,6 +202,9 @@ protected:
     void OnPointerDown(Vec2 px) override { SetFromPointer(px); }
     void OnPointerDrag(Vec2 px) override { SetFromPointer(px); }
     void PreLayout() override;
+    /// Left and right step the value by a tenth of the range (one with wholeNumbers).
+    bool OnMove(Vec2 direction) override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     void SetFromPointer(Vec2 px);

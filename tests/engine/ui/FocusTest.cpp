@@ -31,6 +31,11 @@ protected:
         engine.input().SetKey(k, false);
         Frame();
     }
+    void Tap(Vec2 at) {
+        Press(at, eng::PointerPhase::Down);
+        Press(at, eng::PointerPhase::Up);
+        Frame();
+    }
     void Pad(PadButton b) {
         engine.input().SetPadButton(b, true);
         Frame();
@@ -121,6 +126,22 @@ TEST_F(FocusTest, OnlyTheTopNavigableCanvasHoldsTheFocusAndAFocusRingFollowsIt) 
     EXPECT_EQ(ui->Focused(), nullptr);
     Key(Key::Enter);
     EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(FocusTest, AFocusedSliderTakesLeftAndRightAndAClickMovesTheFocus) {
+    eng::GameObject* o = MakeBox(menu, {400, 40}, {0, -300});
+    o->AddComponent<eng::Image>();
+    auto* slider = o->AddComponent<eng::Slider>();
+    slider->SetRange(0, 1);
+    Frame();
+    Tap(slider->ScreenRect().Center());
+    EXPECT_EQ(ui->Focused(), slider);
+    float v = slider->Value();
+    Key(Key::Right);
+    EXPECT_NEAR(slider->Value(), v + 0.1f, 1e-5);
+    EXPECT_EQ(ui->Focused(), slider);
+    Key(Key::Up);  // not the slider's: the focus moves
+    EXPECT_NE(ui->Focused(), slider);
 }
 
 }  // namespace
