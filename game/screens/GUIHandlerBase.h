@@ -127,6 +127,7 @@ public:
     /// The parameters of the last Show that was accepted (kept after hiding, so a
     /// caller can still reach the callbacks it handed over).
     const GUIParameters& LastParameters() const { return lastParameters; }
+    GUIParameters& LastParameters() { return lastParameters; }
     /// The rest places of the canvas's direct layout children, captured at build.
     const std::vector<eng::Vec3>& CapturedPositions() const { return oPosition; }
 

@@ -27,9 +27,18 @@
 // cover relies on it). Canvas sorting: each template sets its canvas's sortingOrder
 // from GUISorting (screens 10, popups 20, loading cover 100).
 //
-// GUIManager, the game's manager, adds nothing; the boot places one so that
-// GUIManagerBase::Instance() finds it. When no manager was placed, Instance() makes a
-// plain GUIManagerBase (the match's tests do), which works the same.
+// GUIManager, the game's manager, adds nothing. The boot places one before anything
+// asks for the manager, so that GUIManagerBase::Instance() finds it:
+//
+//   eng::GameObject* o = engine.CreateObject("GUIManager");
+//   engine.DontDestroyOnLoad(o);
+//   auto* gui = o->AddComponent<GUIManager>();   // its Awake makes the 18 handlers
+//   Loading::Register(*gui);
+//   HomeScreen::Register(*gui);
+//
+// When no manager was placed, Instance() makes a plain GUIManagerBase (the match's
+// tests do), which works the same. Panels are drawn by the engine's UISystem
+// (eng::UISystem::Of(engine)), which also routes the pointer and the focus to them.
 #pragma once
 
 #include <any>
@@ -88,12 +97,13 @@ public:
     bool ClaimBackKey();
 
     /// The Data record (element 0 of the parameters) panel id was last shown with, or
-    /// nullptr (never shown, no record, or another type).
+    /// nullptr (never shown, no record, or another type). It stays after the panel
+    /// hides and is valid until the panel is shown again.
     template <typename T>
     T* LastData(int id) {
         GUIHandlerBase* h = Handler(id);
         if (!h || h->LastParameters().empty()) return nullptr;
-        return std::any_cast<T>(&const_cast<GUIParameters&>(h->LastParameters())[0]);
+        return std::any_cast<T>(&h->LastParameters()[0]);
     }
 
     /// Gives panel id its template (see the top of this file). Returns its handler, or

@@ -93,6 +93,7 @@ TEST_F(PanelsTest, LoadingShowsTheTruncatedPercentOfItsClampedProgress) {
 TEST_F(PanelsTest, HomeShowsItsRecordAndEveryDeviceReachesItsButtons) {
     gb::HomeScreen* home = ShowHome();
     ASSERT_NE(home, nullptr);
+    EXPECT_EQ(ui->Focused(), home->playButton.get());  // the keyboard starts on Play
     EXPECT_EQ(home->nameText->text, "Marlin");
     EXPECT_EQ(home->statsText->text, "Level 7  \xC2\xB7  12 matches played");
     EXPECT_EQ(gb::HomeScreen::StatsLine(1, 1), "Level 1  \xC2\xB7  1 match played");
@@ -103,7 +104,9 @@ TEST_F(PanelsTest, HomeShowsItsRecordAndEveryDeviceReachesItsButtons) {
     Tap(home->quitButton->ScreenRect().Center());
     EXPECT_EQ(quits, 1);
 
-    EXPECT_EQ(ui->Focused(), home->playButton.get());  // the keyboard starts on Play
+    EXPECT_EQ(ui->Focused(), home->quitButton.get());  // the last control pressed
+    PressKey(eng::Key::Tab);
+    EXPECT_EQ(ui->Focused(), home->playButton.get());
     PressKey(eng::Key::Enter);
     EXPECT_EQ(plays, 2);
     PressPad(eng::PadButton::South);
