@@ -1,6 +1,7 @@
 #include "game/screens/GUIHandlerBase.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

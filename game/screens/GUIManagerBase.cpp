@@ -1,5 +1,8 @@
 #include "game/screens/GUIManagerBase.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 

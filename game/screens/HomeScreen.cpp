@@ -45,8 +45,8 @@ eng::GameObject* HomeScreen::Build(eng::GameObject& parent) {
     auto* stripeRect = stripe->AddComponent<eng::RectTransform>();
     stripeRect->SetAnchors({0, 0}, {0, 1});
     stripeRect->pivot = {0, 0.5f};
-    stripeRect->SetOffsets({0, 36}, {16, -36});
-    panel::AddImage(*stripe, Palette::Coral, eng::UIShape::RoundedRect, 8);
+    stripeRect->SetOffsets({26, 48}, {40, -48});
+    panel::AddImage(*stripe, Palette::Coral, eng::UIShape::RoundedRect, 7);
     content->nameText = panel::MakeLabel(*card, "PlayerName", "Player", 84, Palette::Foam, {820, 110}, {0, -40},
                                          {0.5f, 1});
     content->statsText = panel::MakeLabel(*card, "Stats", StatsLine(1, 0), 46, Palette::Mist, {820, 70}, {0, 50},

@@ -207,4 +207,34 @@ TEST_F(PanelPictureTest, TheHomeScreenShowsItsButtonsAndTheFocusRing) {
     EXPECT_LT(play.y + play.h, kScreen.y);
 }
 
+TEST_F(PanelPictureTest, TheHomeScreenKeepsItsLayoutInsideWindowsOfEveryShape) {
+    gb::HomeScreen* home = ShowHome();
+    const Vec2 sizes[] = {{800, 600}, {1920, 1080}, {1080, 1920}, {2560, 1080}};
+    for (Vec2 size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        surface = eng::OffscreenCanvas::Create(static_cast<int>(size.x), static_cast<int>(size.y));
+        ASSERT_NE(surface, nullptr);
+        surface->canvas().Clear({0, 0, 0, 1});
+        auto cmds = ui->BuildDrawList(size);
+        eng::DrawUIList(surface->canvas(), cmds);
+        const char* dir = std::getenv("GB_PANEL_SHOTS");
+        surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/home-" +
+                         std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)) +
+                         ".png");
+        for (eng::Selectable* b : {static_cast<eng::Selectable*>(home->playButton.get()),
+                                   static_cast<eng::Selectable*>(home->quitButton.get())}) {
+            eng::Rect r = b->ScreenRect();
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.w, size.x);
+            EXPECT_LE(r.y + r.h, size.y);
+        }
+        eng::Rect name = home->nameText->ScreenRect();
+        EXPECT_GE(name.x, 0);
+        EXPECT_LE(name.x + name.w, size.x);
+        // The name never sits under the Play button.
+        EXPECT_LT(name.y + name.h, home->playButton->ScreenRect().y);
+    }
+}
+
 }  // namespace
