@@ -63,12 +63,21 @@ void AddVoice(const Voice& v, double gate, double startHz, double endHz, float g
     const double ratio = startHz > 0 ? endHz / startHz : 1.0;
     const double lpRatio = v.lowpassStartHz > 0 && v.lowpassEndHz > 0 ? v.lowpassEndHz / v.lowpassStartHz : 1.0;
     const double hpCoef = v.highpassHz > 0 ? 1.0 / (1.0 + kTwoPi * v.highpassHz / rate) : 0.0;
+    // Pitch, vibrato and the filter's cutoff move slowly: they are worked out once per
+    // block of samples (the control rate), not per sample.
+    constexpr size_t kControlBlock = 16;
+    double hz = startHz, lpCoef = 0;
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double sweep = std::min(1.0, t / gate);
-        double hz = startHz * std::pow(ratio, sweep);
-        if (v.vibratoCents != 0 && v.vibratoHz > 0)
-            hz *= std::pow(2.0, v.vibratoCents / 1200.0 * std::sin(kTwoPi * v.vibratoHz * t));
+        if (i % kControlBlock == 0) {
+            hz = ratio == 1.0 ? startHz : startHz * std::pow(ratio, std::min(1.0, t / gate));
+            if (v.vibratoCents != 0 && v.vibratoHz > 0)
+                hz *= std::pow(2.0, v.vibratoCents / 1200.0 * std::sin(kTwoPi * v.vibratoHz * t));
+            if (v.lowpassStartHz > 0) {
+                const double cutoff = v.lowpassStartHz * (lpRatio == 1.0 ? 1.0 : std::pow(lpRatio, std::min(1.0, t / total)));
+                lpCoef = 1.0 - std::exp(-kTwoPi * cutoff / rate);
+            }
+        }
         const double dt = std::min(0.5, hz / rate);
         double s = 0;
         switch (v.wave) {
@@ -91,9 +100,7 @@ void AddVoice(const Voice& v, double gate, double startHz, double endHz, float g
         }
         if (v.wave != Wave::Noise && v.noiseMix > 0) s = s * (1.0 - v.noiseMix) + noise.Next() * v.noiseMix;
         if (v.lowpassStartHz > 0) {
-            const double cutoff = v.lowpassStartHz * std::pow(lpRatio, std::min(1.0, t / total));
-            const double a = 1.0 - std::exp(-kTwoPi * cutoff / rate);
-            lowpass += a * (s - lowpass);
+            lowpass += lpCoef * (s - lowpass);
             s = lowpass;
         }
         if (hpCoef > 0) {

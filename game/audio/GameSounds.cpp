@@ -1,6 +1,8 @@
 #include "game/audio/GameSounds.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <memory>
 
@@ -9,15 +11,21 @@
 
 namespace gb {
 
-eng::synth::Voice ToVoice(const SoundVoice& v) {
+namespace {
+
+std::optional<eng::synth::Wave> WaveNamed(const std::string& name) {
     using eng::synth::Wave;
+    if (name == "sine") return Wave::Sine;
+    if (name == "triangle") return Wave::Triangle;
+    if (name == "square") return Wave::Square;
+    if (name == "saw") return Wave::Saw;
+    if (name == "noise") return Wave::Noise;
+    return std::nullopt;
+}
+
+eng::synth::Voice ToVoiceQuiet(const SoundVoice& v) {
     eng::synth::Voice out;
-    if (v.wave == "sine") out.wave = Wave::Sine;
-    else if (v.wave == "triangle") out.wave = Wave::Triangle;
-    else if (v.wave == "square") out.wave = Wave::Square;
-    else if (v.wave == "saw") out.wave = Wave::Saw;
-    else if (v.wave == "noise") out.wave = Wave::Noise;
-    else eng::log::Warn("Sound content: unknown wave \"{}\", a sine plays instead", v.wave);
+    out.wave = WaveNamed(v.wave).value_or(eng::synth::Wave::Sine);
     out.startHz = v.startHz;
     out.endHz = v.endHz > 0 ? v.endHz : v.startHz;
     out.duty = v.duty;
@@ -34,6 +42,13 @@ eng::synth::Voice ToVoice(const SoundVoice& v) {
     out.highpassHz = std::max(0.0f, v.highpassHz);
     out.seed = static_cast<uint32_t>(v.seed);
     return out;
+}
+
+}  // namespace
+
+eng::synth::Voice ToVoice(const SoundVoice& v) {
+    if (!WaveNamed(v.wave)) eng::log::Warn("Sound content: unknown wave \"{}\", a sine plays instead", v.wave);
+    return ToVoiceQuiet(v);
 }
 
 std::optional<eng::synth::Song> ToSong(const SongRecord& record, const std::vector<InstrumentRecord>& instruments) {
@@ -79,24 +94,51 @@ std::optional<eng::synth::Song> ToSong(const SongRecord& record, const std::vect
 
 GameClips RenderGameClips(const SoundEffectsContent& effects, const MusicContent& music) {
     const auto start = std::chrono::steady_clock::now();
-    GameClips out;
+    // Every clip is its own job; the jobs are shared out to a few threads (a song takes
+    // tens of milliseconds, and start-up waits for the slowest). Each job writes only
+    // its own slot, and the library is filled in content order afterwards, so the
+    // result does not depend on the threads.
+    struct Job {
+        const SoundEffectRecord* record = nullptr;  // an effect, or a song when null
+        eng::synth::Effect effect;
+        std::optional<eng::synth::Song> song;
+        eng::AudioClipPtr clip;
+    };
+    std::vector<Job> jobs;
     for (const SoundEffectRecord& e : effects.effects) {
-        eng::synth::Effect fx;
-        fx.name = e.name;
-        fx.peak = e.peak;
-        for (const SoundVoice& v : e.layers) fx.layers.push_back(ToVoice(v));
-        auto clip = std::make_shared<eng::AudioClip>(eng::synth::RenderEffect(fx, kGameSampleRate));
-        if (clip->samples.empty()) {
-            eng::log::Error("Sound effect \"{}\" is empty and left out", e.name);
-            continue;
-        }
-        out.library.Add(std::move(clip));
-        out.effectLimits.emplace_back(e.name, e.maxSeconds);
+        Job job{&e, {e.name, {}, e.peak}, std::nullopt, nullptr};
+        for (const SoundVoice& v : e.layers) job.effect.layers.push_back(ToVoice(v));
+        jobs.push_back(std::move(job));
     }
-    for (const SongRecord& s : music.songs) {
-        auto song = ToSong(s, music.instruments);
-        if (!song) continue;
-        out.library.Add(std::make_shared<eng::AudioClip>(eng::synth::RenderSong(*song, kGameSampleRate)));
+    for (const SongRecord& s : music.songs)
+        if (auto song = ToSong(s, music.instruments)) jobs.push_back({nullptr, {}, std::move(song), nullptr});
+    auto render = [](Job& job) {
+        if (job.record) {
+            job.clip = std::make_shared<eng::AudioClip>(eng::synth::RenderEffect(job.effect, kGameSampleRate));
+        } else {
+            job.clip = std::make_shared<eng::AudioClip>(eng::synth::RenderSong(*job.song, kGameSampleRate));
+        }
+    };
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) render(jobs[i]);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+
+    GameClips out;
+    for (Job& job : jobs) {
+        if (job.record) {
+            if (job.clip->samples.empty()) {
+                eng::log::Error("Sound effect \"{}\" is empty and left out", job.record->name);
+                continue;
+            }
+            out.effectLimits.emplace_back(job.record->name, job.record->maxSeconds);
+        }
+        out.library.Add(std::move(job.clip));
     }
     out.renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return out;

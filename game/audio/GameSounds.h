@@ -7,8 +7,10 @@
 // JSON files.
 //
 // The clips are rendered once per process, on first use, and shared from then on
-// (GameClips): a later scene, a second AudioController, a test, all get the same
-// clips without paying again. A broken file or entry is logged and left out; the
+// (SharedGameClips): a later scene, a second AudioController, a test, all get the
+// same clips without paying again. Rendering all of them takes some 40-70 ms on a
+// desktop (bench_game's BM_RenderGameClips), too little to be worth a cache on disk
+// that would have to be kept in step with the content. A broken file or entry is logged and left out; the
 // game then plays nothing for the missing names.
 #pragma once
 
@@ -116,7 +118,9 @@ struct GameClips {
     double renderSeconds = 0;
 };
 
-/// Renders every effect and song of the two content files.
+/// Renders every effect and song of the two content files, on up to 8 threads (the
+/// result is the same whatever the number). Entries that cannot be rendered are
+/// logged and left out.
 GameClips RenderGameClips(const SoundEffectsContent& effects, const MusicContent& music);
 /// The clips of the shipped content, rendered on the first call and shared after.
 /// Thread-safe.

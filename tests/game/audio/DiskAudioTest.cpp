@@ -1,0 +1,211 @@
+// The game's audio through SDL2_mixer for real, into SDL's disk audio driver: the
+// samples the sound card would have played are read back from the file and checked.
+// These run on real time (the disk driver writes at the pace of a sound card).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "engine/sdl/SdlAudio.h"
+#include "game/audio/AudioController.h"
+#include "game/audio/GameSounds.h"
+#include "game/core/Constants.h"
+
+namespace gb {
+namespace {
+
+constexpr int kRate = 44100;
+
+/// One run of the game's audio into a disk file; Finish closes the device and hands
+/// back the mono mix (the louder of the two channels per frame, -1..1).
+class DiskAudio {
+public:
+    explicit DiskAudio(const std::string& name)
+        : path_(std::string(GB_BINARY_DIR) + "/disk-audio-" + name + ".raw") {
+        std::remove(path_.c_str());
+        SharedGameClips();  // rendered before the device opens, so the file starts with the sound
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+        engine_ = std::make_unique<eng::Engine>();
+        auto backend = eng::OpenSdlAudio();
+        ok_ = backend != nullptr;
+        engine_->AddSystem<eng::AudioSystem>(std::move(backend));
+        audio = AudioController::Instance();
+        audio->SetSwitchReader([this] { return switches; });
+        audio->UseClips(SharedGameClips().library);
+    }
+    bool ok() const { return ok_; }
+
+    /// Frames of 10 ms on the wall clock.
+    void Run(double seconds, const std::function<void()>& eachFrame = {}) {
+        const auto start = std::chrono::steady_clock::now();
+        double stepped = 0;
+        while (stepped < seconds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (eachFrame) eachFrame();
+            engine_->StepFrame(now - stepped);
+            stepped = now;
+        }
+    }
+
+    std::vector<float> Finish() {
+        engine_.reset();
+        std::ifstream in(path_, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::vector<float> mono(bytes.size() / 4);
+        for (size_t i = 0; i < mono.size(); ++i) {
+            int16_t l, r;
+            std::memcpy(&l, &bytes[i * 4], 2);
+            std::memcpy(&r, &bytes[i * 4 + 2], 2);
+            mono[i] = (std::abs(l) > std::abs(r) ? l : r) / 32768.0f;
+        }
+        return mono;
+    }
+
+    AudioController* audio = nullptr;
+    AudioSwitches switches;
+
+private:
+    std::string path_;
+    std::unique_ptr<eng::Engine> engine_;
+    bool ok_ = false;
+};
+
+double Rms(const std::vector<float>& s, double from, double to) {
+    const auto a = std::min(s.size(), static_cast<size_t>(from * kRate));
+    const auto b = std::min(s.size(), static_cast<size_t>(to * kRate));
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
+    return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
+}
+
+/// Longest run of samples at full scale.
+int LongestFullScaleRun(const std::vector<float>& s) {
+    int longest = 0, run = 0;
+    for (float x : s) {
+        run = std::abs(x) >= 32767.0f / 32768.0f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+/// Index of the first sample above `level`, or the size.
+size_t FirstAbove(const std::vector<float>& s, float level) {
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::abs(s[i]) > level) return i;
+    return s.size();
+}
+
+/// 5 ms windows from `from` on whose peak falls under `level`.
+int QuietWindows(const std::vector<float>& s, size_t from, size_t to, float level) {
+    constexpr size_t kWindow = kRate / 200;
+    int quiet = 0;
+    for (size_t w = from; w + kWindow <= std::min(to, s.size()); w += kWindow) {
+        float peak = 0;
+        for (size_t i = w; i < w + kWindow; ++i) peak = std::max(peak, std::abs(s[i]));
+        quiet += peak < level;
+    }
+    return quiet;
+}
+
+/// Sign changes per second between two sample indices (twice the pitch of a tone).
+double Crossings(const std::vector<float>& s, size_t from, size_t to) {
+    int n = 0;
+    to = std::min(to, s.size());
+    for (size_t i = from + 1; i < to; ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+    return to > from ? n * static_cast<double>(kRate) / static_cast<double>(to - from) : 0;
+}
+
+eng::AudioClipPtr SteadyTone(const std::string& name, double hz = 441) {
+    auto c = std::make_shared<eng::AudioClip>();
+    c->name = name;
+    c->sampleRate = kRate;
+    c->samples.resize(kRate);  // 1 s of whole periods: it loops without a seam
+    for (size_t i = 0; i < c->samples.size(); ++i)
+        c->samples[i] = 0.3f * static_cast<float>(std::sin(6.283185307179586 * hz * static_cast<double>(i) / kRate));
+    return c;
+}
+
+#define REQUIRE_DISK_DRIVER(d) \
+    if (!(d).ok()) GTEST_SKIP() << "SDL's disk audio driver is not available here"
+
+TEST(DiskAudioTest, MusicPlaysAudiblyWithoutClippingAndEffectsRiseOverIt) {
+    DiskAudio d("music");
+    REQUIRE_DISK_DRIVER(d);
+    d.audio->PlayBgMusic(SoundName::BattleMusicPrefix + std::string("1"));
+    d.Run(0.6);
+    d.audio->PlaySFX(SoundName::Siren);
+    d.Run(0.6);
+    const std::vector<float> s = d.Finish();
+    ASSERT_GT(s.size(), static_cast<size_t>(kRate)) << "about 1.2 s were written";
+    const double t0 = static_cast<double>(FirstAbove(s, 0.0f)) / kRate;
+    const double music = Rms(s, t0 + 0.05, t0 + 0.5);
+    const double withEffect = Rms(s, t0 + 0.7, t0 + 1.05);
+    EXPECT_GT(music, 0.02) << "the music is audible";
+    EXPECT_GT(withEffect, music * 1.5) << "the siren stands out over the music";
+    EXPECT_LE(LongestFullScaleRun(s), 2) << "nothing clips";
+    std::printf("music rms %.3f, music+siren rms %.3f, peak run %d\n", music, withEffect, LongestFullScaleRun(s));
+}
+
+TEST(DiskAudioTest, WithMusicAndSoundOffNothingSounds) {
+    DiskAudio d("off");
+    REQUIRE_DISK_DRIVER(d);
+    d.switches.EnableMusic = false;
+    d.switches.EnableSound = false;
+    d.audio->PlayBgMusic(SoundName::BattleMusicPrefix + std::string("2"));
+    d.audio->ForcePlayBgMusic(SoundName::BgMusic);
+    d.audio->PlaySFX(SoundName::FishHit);
+    d.audio->PlaySFX(SoundName::FishRush, 1, true);
+    d.Run(0.4);
+    const std::vector<float> s = d.Finish();
+    ASSERT_GT(s.size(), static_cast<size_t>(kRate / 5));
+    EXPECT_EQ(FirstAbove(s, 0.0f), s.size()) << "every sample is zero";
+}
+
+TEST(DiskAudioTest, StopSfxSilencesTheLoopEvenWithSoundOff) {
+    DiskAudio d("loop");
+    REQUIRE_DISK_DRIVER(d);
+    eng::ClipLibrary lib;
+    lib.Add(SteadyTone("rush"));
+    d.audio->UseClips(lib);
+    d.audio->PlaySFX("rush", 1, true);
+    d.Run(0.3);
+    d.switches.EnableSound = false;
+    d.audio->StopSFX();
+    d.Run(0.3);
+    const std::vector<float> s = d.Finish();
+    EXPECT_GT(Rms(s, 0.05, 0.25), 0.1);
+    EXPECT_LT(Rms(s, 0.45, 0.6), 1e-4);
+}
+
+TEST(DiskAudioTest, TheSameTrackAskedForAgainPlaysOnWithoutAGapAndAnotherOneSwitches) {
+    DiskAudio d("gap");
+    REQUIRE_DISK_DRIVER(d);
+    eng::ClipLibrary lib;
+    lib.Add(SteadyTone("steady"));
+    lib.Add(SteadyTone("other", 882));
+    d.audio->UseClips(lib);
+    d.audio->PlayBgMusic("steady");
+    d.Run(0.6, [&] { d.audio->PlayBgMusic("steady"); });
+    d.audio->PlayBgMusic("other");
+    d.Run(0.3);
+    const std::vector<float> s = d.Finish();
+    const float level = 0.3f * AudioController::MusicVolume;
+    const size_t start = FirstAbove(s, level * 0.5f);
+    ASSERT_LT(start, s.size()) << "the track was heard";
+    const size_t switchAt = start + static_cast<size_t>(0.55 * kRate);
+    EXPECT_EQ(QuietWindows(s, start + kRate / 100, switchAt, level * 0.5f), 0) << "no gap while the same track plays";
+    EXPECT_NEAR(Crossings(s, start + kRate / 10, switchAt), 882, 20) << "441 Hz while the same track plays on";
+    EXPECT_NEAR(Crossings(s, switchAt + kRate / 10, s.size() - kRate / 20), 1764, 40) << "then the other track";
+}
+
+}  // namespace
+}  // namespace gb
