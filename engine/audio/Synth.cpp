@@ -63,6 +63,11 @@ void AddVoice(const Voice& v, double gate, double startHz, double endHz, float g
     const double ratio = startHz > 0 ? endHz / startHz : 1.0;
     const double lpRatio = v.lowpassStartHz > 0 && v.lowpassEndHz > 0 ? v.lowpassEndHz / v.lowpassStartHz : 1.0;
     const double hpCoef = v.highpassHz > 0 ? 1.0 / (1.0 + kTwoPi * v.highpassHz / rate) : 0.0;
+    // Every voice goes through a DC blocker (a 20 Hz high-pass): a square wave off
+    // half duty, noise held at a slow rate or a pitch sweep leave an offset that would
+    // eat headroom and click where clips start and stop.
+    const double dcCoef = 1.0 / (1.0 + kTwoPi * 20.0 / rate);
+    double dcIn = 0, dcOut = 0;
     // Pitch, vibrato and the filter's cutoff move slowly: they are worked out once per
     // block of samples (the control rate), not per sample.
     constexpr size_t kControlBlock = 16;
@@ -108,6 +113,9 @@ void AddVoice(const Voice& v, double gate, double startHz, double endHz, float g
             hpIn = s;
             s = hpOut;
         }
+        dcOut = dcCoef * (dcOut + s - dcIn);
+        dcIn = s;
+        s = dcOut;
         const double sample = s * EnvelopeAt(v.envelope, t, gate) * gain;
         size_t at = offset + i;
         if (at >= out.size()) {

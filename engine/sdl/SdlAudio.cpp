@@ -18,16 +18,49 @@ namespace {
 /// one-shot never lands on one.
 constexpr int kMaxSources = 8;
 
+/// The master bus's safety: a peak limiter on the float mix, run by the mixer on its
+/// own thread after every channel was mixed. Instant attack (a sample over the ceiling
+/// never leaves), release over about 150 ms, so a pile-up of effects dips the whole mix
+/// for a moment instead of clipping. Touched only by the audio thread once installed.
+class Limiter {
+public:
+    static constexpr float kCeiling = 0.89f;  // -1 dBFS
+    Limiter(int frequency, int channels)
+        : channels_(std::max(1, channels)), release_(1.0f - std::exp(-1.0f / (0.15f * static_cast<float>(frequency)))) {}
+
+    static void SDLCALL PostMix(void* self, Uint8* stream, int len) {
+        auto* l = static_cast<Limiter*>(self);
+        l->Process(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)) / l->channels_);
+    }
+
+private:
+    void Process(float* s, int frames) {
+        for (int f = 0; f < frames; ++f, s += channels_) {
+            float peak = 0;
+            for (int c = 0; c < channels_; ++c) peak = std::max(peak, std::abs(s[c]));
+            const float wanted = peak * gain_ > kCeiling ? kCeiling / peak : 1.0f;
+            gain_ = wanted < gain_ ? wanted : gain_ + (wanted - gain_) * release_;
+            for (int c = 0; c < channels_; ++c) s[c] *= gain_;
+        }
+    }
+    int channels_;
+    float release_;
+    float gain_ = 1;
+};
+
 class SdlAudioBackend final : public AudioBackend {
 public:
     SdlAudioBackend(int oneShotChannels, int frequency, Uint16 format, int channels)
-        : frequency_(frequency), format_(format), channels_(channels) {
+        : frequency_(frequency), format_(format), channels_(channels), limiter_(frequency, channels) {
         Mix_AllocateChannels(kMaxSources + oneShotChannels);
         Mix_ReserveChannels(kMaxSources);
         owner_.assign(static_cast<size_t>(kMaxSources + oneShotChannels), -1);
+        if (format == AUDIO_F32SYS) Mix_SetPostMix(&Limiter::PostMix, &limiter_);
+        else log::Warn("Audio: the device mixes in format {:#x}, not float: loud moments may clip", format);
     }
 
     ~SdlAudioBackend() override {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
         Mix_CloseAudio();
@@ -185,6 +218,7 @@ private:
     std::vector<AudioSourceId> owner_;  // per mixer channel: the source of its one-shot
     std::unordered_map<const AudioClip*, Converted> chunks_;
     SDL_GameController* ownedPad_ = nullptr;
+    Limiter limiter_;
 };
 
 }  // namespace
@@ -194,7 +228,9 @@ std::unique_ptr<AudioBackend> OpenSdlAudio(const SdlAudioOptions& options) {
         log::Error("Audio: SDL audio does not start: {}", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, options.bufferFrames) != 0) {
+    // Mixed in float: SDL sums float channels without clamping, so the limiter sees the
+    // true peaks (16-bit mixing would clip each addition before anyone could help).
+    if (Mix_OpenAudio(options.frequency, AUDIO_F32SYS, 2, options.bufferFrames) != 0) {
         log::Error("Audio: no audio device: {}", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER);
         return nullptr;

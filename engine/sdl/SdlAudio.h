@@ -9,6 +9,10 @@
 // Clips are converted once to the device's format, on their first play, and kept for
 // as long as the backend lives.
 //
+// The mix is 32-bit float, stereo, and passes a peak limiter at -1 dBFS before it
+// leaves: a pile-up of effects turns the whole mix down for a moment instead of
+// clipping. (With SDL_AUDIODRIVER=disk the file holds that float mix.)
+//
 // Rumble goes to the first connected game controller that supports it (whoever opened
 // it: the app's input loop does). The audio and game-controller subsystems are started
 // here and shut down when the backend is destroyed, so the backend works with or

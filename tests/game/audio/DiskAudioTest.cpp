@@ -60,12 +60,13 @@ public:
         engine_.reset();
         std::ifstream in(path_, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-        std::vector<float> mono(bytes.size() / 4);
+        // The device mixes float stereo (see SdlAudio.h).
+        std::vector<float> mono(bytes.size() / 8);
         for (size_t i = 0; i < mono.size(); ++i) {
-            int16_t l, r;
-            std::memcpy(&l, &bytes[i * 4], 2);
-            std::memcpy(&r, &bytes[i * 4 + 2], 2);
-            mono[i] = (std::abs(l) > std::abs(r) ? l : r) / 32768.0f;
+            float l, r;
+            std::memcpy(&l, &bytes[i * 8], 4);
+            std::memcpy(&r, &bytes[i * 8 + 4], 4);
+            mono[i] = std::abs(l) > std::abs(r) ? l : r;
         }
         return mono;
     }
@@ -87,7 +88,7 @@ double Rms(const std::vector<float>& s, double from, double to) {
     return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
 }
 
-/// Longest run of samples at full scale.
+/// Longest run of samples at full scale (where a sound card's 16 bits would clip).
 int LongestFullScaleRun(const std::vector<float>& s) {
     int longest = 0, run = 0;
     for (float x : s) {
@@ -153,6 +154,26 @@ TEST(DiskAudioTest, MusicPlaysAudiblyWithoutClippingAndEffectsRiseOverIt) {
     EXPECT_GT(withEffect, music * 1.5) << "the siren stands out over the music";
     EXPECT_LE(LongestFullScaleRun(s), 2) << "nothing clips";
     std::printf("music rms %.3f, music+siren rms %.3f, peak run %d\n", music, withEffect, LongestFullScaleRun(s));
+}
+
+TEST(DiskAudioTest, APileUpOfEffectsIsHeldUnderTheCeilingInsteadOfClipping) {
+    DiskAudio d("pileup");
+    REQUIRE_DISK_DRIVER(d);
+    d.audio->ForcePlayBgMusic(SoundName::BattleMusicPrefix + std::string("3"));
+    d.Run(0.2);
+    for (int round = 0; round < 3; ++round) {
+        for (const char* n : {SoundName::FishDie, SoundName::FishHit, SoundName::CharacterHit, SoundName::PowerStrike,
+                              SoundName::FishSlash, SoundName::Siren, SoundName::Win, SoundName::BgStartGame})
+            d.audio->PlaySFX(n);
+        d.Run(0.1);
+    }
+    d.Run(0.3);
+    const std::vector<float> s = d.Finish();
+    float peak = 0;
+    for (float x : s) peak = std::max(peak, std::abs(x));
+    EXPECT_GT(peak, 0.5f) << "the pile-up is loud";
+    EXPECT_LE(peak, 0.9f) << "and held at the limiter's ceiling";
+    EXPECT_EQ(LongestFullScaleRun(s), 0);
 }
 
 TEST(DiskAudioTest, WithMusicAndSoundOffNothingSounds) {
