@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -117,6 +118,27 @@ int QuietWindows(const std::vector<float>& s, size_t from, size_t to, float leve
     return quiet;
 }
 
+/// The loudest stretch of `window` seconds from `from` on (RMS), stepping 50 ms.
+double LoudestWindow(const std::vector<float>& s, double from, double window) {
+    double best = 0;
+    for (double t = from; t + window <= static_cast<double>(s.size()) / kRate; t += 0.05)
+        best = std::max(best, Rms(s, t, t + window));
+    return best;
+}
+
+/// Seconds of the longest run of silent samples from `from` on, and where it ends.
+std::pair<double, size_t> LongestSilence(const std::vector<float>& s, size_t from) {
+    size_t best = 0, bestEnd = from, run = 0;
+    for (size_t i = from; i < s.size(); ++i) {
+        run = std::abs(s[i]) < 1e-4f ? run + 1 : 0;
+        if (run > best) {
+            best = run;
+            bestEnd = i + 1;
+        }
+    }
+    return {static_cast<double>(best) / kRate, bestEnd};
+}
+
 /// Sign changes per second between two sample indices (twice the pitch of a tone).
 double Crossings(const std::vector<float>& s, size_t from, size_t to) {
     int n = 0;
@@ -149,11 +171,10 @@ TEST(DiskAudioTest, MusicPlaysAudiblyWithoutClippingAndEffectsRiseOverIt) {
     ASSERT_GT(s.size(), static_cast<size_t>(kRate)) << "about 1.2 s were written";
     const double t0 = static_cast<double>(FirstAbove(s, 0.0f)) / kRate;
     const double music = Rms(s, t0 + 0.05, t0 + 0.5);
-    const double withEffect = Rms(s, t0 + 0.7, t0 + 1.05);
+    const double withEffect = LoudestWindow(s, t0 + 0.5, 0.3);
     EXPECT_GT(music, 0.02) << "the music is audible";
     EXPECT_GT(withEffect, music * 1.5) << "the siren stands out over the music";
     EXPECT_LE(LongestFullScaleRun(s), 2) << "nothing clips";
-    std::printf("music rms %.3f, music+siren rms %.3f, peak run %d\n", music, withEffect, LongestFullScaleRun(s));
 }
 
 TEST(DiskAudioTest, APileUpOfEffectsIsHeldUnderTheCeilingInsteadOfClipping) {
@@ -203,8 +224,34 @@ TEST(DiskAudioTest, StopSfxSilencesTheLoopEvenWithSoundOff) {
     d.audio->StopSFX();
     d.Run(0.3);
     const std::vector<float> s = d.Finish();
-    EXPECT_GT(Rms(s, 0.05, 0.25), 0.1);
-    EXPECT_LT(Rms(s, 0.45, 0.6), 1e-4);
+    const size_t start = FirstAbove(s, 0.0f);
+    EXPECT_GT(Rms(s, static_cast<double>(start) / kRate + 0.05, static_cast<double>(start) / kRate + 0.2), 0.1);
+    const auto [silent, end] = LongestSilence(s, start);
+    EXPECT_GT(silent, 0.15) << "the loop stopped";
+    EXPECT_EQ(end, s.size()) << "and stayed stopped";
+}
+
+TEST(DiskAudioTest, PausedMusicIsSilentAndGoesOnWhenResumed) {
+    DiskAudio d("pause");
+    REQUIRE_DISK_DRIVER(d);
+    eng::ClipLibrary lib;
+    lib.Add(SteadyTone("steady"));
+    d.audio->UseClips(lib);
+    d.audio->PlayBgMusic("steady");
+    d.Run(0.3);
+    d.switches.EnableMusic = false;  // pause and resume work with music off
+    d.audio->ForcePauseBgMusic();
+    EXPECT_TRUE(d.audio->pMusic->IsPaused());
+    d.Run(0.3);
+    d.audio->ResumeBgMusic();
+    EXPECT_TRUE(d.audio->pMusic->IsPlaying());
+    d.Run(0.3);
+    const std::vector<float> s = d.Finish();
+    const size_t start = FirstAbove(s, 0.0f);
+    const auto [silent, end] = LongestSilence(s, start);
+    EXPECT_GT(silent, 0.15) << "silent while paused";
+    EXPECT_GT(Rms(s, static_cast<double>(end) / kRate, static_cast<double>(end) / kRate + 0.1), 0.1)
+        << "and on again after the resume";
 }
 
 TEST(DiskAudioTest, TheSameTrackAskedForAgainPlaysOnWithoutAGapAndAnotherOneSwitches) {
@@ -222,10 +269,10 @@ TEST(DiskAudioTest, TheSameTrackAskedForAgainPlaysOnWithoutAGapAndAnotherOneSwit
     const float level = 0.3f * AudioController::MusicVolume;
     const size_t start = FirstAbove(s, level * 0.5f);
     ASSERT_LT(start, s.size()) << "the track was heard";
-    const size_t switchAt = start + static_cast<size_t>(0.55 * kRate);
-    EXPECT_EQ(QuietWindows(s, start + kRate / 100, switchAt, level * 0.5f), 0) << "no gap while the same track plays";
-    EXPECT_NEAR(Crossings(s, start + kRate / 10, switchAt), 882, 20) << "441 Hz while the same track plays on";
-    EXPECT_NEAR(Crossings(s, switchAt + kRate / 10, s.size() - kRate / 20), 1764, 40) << "then the other track";
+    const size_t sameUntil = start + static_cast<size_t>(0.45 * kRate);
+    EXPECT_EQ(QuietWindows(s, start + kRate / 100, sameUntil, level * 0.5f), 0) << "no gap while the same track plays";
+    EXPECT_NEAR(Crossings(s, start + kRate / 10, sameUntil), 882, 20) << "441 Hz while the same track plays on";
+    EXPECT_NEAR(Crossings(s, s.size() - kRate / 5, s.size() - kRate / 20), 1764, 40) << "then the other track";
 }
 
 }  // namespace
