@@ -1,5 +1,6 @@
 #include "game/audio/AudioController.h"
 
+#include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/core/Log.h"
 
 namespace gb {
@@ -10,10 +11,21 @@ bool Plays(const eng::AudioSource& s, const std::string& name) {
 }  // namespace
 
 void AudioController::Awake() {
-    system_ = &eng::AudioSystem::Of(engine());
+    if (auto* installed = engine().GetSystem<eng::AudioSystem>()) {
+        system_ = installed;
+    } else if (!engine().InFrame()) {
+        system_ = &eng::AudioSystem::Of(engine());
+    } else {
+        ownSystem_ = std::make_unique<eng::AudioSystem>(std::make_unique<eng::HeadlessAudioBackend>());
+        system_ = ownSystem_.get();
+    }
     pMusic = &system_->Source("pMusic");
     pSFXAudio = &system_->Source("pSFXAudio");
     pRushAudio = &system_->Source("pRushAudio");
+}
+
+void AudioController::Update() {
+    if (ownSystem_) ownSystem_->Step(engine().time().unscaledDeltaTime);
 }
 
 void AudioController::OnDestroy() {

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,6 +130,8 @@ public:
     int stopSfxCount = 0;
 
 private:
+    /// Steps the audio system of its own, when it has one (see ownSystem_).
+    void Update() override;
     /// The clip `name`, logging a miss once per name.
     eng::AudioClipPtr Clip(const std::string& name);
     void StartTrack(const std::string& name, float volume);
@@ -136,6 +139,10 @@ private:
 
     AudioSwitchReader switches_;
     eng::AudioSystem* system_ = nullptr;
+    // Made first inside a frame on an engine without audio (a test's match asking for
+    // a sound mid-step): adding an engine system while the engine walks its systems is
+    // not safe, so this controller keeps a headless one of its own and steps it.
+    std::unique_ptr<eng::AudioSystem> ownSystem_;
     std::set<std::string> reportedMissing_;
 };
 

@@ -223,6 +223,32 @@ TEST_F(AudioRig, TheSwitchesAreReadAtEveryCall) {
     EXPECT_EQ(reads, 3);
 }
 
+/// Asks for music from inside a frame, the way a match's hit or kill first reaches
+/// the audio.
+class MidFrameCaller : public eng::Component {
+public:
+    void Update() override {
+        auto* audio = AudioController::Instance();
+        audio->PlayBgMusic(frame++ == 0 ? "battleMusic1" : "battleMusic2");
+    }
+    int frame = 0;
+};
+
+TEST(AudioControllerDefaultsTest, MadeInsideAFrameWithoutInstalledAudioItStillRunsItsFades) {
+    eng::Engine engine;
+    engine.CreateObject("caller")->AddComponent<MidFrameCaller>();
+    engine.StepFrame(0.02);
+    auto* audio = AudioController::Instance();
+    eng::ClipLibrary clips;
+    clips.Add(Tone("battleMusic1"));
+    clips.Add(Tone("battleMusic2"));
+    audio->UseClips(clips);
+    audio->ForcePlayBgMusic("battleMusic1");
+    for (int i = 0; i < 5; ++i) engine.StepFrame(0.02);
+    EXPECT_EQ(audio->bgMusic, "battleMusic2") << "the switch's fade-out completed";
+    EXPECT_FLOAT_EQ(audio->pMusic->volume(), 0.7f);
+}
+
 TEST(AudioControllerDefaultsTest, WithoutAReaderEverythingIsOnAndAnEmptyLibraryIsQuiet) {
     eng::Engine engine;
     gbtest::LogCapture log;
