@@ -10,6 +10,9 @@
 #include "game/core/Constants.h"
 #include "engine/kv/KeyValueStore.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlAudio.h"
+#include "game/audio/AudioController.h"
+#include "game/audio/GameSounds.h"
 #include "game/bots/Autopilot.h"
 #include "game/core/Store.h"
 #include "game/match/camera/CameraController.h"
@@ -52,7 +55,14 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     if (!window) return -1;  // the caller falls back to a headless match
 
     eng::Engine engine(std::make_shared<eng::SteadyClock>());
+    // Sound and rumble through SDL; with no audio device the system falls back to the
+    // headless backend and the game runs silent.
+    engine.AddSystem<eng::AudioSystem>(eng::OpenSdlAudio());
     StartGame(engine, settings, dirs);
+    if (auto* audio = AudioController::Instance()) {
+        audio->UseClips(SharedGameClips().library);
+        audio->InitHaptic();
+    }
     SimulationOptions match = opts.match;
     // Each match is a fresh load of the match scene: the last one's objects go, the
     // services stay.
