@@ -41,7 +41,7 @@ public:
     static inline std::string saveName = "StorageData";
 
     /// The record's JSON text.
-    std::string ToJSonString() const { return json::ToJsonText(static_cast<const T&>(*this)); }
+    std::string ToJSonString() const { return json::ToOrderedJsonText(static_cast<const T&>(*this)); }
 
     /// A new T read from `json`. Throws json::RecordError for text that is no JSON or
     /// holds a member of the wrong form.
