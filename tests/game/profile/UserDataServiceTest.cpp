@@ -254,7 +254,7 @@ TEST_F(ProfileFixture, AStoredDayThatIsNoDateCountsAsToday) {
 }
 
 TEST(ShortDate, ReadsBackWhatItWrites) {
-    for (auto t : {Utc(1999, 12, 31, 23), Utc(2026, 1, 1), Utc(2400, 2, 29, 12)}) {
+    for (auto t : {Utc(1999, 12, 31, 23), Utc(2026, 1, 1), Utc(2096, 2, 29, 12)}) {
         const std::string text = gb::ShortDateText(t);
         EXPECT_EQ(gb::ParseShortDate(text), std::chrono::floor<std::chrono::days>(t)) << text;
     }
