@@ -225,7 +225,9 @@ T ParseRecord(std::string_view text) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number too large for a double ("1e999") is reported
+        // as out_of_range, and it is bad text all the same.
         throw RecordError({}, e.what());
     }
     T out{};
@@ -253,7 +255,9 @@ template <Record T>
 std::string ToOrderedJsonText(const T& record) {
     nlohmann::ordered_json j;
     WriteValue(j, record);
-    return j.dump();
+    // Text members may come from outside (a player's name); bytes that are no UTF-8
+    // are written as U+FFFD instead of making the whole record unwritable.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace gb::json

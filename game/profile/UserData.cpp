@@ -31,7 +31,7 @@ void UserData::FromJson(const std::string& text) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // out_of_range too ("1e999")
         throw json::RecordError({}, e.what());
     }
     if (!j.is_object()) throw json::RecordError({}, std::string("expected an object, got ") + j.type_name());

@@ -143,6 +143,8 @@ const UnreadableCase kUnreadable[] = {
     {"WrongNestedType", R"({"DefaultProgressionInfo": {"TargetFragmentProgression": 1.5}})"},
     {"IntOutOfRange", R"({"Level": 99999999999})"},
     {"BinaryJunk", "\x01\xff\xfe garbage"},
+    {"NumberTooLargeForADouble", R"({"Level": 1, "x": 333E333333333})"},
+    {"InvalidUtf8InAString", "{\"PlayerName\": \"\xff\xfe\"}"},
 };
 class UnreadableText : public Storage, public testing::WithParamInterface<UnreadableCase> {};
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableText, testing::ValuesIn(kUnreadable),
@@ -193,6 +195,15 @@ TEST_F(Storage, FromJsonOverwritesThePresentMembersAndLeavesTheRecordAloneOnBadT
     EXPECT_THROW(u.FromJson(R"({"PlayerName": "x", "Level": false})"), gb::json::RecordError);
     EXPECT_THROW(u.FromJson("not json"), gb::json::RecordError);
     EXPECT_EQ(u, expected);
+}
+
+TEST_F(Storage, ANameThatIsNoUtf8IsStillSavedAndReadBack) {
+    UserData u;
+    u.PlayerName = "Fin\xff";  // typed on a keyboard layout we do not expect
+    u.SaveData("USER_DATA_PREF");
+    const std::optional<UserData> back = UserData::LoadData("USER_DATA_PREF");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->PlayerName, "Fin\xEF\xBF\xBD");  // U+FFFD in place of the stray byte
 }
 
 TEST(UserDataRecord, AddFishIdPlayedKeepsEachHeroOnce) {
