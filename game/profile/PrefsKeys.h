@@ -1,13 +1,10 @@
-// Every key the game keeps in its key-value store, with its type and its value when
-// absent. Keys are on players' devices: never rename one.
+// The keys the game keeps in its key-value store, with their type and their value when
+// absent (the configuration keys are named here and owned by their loaders). Keys are on players' devices: never rename one.
 //
 // Flags are integers: 1 when set; 0 or no key means not set.
 #pragma once
 
 #include <string>
-
-#include "game/config/GameConfigManager.h"
-#include "game/config/RemoteConfigManager.h"
 
 namespace gb::PrefsKeys {
 
@@ -35,12 +32,11 @@ inline constexpr const char* isFirstDie = "isFirstDie";
 inline std::string UnlockStatus(const std::string& heroId) { return heroId + "_UnlockStatus"; }
 
 // --- configuration --------------------------------------------------------------------
-/// text (JSON), absent: shipped values. Developer override of the gameplay record.
-inline constexpr const char* GamePlayConfigKey = GAME_PLAY_CONFIG_KEY;
-/// text (JSON), absent: shipped values. Developer override of the catalogue.
-inline constexpr const char* FishDataConfigKey = FISH_DATA_CONFIG_KEY;
-/// text (JSON), absent: no cached values. The last remote configuration received.
-inline constexpr const char* CONFIG_REMOTE_LOCAL_KEY = CONFIG_REMOTE_LOCAL;
+// Owned by their loaders, under these names: "GamePlayConfigKey" and "FishDataConfigKey"
+// (text, JSON; absent: shipped values), the developer overrides of the gameplay record
+// and the catalogue (GAME_PLAY_CONFIG_KEY, FISH_DATA_CONFIG_KEY in GameConfigManager.h);
+// "CONFIG_REMOTE_LOCAL" (text, JSON; absent: no cached values), the last remote
+// configuration received (CONFIG_REMOTE_LOCAL in RemoteConfigManager.h).
 
 // --- developer switches (int) -----------------------------------------------------------
 inline constexpr const char* GameConfig_EnableAds = "GameConfig_EnableAds";                        ///< 1

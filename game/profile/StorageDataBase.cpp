@@ -9,11 +9,11 @@ namespace gb::storage_detail {
 std::optional<std::string> ReadText(const std::string& key) {
     eng::KeyValueStore& store = GameStore();
     if (!store.HasKey(key)) return std::nullopt;
-    // A key holding a number under a record's name is as unreadable as broken text:
-    // GetString answers the fallback then, and the sentinel tells the two apart.
-    static const std::string kNotText = std::string("\0not-a-text", 11);
-    std::string text = store.GetString(key, kNotText);
-    if (text == kNotText) {
+    // A number under a record's key is as unreadable as broken text. The store answers
+    // the fallback for a key of another type, so two different fallbacks tell a text
+    // (the same answer twice) from a number.
+    std::string text = store.GetString(key, "a");
+    if (text == "a" && store.GetString(key, "b") == "b") {
         eng::log::Error("StorageData: '{}' holds a number, not a record's text; a new record is started", key);
         return std::nullopt;
     }

@@ -143,6 +143,7 @@ const UnreadableCase kUnreadable[] = {
     {"WrongNestedType", R"({"DefaultProgressionInfo": {"TargetFragmentProgression": 1.5}})"},
     {"IntOutOfRange", R"({"Level": 99999999999})"},
     {"BinaryJunk", "\x01\xff\xfe garbage"},
+    {"OneLetter", "a"},
     {"NumberTooLargeForADouble", R"({"Level": 1, "x": 333E333333333})"},
     {"InvalidUtf8InAString", "{\"PlayerName\": \"\xff\xfe\"}"},
 };
