@@ -332,7 +332,7 @@ const DamageCase kDamage[] = {
 };
 class DamagedStoreFile : public testing::TestWithParam<DamageCase> {};
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreFile, testing::ValuesIn(kDamage),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(DamagedStoreFile, TheGameStartsWithANewProfileSaysSoAndKeepsTheDamagedFile) {
     profiletest::TempDir dir;

@@ -76,7 +76,9 @@ TEST_F(Storage, ApplicationPauseLetsListenersWriteBeforeTheFlush) {
     std::vector<std::string> order;
     engine.applicationPause.Connect([&](bool paused) {
         order.push_back(paused ? "paused" : "resumed");
-        if (paused) EXPECT_EQ(store->flushes, 0);
+        if (paused) {
+            EXPECT_EQ(store->flushes, 0);
+        }
     });
     EXPECT_TRUE(PrefsHelper::ApplicationPause(engine, true));
     EXPECT_EQ(store->flushes, 1);
@@ -149,7 +151,7 @@ const UnreadableCase kUnreadable[] = {
 };
 class UnreadableText : public Storage, public testing::WithParamInterface<UnreadableCase> {};
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableText, testing::ValuesIn(kUnreadable),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(UnreadableText, IsKeptAsideAndLoggedAndNoRecordIsReturned) {
     gbtest::ExpectErrorLogs expected;

@@ -89,7 +89,7 @@ const LevelCase kLevels[] = {
 };
 class AddLevel : public ProfileFixture, public testing::WithParamInterface<LevelCase> {};
 INSTANTIATE_TEST_SUITE_P(Sequences, AddLevel, testing::ValuesIn(kLevels),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(AddLevel, FollowsTheWeakMatchRule) {
     InitProfile();
