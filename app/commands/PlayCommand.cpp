@@ -14,7 +14,7 @@
 #include "game/audio/AudioController.h"
 #include "game/audio/GameSounds.h"
 #include "game/bots/Autopilot.h"
-#include "game/core/Store.h"
+#include "game/profile/PrefsHelper.h"
 #include "game/match/camera/CameraController.h"
 #include "game/match/GamePlayManager.h"
 #include "game/session/MatchSimulator.h"
@@ -122,9 +122,13 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         } else {
             engine.SetTimeScale(savedScale);
         }
+        // The profile writes itself and the store is flushed before the system may kill us.
+        PrefsHelper::ApplicationPause(engine, p);
     };
-    callbacks.onFlush = [] { GameStore().Flush(); };
-    return window->Run(engine, callbacks);
+    callbacks.onFlush = [] { PrefsHelper::Save(); };
+    const int rc = window->Run(engine, callbacks);
+    PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background
+    return rc;
 }
 
 int RunHeadless(const PlayOptions& opts) {
