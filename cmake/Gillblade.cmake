@@ -46,7 +46,7 @@ function(gb_test)
   target_compile_definitions(${T_NAME} PRIVATE GB_CONTENT_DIR="${GB_CONTENT_DIR}"
                                                GB_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gb_warnings(${T_NAME})
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ TEST(RoutineTest, StopByHandleAndOwnerDeathEndTheRoutineAndRunLocalDestructors) 
 }
 
 TEST(RoutineTest, DeactivationEndsTheObjectsRoutinesAndAnInactiveObjectCannotStartOne) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     Engine engine;
     eng::GameObject* o = engine.CreateObject("h");
     auto* host = o->AddComponent<Host>();

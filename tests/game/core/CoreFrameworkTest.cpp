@@ -136,6 +136,7 @@ TEST_F(CoreTest, ReloadingTheStartSceneKeepsTheFirstServiceObjects) {
 // --- time ---------------------------------------------------------------------------
 
 TEST_F(CoreTest, SlowdownRampsBackToTheScaleSavedByTheFirstCall) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     auto* tm = TimeManager::Instance();
     gbtest::LogCapture logs;
     tm->StartSlowdownWorld(3, 0.5f);

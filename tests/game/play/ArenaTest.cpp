@@ -400,6 +400,7 @@ TEST_F(ArenaFixture, EveryMapHasAPlayableArenaOfItsOwn) {
 }
 
 TEST_F(ArenaFixture, ABrokenArenaFileFallsBackToTheDefaultWithALogLine) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     struct Case {
         const char* name;
         std::string text;
@@ -432,6 +433,7 @@ TEST_F(ArenaFixture, ABrokenArenaFileFallsBackToTheDefaultWithALogLine) {
 }
 
 TEST_F(ArenaFixture, AMissingArenaFileFallsBackToAPlayableDefault) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     gbtest::LogCapture logs;
     auto* env = gb::LoadArena(engine, "NoSuchOcean");
     engine.StepFrame(1.0 / 60);
