@@ -15,12 +15,16 @@
 
 namespace gb {
 
+class BotManager;
+
 class BotController : public eng::Cloneable<BotController, FishBehavior>, public BotBrain {
 public:
     /// The level record the bot was spawned with; only its `Level` name is shown.
     BotLevelBase BotLevel;
     /// The bot's id in the match (100 and up), given by BotManager.
     int BotID = 0;
+    /// The manager that spawned the bot and is told of its death; handed in at spawn.
+    eng::Ref<BotManager> Manager;
 
     // Debug labels (shown only with GamePlayConfig.IsDebug): what they read and
     // whether they are shown. Drawing reads them.
@@ -37,7 +41,10 @@ public:
 
     /// Makes the bot live at `position` (world) with hero and glove of `fishData`,
     /// remembering `botLevel` and starting the brain with `aiProfile`.
-    void InitBot(const BotLevelBase& botLevel, FishBase fishData, eng::Vec3 position, const AIProfile& aiProfile);
+    /// Makes the bot live in `match` (see FishBehavior::Init) with its level record and
+    /// AI profile.
+    void InitBot(const BotLevelBase& botLevel, FishBase fishData, eng::Vec3 position, const AIProfile& aiProfile,
+                 MatchContext* match);
     /// Freezes the decision loop (the fish keeps its own update).
     void StopAI() { isAIProcessing = false; }
     /// Sets health and its maximum (coaching).

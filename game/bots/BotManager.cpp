@@ -58,6 +58,7 @@ void BotManager::Awake() {
 }
 
 void BotManager::OnDestroy() {
+    EndRefs();
     Unsubscribe();
     if (Instance == this) Instance = nullptr;
 }
@@ -80,6 +81,7 @@ void BotManager::Subscribe() {
     killConnection = gm->PlayerUpdateSkillAction.Connect([this](int kill) { OnPlayerKill(kill); });
     stateConnection = gm->OnGameStateChanged.Connect([this](GameState s) { OnGameStateChanged(s); });
     subscribedTo = gm;
+    gm->Bots = this;
 }
 
 void BotManager::Unsubscribe() {
@@ -276,7 +278,8 @@ BotController* BotManager::InstanceBot(const BotLevelBase& level, FishBase fishB
     if (position == eng::Vec3{}) {
         if (auto* env = EnvironmentManager::Instance) position = env->RandomPointNotInCamera();
     }
-    bot->InitBot(level, std::move(fishBase), position, profile);
+    bot->Manager = this;
+    bot->InitBot(level, std::move(fishBase), position, profile, GamePlayManager::Instance);
     return bot;
 }
 

@@ -28,6 +28,7 @@
 #include "game/config/Enums.h"
 #include "game/config/RemoteConfigData.h"
 #include "game/fish/FishTypes.h"
+#include "game/match/MatchBots.h"
 
 namespace gb {
 
@@ -35,7 +36,7 @@ class BotController;
 class FishBehavior;
 class GamePlayManager;
 
-class BotManager : public eng::Cloneable<BotManager> {
+class BotManager : public eng::Cloneable<BotManager>, public MatchBots {
 public:
     static inline BotManager* Instance = nullptr;
     /// Name of the pool bots are taken from.
@@ -88,11 +89,12 @@ public:
     /// immediate replacement while the field is below the respawn threshold.
     void BotDead(int botID);
     /// Applies the grass rule to every live bot (every frame of play).
-    void UpdateBotVisibility(FishBehavior& player);
+    void UpdateBotVisibility(FishBehavior& player) override;
     /// Bots closer to the player than the camera view's width go to their own random
     /// points outside the view (the player was revived).
-    void MoveBotAwayfromPlayer();
-    void ClearBot();
+    void MoveBotAwayfromPlayer() override;
+    void ClearBot() override;
+    int BotsLeft() const override { return CurBot; }
 
     /// The level record of a new bot: upper = clamp(player kills + ⌊player level × 0.5⌋,
     /// 3, U) with U the number of BotLevels after the scripted first matches and 3

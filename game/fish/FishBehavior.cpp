@@ -14,21 +14,14 @@
 #include "game/fish/MatchConfig.h"
 #include "game/match/pickups/Collectable.h"
 #include "game/match/pickups/CollectableSpawner.h"
-#include "game/match/GamePlayManager.h"
-#include "game/match/PlayerController.h"
 #include "game/services/AnalyticService.h"
 #include "game/audio/AudioController.h"
-#include "game/screens/PointFloating.h"
 #include "game/boot/SharedPool.h"
 #include "game/profile/UserDataService.h"
 
 namespace gb {
 
 namespace {
-
-GameState MatchState() {
-    return GamePlayManager::Instance ? GamePlayManager::Instance->CurState() : GameState::Ready;
-}
 
 double RealNow(const eng::Component& c) { return c.engine().RealtimeSinceStartup(); }
 
@@ -46,7 +39,8 @@ eng::tween::TweenManager& FishBehavior::Tweens() const { return eng::TweenSystem
 
 // --- life -------------------------------------------------------------------------
 
-void FishBehavior::Init(FishBase data, eng::Vec3 position) {
+void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_) {
+    match = match_;
     importalTimeout = 0;
     isRushing = false;
     isDead = false;
@@ -137,7 +131,7 @@ void FishBehavior::ReturnToPool() {
 
 void FishBehavior::Update() {
     if (!isInited || isDead) return;
-    const GameState s = MatchState();
+    const GameState s = Match() ? Match()->CurState() : GameState::Ready;
     if (s == GameState::Tututorial) {
         if (useVelocityMoving && body)
             body->SetVelocity(CurDirection.XZ() * ((CurSpeed + plusSpeed + powerSpeed) * CurLevelUpSpeedMul));
@@ -417,12 +411,11 @@ void FishBehavior::SpawnPointFloat(bool isEnd) {
         pointFloatQueue.clear();
         if (!found) return;
     }
-    auto* gm = GamePlayManager::Instance;
-    if (!gm || p.Type == PointType::Score) return;
-    PointFloating* text = p.Type == PointType::Heal ? gm->GetHPAddPointFloating() : gm->GetHPLostPointFloating();
-    if (!text) return;
+    MatchContext* m = Match();
+    if (!m || p.Type == PointType::Score) return;
     const char* prefix = p.Type == PointType::Heal ? "+" : "-";
-    text->Init(prefix + std::to_string(p.Point), transform().Position() + eng::Vec3{0, 3, 0}, &transform());
+    m->ShowFloatingText(p.Type, prefix + std::to_string(p.Point), transform().Position() + eng::Vec3{0, 3, 0},
+                        &transform());
 }
 
 // --- kills and growth ---------------------------------------------------------------
@@ -551,8 +544,8 @@ void FishBehavior::Killed(FishBehavior* killer, bool isPlayerKilled) {
         deathMoveTween =
             Tweens().To([t] { return t->Position(); }, [t](eng::Vec3 p) { t->SetPosition(p); }, to, 0.5f, o);
         float volume = 1;
-        if (auto* gm = GamePlayManager::Instance; gm && gm->Player) {
-            const float dist = eng::Vec3::Distance(transform().Position(), gm->Player->transform().Position());
+        if (FishBehavior* player = Match() ? Match()->PlayerFish() : nullptr) {
+            const float dist = eng::Vec3::Distance(transform().Position(), player->transform().Position());
             volume = dist > 0 ? eng::Clamp01(5.0f / dist) : 1.0f;
         }
         PlaySfx(SoundName::FishSlash, volume);
@@ -591,7 +584,7 @@ void FishBehavior::DropCollectable(TypeCollect collectType, float hpRestore, flo
 }
 
 void FishBehavior::ReviveAndResetCurrentBladeProgress() {
-    if (auto* gm = GamePlayManager::Instance) gm->ReviveFromPassiveSkill();
+    if (MatchContext* m = Match()) m->ReviveFromPassiveSkill();
     CurFishNeedForUpgrade = 0;
     RebuildBlade();
 }
@@ -746,7 +739,7 @@ eng::GameObject* FishBehavior::SpawnFromPool(const char* poolName) {
     if (!pools || !pools->HasPool(poolName)) return nullptr;
     eng::GameObject* go = pools->Get(poolName);
     if (!go) return nullptr;
-    if (auto* gm = GamePlayManager::Instance) go->SetParent(gm->gameObject(), true);
+    if (MatchContext* m = Match()) go->SetParent(m->SpawnParent(), true);
     go->transform().SetPosition(transform().Position());
     return go;
 }

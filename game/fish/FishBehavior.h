@@ -24,6 +24,7 @@
 #include "engine/tween/Tween.h"
 #include "game/fish/Blade.h"
 #include "game/fish/FishTypes.h"
+#include "game/fish/MatchContext.h"
 
 namespace eng {
 class Rigidbody;
@@ -108,9 +109,9 @@ public:
     FishBehavior(const FishBehavior& o) : eng::Cloneable<FishBehavior>(o), useVelocityMoving(o.useVelocityMoving) {}
 
     // --- virtual operations, in slot order -----------------------------------------
-    /// 1. Makes the fish live at `position` (world). Leaves isInited true and the
-    /// renderer built.
-    virtual void Init(FishBase data, eng::Vec3 position);
+    /// 1. Makes the fish live at `position` (world) in `match` (null: outside a match,
+    /// see MatchContext.h). Leaves isInited true and the renderer built.
+    virtual void Init(FishBase data, eng::Vec3 position, MatchContext* match);
     /// 2. Swaps the hero in place (trial offer); hit points, damage and energy
     /// capacity stay those of the hero the fish was created with.
     virtual void Continue(FishData fishData);
@@ -232,6 +233,9 @@ public:
     float TargetVisualScale() const;
 
 protected:
+    /// The match this fish was last initialised in; null outside a match or once the
+    /// match has gone.
+    MatchContext* Match() const { return match.get(); }
     /// 4. Per-frame update (runs only while initialised and alive).
     void Update() override;
     /// 12. Called at the end of Strike; nothing in the base.
@@ -248,6 +252,7 @@ protected:
     eng::tween::TweenManager& Tweens() const;
 
 private:
+    eng::InterfaceRef<MatchContext> match;
     void ApplyMotion();
     void TickTimers(float dt);
     eng::tween::TweenId powerTween = 0;

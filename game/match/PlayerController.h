@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "game/fish/FishBehavior.h"
 
 namespace gb {
+
+class GamePlayManager;
+class UIGamePlay;
 
 class PlayerController : public eng::Cloneable<PlayerController, FishBehavior> {
 public:
@@ -29,6 +33,10 @@ public:
     bool isStopAll = false;
     /// The energy bar over the fish (drawn by the presentation): last values given.
     float energyBarCurrent = 0, energyBarMax = 0;
+    /// Handed in by the match controller before Init: the controller the player's
+    /// deaths, kills and energy are reported to, and the HUD the ink effect plays on.
+    eng::Ref<GamePlayManager> Manager;
+    eng::Ref<UIGamePlay> Hud;
 
     PlayerController() = default;
     PlayerController(const PlayerController& o) : eng::Cloneable<PlayerController, FishBehavior>(o) {}
@@ -47,7 +55,7 @@ public:
     void UpdateRanking(int rank);
     FishRenderer* GetRenderer() const { return fishRenderer; }
 
-    void Init(FishBase data, eng::Vec3 position) override;
+    void Init(FishBase data, eng::Vec3 position, MatchContext* match) override;
     void Continue(FishData fishData) override;
     void Revive(float timeImportal) override;
     void UpdateEnergy(float value) override;

@@ -14,7 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "game/match/camera/CameraBound.h"
+#include "game/match/arena/CameraBound.h"
 
 namespace gb {
 

@@ -87,8 +87,4 @@ bool PlayZone::IsOutside(eng::Vec3 position) const {
     return eng::Vec2::Distance(position.XZ(), Center().XZ()) > Radius();
 }
 
-void PlayZone::CheckPlayZone(const std::vector<FishBehavior*>& fishes) {
-    for (FishBehavior* fish : fishes) CheckPlayZone(fish);
-}
-
 }  // namespace gb

@@ -207,8 +207,8 @@ TEST_P(TriggerRemovalTest, RemovingTheTriggerEndsThePairOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, TriggerRemovalTest,
                          ::testing::Values(Removal::DestroyBody, Removal::RemoveCollider, Removal::DisableBody),
-                         [](const ::testing::TestParamInfo<Removal>& info) -> std::string {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<Removal>& tc) -> std::string {
+                             switch (tc.param) {
                                  case Removal::DestroyBody: return "DestroyBody";
                                  case Removal::RemoveCollider: return "RemoveCollider";
                                  case Removal::DisableBody: return "DisableBody";
@@ -303,8 +303,8 @@ TEST_P(WallTest, DrivenBodyStopsAtStaticWall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, WallTest, ::testing::Values(5.0f, 300.0f),
-                         [](const ::testing::TestParamInfo<float>& info) {
-                             return "speed_" + std::to_string(static_cast<int>(info.param));
+                         [](const ::testing::TestParamInfo<float>& tc) {
+                             return "speed_" + std::to_string(static_cast<int>(tc.param));
                          });
 
 TEST_F(PhysicsWorldTest, SolidsHonourLayers) {

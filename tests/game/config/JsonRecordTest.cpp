@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                  LoadsDefault<FlagAssetConfig>("catalogue/flags")},
         KindCase{"configs/remoteconfig", R"({"respawn_datas": {"records": [{"time": "late"}]}})",
                  "respawn_datas.records[0].time", LoadsDefault<RemoteConfigData>("configs/remoteconfig")}),
-    [](const testing::TestParamInfo<KindCase>& info) {
-        std::string name = info.param.asset;  // "catalogue/gameplay" -> "catalogue_gameplay"
+    [](const testing::TestParamInfo<KindCase>& tc) {
+        std::string name = tc.param.asset;  // "catalogue/gameplay" -> "catalogue_gameplay"
         for (char& ch : name)
             if (ch == '/') ch = '_';
         return name;

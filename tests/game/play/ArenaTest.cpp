@@ -15,7 +15,7 @@
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/FishDataConfig.h"
 #include "game/match/arena/ArenaLoader.h"
-#include "game/match/camera/CameraBound.h"
+#include "game/match/arena/CameraBound.h"
 #include "game/match/arena/Decoration.h"
 #include "game/match/arena/EnvironmentManager.h"
 #include "game/match/arena/PlayZone.h"

@@ -41,9 +41,9 @@ TEST_P(BotScanBottle, TakesANearBottleAlwaysAndAFarOneOnlyWhenHurt) {
 INSTANTIATE_TEST_SUITE_P(Cases, BotScanBottle,
                          ::testing::Values(BottleCase{4, 1.0f, true}, BottleCase{6, 1.0f, false},
                                            BottleCase{6, 0.19f, true}, BottleCase{6, 0.2f, false}),
-                         [](const ::testing::TestParamInfo<BottleCase>& info) {
-                             return "distance_" + std::to_string(static_cast<int>(info.param.distance)) + "_health_" +
-                                    std::to_string(static_cast<int>(std::lround(info.param.healthFraction * 100)));
+                         [](const ::testing::TestParamInfo<BottleCase>& tc) {
+                             return "distance_" + std::to_string(static_cast<int>(tc.param.distance)) + "_health_" +
+                                    std::to_string(static_cast<int>(std::lround(tc.param.healthFraction * 100)));
                          });
 
 TEST(BotScanTest, ATakenBottleIsNotChased) {
@@ -172,10 +172,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BotStrike,
                          ::testing::Values(StrikeCase{9, true, {StrikeType::Power}}, StrikeCase{9, false, {}},
                                            StrikeCase{2.5f, false, {StrikeType::Normal}},
                                            StrikeCase{10.5f, true, {}}),
-                         [](const ::testing::TestParamInfo<StrikeCase>& info) {
-                             const int tenths = static_cast<int>(std::lround(info.param.distance * 10));
+                         [](const ::testing::TestParamInfo<StrikeCase>& tc) {
+                             const int tenths = static_cast<int>(std::lround(tc.param.distance * 10));
                              return "distance_" + std::to_string(tenths / 10) + "_" + std::to_string(tenths % 10) +
-                                    (info.param.powerReady ? "_power_ready" : "_power_not_ready");
+                                    (tc.param.powerReady ? "_power_ready" : "_power_not_ready");
                          });
 
 TEST(BotStrikeTest, WithoutATargetAnyLiveFishInReachIsStruckAndTheDelayIsKept) {
@@ -323,9 +323,9 @@ TEST_P(BotGrass, HiddenInGrassUnlessThePlayerIsNear) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BotGrass,
                          ::testing::Values(GrassCase{20, 1, false}, GrassCase{10, 1, true}, GrassCase{20, 6, true}),
-                         [](const ::testing::TestParamInfo<GrassCase>& info) {
-                             return "player_at_" + std::to_string(static_cast<int>(info.param.playerDistance)) +
-                                    "_grass_at_" + std::to_string(static_cast<int>(info.param.grassDistance));
+                         [](const ::testing::TestParamInfo<GrassCase>& tc) {
+                             return "player_at_" + std::to_string(static_cast<int>(tc.param.playerDistance)) +
+                                    "_grass_at_" + std::to_string(static_cast<int>(tc.param.grassDistance));
                          });
 
 }  // namespace

@@ -85,7 +85,7 @@ struct BotWorld {
         base.Id = 100;
         base.Name = "Bot";
         base.FishData = Hero("A", hp);
-        bot->InitBot({}, base, at, profile);
+        bot->InitBot({}, base, at, profile, nullptr);
         bot->isAIProcessing = false;  // tests drive the decisions by hand
         return bot;
     }
@@ -96,7 +96,7 @@ struct BotWorld {
         gb::FishBase base;
         base.Name = "Other";
         base.FishData = Hero("A", hp);
-        f->Init(base, at);
+        f->Init(base, at, nullptr);
         return f;
     }
     gb::HealthBottle* AddBottle(eng::Vec3 at) {

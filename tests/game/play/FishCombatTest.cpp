@@ -120,7 +120,7 @@ TEST_F(StrikeTest, ABotCannotDamageABossButThePlayerCan) {
     gb::FishBase base;
     base.Id = 102;
     base.FishData = *gb::MatchHero("Manta");
-    bot->Init(base, {30, 0, 30});
+    bot->Init(base, {30, 0, 30}, &gm());
     eng::Collider* bossBody = boss->fishRenderer->fishBody->gameObject()->GetComponent<eng::Collider>();
     const float hp = boss->Health;
     bot->OnSwordCollide({bossBody, 0, gb::DamageSource::Strike, 77});

@@ -85,7 +85,7 @@ protected:
         base.FishData = boss ? *gb::GameConfigManager::Instance()->FishDataConfig.GetBossById(kBossId) : *gb::MatchHero(heroId);
         base.FishData.Skills.clear();
         base.BladeData = *gb::GameConfigManager::Instance()->FishDataConfig.GetBladeById(glove);
-        bot->Init(base, pos);
+        bot->Init(base, pos, &gm());
         gm().AddPlayer(id, *bot);
         return bot;
     }
