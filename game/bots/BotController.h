@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/core/Copied.h"
 #include "game/bots/BotBrain.h"
 #include "game/config/BotConfigs.h"
 #include "game/fish/FishBehavior.h"
@@ -17,7 +18,7 @@ namespace gb {
 
 class BotManager;
 
-class BotController : public eng::Cloneable<BotController, FishBehavior>, public BotBrain {
+class BotController : public eng::Copied<BotController, FishBehavior>, public BotBrain {
 public:
     /// The level record the bot was spawned with; only its `Level` name is shown.
     BotLevelBase BotLevel;
@@ -34,10 +35,8 @@ public:
     bool isVisible = true;
 
     BotController() = default;
-    /// Copies the editor settings only; a copy starts like a new component.
-    BotController(const BotController& o) : eng::Cloneable<BotController, FishBehavior>(o), BotBrain() {
-        isDebug = o.isDebug;
-    }
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&BotController::isDebug); }
 
     /// Makes the bot live at `position` (world) with hero and glove of `fishData`,
     /// remembering `botLevel` and starting the brain with `aiProfile`.

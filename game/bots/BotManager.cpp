@@ -39,17 +39,6 @@ bool IsOnline() { return GameService::Instance() && GameService::Instance()->Gam
 
 }  // namespace
 
-BotManager::BotManager(const BotManager& o)
-    : eng::Cloneable<BotManager>(o),
-      enableBot(o.enableBot),
-      enableBoss(o.enableBoss),
-      BotTemplate(o.BotTemplate),
-      botPoolInitialSize(o.botPoolInitialSize) {}
-
-void BotManager::OnCloned(const eng::CloneMap& map) {
-    if (BotTemplate) BotTemplate = map.Map(BotTemplate);
-}
-
 // --- life ---------------------------------------------------------------------------
 
 void BotManager::Awake() {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
@@ -36,7 +37,7 @@ class BotController;
 class FishBehavior;
 class GamePlayManager;
 
-class BotManager : public eng::Cloneable<BotManager>, public MatchBots {
+class BotManager : public eng::Copied<BotManager>, public MatchBots {
 public:
     static inline BotManager* Instance = nullptr;
     /// Name of the pool bots are taken from.
@@ -71,9 +72,8 @@ public:
     int visibilityUpdates = 0, movedAway = 0, cleared = 0;
 
     BotManager() = default;
-    /// Copies the scene settings only.
-    BotManager(const BotManager& o);
-    void OnCloned(const eng::CloneMap& map) override;
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&BotManager::enableBot, &BotManager::enableBoss, &BotManager::BotTemplate, &BotManager::botPoolInitialSize); }
 
     /// Spawns bots with the first AI profile until `CurBot` reaches `numberStartBot`
     /// (only with `enableBot`).

@@ -56,9 +56,6 @@ void BattleEvent(const char* what) { GameAnalytics::Log(GameAnalytics::Battle(Ma
 
 }  // namespace
 
-GamePlayManager::GamePlayManager(const GamePlayManager& o)
-    : eng::Cloneable<GamePlayManager>(o), enableTimeCoolDown(o.enableTimeCoolDown) {}
-
 void GamePlayManager::Awake() {
     if (!detail::Registry<GameService>::FindInScenes(true)) {
         eng::log::Error("GamePlayManager: no GameService, loading {}", SceneName::Initial);

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
@@ -46,7 +47,7 @@ class UIMap;
 class UIName;
 
 /// Implements MatchContext for every fish of its match (handed over at Init).
-class GamePlayManager : public eng::Cloneable<GamePlayManager>, public MatchContext {
+class GamePlayManager : public eng::Copied<GamePlayManager>, public MatchContext {
 public:
     /// The live controller (set in Awake, cleared in OnDestroy).
     static inline GamePlayManager* Instance = nullptr;
@@ -89,7 +90,8 @@ public:
     int totalRevive = 0;
 
     GamePlayManager() = default;
-    GamePlayManager(const GamePlayManager& o);
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&GamePlayManager::enableTimeCoolDown); }
 
     GameState CurState() const override { return curState; }
     /// An equal value does nothing; otherwise logs "CurState:: <state left>", stores

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "game/fish/FishBehavior.h"
 
@@ -18,7 +19,7 @@ namespace gb {
 class GamePlayManager;
 class UIGamePlay;
 
-class PlayerController : public eng::Cloneable<PlayerController, FishBehavior> {
+class PlayerController : public eng::Copied<PlayerController, FishBehavior> {
 public:
     /// Still copy of the fish's looks, made at death and at a win (null: none).
     eng::GameObject* CloneFishBeforeKilled = nullptr;
@@ -39,7 +40,8 @@ public:
     eng::Ref<UIGamePlay> Hud;
 
     PlayerController() = default;
-    PlayerController(const PlayerController& o) : eng::Cloneable<PlayerController, FishBehavior>(o) {}
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::tuple<>(); }
 
     /// Steering from the joystick, every frame: moves when the handle is held and the
     /// direction is not zero, otherwise stops. Ignored until initialised.

@@ -6,20 +6,6 @@
 
 namespace gb {
 
-PlayZone::PlayZone(const PlayZone& o)
-    : eng::Cloneable<PlayZone>(o),
-      boundCollider(o.boundCollider),
-      smokeEffect(o.smokeEffect),
-      shrinkInterval(o.shrinkInterval),
-      scaleReductionPerRound(o.scaleReductionPerRound),
-      shrinkRounds(o.shrinkRounds),
-      damagePerSec(o.damagePerSec) {}
-
-void PlayZone::OnCloned(const eng::CloneMap& map) {
-    boundCollider = map.MapComponent(boundCollider);
-    if (smokeEffect) smokeEffect = map.Map(smokeEffect);
-}
-
 void PlayZone::Awake() {
     if (!boundCollider) boundCollider = gameObject()->GetComponent<eng::Collider>();
     if (!boundCollider) eng::log::Warn("PlayZone on {} has no circle collider; its radius is 0", gameObject()->name);

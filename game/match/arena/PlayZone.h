@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Signal.h"
 #include "engine/physics/Physics.h"
@@ -22,7 +23,7 @@
 
 namespace gb {
 
-class PlayZone : public eng::Cloneable<PlayZone> {
+class PlayZone : public eng::Copied<PlayZone> {
 public:
     /// The zone's circle (a trigger on the zone's object): its radius times the
     /// object's x scale is the zone's radius. When unset, the first Collider on the
@@ -50,7 +51,8 @@ public:
     eng::Signal<float> PlayZoneSizeChanged;
 
     PlayZone() = default;
-    PlayZone(const PlayZone& o);
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&PlayZone::boundCollider, &PlayZone::smokeEffect, &PlayZone::shrinkInterval, &PlayZone::scaleReductionPerRound, &PlayZone::shrinkRounds, &PlayZone::damagePerSec); }
 
     /// One frame of the zone's clock (the match controller's update in Playing):
     /// starts the next round when due, then reports the size.
@@ -94,7 +96,6 @@ public:
     /// True while a shrink is running.
     bool IsShrinking() const;
 
-    void OnCloned(const eng::CloneMap& map) override;
 
 protected:
     void Awake() override;

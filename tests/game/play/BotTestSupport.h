@@ -25,7 +25,7 @@
 namespace gbtest {
 
 /// A bot whose strikes are recorded (and still made).
-class SpyBot : public eng::Cloneable<SpyBot, gb::BotController> {
+class SpyBot : public eng::Copied<SpyBot, gb::BotController> {
 public:
     std::vector<gb::StrikeType> strikes;
     void Strike(gb::StrikeData d) override {

@@ -112,7 +112,7 @@ TEST_F(StrikeTest, AHitKnocksBackButAKillingHitDoesNot) {
 }
 
 TEST_F(StrikeTest, ABotCannotDamageABossButThePlayerCan) {
-    struct NoBossBot : eng::Cloneable<NoBossBot, gb::FishBehavior> {
+    struct NoBossBot : eng::Copied<NoBossBot, gb::FishBehavior> {
         bool CanCatchBoss() override { return false; }
     };
     auto* boss = AddBot(101, {0, 0, 0}, "Manta", true);

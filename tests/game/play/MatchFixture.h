@@ -26,7 +26,7 @@
 namespace gbtest {
 
 /// A bot as the spawner would run it: it leaves the field and the bot count at death.
-class TestBot : public eng::Cloneable<TestBot, gb::FishBehavior> {
+class TestBot : public eng::Copied<TestBot, gb::FishBehavior> {
 public:
     void Killed(gb::FishBehavior* killer, bool isPlayerKilled) override {
         gb::FishBehavior::Killed(killer, isPlayerKilled);
