@@ -1,11 +1,11 @@
 // Weak references to an interface, for code that is handed a narrow interface of an
-// object it must not own or outlive (a fish given its match, a match given its bots).
+// object it must not own or outlive (a part given the whole it serves).
 //
-//   class MatchBots : public eng::RefTarget { ... };
-//   class BotManager : public Component, public MatchBots {
-//       void OnDestroy() override { EndRefs(); }   // where a published Instance is cleared
+//   class Spawner : public eng::RefTarget { ... };
+//   class Level : public Component, public Spawner {
+//       void OnDestroy() override { EndRefs(); }   // where a published instance is cleared
 //   };
-//   eng::InterfaceRef<MatchBots> bots = botManager;   // null once the manager went
+//   eng::InterfaceRef<Spawner> spawner = level;   // null once the level went
 //
 // Component references (Ref<T> in Object.h) follow the component's own life; an
 // interface says itself when its references end, so it can end them exactly where its

@@ -122,7 +122,7 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
 using RoutineHandle = uint64_t;
 
 /// A one-shot event a routine can wait for: an answer that comes later from a callback
-/// (a panel closing, an advert finishing). Copies share one state; whoever holds one
+/// (a dialog closing, a download finishing). Copies share one state; whoever holds one
 /// calls Complete(). `co_await completion` goes on at once when it is already
 /// complete, and otherwise resumes with the routines of the frame's update phase
 /// (step 6 of the frame, see Engine.h) once it is, like the other waits: a routine

@@ -49,12 +49,12 @@ public:
     /// For colliders without a Rigidbody: the object stays put once placed (rocks,
     /// pick-ups). Such a collider gets a static body, which is far cheaper among many
     /// but never pairs with another static one; moving its object still teleports it.
-    /// Leave false for anything that moves with its parent (gloves, hit boxes).
+    /// Leave false for anything that moves with its parent (held parts, hit boxes).
     /// A static collider with mask 0 pairs with nothing and is only found by queries;
     /// it is kept out of the solver's broad phase.
     bool isStatic = false;
     /// OnTriggerStay is delivered only for pairs where one side asks for it: a stay
-    /// call per pair per step adds up over a crowded arena.
+    /// call per pair per step adds up over a crowded world.
     bool reportStay = false;
 
     Collider() = default;
