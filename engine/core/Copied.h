@@ -14,8 +14,9 @@
 // every listed reference at its copy: GameObject*, Transform*, pointers to components
 // and vectors of them. A reference to something outside the copied tree is kept.
 //
-// A subclass lists only its own fields (an empty tuple when it adds none) and derives
-// Copied<Sub, Base>: the base's fields are copied first. The copy constructor is
+// A subclass lists only its own fields and derives Copied<Sub, Base>: the base's fields
+// are copied first. One that adds no settings may leave its list out; the base's list
+// then applies a second time, which changes nothing. The copy constructor is
 // deleted, so a subclass that forgets to derive Copied does not compile instead of
 // silently copying everything.
 #pragma once

@@ -186,32 +186,32 @@ std::optional<std::string> GamePlayManager::PickTryHero() const {
     return candidates[static_cast<size_t>(eng::Rng().Range(0, static_cast<int>(candidates.size())))];
 }
 
-void GamePlayManager::OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, eng::Completion waiting) {
+void GamePlayManager::OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, eng::Completion answered) {
     auto* gui = Gui();
     if (!gui) {
-        waiting.Complete();
+        answered.Complete();
         return;
     }
     eng::Ref<GamePlayManager> self(this);
     TryAndOffer::Data data;
     data.PopupType = kind;
     data.FishId = fishId;
-    data.OnClose = [waiting] { waiting.Complete(); };
+    data.OnClose = [answered] { answered.Complete(); };
     if (kind == TryAndOffer::PopupType::Try)
-        data.OnTry = [self, fishId, waiting] {
+        data.OnTry = [self, fishId, answered] {
             if (auto* gm = self.get()) {
                 gm->ContinuePlayerWithNewSkin(fishId);
                 gm->tryFishId = fishId;
             }
-            waiting.Complete();
+            answered.Complete();
         };
-    data.OnUnlock = [self, kind, fishId, waiting] {
+    data.OnUnlock = [self, kind, fishId, answered] {
         auto* ads = AdsMediationManager::Instance();
         if (!ads) {
-            waiting.Complete();
+            answered.Complete();
             return;
         }
-        ads->ShowRewardVideoAds("Unlock_Hero", [self, kind, fishId, waiting](bool ok) {
+        ads->ShowRewardVideoAds("Unlock_Hero", [self, kind, fishId, answered](bool ok) {
             if (ok) {
                 if (auto* p = Profile()) {
                     p->UnlockFish(fishId);
@@ -222,7 +222,7 @@ void GamePlayManager::OpenOffer(TryAndOffer::PopupType kind, const std::string& 
                 if (auto* gm = self.get(); gm && kind == TryAndOffer::PopupType::Try) gm->ContinuePlayerWithNewSkin(fishId);
                 if (auto* g = Gui()) g->HideGUI(GUIName::GUI_TryAndOfferHandler);
             }
-            waiting.Complete();
+            answered.Complete();
         });
     };
     gui->ShowGUI(GUIName::GUI_TryAndOfferHandler, {data});
