@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/config/RemoteConfigManager.h"
+#include "engine/core/Log.h"
 #include "game/core/Singleton.h"
+#include "game/services/EventAnalyticsClient.h"
 
 namespace gb {
 

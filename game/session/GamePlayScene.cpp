@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "game/config/Assets.h"
 #include "game/config/GameConfigManager.h"
+#include "game/config/RemoteConfigManager.h"
 #include "game/core/Constants.h"
 #include "game/fish/Blade.h"
 #include "game/fish/FishBody.h"
@@ -144,6 +145,17 @@ void PrepareMatchServices(eng::Engine& engine) {
     }
 }
 
+ArenaData ArenaOfMap(const std::string& mapId) {
+    auto* configs = GameConfigManager::Instance();
+    const MapData* map = configs ? configs->FishDataConfig.GetMapById(mapId) : nullptr;
+    const MapAsset* asset = map ? configs->FishAssetsConfig.FindMapAssetById(map->AssetId) : nullptr;
+    if (!asset) {
+        eng::log::Error("GamePlay: no map asset for map {}; the built-in arena is used", mapId);
+        return DefaultArenaData();
+    }
+    return LoadArenaData(asset->EnvTemplate);
+}
+
 GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions& options) {
     PrepareMatchServices(engine);
     GamePlayScene s;
@@ -180,6 +192,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     GUIManagerBase::Instance()->RegisterPanel(GUIName::GUI_UIMapHandler, s.map);
 
     s.player = CreateFishObject<PlayerController>(engine, "Player", true);
+    s.hud->PlayerFish = s.player;
     camera->Player = s.player->gameObject();
     cameraGo->SetActive(true);
 
@@ -204,12 +217,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
         fx->SetActive(false);
         gm.MultiKillEffects.push_back(fx);
     }
-    if (options.arena) {
-        ArenaData arena = *options.arena;
-        gm.environmentBuilder = [&engine, arena](const MapAsset&, eng::GameObject* parent) {
-            return BuildArena(engine, arena, parent)->gameObject();
-        };
-    }
+    gm.Arena = options.arena ? *options.arena : ArenaOfMap(GameService::Instance()->CurrentSession.MapId);
     return s;
 }
 
