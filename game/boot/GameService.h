@@ -23,6 +23,12 @@ struct SessionData {
 
 class GameService : public SingletonMonoDontDestroy<GameService> {
 public:
+    // The profile reads the remote record through this service's copy.
+    GameService() { UserDataService::UseRemoteConfig(&RemoteConfig); }
+    ~GameService() override {
+        // A removed duplicate must not take the live service's record away.
+        if (UserDataService::RemoteConfigInUse() == &RemoteConfig) UserDataService::UseRemoteConfig(nullptr);
+    }
     SessionData CurrentSession;
     RemoteConfigData RemoteConfig;
     GameMode GameplayMode = GameMode::Offline;
