@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Routine.h"
+#include "game/config/GameConfigManager.h"
 #include "game/core/Singleton.h"
 
 namespace gb {
@@ -20,6 +22,16 @@ struct UserData {
     std::string PlayerName = "Player";
     std::string FishIdSelected;
     std::vector<std::string> listFishUnlocked;
+    // boot needs: the selection fields and the played-hero list of the stored profile.
+    std::string BladeIdSelected;
+    std::string MapIdSelected;
+    int GameCountBetweenLevelProgress = 0;
+    std::vector<std::string> TutorialFishPlayedList;
+    void AddFishIdPlayed(const std::string& fishAssetId) {
+        auto& l = TutorialFishPlayedList;
+        if (std::find(l.begin(), l.end(), fishAssetId) == l.end()) l.push_back(fishAssetId);
+    }
+    // end of boot needs
 };
 
 class UserDataService : public SingletonMonoDontDestroy<UserDataService> {
@@ -55,6 +67,29 @@ public:
     std::vector<AddLevelCall> addLevelCalls;
     int forcedSaves = 0, saves = 0;
     float rushRation = 1;
+
+    // boot needs: the start-up boot waits on and the first-day clock, in memory.
+    bool IsInited = false;
+    /// Stepwise start-up: a new profile's selection is the catalogue's first hero, glove
+    /// and map; ends after the end of the frame with IsInited set.
+    eng::Routine Init() {
+        if (auto* configs = GameConfigManager::Instance()) {
+            const auto& cat = configs->FishDataConfig;
+            if (UserData.FishIdSelected.empty() && !cat.FishDatas.empty()) UserData.FishIdSelected = cat.FishDatas.front().Id;
+            if (UserData.BladeIdSelected.empty() && !cat.BladeDatas.empty()) UserData.BladeIdSelected = cat.BladeDatas.front().Id;
+            if (UserData.MapIdSelected.empty() && !cat.MapDatas.empty()) UserData.MapIdSelected = cat.MapDatas.front().Id;
+        }
+        co_await eng::EndOfFrame();
+        IsInited = true;
+    }
+    /// Days since the first call of this run.
+    double DayUserPlayed() {
+        const double now = engine().RealtimeSinceStartup();
+        if (firstDayAt < 0) firstDayAt = now;
+        return (now - firstDayAt) / 86400.0;
+    }
+    double firstDayAt = -1;
+    // end of boot needs
 };
 
 }  // namespace gb

@@ -110,6 +110,17 @@ std::optional<FishData> MatchHero(const std::string& heroId) {
     return rc.hero_datas->GetFishByID(heroId, configs->FishDataConfig);
 }
 
+SharedPoolTemplates MatchPoolTemplates(eng::Engine& engine) {
+    SharedPoolTemplates t;
+    t.Body = [&engine](const FishAsset& asset, bool boss) {
+        return MakeBodyTemplate(engine, asset.Id + (boss ? "BossBody" : "Body"));
+    };
+    t.Glove = [&engine](const BladeAsset& asset, int level) {
+        return MakeGloveTemplate(engine, asset.Id + "_" + std::to_string(level));
+    };
+    return t;
+}
+
 void PrepareMatchServices(eng::Engine& engine) {
     auto* configs = GameConfigManager::Instance();
     if (configs->FishDataConfig.FishDatas.empty()) configs->Load();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/boot/SharedPool.h"
 #include "game/fish/FishTypes.h"
 #include "game/match/arena/ArenaLoader.h"
 
@@ -56,6 +57,10 @@ struct GamePlayScene {
 /// the shared pools (bodies per hero and boss, gloves per level, pick-ups). Safe to
 /// call again.
 void PrepareMatchServices(eng::Engine& engine);
+
+/// The template makers of boot's shared pools: the same bodies and gloves a match
+/// makes for itself. Templates belong to `engine`.
+SharedPoolTemplates MatchPoolTemplates(eng::Engine& engine);
 
 /// Builds the match objects in the active scene (PrepareMatchServices first). The
 /// match starts on the next frame.
