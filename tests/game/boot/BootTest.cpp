@@ -164,6 +164,8 @@ TEST_F(BootTest, TheRemoteConfigurationIsWaitedForOnlyWithANetwork) {
         // Whatever the wait, the record in force is the full one (nested records present).
         EXPECT_TRUE(service().RemoteConfig.hero_datas.has_value());
         EXPECT_TRUE(gb::MessageBus::Instance()->IsInit());
+        for (const char* pool : {"GladiatorBody", "KrakenBossBody", "Gladiator_1", "Gladiator_3"})
+            EXPECT_TRUE(gb::SharedPool::Instance()->HasPool(pool)) << pool;
         // Past the scripted matches: the first screen over "Initial", the loading bar gone.
         EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
         EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_LoadingHandler));
