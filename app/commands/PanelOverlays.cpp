@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/boot/GameService.h"
 #include "game/screens/GUIManagerBase.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/Loading.h"
@@ -104,9 +105,13 @@ void DrawPanelOverlays(eng::Canvas2D& canvas, const eng::Input& in, bool autopla
         }
     } else if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) {
         auto* d = gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler);
-        DrawQuestion(canvas, d && d->IsWin ? "Victory!" : "Defeated", "Enter: home     Space: play again");
-        const bool again = autoplay || in.GetKeyDown(eng::Key::Space);
-        const bool home = !again && (ConfirmPressed(in) || BackPressed(in));
+        // During the scripted first matches the only way on is the next match.
+        auto* service = GameService::Instance();
+        const bool scripted = service && service->TutorialSession() > 0;
+        DrawQuestion(canvas, d && d->IsWin ? "Victory!" : "Defeated",
+                     scripted ? "Space or Enter: next match" : "Enter: home     Space: play again");
+        const bool again = autoplay || in.GetKeyDown(eng::Key::Space) || (scripted && ConfirmPressed(in));
+        const bool home = !again && !scripted && (ConfirmPressed(in) || BackPressed(in));
         if (d && (again || home)) {
             EndGameV2::Data data = *d;
             gui->HideGUI(GUIName::GUI_EndGameV2Handler);

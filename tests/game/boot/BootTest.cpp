@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/boot/GameService.h"
 #include "game/boot/SharedPool.h"
 #include "game/config/Assets.h"
+#include "game/config/GameConfigManager.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/Constants.h"
 #include "game/core/MessageBus.h"
@@ -85,10 +87,11 @@ protected:
 
     /// Loads "Initial" in a new engine; boot starts with the first frame. `playedCount`
     /// is the profile's, set before that frame (0: a new player).
-    void Boot(int playedCount, bool network) {
+    void Boot(int playedCount, bool network, std::optional<gb::SessionData> developerMatch = std::nullopt) {
         engine.reset();
         engine = std::make_unique<eng::Engine>();
         gb::GameScenesOptions options;
+        options.developerMatch = developerMatch;
         options.remoteConfigClient = &remote;
         options.analyticsClient = &analyticsClient;
         options.networkReachable = [network] { return network; };
@@ -283,6 +286,19 @@ TEST_F(BootTest, TheFirstOpenIsReportedOnceAcrossBootsOnOneStore) {
     StepUntilBooted();
     EXPECT_TRUE(analytics().Has("after_splashscreen"));
     EXPECT_FALSE(analytics().Has("d0_first_open"));
+}
+
+// The command line's --hero/--map: boot plays that match, the rest from the catalogue.
+TEST_F(BootTest, ADeveloperStartPlaysTheGivenSelection) {
+    Boot(5, false, gb::SessionData{"", "Manta", "", ""});
+    StepUntilBooted();
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    const auto& catalogue = gb::GameConfigManager::Instance()->FishDataConfig;
+    EXPECT_EQ(service().CurrentSession.FishId, "Manta");
+    EXPECT_EQ(service().CurrentSession.BladeId, catalogue.BladeDatas.front().Id);
+    EXPECT_EQ(service().CurrentSession.MapId, catalogue.MapDatas.front().Id);
+    EXPECT_EQ(profile().UserData.FishIdSelected, "Manta");
+    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
 }
 
 // A start-up step that throws is logged with its label and boot goes on.
