@@ -1,27 +1,19 @@
 #include "app/commands/PanelOverlays.h"
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/boot/GameService.h"
 #include "game/screens/GUIManagerBase.h"
-#include "game/screens/HomeScreen.h"
-#include "game/screens/Loading.h"
 
 namespace gb::app {
 namespace {
 
 constexpr eng::Color kInk{1, 1, 1, 1};
 constexpr eng::Color kGold{1, 0.9f, 0.5f, 1};
-constexpr eng::Color kDeep{0.03f, 0.12f, 0.22f, 1};
+constexpr eng::Color kButton{0.95f, 0.55f, 0.2f, 1};
 
 float Unit(const eng::Canvas2D& c) { return c.Size().y / 1080.0f; }
-
-bool Clicked(const eng::Input& in, const eng::Rect& r) {
-    for (const eng::PointerEvent& e : in.PointerEvents())
-        if (e.phase == eng::PointerPhase::Up && r.Contains(e.position)) return true;
-    return false;
-}
 
 bool BackPressed(const eng::Input& in) {
     return in.GetKeyDown(eng::Key::Escape) || in.GetPadButtonDown(eng::PadButton::Back);
@@ -31,92 +23,89 @@ bool ConfirmPressed(const eng::Input& in) {
     return in.GetKeyDown(eng::Key::Enter) || in.GetPadButtonDown(eng::PadButton::South);
 }
 
-void DrawQuestion(eng::Canvas2D& c, const std::string& title, const std::string& hint) {
+/// One answer of a stopgap question: its button's label and hint, and whether its key
+/// (or the autopilot) picked it this frame.
+struct Choice {
+    std::string label;
+    std::string keys;
+    bool picked = false;
+};
+
+/// Draws the question with a row of buttons; the first choice picked by its key, or
+/// clicked or tapped, wins. Returns its index, or -1.
+int Ask(eng::Canvas2D& c, const eng::Input& in, const std::string& title, const std::vector<Choice>& choices) {
     const eng::Vec2 s = c.Size();
     const float u = Unit(c);
     c.FillRect({0, 0, s.x, s.y}, {0, 0, 0, 0.45f});
-    c.DrawText(title, {0, s.y * 0.35f, s.x, 120 * u}, 110 * u, kGold);
-    c.DrawText(hint, {0, s.y * 0.35f + 140 * u, s.x, 60 * u}, 40 * u, kInk);
-}
-
-void DrawLoading(eng::Canvas2D& c, const Loading::Data* data) {
-    const eng::Vec2 s = c.Size();
-    const float u = Unit(c);
-    const float v = data && data->GetProgress ? std::clamp(data->GetProgress(), 0.0f, 1.0f) : 0.0f;
-    c.FillRect({0, 0, s.x, s.y}, kDeep);
-    c.DrawText("GILLBLADE", {0, s.y * 0.3f, s.x, 160 * u}, 140 * u, kGold);
-    const eng::Rect bar{s.x * 0.2f, s.y * 0.7f, s.x * 0.6f, 36 * u};
-    c.FillRoundedRect(bar, 18 * u, {1, 1, 1, 0.15f});
-    if (v > 0) c.FillRoundedRect({bar.x, bar.y, bar.w * v, bar.h}, 18 * u, {0.35f, 0.8f, 1, 1});
-    c.DrawText(std::to_string(static_cast<int>(v * 100)) + "%", {0, bar.y + 50 * u, s.x, 50 * u}, 40 * u, kInk);
-}
-
-void DrawHome(eng::Canvas2D& c, const eng::Input& in, const HomeScreen::Data& d) {
-    const eng::Vec2 s = c.Size();
-    const float u = Unit(c);
-    c.FillRect({0, 0, s.x, s.y}, kDeep);
-    c.DrawText(d.PlayerName, {0, s.y * 0.22f, s.x, 120 * u}, 100 * u, kGold);
-    c.DrawText("Level " + std::to_string(d.Level) + "     Matches played " + std::to_string(d.PlayedCount),
-               {0, s.y * 0.22f + 140 * u, s.x, 60 * u}, 44 * u, kInk);
-    const eng::Rect play{s.x * 0.5f - 220 * u, s.y * 0.58f, 440 * u, 140 * u};
-    c.FillRoundedRect(play, 40 * u, {0.95f, 0.55f, 0.2f, 1});
-    c.DrawText("PLAY", play, 80 * u, kInk);
-    c.DrawText("Enter or click: play     Esc: quit", {0, s.y * 0.86f, s.x, 50 * u}, 34 * u, {1, 1, 1, 0.7f});
-    if (ConfirmPressed(in) || Clicked(in, play)) {
-        if (d.OnPlay) d.OnPlay();
-    } else if (BackPressed(in) && d.OnQuit) {
-        d.OnQuit();
+    c.DrawText(title, {0, s.y * 0.3f, s.x, 120 * u}, 110 * u, kGold);
+    const float w = 420 * u, h = 120 * u, gap = 60 * u;
+    const float rowWidth = static_cast<float>(choices.size()) * (w + gap) - gap;
+    int picked = -1;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        const eng::Rect r{(s.x - rowWidth) / 2 + static_cast<float>(i) * (w + gap), s.y * 0.52f, w, h};
+        c.FillRoundedRect(r, 30 * u, kButton);
+        c.DrawText(choices[i].label, r, 52 * u, kInk);
+        c.DrawText(choices[i].keys, {r.x, r.y + h + 16 * u, w, 44 * u}, 32 * u, {1, 1, 1, 0.7f});
+        bool clicked = false;
+        for (const eng::PointerEvent& e : in.PointerEvents())
+            clicked = clicked || (e.phase == eng::PointerPhase::Up && r.Contains(e.position));
+        if (picked < 0 && (choices[i].picked || clicked)) picked = static_cast<int>(i);
     }
+    return picked;
 }
 
 }  // namespace
 
-void DrawPanelOverlays(eng::Canvas2D& canvas, const eng::Input& in, bool autoplay) {
+// STOPGAP, all of it: each branch goes when its panel's screen is registered.
+void DrawStopgapPanels(eng::Canvas2D& canvas, const eng::Input& in, bool autoplay) {
     auto* gui = GUIManagerBase::Instance();
     if (!gui) return;
-    if (gui->IsShowing(GUIName::GUI_HomeHandler)) {
-        // Copied: Play may close the panel and drop its record.
-        if (auto* d = gui->LastData<HomeScreen::Data>(GUIName::GUI_HomeHandler)) DrawHome(canvas, in, HomeScreen::Data(*d));
-    } else if (gui->IsShowing(GUIName::GUI_LoadingHandler)) {
-        DrawLoading(canvas, gui->LastData<Loading::Data>(GUIName::GUI_LoadingHandler));
-    } else if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
+    // A real panel above the match (the loading cover while the next match loads)
+    // hides these and takes the keys.
+    if (gui->IsShowing(GUIName::GUI_LoadingHandler)) return;
+    if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
         auto* d = gui->LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler);
-        DrawQuestion(canvas, "Revive?", "Space: watch an advert and revive     Enter: no thanks");
-        const bool skip = autoplay || ConfirmPressed(in) || in.GetPadButtonDown(eng::PadButton::East);
-        const bool revive = !skip && in.GetKeyDown(eng::Key::Space);
-        if (d && (skip || revive)) {
-            RevivePopup::Data data = *d;
+        const bool skip = autoplay || in.GetKeyDown(eng::Key::Enter) || in.GetPadButtonDown(eng::PadButton::East);
+        const bool revive =
+            !skip && (in.GetKeyDown(eng::Key::Space) || in.GetPadButtonDown(eng::PadButton::South));
+        const int answer = Ask(canvas, in, "Revive?",
+                               {{"Revive", "Space / pad A (watch an advert)", revive},
+                                {"No thanks", "Enter / pad B", skip}});
+        if (d && answer >= 0) {
+            RevivePopup::Data data = *d;  // copied: hiding may drop the record
             gui->HideGUI(GUIName::GUI_ReviveHandler);
-            if (revive && data.OnRevive) data.OnRevive();
-            if (skip && data.OnSkip) data.OnSkip();
+            if (answer == 0 && data.OnRevive) data.OnRevive();
+            if (answer == 1 && data.OnSkip) data.OnSkip();
         }
     } else if (gui->IsShowing(GUIName::GUI_TryAndOfferHandler)) {
         auto* d = gui->LastData<TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler);
         const bool trial = d && d->PopupType == TryAndOffer::PopupType::Try;
-        DrawQuestion(canvas, (trial ? "Try " : "Unlock ") + (d ? d->FishId : std::string()) + "?",
-                     trial ? "Space: try this hero     Enter: no thanks" : "Enter: no thanks");
         const bool close = autoplay || ConfirmPressed(in) || BackPressed(in);
-        const bool take = !close && trial && in.GetKeyDown(eng::Key::Space);
-        if (d && (close || take)) {
+        std::vector<Choice> choices{{"No thanks", "Enter / Esc", close}};
+        if (trial) choices.push_back({"Try it", "Space", !close && in.GetKeyDown(eng::Key::Space)});
+        const int answer =
+            Ask(canvas, in, (trial ? "Try " : "Unlock ") + (d ? d->FishId : std::string()) + "?", choices);
+        if (d && answer >= 0) {
             TryAndOffer::Data data = *d;
             gui->HideGUI(GUIName::GUI_TryAndOfferHandler);
-            if (take && data.OnTry) data.OnTry();
-            if (close && data.OnClose) data.OnClose();
+            if (answer == 1 && data.OnTry) data.OnTry();
+            if (answer == 0 && data.OnClose) data.OnClose();
         }
     } else if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) {
         auto* d = gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler);
         // During the scripted first matches the only way on is the next match.
         auto* service = GameService::Instance();
         const bool scripted = service && service->TutorialSession() > 0;
-        DrawQuestion(canvas, d && d->IsWin ? "Victory!" : "Defeated",
-                     scripted ? "Space or Enter: next match" : "Enter: home     Space: play again");
         const bool again = autoplay || in.GetKeyDown(eng::Key::Space) || (scripted && ConfirmPressed(in));
         const bool home = !again && !scripted && (ConfirmPressed(in) || BackPressed(in));
-        if (d && (again || home)) {
+        std::vector<Choice> choices{{scripted ? "Next match" : "Play again", scripted ? "Space / Enter" : "Space", again}};
+        if (!scripted) choices.push_back({"Home", "Enter / Esc", home});
+        const int answer = Ask(canvas, in, d && d->IsWin ? "Victory!" : "Defeated", choices);
+        if (d && answer >= 0) {
             EndGameV2::Data data = *d;
             gui->HideGUI(GUIName::GUI_EndGameV2Handler);
-            if (again && data.OnRetry) data.OnRetry();
-            if (home && data.OnHome) data.OnHome();
+            if (answer == 0 && data.OnRetry) data.OnRetry();
+            if (answer == 1 && data.OnHome) data.OnHome();
         }
     }
 }

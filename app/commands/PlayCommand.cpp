@@ -93,7 +93,8 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         if (auto* cam = CameraController::Instance; cam && cam->mCamera && size.y > 0)
             cam->mCamera->aspect = size.x / size.y;
         view.Draw(canvas);
-        DrawPanelOverlays(canvas, engine.input(), opts.autoplay);
+        // The window then draws the engine's UI (the real panels) over all of this.
+        DrawStopgapPanels(canvas, engine.input(), opts.autoplay);
         if (auto* service = GameService::Instance(); !timingShown && service && service->IsBootFinished()) {
             timingShown = true;
             PrintBootTiming(service->Timing, -1);

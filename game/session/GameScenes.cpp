@@ -3,6 +3,7 @@
 #include <any>
 #include <memory>
 
+#include "engine/ui/UICanvas.h"
 #include "game/audio/AudioController.h"
 #include "game/config/GameConfigManager.h"
 #include "game/config/RemoteConfigManager.h"
@@ -13,6 +14,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/GUIManagerBase.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/Loading.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 
@@ -32,6 +34,20 @@ T* AddService(eng::Engine& engine, const char* name, std::function<void(T&)> set
     return service;
 }
 
+/// The persistent panel manager with the panels that have a screen: the loading cover
+/// and the home panel (every other id opens its stand-in until its screen lands). It
+/// is placed before GameService starts, so GameService and the match find this one.
+/// The engine's UI system draws the panels' canvases and routes the pointer, the
+/// keyboard focus and the gamepad to them; a reload of "Initial" keeps the manager
+/// that survived (GlobalData), and the templates are registered on that one.
+void PlaceGUIManager(eng::Engine& engine) {
+    AddService<GUIManager>(engine, "GUIManager");
+    GUIManagerBase* gui = GUIManagerBase::Instance();
+    Loading::Register(*gui);
+    HomeScreen::Register(*gui);
+    eng::UISystem::Of(engine);
+}
+
 void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<DoOnMainThread>(engine, "DoOnMainThread");
     AddService<GameConfigManager>(engine, "GameConfigManager");
@@ -45,7 +61,7 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<AdsMediationManager>(engine, "AdsMediationManager");
     AddService<AudioController>(engine, "AudioController");
     AddService<LocationService>(engine, "LocationService");
-    AddService<GUIManagerBase>(engine, "GUIManagerBase");
+    PlaceGUIManager(engine);
     AddService<SharedPool>(engine, "SharedPool");
     AddService<GameService>(engine, "GameService", [&](GameService& s) {
         s.bootOnStart = true;

@@ -5,9 +5,15 @@
 //   "Main"     the scene a match returns to; the out-of-match screens are panels of the
 //              persistent screen manager, so it holds no objects of its own;
 //   "GamePlay" one match, for the selection in GameService::CurrentSession.
+// "Initial" also places the persistent panel manager (GUIManager) with the loading
+// cover and the home panel registered, and the engine's UISystem that draws the
+// panels' canvases and routes the pointer, the keyboard focus and the gamepad to them;
+// a window draws that UI over the match. Panels without a screen yet (revive, hero
+// trial, end of match) open as the manager's stand-ins, whose Data records a driver
+// reaches through GUIManagerBase::LastData.
 // Until the hero selection screen exists, the first out-of-match screen is the home
 // panel (GUI_HomeHandler, HomeScreen::Data): its Play button plays the profile's
-// selection (the catalogue's first entries for a new profile).
+// selection (the catalogue's first entries for a new profile), its back key quits.
 //
 //   eng::Engine engine;                     // virtual clock: a fast, exact boot
 //   gb::RegisterGameScenes(engine, options);

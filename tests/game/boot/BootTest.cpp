@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/UICanvas.h"
 #include "engine/kv/KeyValueStore.h"
 #include "game/boot/GameService.h"
 #include "game/boot/SharedPool.h"
@@ -95,6 +96,7 @@ protected:
         options.remoteConfigClient = &remote;
         options.analyticsClient = &analyticsClient;
         options.networkReachable = [network] { return network; };
+        options.onQuit = [this] { ++quits; };
         gb::RegisterGameScenes(*engine, options);
         engine->sceneLoaded.Connect([this](eng::Scene& s, eng::LoadSceneMode) { loaded.push_back(s.name()); });
         engine->LoadScene(gb::SceneName::Initial);
@@ -122,6 +124,16 @@ protected:
 
     gb::GameService& service() { return *gb::GameService::Instance(); }
     gb::UserDataService& profile() { return *gb::UserDataService::Instance(); }
+    /// One frame with the key or button down, one with it up (as a window delivers them).
+    void Press(std::function<void(eng::Input&, bool down)> set) {
+        set(engine->input(), true);
+        Step();
+        engine->input().BeginFrame();
+        set(engine->input(), false);
+        Step();
+        engine->input().BeginFrame();
+    }
+
     gb::GUIManagerBase& gui() { return *gb::GUIManagerBase::Instance(); }
     gb::AnalyticService& analytics() { return *gb::AnalyticService::Instance(); }
 
@@ -129,6 +141,7 @@ protected:
     NullAnalytics analyticsClient;
     std::vector<std::string> loaded;
     std::function<void()> onFrame;
+    int quits = 0;
     std::unique_ptr<eng::Engine> engine;
 };
 
@@ -191,7 +204,9 @@ TEST_F(BootTest, TheLoadingBarWaitsForTheParsedConfigurationAndNeverMovesBack) {
         const float v = shown();
         EXPECT_GE(v, last) << "frame " << frame;
         EXPECT_LE(v - last, kFrame + 1e-4) << "frame " << frame;
-        if (!analytics().Has("remote_config_finish")) EXPECT_LE(v, 0.1f + 1e-6f) << "frame " << frame;
+        if (!analytics().Has("remote_config_finish")) {
+            EXPECT_LE(v, 0.1f + 1e-6f) << "frame " << frame;
+        }
         last = v;
         if (++frame == 90) remote.CompleteFetch();  // 1.5 s: the bar could have passed 0.2 long ago
     };
@@ -254,6 +269,78 @@ TEST_F(BootTest, ANewPlayerBootsIntoTheScriptedMatchAndRetryReplaysTheirChoice) 
     EXPECT_EQ(loaded, (std::vector<std::string>{gb::SceneName::Main, gb::SceneName::GamePlay}));
     EXPECT_EQ(service().CurrentSession.FishId, "Manta");
     EXPECT_EQ(profile().UserPlayedCount, 3);
+}
+
+// The boot puts up the real panels of the persistent GUIManager: the loading cover
+// follows the bar, the home panel shows the profile, and the UI system draws them.
+TEST_F(BootTest, TheBootShowsTheRealLoadingAndHomePanels) {
+    Boot(5, false);
+    Step(40);
+    EXPECT_NE(dynamic_cast<gb::GUIManager*>(&gui()), nullptr);
+    auto* loading = gui().GetGUI<gb::Loading>(gb::GUIName::GUI_LoadingHandler);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_LoadingHandler));
+    EXPECT_EQ(loading->percentText->text, std::to_string(static_cast<int>(service().progress * 100)) + "%");
+    auto drawn = [&](const std::string& text) {
+        for (const eng::UIDrawCommand& c : eng::UISystem::Of(*engine).BuildDrawList({1280, 720}))
+            if (c.kind == eng::UIDrawCommand::Kind::Text && c.text == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(loading->percentText->text));
+
+    StepUntilBooted();
+    Step(30);  // the home panel's slide
+    auto* home = gui().GetGUI<gb::HomeScreen>(gb::GUIName::GUI_HomeHandler);
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_HomeHandler));
+    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_LoadingHandler));
+    EXPECT_EQ(home->nameText->text, profile().UserData.PlayerName);
+    EXPECT_EQ(home->statsText->text, gb::HomeScreen::StatsLine(profile().UserData.Level, 5));
+    EXPECT_TRUE(drawn(home->statsText->text));
+    EXPECT_FALSE(drawn("Sharpening the blades"));  // the loading cover is gone
+}
+
+// After boot the home panel answers every device the window delivers: Enter, the
+// pad's A and a tap on Play start a match; Escape and the pad's Back quit.
+TEST_F(BootTest, TheBootedHomePanelAnswersKeysPadAndPointer) {
+    using Set = std::function<void(eng::Input&, bool)>;
+    auto key = [](eng::Key k) -> Set { return [k](eng::Input& in, bool down) { in.SetKey(k, down); }; };
+    auto pad = [](eng::PadButton b) -> Set { return [b](eng::Input& in, bool down) { in.SetPadButton(b, down); }; };
+    struct Case {
+        const char* name;
+        Set press;  // empty: a tap on the Play button
+        bool plays;
+    };
+    const Case cases[] = {
+        {"Enter", key(eng::Key::Enter), true},
+        {"pad A", pad(eng::PadButton::South), true},
+        {"tap on Play", {}, true},
+        {"Escape", key(eng::Key::Escape), false},
+        {"pad Back", pad(eng::PadButton::Back), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gb::SetGameStore(eng::MakeMemoryStore());
+        quits = 0;
+        Boot(5, false);
+        StepUntilBooted();
+        Step(30);
+        auto* home = gui().GetGUI<gb::HomeScreen>(gb::GUIName::GUI_HomeHandler);
+        ASSERT_NE(home, nullptr);
+        if (c.press) {
+            Press(c.press);
+        } else {
+            const eng::Rect r = home->playButton->ScreenRect();
+            const eng::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+            engine->input().AddPointerEvent({0, at, eng::PointerPhase::Down});
+            engine->input().AddPointerEvent({0, at, eng::PointerPhase::Up});
+            Step();
+            engine->input().BeginFrame();
+        }
+        EXPECT_EQ(StepUntilScene(gb::SceneName::GamePlay), c.plays);
+        EXPECT_EQ(quits, c.plays ? 0 : 1);
+        EXPECT_EQ(profile().UserPlayedCount, c.plays ? 6 : 5);
+    }
 }
 
 TEST_F(BootTest, AGloveLackingALevelTemplateIsReportedAndItsOtherLevelsArePooled) {
