@@ -10,10 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlAudio.h"
+#include "game/audio/AudioController.h"
+#include "game/audio/GameSounds.h"
 #include "game/boot/GameService.h"
 #include "game/bots/Autopilot.h"
 #include "game/core/Constants.h"
-#include "game/core/Store.h"
+#include "game/profile/PrefsHelper.h"
 #include "game/match/camera/CameraController.h"
 #include "game/match/view/MatchView.h"
 #include "game/session/GameScenes.h"
@@ -77,11 +80,15 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
 
     GameBackends backends;  // outlives the engine
     eng::Engine engine(std::make_shared<eng::SteadyClock>());
+    // Sound and rumble through SDL; with no audio device the system falls back to the
+    // headless backend and the game runs silent.
+    engine.AddSystem<eng::AudioSystem>(eng::OpenSdlAudio());
     eng::Rng().Seed(opts.match.seed);
     GameScenesOptions sceneOptions = SceneOptions(opts, settings, dirs, backends);
     sceneOptions.onQuit = [&window] { window->RequestQuit(); };
     RegisterGameScenes(engine, std::move(sceneOptions));
     engine.LoadScene(SceneName::Initial);
+    if (auto* audio = AudioController::Instance()) audio->UseClips(SharedGameClips().library);
     MatchView view(engine);
     bool paused = false;
     bool timingShown = !opts.timing;
@@ -109,9 +116,13 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         } else {
             engine.SetTimeScale(savedScale);
         }
+        // The profile writes itself and the store is flushed before the system may kill us.
+        PrefsHelper::ApplicationPause(engine, p);
     };
-    callbacks.onFlush = [] { GameStore().Flush(); };
-    return window->Run(engine, callbacks);
+    callbacks.onFlush = [] { PrefsHelper::Save(); };
+    const int rc = window->Run(engine, callbacks);
+    PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background
+    return rc;
 }
 
 /// The same boot on the virtual clock, up to its first screen; then one match of the
@@ -131,7 +142,7 @@ int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (!service->IsBootFinished()) eng::log::Error("play: the boot did not finish within a minute of virtual time");
         else if (opts.timing) PrintBootTiming(service->Timing, wall);
-        GameStore().Flush();
+        PrefsHelper::ApplicationPause(engine, true);  // closing: the profile writes itself, the store flushes
     }
     SimulationSummary summary = RunSimulation(opts.match);
     std::fputs(FormatSummaryTable(opts.match, summary).c_str(), stdout);

@@ -42,7 +42,7 @@ void BM_BootToFirstScreenWithoutNetwork(benchmark::State& state) {
             RegisterGameScenes(engine, options);
             engine.LoadScene(SceneName::Initial);
             auto* service = GameService::Instance();
-            UserDataService::Instance()->UserPlayedCount = 5;  // past the scripted matches: boot ends on a screen
+            UserDataService::Instance()->UserPlayedCount(5);  // past the scripted matches: boot ends on a screen
             for (int i = 0; i < 3600 && !service->IsBootFinished(); ++i) engine.StepFrame(1.0 / 60);
             if (!service->IsBootFinished()) state.SkipWithError("boot did not finish");
             virtualSeconds = engine.time().unscaledTime;

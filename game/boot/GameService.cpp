@@ -5,12 +5,15 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "game/audio/AudioController.h"
 #include "game/config/Assets.h"
 #include "game/config/GameConfigManager.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/Constants.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Store.h"
+#include "game/profile/PrefsHelper.h"
+#include "game/profile/PrefsKeys.h"
 #include "game/screens/GUIManagerBase.h"
 #include "game/screens/Loading.h"
 #include "game/services/AnalyticService.h"
@@ -42,14 +45,14 @@ RemoteConfigData CachedOrShippedRemoteConfig() {
 }  // namespace
 
 int GameService::TutorialSession() const {
-    const int played = UserDataService::Instance() ? UserDataService::Instance()->UserPlayedCount : 0;
+    const int played = UserDataService::Instance() ? UserDataService::Instance()->UserPlayedCount() : 0;
     return static_cast<int>(RemoteConfig.sessionTutorial.FishId.size()) - played;
 }
 
 void GameService::IsFinishTutorial(bool value) {
     (void)value;  // the switch only ever turns the tutorial off
-    GameStore().SetInt("IsFinishTutorial", 1);
-    GameStore().Flush();
+    PrefsHelper::SetInt(PrefsKeys::IsFinishTutorial, 1);
+    PrefsHelper::Save();
 }
 
 // --- start ------------------------------------------------------------------------
@@ -73,6 +76,10 @@ void GameService::Start() {
 void GameService::Update() {
     progress = std::clamp(progress + engine().time().deltaTime, 0.0f, progressMax);
     progress = std::clamp(progress, 0.0f, 1.0f);
+}
+
+void GameService::StartHaptics() {
+    if (auto* audio = AudioController::Instance()) audio->InitHaptic();
 }
 
 void GameService::Floor(float value) { progressMax = std::max(progressMax, value); }
@@ -116,7 +123,10 @@ eng::Routine GameService::IServiceProcessing() {
 
     // 5. The profile.
     Floor(0.2f);
-    co_await profile->Init();
+    // The profile's own start-up runs on the profile service (it outlives this
+    // routine's frames either way); boot waits for it to report the record loaded.
+    profile->StartRoutine(profile->Init());
+    co_await eng::WaitUntil([profile] { return profile->IsInited(); });
 
     // 6. First day played, progression track.
     (void)profile->DayUserPlayed();
@@ -137,10 +147,10 @@ eng::Routine GameService::IServiceProcessing() {
 
     // 8. The first run ever.
     Floor(0.4f);
-    if (GameStore().GetInt("isFirstOpen", 0) == 0) {
+    if (PrefsHelper::GetInt(PrefsKeys::isFirstOpen, 0) == 0) {
         Event("d0_first_open");
-        GameStore().SetInt("isFirstOpen", 1);
-        GameStore().Flush();
+        PrefsHelper::SetInt(PrefsKeys::isFirstOpen, 1);
+        PrefsHelper::Save();
     }
 
     // 9. Shared pools of bodies and gloves.
@@ -243,7 +253,7 @@ void GameService::RestartGamePlayWithNewSkin() {
     SessionData next{profile->UserData.PlayerName, catalogue.FishDatas.front().Id, catalogue.BladeDatas.front().Id,
                      catalogue.MapDatas.front().Id};
     const auto& scripted = RemoteConfig.sessionTutorial.FishId;
-    const int played = profile->UserPlayedCount;
+    const int played = profile->UserPlayedCount();
     if (played >= 0 && played < static_cast<int>(scripted.size())) next.FishId = scripted[static_cast<size_t>(played)];
     CurrentSession = next;
     profile->AddFishOffer(next.FishId);
@@ -257,10 +267,10 @@ void GameService::ShowGamePlay() {
         engine().LoadScene(SceneName::Main);  // the current match is left
     RefreshProgressionStatus();
     auto* profile = UserDataService::Instance();
-    profile->UserPlayedCount += 1;
+    profile->UserPlayedCount(profile->UserPlayedCount() + 1);
     GameplayMode = GameMode::Offline;
     auto* configs = GameConfigManager::Instance();
-    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount);
+    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount());
     configs->BotNameConfig.RandomNewBotName(LocationService::Instance()->countryCode);
     if (RemoteConfig.AB_Matching || TutorialSession() < 0) {
         profile->UserData.GameCountBetweenLevelProgress += 1;

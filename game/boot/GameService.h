@@ -25,7 +25,7 @@
 //    frame, so the limit is only reached when something is broken, and three seconds
 //    on a loading bar is the most we want a player to sit through for it.
 //  - Steps of services the game does not have yet (progression track, tracking consent,
-//    social SDK, advertising and haptics start-up, match-making screen) are private
+//    social SDK, advertising start-up, match-making screen) are private
 //    members named after the service; each says what plugs in there. They do nothing
 //    until then, and the step order around them is kept.
 #pragma once
@@ -161,8 +161,8 @@ private:
     void StartSocialSdk() {}
     /// The advertising service's start (AdsMediationManager.Init) plugs in here.
     void StartAdvertising() {}
-    /// Haptics (AudioController.InitHaptic) plugs in here.
-    void StartHaptics() {}
+    /// Haptics: AudioController.InitHaptic (a short rumble where a pad can).
+    void StartHaptics();
     /// The match-making screen (GUI_RandomNationalityHandler with its bot names and
     /// StartLoadGamePlay as its completion) plugs in here: it returns true when it has
     /// taken over the rest of the match request. Until it exists online matches are

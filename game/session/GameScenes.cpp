@@ -98,7 +98,7 @@ void ShowHomeScreen(std::function<void()> onQuit) {
     HomeScreen::Data data;
     data.PlayerName = profile->UserData.PlayerName;
     data.Level = profile->UserData.Level;
-    data.PlayedCount = profile->UserPlayedCount;
+    data.PlayedCount = profile->UserPlayedCount();
     data.OnPlay = [] { PlayProfileSelection(); };
     data.OnQuit = std::move(onQuit);
     GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_HomeHandler, {std::any(std::move(data))});

@@ -100,7 +100,7 @@ protected:
         gb::RegisterGameScenes(*engine, options);
         engine->sceneLoaded.Connect([this](eng::Scene& s, eng::LoadSceneMode) { loaded.push_back(s.name()); });
         engine->LoadScene(gb::SceneName::Initial);
-        profile().UserPlayedCount = playedCount;
+        profile().UserPlayedCount(playedCount);
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -226,10 +226,10 @@ TEST_F(BootTest, ANewPlayerBootsIntoTheScriptedMatchAndRetryReplaysTheirChoice) 
     Boot(0, false);
     StepUntilBooted();
     EXPECT_EQ(service().TutorialSession(), 0);  // counted before the match: 1 scripted - 1 played
-    EXPECT_EQ(profile().UserPlayedCount, 1);
+    EXPECT_EQ(profile().UserPlayedCount(), 1);
     ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
     EXPECT_EQ(service().CurrentSession.FishId, "Gladiator");
-    EXPECT_EQ(profile().FishOffered, (std::vector<std::string>{"Gladiator"}));
+    EXPECT_EQ(profile().FishOffered(), (std::vector<std::string>{"Gladiator"}));
     EXPECT_EQ(profile().UserData.TutorialFishPlayedList, (std::vector<std::string>{"Gladiator"}));
     EXPECT_EQ(service().GameplayMode, gb::GameMode::Offline);
     // The loading panel stays until the match closes every panel.
@@ -249,7 +249,7 @@ TEST_F(BootTest, ANewPlayerBootsIntoTheScriptedMatchAndRetryReplaysTheirChoice) 
     ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
     EXPECT_EQ(loaded, (std::vector<std::string>{gb::SceneName::Main, gb::SceneName::GamePlay}));
     EXPECT_EQ(service().CurrentSession.FishId, "Manta");
-    EXPECT_EQ(profile().UserPlayedCount, 2);
+    EXPECT_EQ(profile().UserPlayedCount(), 2);
     EXPECT_LT(service().TutorialSession(), 0);
     Step(3);
     EXPECT_EQ(gb::GamePlayManager::Instance->Player->Data.FishData.Id, "Manta");
@@ -268,7 +268,7 @@ TEST_F(BootTest, ANewPlayerBootsIntoTheScriptedMatchAndRetryReplaysTheirChoice) 
     ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
     EXPECT_EQ(loaded, (std::vector<std::string>{gb::SceneName::Main, gb::SceneName::GamePlay}));
     EXPECT_EQ(service().CurrentSession.FishId, "Manta");
-    EXPECT_EQ(profile().UserPlayedCount, 3);
+    EXPECT_EQ(profile().UserPlayedCount(), 3);
 }
 
 // The boot puts up the real panels of the persistent GUIManager: the loading cover
@@ -339,7 +339,7 @@ TEST_F(BootTest, TheBootedHomePanelAnswersKeysPadAndPointer) {
         }
         EXPECT_EQ(StepUntilScene(gb::SceneName::GamePlay), c.plays);
         EXPECT_EQ(quits, c.plays ? 0 : 1);
-        EXPECT_EQ(profile().UserPlayedCount, c.plays ? 6 : 5);
+        EXPECT_EQ(profile().UserPlayedCount(), c.plays ? 6 : 5);
     }
 }
 
