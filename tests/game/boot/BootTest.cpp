@@ -3,6 +3,9 @@
 // event, through the scenes the composition root registers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +25,7 @@
 #include "game/core/Constants.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Store.h"
+#include "game/profile/PrefsHelper.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
 #include "game/profile/UserDataService.h"
@@ -87,7 +91,7 @@ protected:
     void SetUp() override { gb::SetGameStore(eng::MakeMemoryStore()); }
 
     /// Loads "Initial" in a new engine; boot starts with the first frame. `playedCount`
-    /// is the profile's, set before that frame (0: a new player).
+    /// is the profile's, set before that frame (0: a new player; -1: the stored one).
     void Boot(int playedCount, bool network, std::optional<gb::SessionData> developerMatch = std::nullopt) {
         engine.reset();
         engine = std::make_unique<eng::Engine>();
@@ -100,7 +104,7 @@ protected:
         gb::RegisterGameScenes(*engine, options);
         engine->sceneLoaded.Connect([this](eng::Scene& s, eng::LoadSceneMode) { loaded.push_back(s.name()); });
         engine->LoadScene(gb::SceneName::Initial);
-        profile().UserPlayedCount(playedCount);
+        if (playedCount >= 0) profile().UserPlayedCount(playedCount);
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -341,6 +345,71 @@ TEST_F(BootTest, TheBootedHomePanelAnswersKeysPadAndPointer) {
         EXPECT_EQ(quits, c.plays ? 0 : 1);
         EXPECT_EQ(profile().UserPlayedCount(), c.plays ? 6 : 5);
     }
+}
+
+// A new player on a profile on disk, over three starts: the scripted matches first
+// (the shipped two heroes, in order), then home with the stored name, level and
+// played count, which grows by every match requested.
+TEST_F(BootTest, ANewPlayerComesHomeAfterTheScriptedMatchesAndTheCountSurvivesRestarts) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gb_boot_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "profile.db").string();
+    // Each start opens the store afresh, as the binary does; each quit is the window's close.
+    auto start = [&] {
+        gb::SetGameStore(eng::MakeSqliteStore(file));
+        Boot(-1, false);
+        StepUntilBooted();
+    };
+    auto quit = [&] {
+        gb::PrefsHelper::ApplicationPause(*engine, true);
+        engine.reset();
+        gb::SetGameStore(eng::MakeMemoryStore());  // closes the file
+    };
+    auto homeShows = [&](const std::string& name, int level, int played) {
+        Step(30);
+        auto* home = gui().GetGUI<gb::HomeScreen>(gb::GUIName::GUI_HomeHandler);
+        ASSERT_NE(home, nullptr);
+        EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_HomeHandler));
+        EXPECT_EQ(home->nameText->text, name);
+        EXPECT_EQ(home->statsText->text, gb::HomeScreen::StatsLine(level, played));
+    };
+
+    // First start: straight into the first scripted match; its end leads to the second.
+    start();
+    EXPECT_TRUE(profile().IsNewUser());
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    EXPECT_EQ(service().CurrentSession.FishId, "Gladiator");
+    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+    Step(60);
+    gb::GamePlayManager::Instance->ShowEndGame(true);
+    gui().LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler)->OnRetry();
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    EXPECT_EQ(service().CurrentSession.FishId, "Hammerhead");
+    EXPECT_EQ(profile().UserPlayedCount(), 2);
+    profile().SetUserName("Marlin");
+    profile().UserData.Level = 3;
+    profile().SetDirty();  // written by the close, not by an explicit save
+    quit();
+
+    // Second start: the scripted matches are done; home from the stored profile.
+    start();
+    EXPECT_FALSE(profile().IsNewUser());
+    EXPECT_EQ(profile().UserData.TutorialFishPlayedList, (std::vector<std::string>{"Gladiator", "Hammerhead"}));
+    EXPECT_EQ(profile().FishOffered(), (std::vector<std::string>{"Gladiator", "Hammerhead"}));
+    homeShows("Marlin", 3, 2);
+    EXPECT_EQ(engine->ActiveScene()->name(), gb::SceneName::Initial);
+    Press([](eng::Input& in, bool down) { in.SetKey(eng::Key::Enter, down); });
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    EXPECT_EQ(service().CurrentSession.FishId, profile().UserData.FishIdSelected);
+    quit();
+
+    // Third start: the match requested last time counts.
+    start();
+    homeShows("Marlin", 3, 3);
+    quit();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(BootTest, AGloveLackingALevelTemplateIsReportedAndItsOtherLevelsArePooled) {
