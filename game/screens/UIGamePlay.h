@@ -11,7 +11,7 @@
 #include "engine/core/Object.h"
 #include "game/fish/FishTypes.h"
 #include "game/match/input/FadingJoystick.h"
-#include "game/screens/GUIBase.h"
+#include "game/screens/framework/GUIBase.h"
 
 namespace gb {
 

@@ -49,6 +49,8 @@ public:
     }
 
     std::vector<AnalycticEventData> events;
+    /// The attribution channel may be used; boot sets it once the services started.
+    bool isInitAttributionSuccess = false;
 };
 
 /// One method per gameplay event, as the analytics feature will offer them.

@@ -23,7 +23,7 @@
 #include "game/audio/AudioController.h"
 #include "game/bots/BotController.h"
 #include "game/bots/BotManager.h"
-#include "game/screens/GUIManagerBase.h"
+#include "game/screens/framework/GUIManagerBase.h"
 #include "game/boot/GameService.h"
 #include "game/screens/PointFloating.h"
 #include "game/boot/SharedPool.h"
@@ -109,6 +109,17 @@ std::optional<FishData> MatchHero(const std::string& heroId) {
     const auto& rc = Remote();
     if (!configs || !rc.hero_datas) return std::nullopt;
     return rc.hero_datas->GetFishByID(heroId, configs->FishDataConfig);
+}
+
+SharedPoolTemplates MatchPoolTemplates(eng::Engine& engine) {
+    SharedPoolTemplates t;
+    t.Body = [&engine](const FishAsset& asset, bool boss) {
+        return MakeBodyTemplate(engine, asset.Id + (boss ? "BossBody" : "Body"));
+    };
+    t.Glove = [&engine](const BladeAsset& asset, int level) {
+        return MakeGloveTemplate(engine, asset.Id + "_" + std::to_string(level));
+    };
+    return t;
 }
 
 void PrepareMatchServices(eng::Engine& engine) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/boot/SharedPool.h"
 #include "game/fish/FishTypes.h"
 #include "game/match/arena/ArenaLoader.h"
 
@@ -61,6 +62,10 @@ void PrepareMatchServices(eng::Engine& engine);
 /// (content/arenas/<EnvTemplate>.json). The one place a match's arena is looked up; a
 /// map or asset the catalogue lacks gives the built-in arena (logged).
 ArenaData ArenaOfMap(const std::string& mapId);
+
+/// The template makers of boot's shared pools: the same bodies and gloves a match
+/// makes for itself. Templates belong to `engine`.
+SharedPoolTemplates MatchPoolTemplates(eng::Engine& engine);
 
 /// Builds the match objects in the active scene (PrepareMatchServices first). The
 /// match starts on the next frame.

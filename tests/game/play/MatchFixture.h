@@ -18,7 +18,7 @@
 #include "game/match/PlayerController.h"
 #include "game/services/AnalyticService.h"
 #include "game/bots/BotManager.h"
-#include "game/screens/GUIManagerBase.h"
+#include "game/screens/framework/GUIManagerBase.h"
 #include "game/boot/GameService.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/profile/UserDataService.h"

@@ -1,6 +1,7 @@
 // The match controller: start, ranking, the end of a match and revives.
 #include "MatchFixture.h"
 
+#include "game/core/Constants.h"
 #include "game/core/TimeManager.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/screens/PointFloating.h"
@@ -108,8 +109,14 @@ TEST_F(MatchFlowTest, AnEarlyDeathGoesToTheEndScreenAndTheWorldSpeedComesBack) {
     EXPECT_TRUE(analytics().Has("GameResult:lose"));
     EXPECT_EQ(profile().UserData.DefaultProgressionInfo.CurrentFragmentProgression, 0);
     EXPECT_FALSE(gm().PlayerList.count(0));
+    // Retry replays the profile's selection: the match scene is loaded again.
+    std::vector<std::string> loaded;
+    engine.RegisterScene(gb::SceneName::GamePlay, [&](eng::Engine&, eng::Scene& sc) { loaded.push_back(sc.name()); });
+    profile().UserData.FishIdSelected = "Manta";
     end->OnRetry();
-    EXPECT_EQ(gb::GameService::Instance()->sceneRequests.back(), "Replay");
+    Step(3);
+    EXPECT_EQ(loaded, (std::vector<std::string>{gb::SceneName::GamePlay}));
+    EXPECT_EQ(gb::GameService::Instance()->CurrentSession.FishId, "Manta");
 }
 
 TEST_F(MatchFlowTest, ALateDeathOffersAReviveThatResumesTheMatchShielded) {
