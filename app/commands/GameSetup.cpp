@@ -35,8 +35,12 @@ void StartGame(eng::Engine& engine, const GameSettings& settings, const DataDir&
     GameConfigManager::Instance()->Load();
 
     Clients& clients = TheClients();
+    HttpRemoteConfigOptions remoteOptions;
+    remoteOptions.allowCrossHostRedirects = settings.allowCrossHostRedirects;
+    remoteOptions.throttleStore = &GameStore();  // a server's 429 wait outlives this run
     clients.remote = std::make_unique<HttpRemoteConfigClient>(
-        settings.remoteConfigUrl, [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); });
+        settings.remoteConfigUrl, [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); },
+        HttpRemoteConfigClient::Clock::now, remoteOptions);
     clients.journal = std::make_unique<EventJournal>(dirs.root + "/analytics.jsonl");
     auto* remote = RemoteConfigManager::Instance();
     remote->Bind(*clients.remote, *clients.journal);

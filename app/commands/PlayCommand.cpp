@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "app/commands/GameSetup.h"
+#include "app/commands/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/core/Constants.h"
@@ -132,12 +134,12 @@ void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
     play->add_option("--map", opts->match.mapId, "Map id (default: the first map)");
     play->add_option("--hero", opts->match.heroId, "Hero id (default: the first hero)");
     play->add_option("--glove", opts->match.gloveId, "Glove id (default: the first glove)");
-    play->add_option("--seed", opts->match.seed, "Seed of the match's randomness");
+    play->add_option("--seed", opts->match.seed, "Seed of the match's randomness")->check(SeedNumber());
     play->add_flag("--autoplay", opts->autoplay, "Let the autopilot steer and strike");
     play->add_flag("--headless", opts->headless, "Play one match without a window and print its result");
     play->add_option("--screenshot", opts->screenshot, "Write a PNG of the window to FILE (with --after-frames)");
     play->add_option("--after-frames", opts->afterFrames, "Quit after N frames (writing the screenshot first)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumber(0, std::numeric_limits<int>::max()));
     play->callback([opts, setup] {
         DataDir dirs = setup();
         GameSettings settings = LoadSettings(dirs.settingsFile);

@@ -61,6 +61,10 @@ std::unique_ptr<KeyValueStore> MakeMemoryStore();
 ///    as an error, moved aside with its WAL files ("<path>.corrupt", "<path>.corrupt-wal",
 ///    "<path>.corrupt-shm", replacing an older copy) and a fresh empty store is started.
 ///    Single unreadable entries are logged and skipped; the rest loads.
+///  - A store whose "-shm" companion cannot be created (read-only or full folder, a
+///    directory in its place) is opened for this process alone (exclusive locking
+///    keeps the WAL index in memory) with a warning: the saved entries load and
+///    flushes work.
 ///  - A path that cannot be opened at all (missing folder, a directory, locked) is
 ///    logged as an error and left untouched; the store then works in memory only and
 ///    every Flush() with pending writes returns false.

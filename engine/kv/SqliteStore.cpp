@@ -143,7 +143,9 @@ public:
     /// Opens (creating when absent) the file at `path`, checks that it is a store and
     /// fills `values` with its rows. On failure the connection is unusable and `values`
     /// may hold part of the rows (the caller discards them).
-    OpenResult Open(const std::string& path, ValueMap& values);
+    /// `exclusive`: lock the file for this connection alone. SQLite then keeps the WAL
+    /// index in this process's memory and never needs the "-shm" file.
+    OpenResult Open(const std::string& path, ValueMap& values, bool exclusive);
 
     /// Writes `pending` in one transaction and commits it. On failure rolls back,
     /// leaves the file at its previous flushed state and returns SQLite's message.
@@ -171,7 +173,7 @@ OpenResult Connection::Failure(std::string_view what) const {
             fmt::format("{}: {}", what, sqlite3_errmsg(db.get()))};
 }
 
-OpenResult Connection::Open(const std::string& path, ValueMap& values) {
+OpenResult Connection::Open(const std::string& path, ValueMap& values, bool exclusive) {
     if (!LooksLikeDatabase(path)) return {OpenStatus::NotAStore, "no database header"};
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -182,6 +184,11 @@ OpenResult Connection::Open(const std::string& path, ValueMap& values) {
     }
     // No busy timeout on purpose: a flush runs on the main thread and must not stall a
     // frame waiting for another process; it reports false and retries at the next flush.
+    if (exclusive) {
+        // Must come before the first read: only then does WAL mode skip the -shm file.
+        StmtPtr mode = Prepare("PRAGMA locking_mode=EXCLUSIVE");
+        if (!mode || StepToDone(mode.get()) != SQLITE_DONE) return Failure("cannot lock exclusively");
+    }
 
     // Everything up to the table check only reads, so a file that turns out not to be
     // ours is moved aside exactly as it was found.
@@ -246,6 +253,15 @@ OpenResult Connection::Open(const std::string& path, ValueMap& values) {
     commit = Prepare("COMMIT");
     rollback = Prepare("ROLLBACK");
     if (!eraseAll || !begin || !commit || !rollback) return Failure("cannot prepare");
+
+    // When the "-shm" file cannot be made SQLite still reads a WAL database, but only
+    // read-only: every later flush would fail. Finding that out now lets the caller
+    // reopen exclusively (no -shm needed) instead of dropping the player's writes.
+    if (StepToDone(begin.get()) == SQLITE_DONE) {
+        StepToDone(rollback.get());
+    } else if ((sqlite3_errcode(db.get()) & 0xff) == SQLITE_READONLY) {
+        return {OpenStatus::Unavailable, fmt::format("cannot write: {}", sqlite3_errmsg(db.get()))};
+    }
 
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -367,17 +383,29 @@ private:
             }
             result = TryOpen();
         }
+        if (result.status == OpenStatus::Unavailable) {
+            // Most often the "-shm" file next to the store cannot be made (a read-only
+            // or full folder, a stray directory of that name). Without it WAL still
+            // works when this process holds the file alone, and the player keeps the
+            // saved profile and their writes; a second process is then kept out.
+            const OpenResult alone = TryOpen(/*exclusive=*/true);
+            if (alone.status == OpenStatus::Ok) {
+                log::Warn("KeyValueStore: '{}' could not be opened shared ({}); opened for this process alone",
+                          path, result.reason);
+                return;
+            }
+        }
         if (result.status != OpenStatus::Ok) {
             log::Error("KeyValueStore: '{}' unusable ({}); working from memory only, nothing will be saved",
                        path, result.reason);
         }
     }
 
-    OpenResult TryOpen() {
+    OpenResult TryOpen(bool exclusive = false) {
         connection.reset();
         Mirror().clear();
         auto candidate = std::make_unique<Connection>();
-        OpenResult result = candidate->Open(path, Mirror());
+        OpenResult result = candidate->Open(path, Mirror(), exclusive);
         if (result.status == OpenStatus::Ok) connection = std::move(candidate);
         else Mirror().clear();
         return result;
