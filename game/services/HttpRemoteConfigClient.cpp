@@ -72,7 +72,6 @@ void HttpRemoteConfigClient::RestoreThrottle() {
                                          (at + kMaxRetryAfter).time_since_epoch()).count())))};
     if (until <= at) return;
     throttledUntil = until;
-    RecordFailure(FetchFailureReason::Throttled);
     eng::log::Info("Remote config: {} asked us to wait; no fetch before {} s from now", origin,
                    std::chrono::duration_cast<std::chrono::seconds>(until - at).count());
 }
