@@ -11,9 +11,10 @@
 namespace gbfuzz {
 
 /// Bad input is logged by design; millions of log lines would only slow the search.
+/// GB_FUZZ_LOG=1 keeps the log on (to see what one input does).
 inline void QuietLog() {
     static const bool once = [] {
-        eng::log::SetEnabled(false);
+        if (!std::getenv("GB_FUZZ_LOG")) eng::log::SetEnabled(false);
         return true;
     }();
     (void)once;

@@ -66,6 +66,8 @@ enum class OpenStatus {
 struct OpenResult {
     OpenStatus status = OpenStatus::Ok;
     std::string reason;
+    /// NotAStore: the entries that could still be read before the damage showed.
+    ValueMap salvaged;
 };
 
 /// Runs a statement that returns no rows (or whose rows are not wanted) and resets it.
@@ -277,6 +279,16 @@ OpenResult Connection::Open(const std::string& path, ValueMap& values, bool excl
         }
     }
     if (step != SQLITE_DONE) return Failure("cannot read the entries");
+    select.reset();
+
+    // A file can read cleanly and still be damaged where no read went: a later write
+    // into such a page would then lose the entry, or the whole file, at the next open.
+    // The check reads every page once (milliseconds for a profile).
+    StmtPtr check = Prepare("PRAGMA quick_check(1)");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return Failure("cannot check the file");
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (!verdict || std::string_view(verdict) != "ok")
+        return {OpenStatus::NotAStore, fmt::format("damaged: {}", verdict ? verdict : "no verdict")};
     return {};
 }
 
@@ -377,11 +389,22 @@ private:
         if (result.status == OpenStatus::NotAStore) {
             log::Error("KeyValueStore: '{}' is not a valid store ({}); moving it aside to '{}.corrupt' and starting empty",
                        path, result.reason, path);
+            ValueMap salvaged = std::move(result.salvaged);
             if (!MoveAside(path)) {
                 log::Error("KeyValueStore: '{}' stays untouched; working from memory only", path);
+                Mirror() = std::move(salvaged);
                 return;
             }
             result = TryOpen();
+            if (!salvaged.empty()) {
+                // What could be read survives in the fresh store (written at the next
+                // flush); the damaged copy stays aside for a closer look.
+                log::Warn("KeyValueStore: {} entries of the damaged '{}' recovered", salvaged.size(), path);
+                for (auto& [key, value] : salvaged) {
+                    pending.changes.insert_or_assign(key, value);
+                    Mirror().insert_or_assign(key, std::move(value));
+                }
+            }
         }
         if (result.status == OpenStatus::Unavailable) {
             // Most often the "-shm" file next to the store cannot be made (a read-only
@@ -406,8 +429,12 @@ private:
         Mirror().clear();
         auto candidate = std::make_unique<Connection>();
         OpenResult result = candidate->Open(path, Mirror(), exclusive);
-        if (result.status == OpenStatus::Ok) connection = std::move(candidate);
-        else Mirror().clear();
+        if (result.status == OpenStatus::Ok) {
+            connection = std::move(candidate);
+        } else {
+            if (result.status == OpenStatus::NotAStore) result.salvaged = std::move(Mirror());
+            Mirror().clear();
+        }
         return result;
     }
 

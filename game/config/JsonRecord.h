@@ -122,7 +122,7 @@ Json ParseText(std::string_view text) {
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::out_of_range& e) {
-        throw RangeError({}, e.what());
+        throw RangeError({}, std::string("number out of range (beyond a double): ") + e.what());
     } catch (const nlohmann::json::exception& e) {
         throw RecordError({}, e.what());
     }
@@ -166,7 +166,7 @@ I ReadInteger(const nlohmann::json& j, const std::string& path) {
     const auto v = j.get<std::int64_t>();
     if (v < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
         v > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
-        throw RecordError(path, "integer " + j.dump() + " out of range");
+        throw RangeError(path, "integer " + j.dump() + " out of range");
     return static_cast<I>(v);
 }
 

@@ -181,7 +181,7 @@ RemoteConfigAnswer HttpRemoteConfigClient::InterpretAnswer(const eng::HttpRespon
     try {
         document = json::ParseText<nlohmann::ordered_json>(response.body);
     } catch (const json::RecordError& e) {
-        outcome.problem = std::string("the answer is not usable JSON: ") + e.what();
+        outcome.problem = std::string("the answer is not valid JSON: ") + e.what();
         return outcome;
     }
     if (!document.is_object()) {
