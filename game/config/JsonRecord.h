@@ -184,8 +184,10 @@ inline double FloatForJson(float f) {
 
 template <class T>
 void ReadValue(const nlohmann::json& j, T& out, const std::string& path);
-template <class T>
-void WriteValue(nlohmann::json& j, const T& value, const std::string& path = {});
+/// `J` is nlohmann::json (members sorted by name) or nlohmann::ordered_json (members
+/// in list order). `path` names the member in errors.
+template <class J, class T>
+void WriteValue(J& j, const T& value, const std::string& path = {});
 
 /// Reads the listed members present in object `j` into `target`, each replacing the
 /// member's current value; members `j` leaves out keep what `target` held. On a throw
@@ -251,10 +253,10 @@ void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
     }
 }
 
-template <class T>
-void WriteValue(nlohmann::json& j, const T& value, const std::string& path) {
+template <class J, class T>
+void WriteValue(J& j, const T& value, const std::string& path) {
     if constexpr (Record<T>) {
-        j = nlohmann::json::object();
+        j = J::object();
         std::apply(
             [&](const auto&... field) {
                 (
@@ -273,9 +275,9 @@ void WriteValue(nlohmann::json& j, const T& value, const std::string& path) {
         if (value) WriteValue(j, *value, path);
         else j = nullptr;
     } else if constexpr (detail::IsVector<T>::value) {
-        j = nlohmann::json::array();
+        j = J::array();
         for (std::size_t i = 0; i < value.size(); ++i) {
-            nlohmann::json item;
+            J item;
             WriteValue(item, value[i], path + "[" + std::to_string(i) + "]");
             j.push_back(std::move(item));
         }
@@ -325,10 +327,21 @@ nlohmann::json ToJson(const T& record) {
     return j;
 }
 
-/// The record as compact JSON text.
+/// The record as compact JSON text (members sorted by name at every level).
 template <Record T>
 std::string ToJsonText(const T& record) {
     return ToJson(record).dump();
+}
+
+/// The record as compact JSON text with the members in list order at every level
+/// (for stored records whose text is read by people and other tools in that order).
+template <Record T>
+std::string ToOrderedJsonText(const T& record) {
+    nlohmann::ordered_json j;
+    WriteValue(j, record);
+    // Text members may come from outside (a player's name); bytes that are no UTF-8
+    // are written as U+FFFD instead of making the whole record unwritable.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace gb::json
