@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game builds and tests with. Does nothing when
-# they are all present already.
+# they are all present already. With --fuzz, also clang and its libFuzzer runtime
+# (scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,8 +8,12 @@ namespace gb::app {
 
 GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, GameBackends& backends) {
     SetGameStore(eng::MakeSqliteStore(dirs.storeFile));
+    HttpRemoteConfigOptions remoteOptions;
+    remoteOptions.allowCrossHostRedirects = settings.allowCrossHostRedirects;
+    remoteOptions.throttleStore = &GameStore();  // a server's 429 wait outlives this run
     backends.remote = std::make_unique<HttpRemoteConfigClient>(
-        settings.remoteConfigUrl, [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); });
+        settings.remoteConfigUrl, [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); },
+        HttpRemoteConfigClient::Clock::now, remoteOptions);
     backends.journal = std::make_unique<EventJournal>(dirs.root + "/analytics.jsonl");
     GameScenesOptions options;
     options.remoteConfigClient = backends.remote.get();

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "app/commands/GameSetup.h"
+#include "app/commands/Options.h"
 #include "app/commands/PanelOverlays.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -157,13 +159,13 @@ void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
     play->add_option("--map", opts->match.mapId, "Map id: skip the home screen and play this map");
     play->add_option("--hero", opts->match.heroId, "Hero id: skip the home screen and play this hero");
     play->add_option("--glove", opts->match.gloveId, "Glove id: skip the home screen and play this glove");
-    play->add_option("--seed", opts->match.seed, "Seed of the game's randomness");
+    play->add_option("--seed", opts->match.seed, "Seed of the game's randomness")->check(SeedNumber());
     play->add_flag("--autoplay", opts->autoplay, "Let the autopilot steer and strike");
     play->add_flag("--headless", opts->headless, "Boot without a window, play one match and print its result");
     play->add_flag("--timing", opts->timing, "Print how long the boot took to reach its first screen");
     play->add_option("--screenshot", opts->screenshot, "Write a PNG of the window to FILE (with --after-frames)");
     play->add_option("--after-frames", opts->afterFrames, "Quit after N frames (writing the screenshot first)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumber(0, std::numeric_limits<int>::max()));
     play->callback([opts, setup] {
         DataDir dirs = setup();
         GameSettings settings = LoadSettings(dirs.settingsFile);

@@ -1,9 +1,12 @@
 // Operator and player settings read at start-up from settings.json in the data folder.
 //
-// A missing file is created with the defaults below so operators find every key to
-// edit. A file that does not parse is left untouched (it may hold someone's edits),
+// A missing or empty file is created with the defaults below so operators find every
+// key to edit; it is written to a temporary file, synced and renamed into place, so a
+// full disk never leaves a truncated one. A file that does not parse (or nests deeper
+// than the JSON reader's limit) is left untouched (it may hold someone's edits),
 // logged, and the defaults are used for this run. Unknown keys are ignored; a key of
-// the wrong type keeps its default with a warning.
+// the wrong type, or a number its setting cannot hold (1e39 for a float, 2^31 for an
+// integer), keeps its default with a warning.
 #pragma once
 
 #include <string>
@@ -14,6 +17,9 @@ struct GameSettings {
     /// The remote configuration document (a JSON object of parameters). Empty: no
     /// network; the cached or shipped configuration is used.
     std::string remoteConfigUrl;
+    /// Let remote-configuration fetches follow redirects to other hosts. Off: only
+    /// redirects that stay on the configured host are followed.
+    bool allowCrossHostRedirects = false;
     /// Where analytics batches are posted. Empty: events stay in the local journal.
     std::string analyticsCollectorUrl;
     /// IP geolocation endpoint answering JSON with a country code. Empty: use LANG.
@@ -26,6 +32,15 @@ struct GameSettings {
     bool fullscreen = false;
 };
 
+/// Reads `path` (creating it with the defaults when missing or empty). Never throws.
 GameSettings LoadSettings(const std::string& path);
+/// The settings from the text of a settings file (`path` names it in log lines).
+GameSettings ParseSettings(const std::string& text, const std::string& path);
+/// The text LoadSettings writes: every key, two-space indented. Throws
+/// json::RangeError for a number that is not finite.
+std::string SettingsText(const GameSettings& settings);
+/// Replaces `path` by the settings' text, atomically. False (logged) when it could
+/// not be written; the file is then as it was.
+bool SaveSettings(const std::string& path, const GameSettings& settings);
 
 }  // namespace gb::app

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <memory>
 
+#include "app/commands/Options.h"
 #include "engine/core/Log.h"
 #include "game/session/MatchSimulator.h"
 
@@ -42,18 +44,25 @@ void AddSimulateCommand(CLI::App& app) {
     cmd->add_option("--map", o.mapId, "Map id (default: the catalogue's first)");
     cmd->add_option("--hero", o.heroId, "Hero id (default: the catalogue's first)");
     cmd->add_option("--glove", o.gloveId, "Glove id (default: the catalogue's first)");
-    cmd->add_option("--seed", o.seed, "Seed of the first match; match i uses seed + i")->default_val(1);
-    cmd->add_option("--matches", o.matches, "Number of matches")->default_val(1);
-    cmd->add_option("--wins", o.wins, "Matches the profile has won (chooses the bot line-up)")->default_val(0);
+    cmd->add_option("--seed", o.seed, "Seed of the first match; match i uses seed + i")
+        ->default_val(1)
+        ->check(app::SeedNumber());
+    cmd->add_option("--matches", o.matches, "Number of matches")->default_val(1)->check(app::WholeNumber(1, 1000000));
+    cmd->add_option("--wins", o.wins, "Matches the profile has won (chooses the bot line-up)")
+        ->default_val(0)
+        ->check(app::WholeNumber(0, std::numeric_limits<int>::max()));
     cmd->add_option_function<int>(
         "--max-bot", [args](int n) { args->options.maxBot = n; },
-        "Bots kept by the line-up (-1: each map entry's own count; default: the tuning's)");
+        "Bots kept by the line-up (-1: each map entry's own count; default: the tuning's)")
+        ->check(app::WholeNumber(-1, 10000));
     cmd->add_option_function<int>(
         "--match-time", [args](int n) { args->options.matchTime = n; },
-        "Seconds on the match clock (default: the tuning's TimeMatch)");
+        "Seconds on the match clock (default: the tuning's TimeMatch)")
+        ->check(app::WholeNumber(1, static_cast<long long>(app::kMaxTimeLimitSeconds)));
     cmd->add_option("--pilot", o.pilotProfile, "AI profile of the autopilot (default: hunter)");
     cmd->add_option("--time-limit", o.timeLimit, "Seconds of virtual time after which a match is cut")
-        ->default_val(900);
+        ->default_val(900)
+        ->check(app::PositiveSeconds(app::kMaxTimeLimitSeconds));
     cmd->add_flag("--untimed", args->untimed, "Play until the last fish stands instead of the match clock");
     cmd->add_flag("--immortal", args->options.immortal, "Turn on the developer switch: the player takes no damage");
     cmd->add_flag("--json", args->json, "Print JSON instead of a table");

@@ -13,7 +13,7 @@
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/FishDataConfig.h"
 #include "game/config/GamePlayConfig.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 #include "game/config/RemoteConfigData.h"
 
 namespace gb {

@@ -152,7 +152,7 @@ void PrepareMatchServices(eng::Engine& engine) {
             EnsurePool(*pools, b.Id + "_" + std::to_string(level), MakeGloveTemplate, engine);
     if (!pools->HasPool(CollectPoolName(TypeCollect::Apple))) {
         eng::GameObject* holder = engine.CreateObject("Pool_Collectables", pools->gameObject());
-        CreateCollectablePools(*pools->Manager(), engine, holder);
+        CreateCollectablePools(pools->Pools(), engine, holder);  // made on first use, even with no other pool
     }
 }
 
