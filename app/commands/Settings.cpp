@@ -1,5 +1,6 @@
 #include "app/commands/Settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,7 +20,8 @@ nlohmann::json ToJson(const GameSettings& s) {
             {"adLoadSeconds", s.adLoadSeconds},
             {"windowWidth", s.windowWidth},
             {"windowHeight", s.windowHeight},
-            {"fullscreen", s.fullscreen}};
+            {"fullscreen", s.fullscreen},
+            {"developerAccessCode", s.developerAccessCode}};
 }
 
 template <typename T>
@@ -31,6 +33,16 @@ void Read(const nlohmann::json& j, const char* key, T& field, const std::string&
     } catch (const nlohmann::json::exception&) {
         eng::log::Warn("Settings {}: \"{}\" has the wrong type; keeping its default", path, key);
     }
+}
+
+/// Six digits, or the default stays; the codes themselves never reach the log.
+void ReadAccessCode(const nlohmann::json& j, std::string& field, const std::string& path) {
+    std::string code = field;
+    Read(j, "developerAccessCode", code, path);
+    const bool sixDigits =
+        code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (sixDigits) field = code;
+    else eng::log::Warn("Settings {}: \"developerAccessCode\" is not six digits; keeping the built-in code", path);
 }
 
 }  // namespace
@@ -58,6 +70,7 @@ GameSettings LoadSettings(const std::string& path) {
     Read(j, "windowWidth", s.windowWidth, path);
     Read(j, "windowHeight", s.windowHeight, path);
     Read(j, "fullscreen", s.fullscreen, path);
+    ReadAccessCode(j, s.developerAccessCode, path);
     return s;
 }
 
