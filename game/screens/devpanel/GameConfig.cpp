@@ -437,7 +437,10 @@ eng::InputField* MakeField(eng::GameObject& parent, const std::string& name, eng
     faceGo->AddComponent<eng::RectTransform>()->Stretch(0);
     eng::Image* face = panel::AddImage(*faceGo, Palette::Deep, eng::UIShape::RoundedRect, 12);
     eng::GameObject* textGo = e.CreateObject("Text", o);
-    textGo->AddComponent<eng::RectTransform>()->Stretch(14);
+    // Inset at the sides only, so a short field still holds its text's full height.
+    auto* textRect = textGo->AddComponent<eng::RectTransform>();
+    textRect->Stretch(0);
+    textRect->SetOffsets({14, 0}, {-14, 0});
     auto* t = textGo->AddComponent<eng::Text>();
     t->fontSize = fontSize;
     t->color = Palette::Foam;
