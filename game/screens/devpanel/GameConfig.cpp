@@ -222,6 +222,19 @@ void GameConfig::ShowPage(Page page) {
     if (index < pages.size())
         if (auto o = pages[index].lock()) o->SetActive(true);
     lastPage = page;
+    // The keyboard and pad focus starts on the page's first control, not on whatever
+    // the canvas happens to list first.
+    eng::Selectable* first = nullptr;
+    switch (page) {
+        case Page::AccessCode: first = accessCodeField.get(); break;
+        case Page::Menu: first = gamePlayPageButton.get(); break;
+        case Page::GamePlay: first = tuningFields.empty() ? nullptr : tuningFields.front().get(); break;
+        case Page::FishData: first = fishRows.empty() || !fishRows.front() ? nullptr : fishRows.front()->moveSpeedText.get(); break;
+        case Page::Camera: first = cameraFields.empty() ? nullptr : cameraFields.front().get(); break;
+        case Page::Count: break;
+    }
+    if (auto* canvas = gameObject()->GetComponent<eng::UICanvas>()) canvas->firstSelected = first;
+    if (first) eng::UISystem::Of(engine()).SetFocus(first);
 }
 
 void GameConfig::Fill() {
