@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -25,6 +26,8 @@
 #include "game/screens/HomeScreen.h"
 #include "game/screens/devpanel/GameConfig.h"
 #include "game/screens/framework/GUIManagerBase.h"
+#include "game/match/GamePlayManager.h"
+#include "game/session/DeveloperPanel.h"
 #include "game/session/GameScenes.h"
 #include "tests/support/LogCapture.h"
 
@@ -77,7 +80,7 @@ protected:
 
     /// A run: a new engine on the data folder's store, booted to the home panel (past
     /// the scripted matches).
-    void Boot() {
+    void Boot(std::optional<gb::SessionData> developerMatch = std::nullopt) {
         engine.reset();
         OpenStore();
         engine = std::make_unique<eng::Engine>();
@@ -87,13 +90,14 @@ protected:
         options.analyticsClient = &analyticsClient;
         options.onQuit = [this] { ++quits; };
         options.developerAccessCode = kCode;
+        options.developerMatch = developerMatch;
         gb::RegisterGameScenes(*engine, options);
         engine->LoadScene(gb::SceneName::Initial);
         gb::UserDataService::Instance()->UserPlayedCount(5);
         for (int i = 0; i < 3600 && !gb::GameService::Instance()->IsBootFinished(); ++i) Step();
         ASSERT_TRUE(gb::GameService::Instance()->IsBootFinished());
         Step(30);
-        ASSERT_TRUE(gui().IsShowed(GUIName::GUI_HomeHandler));
+        if (!developerMatch) ASSERT_TRUE(gui().IsShowed(GUIName::GUI_HomeHandler));
     }
     /// Ends the run as the window does: the closing writes, then a pending wipe.
     void Quit() {
@@ -400,6 +404,55 @@ TEST_F(DeveloperPanelTest, ClearCacheLeavesAnEmptyStoreWhenTheGameHasGone) {
     Quit();
     OpenStore();
     EXPECT_TRUE(gb::GameStore().Keys().empty());
+}
+
+// Inside a match the panel pauses it while shown, raises its camera notification and
+// switches its input controls; a tutorial skip leaves the match for the home screens.
+TEST_F(DeveloperPanelTest, InsideAMatchThePanelPausesItAndActsOnIt) {
+    Boot(gb::SessionData{"", "Manta", "", ""});
+    for (int i = 0; i < 1800 && !(gb::GamePlayManager::Instance &&
+                                   gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
+         ++i)
+        Step();
+    gb::GamePlayManager* match = gb::GamePlayManager::Instance;
+    ASSERT_NE(match, nullptr);
+    ASSERT_EQ(match->CurState(), gb::GameState::Playing);
+    std::optional<std::pair<eng::Vec3, eng::Vec3>> camera;
+    match->onCameraDataApply.Connect([&](eng::Vec3 o, eng::Vec3 r) { camera.emplace(o, r); });
+
+    gb::OpenDeveloperPanel(kCode, [this] { ++quits; });
+    Step();
+    EXPECT_EQ(match->CurState(), gb::GameState::Pausing);
+    GameConfig& g = *panel();
+    g.accessCodeField->SetText(kCode);
+    Tap(*g.accessConfirmButton.get());
+    ASSERT_EQ(g.CurrentPage(), Page::Menu);
+
+    ASSERT_TRUE(g.uiToggle->interactable);
+    Tap(*g.uiToggle.get());
+    EXPECT_EQ(gb::PrefsHelper::GetInt("GameConfig_EnableUI", -1), 0);
+
+    Tap(*g.cameraPageButton.get());
+    const char* values[] = {"1", "2.5", "-3", "10", "20", "30"};
+    for (size_t k = 0; k < 6; ++k) g.cameraFields[k]->SetText(values[k]);
+    Tap(*g.applyCameraButton.get());
+    ASSERT_TRUE(camera.has_value());
+    EXPECT_FLOAT_EQ(camera->first.y, 2.5f);
+    EXPECT_FLOAT_EQ(camera->second.z, 30);
+
+    g.Hide({});
+    Step();
+    EXPECT_EQ(match->CurState(), gb::GameState::Playing);
+
+    gb::OpenDeveloperPanel(kCode, {});
+    GameConfig& again = *panel();
+    again.accessCodeField->SetText(kCode);
+    Tap(*again.accessConfirmButton.get());
+    Tap(*again.skipTutorialButton.get());
+    for (int i = 0; i < 120 && gb::GamePlayManager::Instance; ++i) Step();
+    EXPECT_EQ(gb::GamePlayManager::Instance, nullptr);  // the match was left
+    Step(30);
+    EXPECT_TRUE(gui().IsShowing(GUIName::GUI_HomeHandler));
 }
 
 // The player's three switches in a stored profile govern the audio of the next run.
