@@ -19,6 +19,7 @@ GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, Ga
     options.remoteConfigClient = backends.remote.get();
     options.analyticsClient = backends.journal.get();
     options.networkReachable = [online = !settings.remoteConfigUrl.empty()] { return online; };
+    options.developerAccessCode = settings.developerAccessCode;
     return options;
 }
 

@@ -19,6 +19,7 @@
 #include "game/bots/Autopilot.h"
 #include "game/core/Constants.h"
 #include "game/profile/PrefsHelper.h"
+#include "game/screens/devpanel/GameConfig.h"
 #include "game/match/camera/CameraController.h"
 #include "game/match/view/MatchView.h"
 #include "game/session/GameScenes.h"
@@ -124,6 +125,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     callbacks.onFlush = [] { PrefsHelper::Save(); };
     const int rc = window->Run(engine, callbacks);
     PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background
+    GameConfig::ApplyPendingWipe();               // a clear cache outlasts those writes
     return rc;
 }
 
@@ -145,6 +147,7 @@ int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         if (!service->IsBootFinished()) eng::log::Error("play: the boot did not finish within a minute of virtual time");
         else if (opts.timing) PrintBootTiming(service->Timing, wall);
         PrefsHelper::ApplicationPause(engine, true);  // closing: the profile writes itself, the store flushes
+        GameConfig::ApplyPendingWipe();
     }
     SimulationSummary summary = RunSimulation(opts.match);
     std::fputs(FormatSummaryTable(opts.match, summary).c_str(), stdout);

@@ -1,5 +1,6 @@
 #include "app/commands/Settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -24,9 +25,19 @@ void ForEachSetting(GameSettings& s, F&& f) {
     f("windowWidth", s.windowWidth);
     f("windowHeight", s.windowHeight);
     f("fullscreen", s.fullscreen);
+    f("developerAccessCode", s.developerAccessCode);
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+/// Six digits, or the built-in code stays; the codes themselves never reach the log.
+void CheckAccessCode(std::string& code, const std::string& path) {
+    const bool sixDigits =
+        code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (sixDigits) return;
+    eng::log::Warn("Settings {}: \"developerAccessCode\" is not six digits; keeping the built-in code", path);
+    code = GameSettings{}.developerAccessCode;
+}
 
 }  // namespace
 
@@ -76,6 +87,7 @@ GameSettings ParseSettings(const std::string& text, const std::string& path) {
             eng::log::Warn("Settings {}: \"{}\" is unusable ({}); keeping its default", path, key, e.what());
         }
     });
+    CheckAccessCode(s.developerAccessCode, path);
     return s;
 }
 

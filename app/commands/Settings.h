@@ -30,6 +30,10 @@ struct GameSettings {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
+    /// The developer panel's access code: six digits. Change it for a build that
+    /// leaves the studio; a value that is not six digits keeps this default (warned,
+    /// without printing either code).
+    std::string developerAccessCode = "270513";
 };
 
 /// Reads `path` (creating it with the defaults when missing or empty). Never throws.

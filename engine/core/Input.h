@@ -5,13 +5,14 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace eng {
 
-enum class Key { Left, Right, Up, Down, A, S, Escape, Space, Enter, F11, F12, Tab, Count };
+enum class Key { Left, Right, Up, Down, A, S, Escape, Space, Enter, F11, F12, Tab, Backspace, Count };
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -34,6 +35,7 @@ public:
         padPressed_.fill(false);
         padReleased_.fill(false);
         pointerEvents_.clear();
+        text_.clear();
     }
 
     void SetKey(Key k, bool down) {
@@ -43,6 +45,9 @@ public:
         held_[i] = down;
     }
     void AddPointerEvent(const PointerEvent& e) { pointerEvents_.push_back(e); }
+    /// Characters typed this frame (UTF-8, as the platform composed them); a text
+    /// field that has the focus takes them.
+    void AddText(const std::string& utf8) { text_ += utf8; }
     void SetPadStick(Vec2 v) { padStick_ = v; }
     void SetPadButton(PadButton b, bool down) {
         auto i = static_cast<size_t>(b);
@@ -56,6 +61,8 @@ public:
     bool GetKeyDown(Key k) const { return pressed_[static_cast<size_t>(k)]; }
     bool GetKeyUp(Key k) const { return released_[static_cast<size_t>(k)]; }
     const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+    /// The text typed this frame, "" when none.
+    const std::string& TextEntered() const { return text_; }
     /// Left stick, each axis -1..1, y up; zero inside the dead zone.
     Vec2 PadStick() const { return padStick_; }
     bool GetPadButton(PadButton b) const { return padHeld_[static_cast<size_t>(b)]; }
@@ -70,6 +77,7 @@ private:
     std::array<bool, kKeys> held_{}, pressed_{}, released_{};
     std::array<bool, kPad> padHeld_{}, padPressed_{}, padReleased_{};
     std::vector<PointerEvent> pointerEvents_;
+    std::string text_;
     Vec2 padStick_;
     Vec2 screenSize_;
 };

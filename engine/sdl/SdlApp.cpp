@@ -39,6 +39,7 @@ std::optional<Key> MapKey(SDL_Scancode sc) {
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_F12: return Key::F12;
         case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         default: return std::nullopt;
     }
 }
@@ -199,6 +200,7 @@ struct SdlApp::Impl {
                 }
                 break;
             }
+            case SDL_TEXTINPUT: input.AddText(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches also arrive as mouse events; they are handled as fingers.

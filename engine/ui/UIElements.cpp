@@ -110,4 +110,59 @@ void Slider::SetFromPointer(Vec2 px) {
     SetValue(Lerp(min_, max_, t));
 }
 
+namespace {
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+size_t CodePoints(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += IsContinuation(c) ? 0 : 1;
+    return n;
+}
+}  // namespace
+
+size_t InputField::Length() const { return CodePoints(text_); }
+
+void InputField::SetText(const std::string& value, bool notify) {
+    std::string v;
+    size_t n = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        auto c = static_cast<unsigned char>(value[i]);
+        if (!IsContinuation(c) && characterLimit > 0 && n++ >= characterLimit) break;
+        v += value[i];
+    }
+    if (v == text_) return;
+    text_ = std::move(v);
+    if (notify) onValueChanged.Emit(text_);
+}
+
+void InputField::Append(const std::string& utf8) {
+    if (!utf8.empty()) SetText(text_ + utf8);
+}
+
+void InputField::Backspace() {
+    if (text_.empty()) return;
+    size_t end = text_.size() - 1;
+    while (end > 0 && IsContinuation(static_cast<unsigned char>(text_[end]))) --end;
+    SetText(text_.substr(0, end));
+}
+
+void InputField::PreLayout() {
+    Selectable::PreLayout();
+    if (Text* t = textComponent.get()) {
+        std::string shown;
+        if (masked) {
+            for (size_t i = 0, n = Length(); i < n; ++i) shown += "\xE2\x80\xA2";  // a bullet per character
+        } else {
+            shown = text_;
+        }
+        // A caret while the field takes the keyboard.
+        if (HasFocus()) shown += "|";
+        t->text = std::move(shown);
+    }
+}
+
+void InputField::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    textComponent = map.MapComponent(textComponent.get());
+}
+
 }  // namespace eng

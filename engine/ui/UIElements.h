@@ -211,6 +211,42 @@ private:
     float value_ = 0, min_ = 0, max_ = 1;
 };
 
+/// A one-line text field. While it has the focus it takes the frame's typed text
+/// (Input::TextEntered, appended up to characterLimit) and Backspace removes the last
+/// character; a click or submit also raises onSelect, so a panel can point an
+/// on-screen keypad (for pads and touch screens) at the field chosen last.
+class InputField : public Cloneable<InputField, Selectable> {
+public:
+    /// Where the value (or its mask) is shown.
+    Ref<Text> textComponent;
+    /// Most characters kept (0: no limit).
+    size_t characterLimit = 0;
+    /// Shows one dot per character instead of the value (codes, passwords).
+    bool masked = false;
+    /// Raised with the new value whenever it changes.
+    Signal<const std::string&> onValueChanged;
+    /// Raised when it is clicked or submitted.
+    Signal<> onSelect;
+
+    const std::string& GetText() const { return text_; }
+    /// Replaces the value (cut to characterLimit); notifies when it changed and `notify` is set.
+    void SetText(const std::string& value, bool notify = true);
+    /// Appends typed UTF-8 text, keeping whole characters within characterLimit.
+    void Append(const std::string& utf8);
+    /// Removes the last character (a whole UTF-8 sequence).
+    void Backspace();
+    /// Characters (UTF-8 code points) in the value.
+    size_t Length() const;
+
+protected:
+    void OnClick() override { onSelect.Emit(); }
+    void PreLayout() override;
+    void OnCloned(const CloneMap& map) override;
+
+private:
+    std::string text_;
+};
+
 /// Fades and switches a whole subtree: alpha multiplies into every graphic below,
 /// and its flags apply to every control below.
 class CanvasGroup : public Cloneable<CanvasGroup> {

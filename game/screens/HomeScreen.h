@@ -7,12 +7,18 @@
 // Reachable without a mouse: the focus starts on Play; Tab, the arrows, the d-pad or
 // the stick move it; Enter or the pad's A press it. The back key (Escape, the pad's
 // Back) asks to quit through OnQuit, as the Quit button does.
+//
+// The title is the hidden control of the developer panel: five presses (click, tap,
+// or Enter / the pad's A while the focus is on it, one step up from Play) run
+// OnOpenDeveloperPanel; four do nothing, and the count is kept while the panel is
+// hidden.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "engine/ui/UIElements.h"
+#include "game/screens/devpanel/GameConfig.h"
 #include "game/screens/framework/GUIBase.h"
 
 namespace gb {
@@ -28,12 +34,17 @@ public:
         int PlayedCount = 0;
         std::function<void()> OnPlay;
         std::function<void()> OnQuit;
+        /// The fifth press on the title. Unset: the title does nothing.
+        std::function<void()> OnOpenDeveloperPanel;
     };
 
     eng::Ref<eng::Text> nameText;
     eng::Ref<eng::Text> statsText;
     eng::Ref<eng::Button> playButton;
     eng::Ref<eng::Button> quitButton;
+    /// The developer panel's hidden control.
+    eng::Ref<eng::Button> titleButton;
+    HiddenPressCounter developerPresses;
     Data data;
 
     /// Keeps the Data record, fills the texts, then shows.

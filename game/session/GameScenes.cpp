@@ -17,6 +17,7 @@
 #include "game/screens/framework/Loading.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
+#include "game/session/DeveloperPanel.h"
 
 namespace gb {
 namespace {
@@ -45,6 +46,7 @@ void PlaceGUIManager(eng::Engine& engine) {
     GUIManagerBase* gui = GUIManagerBase::Instance();
     Loading::Register(*gui);
     HomeScreen::Register(*gui);
+    RegisterDeveloperPanel();
     eng::UISystem::Of(engine);
 }
 
@@ -59,7 +61,15 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<UserDataService>(engine, "UserDataService");
     AddService<AnalyticService>(engine, "AnalyticService");
     AddService<AdsMediationManager>(engine, "AdsMediationManager");
-    AddService<AudioController>(engine, "AudioController");
+    AddService<AudioController>(engine, "AudioController", [](AudioController& audio) {
+        // The player's three switches, read at every audio call that depends on one.
+        audio.SetSwitchReader([] {
+            if (!UserDataService::IsInstanceValid()) return AudioSwitches{};
+            const auto* profile = UserDataService::Instance();
+            const auto& u = profile->UserData;
+            return AudioSwitches{u.EnableMusic, u.EnableSound, u.EnableHaptic};
+        });
+    });
     AddService<LocationService>(engine, "LocationService");
     PlaceGUIManager(engine);
     AddService<SharedPool>(engine, "SharedPool");
@@ -69,7 +79,9 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
         s.NetworkReachable = options.networkReachable;
         s.PoolTemplates = MatchPoolTemplates(engine);
         s.DeveloperStartMatch = options.developerMatch;
-        s.OpenSelectionScreen = [onQuit = options.onQuit](bool) { ShowHomeScreen(onQuit); };
+        s.OpenSelectionScreen = [onQuit = options.onQuit, code = options.developerAccessCode](bool) {
+            ShowHomeScreen(onQuit, [onQuit, code] { OpenDeveloperPanel(code, onQuit); });
+        };
     });
 }
 
@@ -93,7 +105,7 @@ void RegisterGameScenes(eng::Engine& engine, GameScenesOptions options) {
     engine.RegisterScene(SceneName::GamePlay, [shared](eng::Engine& e, eng::Scene&) { BuildGamePlay(e, *shared); });
 }
 
-void ShowHomeScreen(std::function<void()> onQuit) {
+void ShowHomeScreen(std::function<void()> onQuit, std::function<void()> onDeveloperPanel) {
     auto* profile = UserDataService::Instance();
     HomeScreen::Data data;
     data.PlayerName = profile->UserData.PlayerName;
@@ -101,6 +113,7 @@ void ShowHomeScreen(std::function<void()> onQuit) {
     data.PlayedCount = profile->UserPlayedCount();
     data.OnPlay = [] { PlayProfileSelection(); };
     data.OnQuit = std::move(onQuit);
+    data.OnOpenDeveloperPanel = std::move(onDeveloperPanel);
     GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_HomeHandler, {std::any(std::move(data))});
 }
 

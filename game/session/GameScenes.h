@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "game/boot/GameService.h"
@@ -45,6 +46,9 @@ struct GameScenesOptions {
     std::optional<SessionData> developerMatch;
     /// The home panel's back key (the app quits). Unset: the key does nothing.
     std::function<void()> onQuit;
+    /// The developer panel's access code (the operator's setting). Empty: the panel
+    /// opens but never gets past its code page.
+    std::string developerAccessCode;
     /// Called after each "GamePlay" build (drivers add their objects here).
     std::function<void(eng::Engine&, GamePlayScene&)> onMatchBuilt;
 };
@@ -52,8 +56,9 @@ struct GameScenesOptions {
 /// Registers "Initial", "Main" and "GamePlay" with `engine`.
 void RegisterGameScenes(eng::Engine& engine, GameScenesOptions options);
 
-/// Opens the home panel with the profile's name, level and played count.
-void ShowHomeScreen(std::function<void()> onQuit);
+/// Opens the home panel with the profile's name, level and played count; the fifth
+/// press on its title runs `onDeveloperPanel`.
+void ShowHomeScreen(std::function<void()> onQuit, std::function<void()> onDeveloperPanel = {});
 
 /// The Play button: PlayGame with the profile's name and selection, each empty entry
 /// replaced by the catalogue's first.
