@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game builds and tests with. Does nothing when
-# they are all present already.
+# they are all present already. With --web, also what the browser build and its test
+# need (emscripten, the tools that unpack and prepare Debian source packages, chromium).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten ninja-build dpkg-dev tcl nodejs chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

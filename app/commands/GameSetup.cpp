@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/kv/KeyValueStore.h"
+#include "engine/kv/DeviceStore.h"
 #include "game/config/GameConfigManager.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/Components.h"
@@ -30,7 +30,7 @@ Clients& TheClients() {
 }  // namespace
 
 void StartGame(eng::Engine& engine, const GameSettings& settings, const DataDir& dirs) {
-    SetGameStore(eng::MakeSqliteStore(dirs.storeFile));
+    SetGameStore(eng::MakeDeviceStore(dirs.storeFile));
     engine.CreateObject("DoOnMainThread")->AddComponent<DoOnMainThread>();
     GameConfigManager::Instance()->Load();
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/net/HttpAsync.h"
 #include "game/services/RemoteConfigClient.h"
 
 namespace gb {
@@ -84,8 +85,9 @@ private:
     struct Outcome;     // what one exchange ended with
     struct WorkerLink;  // what the client shares with its worker threads
 
-    /// The exchange and the parsing of its answer; runs on a worker thread.
-    static Outcome FetchOnce(const std::string& url, const HttpRemoteConfigOptions& options);
+    /// The request, and the parsing of its answer (off the main thread on a desktop).
+    static eng::HttpRequest MakeRequest(const std::string& url, const HttpRemoteConfigOptions& options);
+    static Outcome Interpret(const eng::HttpResponse& response);
     void PostIfAlive(std::function<void()> work);
     void StartWorker(std::function<void(FetchTaskResult)> done);
     void Apply(const Outcome& outcome);

@@ -1,0 +1,72 @@
+// The browser page's frame loop (see engine/sdl/FrameLoop.h for the contract).
+//
+// A page must not block: the browser calls us once per displayed frame
+// (requestAnimationFrame) and paces the frames itself. To keep the desktop contract
+// that Run's caller's locals outlive the loop, RunFrameLoop saves the stack pointer
+// where it was called and hands over to the browser by unwinding with a JavaScript
+// exception ("unwind", which emscripten's start-up expects and which runs no C++
+// destructors: the build uses JavaScript-based exceptions). Once main has unwound,
+// the page's post-run step puts the stack pointer back to the saved place for good
+// (engine/web/shell/pre.js), so every later call into the program (frames, input
+// events, the flush on pagehide) runs on the stack below the caller's frames, exactly
+// as the body of a loop that never ends would.
+#include "engine/sdl/FrameLoop.h"
+
+#include <cstdint>
+#include <memory>
+
+#include <emscripten/emscripten.h>
+
+#include "engine/core/Log.h"
+
+extern "C" uintptr_t stackSave();
+
+namespace {
+
+std::unique_ptr<eng::FrameLoop> theLoop;  // the page has one loop for its lifetime
+
+// clang-format off
+EM_JS(void, gb_web_hand_over, (uintptr_t stackPointer), {
+    Module["gbStackPointer"] = stackPointer;
+    function tick() {
+        if (_gb_web_frame()) requestAnimationFrame(tick);
+        else if (Module["gbOnEnd"]) Module["gbOnEnd"]();  // the page may say so
+    }
+    requestAnimationFrame(tick);
+    // A hidden tab may be killed without another frame; pagehide is the last word.
+    document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState === "hidden") _gb_web_flush();
+    });
+    window.addEventListener("pagehide", function() { _gb_web_flush(); });
+    runtimeKeepalivePush();
+    throw "unwind";
+});
+// clang-format on
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int gb_web_frame() {
+    if (!theLoop) return 0;
+    if (theLoop->frame()) return 1;
+    if (theLoop->finish) theLoop->finish();
+    eng::log::Info("The frame loop has ended");
+    theLoop.reset();
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void gb_web_flush() {
+    if (theLoop && theLoop->flushNow) theLoop->flushNow();
+}
+
+}  // extern "C"
+
+namespace eng {
+
+void RunFrameLoop(FrameLoop loop) {
+    theLoop = std::make_unique<FrameLoop>(std::move(loop));
+    gb_web_hand_over(stackSave());
+}
+
+}  // namespace eng
