@@ -5,7 +5,11 @@
 #include <memory>
 
 #include "app/commands/GameSetup.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/core/Probe.h"
+#include "game/match/PlayerController.h"
 #include "engine/core/Random.h"
 #include "game/core/Constants.h"
 #include "engine/kv/KeyValueStore.h"
@@ -66,6 +70,18 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
                     if (p.id == "hunter") pilot->Profile = p;
             }
         }
+    });
+    // What a driver outside (the browser page's test) reads back: the match state and
+    // the player's fish.
+    eng::SetProbe("match", [] {
+        nlohmann::json j;
+        auto* gpm = GamePlayManager::Instance;
+        j["state"] = gpm ? static_cast<int>(gpm->CurState()) : -1;
+        if (gpm && gpm->Player) {
+            const eng::Vec3 p = gpm->Player->transform().Position();
+            j["player"] = {{"x", p.x}, {"z", p.z}, {"lastStrikeTime", gpm->Player->lastStrikeTime}};
+        }
+        return j.dump();
     });
     auto startMatch = [&] { engine.LoadScene(SceneName::GamePlay); };
     startMatch();

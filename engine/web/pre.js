@@ -13,6 +13,9 @@ Module["postRun"] = Module["postRun"] || [];
 if (typeof window !== "undefined") {
   Module["preRun"].push(function () {
     ENV["XDG_DATA_HOME"] = "/data";
+    // The page always has a screen: name SDL's driver for it, as a desktop would
+    // name one with DISPLAY.
+    ENV["SDL_VIDEODRIVER"] = "emscripten";
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
     addRunDependency("gb-idbfs");

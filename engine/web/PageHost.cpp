@@ -1,4 +1,6 @@
-// The browser page's frame loop (see engine/sdl/FrameLoop.h for the contract).
+// The program's side of the browser page: the frame loop (contract in
+// engine/sdl/FrameLoop.h), the flush when the page is hidden or left, and the probes
+// the page may read (engine/core/Probe.h).
 //
 // A page must not block: the browser calls us once per displayed frame
 // (requestAnimationFrame) and paces the frames itself. To keep the desktop contract
@@ -14,10 +16,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <emscripten/emscripten.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Probe.h"
 
 extern "C" uintptr_t stackSave();
 
@@ -58,6 +62,13 @@ EMSCRIPTEN_KEEPALIVE int gb_web_frame() {
 
 EMSCRIPTEN_KEEPALIVE void gb_web_flush() {
     if (theLoop && theLoop->flushNow) theLoop->flushNow();
+}
+
+/// The probe's text, or "" when there is no such probe. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* gb_web_probe(const char* name) {
+    static std::string text;
+    text = eng::ReadProbe(name ? name : "").value_or("");
+    return text.c_str();
 }
 
 }  // extern "C"
