@@ -3,8 +3,9 @@
 # Box2D, SQLite) from Debian's own source packages with emscripten, into a cache folder
 # outside the clone. Prints that folder (the prefix to give CMake) on its last line.
 #
-# The folder is named after the emscripten version and every source package version,
-# so a new Debian upload or a new emscripten rebuilds everything once; an existing,
+# The folder is named after the emscripten version and a hash of every source package
+# version (listed in its versions.txt), so a new Debian upload or a new emscripten
+# rebuilds everything once; an existing,
 # complete folder is reused at once. Override the place with GB_WEB_CACHE.
 #
 # Header-only libraries (nlohmann-json, spdlog, fmt, CLI11, stb) come from the Debian
@@ -50,13 +51,16 @@ source_version() {  # the version apt-get source would fetch
     apt-get source --print-uris -qq "$1" | grep -o "'[^']*\.dsc'" | head -1 | sed "s/.*_\(.*\)\.dsc'/\1/"
 }
 
-key="emsdk-$(emcc --version | head -1 | grep -o '[0-9][0-9.]*' | head -1)-r$recipe"
+emsdk="$(emcc --version | head -1 | grep -o '[0-9][0-9.]*' | head -1)"
+versions="recipe $recipe
+emscripten $emsdk"
 for s in "${sources[@]}"; do
     v="$(source_version "$s")"
     [ -n "$v" ] || { echo "No source package found for $s" >&2; exit 1; }
-    key="$key-$s-$v"
+    versions="$versions
+$s $v"
 done
-key="$(echo "$key" | tr -c 'A-Za-z0-9.\n-' '_')"
+key="emscripten-$emsdk-$(echo "$versions" | sha1sum | cut -c1-12)"
 root="${GB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/gillblade-web}"
 dir="$root/$key"
 prefix="$dir/prefix"
@@ -69,6 +73,7 @@ echo "Building the web libraries into $dir (once; this takes a few minutes)" >&2
 start=$(date +%s)
 rm -rf "$dir"
 mkdir -p "$dir/src" "$dir/build" "$prefix/include"
+echo "$versions" >"$dir/versions.txt"
 log="$dir/build.log"
 
 srcdir() { find "$dir/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }

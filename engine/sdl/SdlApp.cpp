@@ -287,7 +287,9 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
     loop.frame = [&] {
         if (m.quit) return false;
         frameStart = SteadyTime::now();
-        // The time between frame starts: what a player feels, pacing included.
+        // A frame's time runs to the next frame's start: what a player feels, pacing
+        // (or the browser's wait for the display) included. The last one is closed in
+        // finish.
         if (last) m.frameTimes.Record(std::chrono::duration<double, std::milli>(frameStart - *last).count());
         Input& input = engine.input();
         input.BeginFrame();
@@ -331,6 +333,9 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         if (callbacks.onFlush) callbacks.onFlush();
     };
     loop.finish = [&] {
+        // Only a frame that ran to its end (one that quit while reading events did not).
+        if (last && *last == frameStart)
+            m.frameTimes.Record(std::chrono::duration<double, std::milli>(SteadyTime::now() - frameStart).count());
         if (callbacks.onFlush) callbacks.onFlush();
         log::Info("Frame times: {}", m.frameTimes.Summary());
     };

@@ -14,7 +14,7 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync, mkdirSync, appendFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { serve } from "./serve.mjs";
+import { serve } from "../../scripts/web-serve.mjs";
 
 const argv = process.argv.slice(2);
 const opt = (name, fallback) => {
@@ -271,7 +271,15 @@ async function main() {
       console.log("note: the played-count check waits for the profile feature (PROFILE_CHECKS in this file)");
     }
 
-    // 6. Frame times of a 60 s autoplay (measurement only).
+    // 6. The back gesture (the browser's back) is the game's back key, which today
+    // quits a match; the page then says the game has ended.
+    const history = await page.send("Page.getNavigationHistory");
+    await page.send("Page.navigateToHistoryEntry", { entryId: history.entries[history.currentIndex - 1].id });
+    await page.waitFor("the back key to reach the game", async () =>
+      page.eval(`getComputedStyle(document.getElementById("ended")).display === "flex"`), 5000);
+    pass("the back gesture reaches the game as its back key (the match quits, the page stays)");
+
+    // 7. Frame times of a 60 s autoplay (measurement only).
     if (measure) {
       await page.load(`${base}?args=${encodeURIComponent("play --autoplay --seed 3")}`);
       const times = await page.eval(`new Promise((done) => {

@@ -2,7 +2,7 @@
 // with the MIME types the page needs (application/wasm lets the browser compile the
 // program while it downloads). Used by scripts/web.sh and by the browser test.
 //
-//   node serve.mjs DIR [PORT]      PORT 0 (the default) picks a free one
+//   node web-serve.mjs DIR [PORT]      PORT 0 (the default) picks a free one
 // Prints "Serving DIR at http://127.0.0.1:PORT/" once it listens.
 import { createServer } from "node:http";
 import { createReadStream, statSync } from "node:fs";
@@ -51,7 +51,7 @@ export function serve(dir, port = 0) {
 if (import.meta.url === `file://${process.argv[1]}`) {
   const dir = process.argv[2];
   if (!dir) {
-    console.error("usage: node serve.mjs DIR [PORT]");
+    console.error("usage: node web-serve.mjs DIR [PORT]");
     process.exit(2);
   }
   const server = await serve(dir, Number(process.argv[3] || 0));
