@@ -14,8 +14,11 @@
 #include "game/core/Constants.h"
 #include "engine/kv/KeyValueStore.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlAudio.h"
+#include "game/audio/AudioController.h"
+#include "game/audio/GameSounds.h"
 #include "game/bots/Autopilot.h"
-#include "game/core/Store.h"
+#include "game/profile/PrefsHelper.h"
 #include "game/match/camera/CameraController.h"
 #include "game/match/GamePlayManager.h"
 #include "game/session/MatchSimulator.h"
@@ -56,7 +59,14 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     if (!window) return -1;  // the caller falls back to a headless match
 
     eng::Engine engine(std::make_shared<eng::SteadyClock>());
+    // Sound and rumble through SDL; with no audio device the system falls back to the
+    // headless backend and the game runs silent.
+    engine.AddSystem<eng::AudioSystem>(eng::OpenSdlAudio());
     StartGame(engine, settings, dirs);
+    if (auto* audio = AudioController::Instance()) {
+        audio->UseClips(SharedGameClips().library);
+        audio->InitHaptic();
+    }
     SimulationOptions match = opts.match;
     // Each match is a fresh load of the match scene: the last one's objects go, the
     // services stay.
@@ -128,9 +138,13 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         } else {
             engine.SetTimeScale(savedScale);
         }
+        // The profile writes itself and the store is flushed before the system may kill us.
+        PrefsHelper::ApplicationPause(engine, p);
     };
-    callbacks.onFlush = [] { GameStore().Flush(); };
-    return window->Run(engine, callbacks);
+    callbacks.onFlush = [] { PrefsHelper::Save(); };
+    const int rc = window->Run(engine, callbacks);
+    PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background
+    return rc;
 }
 
 int RunHeadless(const PlayOptions& opts) {

@@ -70,7 +70,7 @@ struct Crowd {
         auto* service = GameService::Instance();
         service->RemoteConfig.AB_Offer = false;
         service->RemoteConfig.energy_data->random_spawn_count = 0;  // the crowd's pick-ups only
-        UserDataService::Instance()->UserPlayedCount = 5;
+        UserDataService::Instance()->UserPlayedCount(5);
         UserDataService::Instance()->UserData.TutorialStep = 3;
         GameConfigManager::Instance()->BotLevelConfig.RandomBotAppear(5);
         GameConfigManager::Instance()->BotNameConfig.RandomNewBotName("US");

@@ -227,6 +227,12 @@ public:
     /// Raised when an object is about to be freed.
     Signal<GameObject&> objectDestroyed;
 
+    /// The application left the foreground (true: focus lost, minimised, sent to the
+    /// background by the system, closing) or came back (false). The engine never raises
+    /// it itself: the platform layer (or a test) does. Listeners write out what must
+    /// survive the process being killed right afterwards.
+    Signal<bool> applicationPause;
+
     /// This frame's player input (fed by the backend; empty headless).
     Input& input() { return input_; }
     const Input& input() const { return input_; }

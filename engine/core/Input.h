@@ -11,7 +11,7 @@
 
 namespace eng {
 
-enum class Key { Left, Right, Up, Down, A, S, Escape, Space, Enter, F11, F12, Count };
+enum class Key { Left, Right, Up, Down, A, S, Escape, Space, Enter, F11, F12, Tab, Count };
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -22,7 +22,8 @@ struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
 };
 
-enum class PadButton { South, East, West, North, Start, Back, Count };
+/// South is the bottom face button (A on most pads); Back the select/view button.
+enum class PadButton { South, East, West, North, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 
 class Input {
 public:

@@ -38,6 +38,7 @@ std::optional<Key> MapKey(SDL_Scancode sc) {
         case SDL_SCANCODE_KP_ENTER: return Key::Enter;
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_F12: return Key::F12;
+        case SDL_SCANCODE_TAB: return Key::Tab;
         default: return std::nullopt;
     }
 }
@@ -50,6 +51,10 @@ std::optional<PadButton> MapPadButton(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
         case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
         case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
         default: return std::nullopt;
     }
 }

@@ -184,9 +184,109 @@ void UISystem::Layout(Vec2 screenSizePx) {
 
 void UISystem::Update(Engine& engine) {
     const auto& events = engine.input().PointerEvents();
-    if (events.empty() && pressed_.empty()) return;
+    UICanvas* nav = NavigationCanvas();
+    if (!nav && focused_) SetFocus(nullptr);
+    if (events.empty() && pressed_.empty() && !nav) return;
     Layout(engine.input().ScreenSize());
     for (const PointerEvent& e : events) HandlePointer(e);
+    // A click may have closed the panel that had the focus.
+    if (nav && nav->IsShown()) Navigate(engine.input(), *nav);
+}
+
+// --- focus --------------------------------------------------------------------
+
+std::vector<Selectable*> UISystem::FocusCandidates(UICanvas& canvas) const {
+    std::vector<Selectable*> out;
+    for (Selectable* s : canvas.gameObject()->GetComponentsInChildren<Selectable>())
+        if (s->IsActiveAndEnabled() && s->IsInteractable() && s->canvas() == &canvas) out.push_back(s);
+    // Reading order: rows from the top (rects overlapping vertically share a row by
+    // their top edge within a few pixels), then left to right.
+    std::stable_sort(out.begin(), out.end(), [](Selectable* a, Selectable* b) {
+        const Rect &ra = a->ScreenRect(), &rb = b->ScreenRect();
+        if (std::fabs(ra.y - rb.y) > 4) return ra.y < rb.y;
+        return ra.x < rb.x;
+    });
+    return out;
+}
+
+UICanvas* UISystem::NavigationCanvas() const {
+    auto canvases = Canvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if ((*it)->navigation && !FocusCandidates(**it).empty()) return *it;
+    return nullptr;
+}
+
+void UISystem::SetFocus(Selectable* s) {
+    if (Selectable* old = focused_.get()) old->focused_ = false;
+    focused_ = s;
+    if (s) s->focused_ = true;
+}
+
+bool UISystem::FocusNext(bool backwards) {
+    UICanvas* nav = NavigationCanvas();
+    if (!nav) return false;
+    auto list = FocusCandidates(*nav);
+    auto it = std::find(list.begin(), list.end(), focused_.get());
+    long n = static_cast<long>(list.size());
+    long i = it == list.end() ? (backwards ? 0 : -1) : it - list.begin();
+    i = ((i + (backwards ? -1 : 1)) % n + n) % n;
+    SetFocus(list[static_cast<size_t>(i)]);
+    return true;
+}
+
+bool UISystem::MoveFocus(Vec2 direction) {
+    UICanvas* nav = NavigationCanvas();
+    Selectable* from = focused_.get();
+    float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (!nav || !from || len <= 0) return false;
+    Vec2 dir{direction.x / len, direction.y / len};
+    Vec2 at = from->ScreenRect().Center();
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : FocusCandidates(*nav)) {
+        if (s == from) continue;
+        Vec2 d = s->ScreenRect().Center() - at;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        float score = along + 2 * across;  // prefer what lies straight ahead
+        if (!best || score < bestScore) best = s, bestScore = score;
+    }
+    if (!best) return false;
+    SetFocus(best);
+    return true;
+}
+
+bool UISystem::SubmitFocused() {
+    Selectable* s = focused_.get();
+    if (!s || !s->IsActiveAndEnabled() || !s->IsInteractable()) return false;
+    s->OnSubmit();
+    return true;
+}
+
+void UISystem::Navigate(const Input& input, UICanvas& canvas) {
+    UICanvas* nav = &canvas;
+    Selectable* f = focused_.get();
+    if (!f || !f->IsActiveAndEnabled() || !f->IsInteractable() || f->canvas() != nav) {
+        Selectable* first = nav->firstSelected.get();
+        auto list = FocusCandidates(*nav);
+        if (list.empty()) return;
+        bool firstOk = first && std::find(list.begin(), list.end(), first) != list.end();
+        SetFocus(firstOk ? first : list.front());
+    }
+    if (input.GetKeyDown(Key::Tab)) FocusNext();
+    Vec2 stick = input.PadStick();
+    auto pushed = [&](float now, float before) { return std::fabs(now) > 0.5f && std::fabs(before) <= 0.5f; };
+    Vec2 dir;
+    if (input.GetKeyDown(Key::Left) || input.GetPadButtonDown(PadButton::DpadLeft)) dir = {-1, 0};
+    if (input.GetKeyDown(Key::Right) || input.GetPadButtonDown(PadButton::DpadRight)) dir = {1, 0};
+    if (input.GetKeyDown(Key::Up) || input.GetPadButtonDown(PadButton::DpadUp)) dir = {0, -1};
+    if (input.GetKeyDown(Key::Down) || input.GetPadButtonDown(PadButton::DpadDown)) dir = {0, 1};
+    if (pushed(stick.x, lastStick_.x)) dir = {stick.x > 0 ? 1.0f : -1.0f, 0};
+    if (pushed(stick.y, lastStick_.y)) dir = {0, stick.y > 0 ? -1.0f : 1.0f};  // stick y is up
+    lastStick_ = stick;
+    if ((dir.x != 0 || dir.y != 0) && !(focused_ && focused_->OnMove(dir))) MoveFocus(dir);
+    if (input.GetKeyDown(Key::Enter) || input.GetPadButtonDown(PadButton::South)) SubmitFocused();
 }
 
 Graphic* UISystem::Raycast(Vec2 px) const {
@@ -215,6 +315,7 @@ void UISystem::HandlePointer(const PointerEvent& e) {
             }
             Selectable* s = HitTest(e.position);
             if (!s) return;
+            if (UICanvas* c = s->canvas(); c && c->navigation) SetFocus(s);
             s->pressed_ = true;
             pressed_[e.id] = s;
             s->OnPointerDown(e.position);

@@ -10,6 +10,16 @@
 //
 // Several canvases draw in ascending sortingOrder (ties: creation order); the
 // pointer goes to the topmost one that has a target under it.
+//
+// Keyboard and gamepad: a canvas with `navigation` set offers its controls to the
+// focus. The topmost shown canvas that has navigation and at least one interactable
+// control owns the focus; while it does, the focus always rests on one of its
+// controls (its firstSelected when the focus arrives). Tab moves to the next control
+// in reading order (top to bottom, then left to right, wrapping), the arrow keys, the
+// d-pad and the left stick to the nearest control in that direction, Enter and the
+// pad's south button submit the focused control (a focused slider takes left and
+// right for its value), and a press of the pointer on a control focuses it. Canvases without navigation (a
+// match's HUD) never take the focus, so the arrow keys keep steering the game there.
 #pragma once
 
 #include <span>
@@ -57,6 +67,13 @@ public:
     float matchWidthOrHeight = 0.5f;
     /// Canvases with a higher order draw later and catch the pointer first.
     int sortingOrder = 0;
+    /// Its controls take the keyboard/gamepad focus (see the top of this file).
+    bool navigation = false;
+    /// Where the focus lands when it arrives in this canvas; empty: the first
+    /// control in reading order.
+    Ref<Selectable> firstSelected;
+
+    void OnCloned(const CloneMap& map) override { firstSelected = map.MapComponent(firstSelected.get()); }
 
     /// Lays out every rectangle of this tree for a screen of that many pixels and
     /// returns the scale factor. A zero or negative size lays out at the reference
@@ -113,9 +130,34 @@ public:
     /// Lays out at that size and returns every canvas's commands, back to front.
     std::vector<UIDrawCommand> BuildDrawList(Vec2 screenSizePx);
 
+    // --- focus (keyboard and gamepad) ---------------------------------------------
+    /// The topmost shown canvas with navigation and an interactable control, or null.
+    UICanvas* NavigationCanvas() const;
+    /// The focused control, or nullptr.
+    Selectable* Focused() const { return focused_.get(); }
+    /// Puts the focus on a control (nullptr: nowhere).
+    void SetFocus(Selectable* s);
+    /// Next (or previous) control of the navigation canvas in reading order, wrapping.
+    /// False when there is no navigation canvas.
+    bool FocusNext(bool backwards = false);
+    /// To the nearest control whose centre lies in that screen direction (x right, y
+    /// down). False when there is none (the focus stays).
+    bool MoveFocus(Vec2 direction);
+    /// Submits the focused control (a click for a button). False when nothing is
+    /// focused or it is not interactable.
+    bool SubmitFocused();
+
 private:
+    /// The navigation canvas's interactable controls in reading order, from the last
+    /// layout.
+    std::vector<Selectable*> FocusCandidates(UICanvas& canvas) const;
+    /// Keeps the focus inside the navigation canvas and applies this frame's keys.
+    void Navigate(const Input& input, UICanvas& canvas);
+
     Engine& engine_;
     std::unordered_map<int, Ref<Selectable>> pressed_;  // by pointer id
+    Ref<Selectable> focused_;
+    Vec2 lastStick_;  // the pad stick moves the focus once per push past half way
 };
 
 }  // namespace eng

@@ -45,7 +45,35 @@ void Toggle::SetIsOn(bool on, bool notify) {
     if (notify) onValueChanged.Emit(isOn_);
 }
 
+void Selectable::OnCloned(const CloneMap& map) {
+    targetGraphic = map.MapComponent(targetGraphic.get());
+    focusGraphic = map.MapComponent(focusGraphic.get());
+}
+
+void Toggle::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    graphic = map.MapComponent(graphic.get());
+}
+
+void Slider::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    fillRect = map.MapComponent(fillRect.get());
+    handleRect = map.MapComponent(handleRect.get());
+}
+
+bool Slider::OnMove(Vec2 direction) {
+    if (direction.x == 0 || std::fabs(direction.y) > std::fabs(direction.x)) return false;
+    float step = wholeNumbers ? 1.0f : (max_ - min_) / 10;
+    SetValue(value_ + (direction.x > 0 ? step : -step));
+    return true;
+}
+
+void Selectable::PreLayout() {
+    if (Graphic* g = focusGraphic.get(); g && g->enabled() != focused_) g->SetEnabled(focused_);
+}
+
 void Toggle::PreLayout() {
+    Selectable::PreLayout();
     // The check mark follows the state even when it was wired after the state was set.
     if (Graphic* g = graphic.get(); g && g->enabled() != isOn_) g->SetEnabled(isOn_);
 }
@@ -69,6 +97,7 @@ void Slider::SetRange(float minValue, float maxValue) {
 float Slider::NormalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
 
 void Slider::PreLayout() {
+    Selectable::PreLayout();
     float t = NormalizedValue();
     if (RectTransform* f = fillRect.get()) f->SetAnchors({0, f->anchorMin.y}, {t, f->anchorMax.y});
     if (RectTransform* h = handleRect.get()) h->SetAnchors({t, h->anchorMin.y}, {t, h->anchorMax.y});

@@ -99,13 +99,19 @@ struct ColorBlock {
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-/// Base of controls that react to the pointer.
+/// Base of controls that react to the pointer, and to the keyboard and gamepad
+/// through focus (see UISystem: only canvases with `navigation` set take part).
 class Selectable : public UIElement {
 public:
     bool interactable = true;
     /// The graphic tinted by state; empty: the first Graphic on this object.
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
+    /// Shown (enabled) only while this control has the focus: its focus ring.
+    Ref<Graphic> focusGraphic;
+
+    /// The keyboard/gamepad focus is on it (see UISystem::SetFocus).
+    bool HasFocus() const { return focused_; }
 
     /// Its own flag, and every CanvasGroup above it (up to its canvas) allows it.
     bool IsInteractable() const;
@@ -122,9 +128,22 @@ protected:
     virtual void OnPointerDrag(Vec2 px) { (void)px; }
     /// Pressed and released over this same control.
     virtual void OnClick() {}
+    /// The submit key (Enter, the pad's south button) while focused: a click.
+    virtual void OnSubmit() { OnClick(); }
+    /// A direction key while focused (screen direction, x right, y down). True when
+    /// the control used it (a slider steps its value); false lets the focus move.
+    virtual bool OnMove(Vec2 direction) {
+        (void)direction;
+        return false;
+    }
+    /// Re-points targetGraphic and focusGraphic into the copy of a template.
+    void OnCloned(const CloneMap& map) override;
+    /// Keeps the focus ring in step; controls that override it call the base first.
+    void PreLayout() override;
 
 private:
     bool pressed_ = false;
+    bool focused_ = false;
 };
 
 class Button : public Cloneable<Button, Selectable> {
@@ -152,6 +171,7 @@ public:
 protected:
     void OnClick() override { SetIsOn(!isOn_); }
     void PreLayout() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     bool isOn_ = false;
@@ -182,6 +202,9 @@ protected:
     void OnPointerDown(Vec2 px) override { SetFromPointer(px); }
     void OnPointerDrag(Vec2 px) override { SetFromPointer(px); }
     void PreLayout() override;
+    /// Left and right step the value by a tenth of the range (one with wholeNumbers).
+    bool OnMove(Vec2 direction) override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     void SetFromPointer(Vec2 px);

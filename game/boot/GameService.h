@@ -30,7 +30,7 @@ public:
     /// Scripted first matches still ahead, counting the one in progress: the number of
     /// scripted heroes minus the played-match count. Negative once they are over.
     int TutorialSession() const {
-        const int played = UserDataService::Instance() ? UserDataService::Instance()->UserPlayedCount : 0;
+        const int played = UserDataService::Instance() ? UserDataService::Instance()->UserPlayedCount() : 0;
         return static_cast<int>(RemoteConfig.sessionTutorial.FishId.size()) - played;
     }
     bool IsFinishTutorial() const { return true; }

@@ -116,8 +116,10 @@ inline double FloatForJson(float f) {
 
 template <class T>
 void ReadValue(const nlohmann::json& j, T& out, const std::string& path);
-template <class T>
-void WriteValue(nlohmann::json& j, const T& value);
+/// `J` is nlohmann::json (members sorted by name) or nlohmann::ordered_json (members
+/// in list order).
+template <class J, class T>
+void WriteValue(J& j, const T& value);
 
 template <class T>
 void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
@@ -172,10 +174,10 @@ void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
     }
 }
 
-template <class T>
-void WriteValue(nlohmann::json& j, const T& value) {
+template <class J, class T>
+void WriteValue(J& j, const T& value) {
     if constexpr (Record<T>) {
-        j = nlohmann::json::object();
+        j = J::object();
         std::apply(
             [&](const auto&... field) {
                 (
@@ -194,9 +196,9 @@ void WriteValue(nlohmann::json& j, const T& value) {
         if (value) WriteValue(j, *value);
         else j = nullptr;
     } else if constexpr (detail::IsVector<T>::value) {
-        j = nlohmann::json::array();
+        j = J::array();
         for (const auto& e : value) {
-            nlohmann::json item;
+            J item;
             WriteValue(item, e);
             j.push_back(std::move(item));
         }
@@ -221,7 +223,9 @@ T ParseRecord(std::string_view text) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number too large for a double ("1e999") is reported
+        // as out_of_range, and it is bad text all the same.
         throw RecordError({}, e.what());
     }
     T out{};
@@ -237,10 +241,21 @@ nlohmann::json ToJson(const T& record) {
     return j;
 }
 
-/// The record as compact JSON text.
+/// The record as compact JSON text (members sorted by name at every level).
 template <Record T>
 std::string ToJsonText(const T& record) {
     return ToJson(record).dump();
+}
+
+/// The record as compact JSON text with the members in list order at every level
+/// (for stored records whose text is read by people and other tools in that order).
+template <Record T>
+std::string ToOrderedJsonText(const T& record) {
+    nlohmann::ordered_json j;
+    WriteValue(j, record);
+    // Text members may come from outside (a player's name); bytes that are no UTF-8
+    // are written as U+FFFD instead of making the whole record unwritable.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace gb::json

@@ -187,7 +187,7 @@ bool GamePlayManager::IsShowTry() const {
     if (!rc.AB_Offer) return false;
     const auto& sessions = rc.offerInfo.sessions;
     if (sessions.empty()) return false;  // nothing scheduled: no offer
-    const int played = Profile() ? Profile()->UserPlayedCount : 0;
+    const int played = Profile() ? Profile()->UserPlayedCount() : 0;
     if (std::find(sessions.begin(), sessions.end(), played) != sessions.end()) return true;
     const int last = sessions.back();
     const int step = rc.offerInfo.stepOutSession;
@@ -202,7 +202,7 @@ std::optional<std::string> GamePlayManager::PickTryHero() const {
         if (f.UnlockBy == UnlockType::VideoReward && GameStore().GetInt(f.Id + "_UnlockStatus", 0) != -1)
             candidates.push_back(f.Id);
     if (candidates.empty()) return std::nullopt;
-    const auto* offered = Profile() ? &Profile()->FishOffered : nullptr;
+    const auto* offered = Profile() ? &Profile()->FishOffered() : nullptr;
     for (const auto& id : candidates)
         if (!offered || std::find(offered->begin(), offered->end(), id) == offered->end()) return id;
     return candidates[static_cast<size_t>(eng::Rng().Range(0, static_cast<int>(candidates.size())))];
@@ -638,7 +638,7 @@ eng::Routine GamePlayManager::ILoseProcess(bool isDead) {
 
 void GamePlayManager::ShowFullAds(std::function<void()> onClose) {
     auto* ads = AdsMediationManager::Instance();
-    const int played = Profile() ? Profile()->UserPlayedCount : 0;
+    const int played = Profile() ? Profile()->UserPlayedCount() : 0;
     const auto& rc = Remote();
     if (ads && ads->CooldownIntervalAds > static_cast<float>(rc.AdsInterval) && played >= rc.AdsFirstShow) {
         ads->ShowInterstitialAds([onClose](bool) { onClose(); });

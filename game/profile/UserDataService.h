@@ -1,60 +1,126 @@
-// Stand-in for the profile service: the profile fields a match reads and writes, held
-// in memory, with a record of the operations asked for. Replaced by the profile feature
-// (stored JSON profile, progression); it keeps these names.
+// The player profile service: the UserData record (UserDataServiceBase: load, autosave,
+// save) plus the game's own operations on it, and three small values kept under keys
+// of their own (matches requested, the first day played, heroes already offered).
+//
+// For the boot: the service lives on a persistent object for the whole run.
+//   1. After the catalogue is loaded (GameConfigManager::Load), start Init() on the
+//      service (UserDataService::Instance()->StartRoutine(...->Init())) and wait until
+//      IsInited(). A missing profile becomes a new one with the catalogue's first hero,
+//      glove and map; an unreadable one is kept aside first (StorageDataBase.h).
+//   2. Read DayUserPlayed() once: the first run records its day then.
+//   3. Route the platform's pause callback and the window's close through
+//      PrefsHelper::ApplicationPause, which has the profile written and the store
+//      flushed before the process can be killed.
+// Everything runs on the main thread.
 #pragma once
 
-#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "game/core/Singleton.h"
+#include "game/profile/UserData.h"
+#include "game/profile/UserDataServiceBase.h"
 
 namespace gb {
 
-/// The profile fields the match uses.
-struct UserData {
-    int Level = 1;
-    int TutorialStep = 0;
-    int WinMatch = 0;
-    int MatchStarted = 0;
-    std::string PlayerName = "Player";
-    std::string FishIdSelected;
-    std::vector<std::string> listFishUnlocked;
-};
-
-class UserDataService : public SingletonMonoDontDestroy<UserDataService> {
+class UserDataService : public UserDataServiceBase<UserDataService, gb::UserData> {
 public:
-    gb::UserData UserData;
-    /// Matches requested so far ("USER_PLAYED_COUNT").
-    int UserPlayedCount = 0;
-    /// Heroes already offered for a trial.
-    std::vector<std::string> FishOffered;
+    /// True while a match scene ("GamePlay") is loaded.
+    bool GamePlayIsPlaying() const override;
+    /// A new record with its defaults and the catalogue's first hero, glove and map.
+    void CreateNewUserData() override;
 
-    void AddFishOffer(const std::string& fishId) {
-        if (std::find(FishOffered.begin(), FishOffered.end(), fishId) == FishOffered.end())
-            FishOffered.push_back(fishId);
-    }
-    void UnlockFish(const std::string& id) {
-        auto& l = UserData.listFishUnlocked;
-        if (std::find(l.begin(), l.end(), id) == l.end()) l.push_back(id);
-        Save(true);
-    }
-    /// Heads collected in a match go to the progression target.
-    void AddFragmentToProgress(int numberofFragment) { fragmentsAdded += numberofFragment; }
-    /// Adjusts the skill level after a match; the stand-in only records the call.
-    void AddLevel(int level, bool isWin) { addLevelCalls.push_back({level, isWin}); }
-    void Save(bool force) { force ? ++forcedSaves : ++saves; }
-    /// Rush-speed ratio of the profile.
-    float GetRushRation() const { return rushRation; }
+    /// Matches requested so far; read from "USER_PLAYED_COUNT" (0 when absent) on
+    /// first use.
+    int UserPlayedCount();
+    /// Caches it, writes "USER_PLAYED_COUNT" and flushes the store.
+    void UserPlayedCount(int value);
 
-    int fragmentsAdded = 0;
-    struct AddLevelCall {
-        int level;
-        bool isWin;
-    };
-    std::vector<AddLevelCall> addLevelCalls;
-    int forcedSaves = 0, saves = 0;
-    float rushRation = 1;
+    /// Days since the first run, as a fraction. The first call of the first run records
+    /// today's UTC date under "DAY_USER_PLAYED" (flushed) and counts from that moment;
+    /// later runs count from midnight UTC of the stored date. A stored date that does
+    /// not parse is logged and counted as today (the stored text is left as it is).
+    /// Logs "====> DayUserPlayed:: " and the value.
+    double DayUserPlayed();
+
+    /// Heroes already offered for a trial, from "FISH_OFFERED" (ids joined by ":";
+    /// empty parts are dropped) on first use.
+    const std::vector<std::string>& FishOffered();
+    /// Adds a hero to the offered list unless it is empty or there, then writes the
+    /// whole list under "FISH_OFFERED" and flushes.
+    void AddFishOffer(const std::string& fishId);
+
+    /// After a match outside the tutorial. A good match (isWin) raises Level by
+    /// `level`; a weak one counts in LoseMatch, and every second weak match (not reset
+    /// by good ones) lowers Level by `level` unless it is already below 1. Marks the
+    /// record dirty and saves it without force.
+    void AddLevel(int level, bool isWin);
+
+    /// min(GamePlayMinScaleSpeed + GamePlayStepScaleSpeed × Level, GamePlayMaxScaleSpeed)
+    /// of the remote configuration.
+    float GetScaleSpeed() const;
+    /// The gameplay record's SpeedRatio × GetScaleSpeed().
+    float GetSpeedRation() const;
+    /// The gameplay record's RushRatio × GetScaleSpeed(): the factor of a fish's rush speed.
+    float GetRushRation() const;
+
+    /// Sets PlayerName when a record exists; does not save.
+    void SetUserName(const std::string& name);
+    /// Unlock lists: each id once, only ever added to. UnlockFish and the PassProgress
+    /// operations save with force when they add; UnlockBlade and UnlockMap do not save.
+    void UnlockFish(const std::string& id);
+    void UnlockBlade(const std::string& id);
+    void UnlockMap(const std::string& id);
+    void PassProgressFish(const std::string& id);
+    void PassProgressBlade(const std::string& id);
+    void PassProgressMap(const std::string& id);
+    bool IsFishUnlocked(const std::string& id) const;
+    bool IsBladeUnlocked(const std::string& id) const;
+    bool IsMapUnlocked(const std::string& id) const;
+    bool IsFishPassProgresison(const std::string& id) const;
+    bool IsBladePassProgression(const std::string& id) const;
+    bool IsMapPassProgression(const std::string& id) const;
+
+    /// Adds collected fragments (heads) to the progression target, kept within
+    /// 0..TargetFragmentProgression (a negative number lowers the count); remembers the
+    /// count before in LastFragmentProgression; tells the progression manager
+    /// (onRefreshProgressStatus with false: record a completed target, do not move on);
+    /// saves without force.
+    void AddFragmentToProgress(int numberofFragment);
+    /// CurrentFragmentProgression ≥ TargetFragmentProgression.
+    bool IsCompleteProgress() const;
+    /// Whether the catalogue holds items the progression track has not given yet: a
+    /// Progression glove or hero, or a Default-event map unlocked by progression, whose
+    /// id is not in its pass-progression list. Logs "Found New Fish" / "Found New Map"
+    /// (error level) for each such hero and map.
+    bool CheckNewData() const;
+    /// MapIdSelected when set, else the catalogue's first map ("" without one).
+    std::string GetMapIdSelected() const;
+
+    /// Browsing positions of the hero and glove lists of the selection screen; not stored.
+    static inline int fishAssetIndex = 0;
+    static inline int bladeAssetIndex = 0;
+
+    /// Set by the progression manager: asked to refresh its status after fragments were
+    /// added (the flag: move on to the next target). Empty: nobody to tell.
+    std::function<void(bool moveOn)> onRefreshProgressStatus;
+    /// The current UTC time (tests set a fixed clock).
+    std::function<std::chrono::system_clock::time_point()> utcNow = [] { return std::chrono::system_clock::now(); };
+
+protected:
+    void OnRecordLoaded() override;
+
+private:
+    int userPlayedCount = -1;
+    std::optional<std::chrono::system_clock::time_point> dateUserLogined;
+    std::optional<std::vector<std::string>> fishOffered;
 };
+
+/// The short date form of DAY_USER_PLAYED: "YYYY-MM-DD" of the UTC day of `t`.
+std::string ShortDateText(std::chrono::system_clock::time_point t);
+/// Midnight UTC of a "YYYY-MM-DD" text; none when it is no valid date.
+std::optional<std::chrono::system_clock::time_point> ParseShortDate(const std::string& text);
 
 }  // namespace gb

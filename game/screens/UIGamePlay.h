@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "game/fish/FishTypes.h"
 #include "game/match/input/FadingJoystick.h"
+#include "game/screens/GUIBase.h"
 
 namespace gb {
 
@@ -78,8 +79,9 @@ public:
     float alpha = 1;
 };
 
-/// Stand-in for the minimap: the last player position it was told.
-class UIMap : public eng::Cloneable<UIMap> {
+/// Stand-in for the minimap: the last player position it was told. It is the content
+/// of the minimap panel, adopted from the match scene (not built from a template).
+class UIMap : public eng::Cloneable<UIMap, GUIBase> {
 public:
     void UpdatePlayerLocaltion(const eng::Component& player) {
         lastPlayerPos = player.transform().Position();

@@ -18,7 +18,7 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options) 
 
     // A player past the scripted first matches and already coached, as the match
     // start leaves the records.
-    profile->UserPlayedCount = std::max(profile->UserPlayedCount, static_cast<int>(rc.sessionTutorial.FishId.size())) + 1;
+    profile->UserPlayedCount(std::max(profile->UserPlayedCount(), static_cast<int>(rc.sessionTutorial.FishId.size())) + 1);
     profile->UserData.TutorialStep = 3;
     profile->UserData.WinMatch = options.wins;
     SessionData& session = service->CurrentSession;
@@ -29,7 +29,7 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options) 
     session.MapId = !options.mapId.empty() ? options.mapId
                     : catalogue.MapDatas.empty() ? std::string() : catalogue.MapDatas.front().Id;
     service->GameplayMode = GameMode::Offline;
-    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount);
+    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount());
     configs->BotNameConfig.RandomNewBotName(options.countryCode);
 
     GamePlaySceneOptions sceneOptions;

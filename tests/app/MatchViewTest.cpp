@@ -35,7 +35,7 @@ protected:
         options.enableTimeCoolDown = true;  // a timed match: an empty field does not end it
         // A player past the scripted first matches: the ordinary start, camera following.
         PrepareMatchServices(engine);
-        UserDataService::Instance()->UserPlayedCount = 10;
+        UserDataService::Instance()->UserPlayedCount(10);
         UserDataService::Instance()->UserData.TutorialStep = 3;
         GameService::Instance()->RemoteConfig.AB_Offer = false;  // no hero trial before the start
         scene = BuildGamePlayScene(engine, options);

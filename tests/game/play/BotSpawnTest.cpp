@@ -235,7 +235,7 @@ class BotLevelPick : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(BotLevelPick, TheRecordIsDrawnFromAWindowBelowTheUpperBound) {
     const LevelCase c = GetParam();
     SpawnWorld w({1}, -1, false);
-    w.profile->UserPlayedCount = c.played;
+    w.profile->UserPlayedCount(c.played);
     w.profile->UserData.Level = c.playerLevel;
     w.bots->playerKillCount = c.kills;
     const auto& levels = w.configs->BotLevelConfig.BotLevels;

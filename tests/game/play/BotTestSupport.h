@@ -149,7 +149,7 @@ struct SpawnWorld {
         service = gb::GameService::Instance();
         configs = gb::GameConfigManager::Instance();
         profile = gb::UserDataService::Instance();
-        profile->UserPlayedCount = 5;  // the scripted first matches are over
+        profile->UserPlayedCount(5);  // the scripted first matches are over
 
         auto& rc = service->RemoteConfig;
         rc.aiProfiles = gb::AIProfiles{{CalmProfile()}};

@@ -44,9 +44,10 @@ protected:
         gb::SetGameStore(eng::MakeMemoryStore());
         eng::Rng().Seed(1234);
         gb::PrepareMatchServices(engine);
-        profile().UserPlayedCount = 5;  // the scripted first matches are over
+        profile().UserPlayedCount(5);  // the scripted first matches are over
         profile().UserData.MatchStarted = 5;
         profile().UserData.TutorialStep = 0;  // start at the arena's tutorial point
+        profile().UserData.DefaultProgressionInfo.TargetFragmentProgression = 100;  // heads are counted
         auto& rc = gb::GameService::Instance()->RemoteConfig;
         rc.AB_Offer = false;
         rc.energy_data->random_spawn_count = 0;  // no food: hit points stay as the hits leave them

@@ -142,7 +142,7 @@ TEST_F(MatchFlowTest, AnEarlyDeathGoesToTheEndScreenAndTheWorldSpeedComesBack) {
     EXPECT_TRUE(analytics().Has("battle_6_killed_byBOT"));
     EXPECT_TRUE(analytics().Has("battle_6_lose"));
     EXPECT_TRUE(analytics().Has("GameResult:lose"));
-    EXPECT_EQ(profile().fragmentsAdded, 0);
+    EXPECT_EQ(profile().UserData.DefaultProgressionInfo.CurrentFragmentProgression, 0);
     EXPECT_FALSE(gm().PlayerList.count(0));
     end->OnRetry();
     EXPECT_EQ(gb::GameService::Instance()->sceneRequests.back(), "Replay");
@@ -177,12 +177,12 @@ TEST_F(MatchFlowTest, TryOfferIsDueAtTheListedCountsAndEveryStepAfterTheLast) {
     rc.offerInfo = {{5, 9, 12, 15}, 4};
     std::vector<int> due;
     for (int played = 0; played <= 27; ++played) {
-        profile().UserPlayedCount = played;
+        profile().UserPlayedCount(played);
         if (gm().IsShowTry()) due.push_back(played);
     }
     EXPECT_EQ(due, (std::vector<int>{5, 9, 12, 15, 19, 23, 27}));
     rc.offerInfo.sessions.clear();
-    profile().UserPlayedCount = 5;
+    profile().UserPlayedCount(5);
     EXPECT_FALSE(gm().IsShowTry());
 }
 

@@ -42,7 +42,7 @@ TEST_F(MatchFixture, ScriptedMatchReportsItsEventsAndHudValues) {
     EXPECT_EQ(player().listHeadInOrder, (std::vector<std::string>{"Manta", "Manta"}));
     EXPECT_EQ(player().currentKillStreak, 2);
     EXPECT_TRUE(gm().MultiKillEffects[0]->activeSelf());
-    EXPECT_EQ(profile().fragmentsAdded, 2);
+    EXPECT_EQ(profile().UserData.DefaultProgressionInfo.CurrentFragmentProgression, 2);
     EXPECT_EQ(profile().UserData.WinMatch, 1);
     auto* end = gb::GUIManagerBase::Instance()->LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler);
     ASSERT_NE(end, nullptr);

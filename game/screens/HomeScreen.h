@@ -1,0 +1,55 @@
+// A plain home screen: the player's name, level and played count, a Play button and
+// a Quit button. It stands until the hero selection screen exists.
+//
+//   HomeScreen::Register(*gui);
+//   gui->ShowGUI(GUIName::GUI_HomeHandler, {HomeScreen::Data{name, level, played, onPlay, onQuit}});
+//
+// Reachable without a mouse: the focus starts on Play; Tab, the arrows, the d-pad or
+// the stick move it; Enter or the pad's A press it. The back key (Escape, the pad's
+// Back) asks to quit through OnQuit, as the Quit button does.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/UIElements.h"
+#include "game/screens/GUIBase.h"
+
+namespace gb {
+
+class GUIManagerBase;
+class GUIHandlerBase;
+
+class HomeScreen : public GUIBase {
+public:
+    struct Data {
+        std::string PlayerName;
+        int Level = 1;
+        int PlayedCount = 0;
+        std::function<void()> OnPlay;
+        std::function<void()> OnQuit;
+    };
+
+    eng::Ref<eng::Text> nameText;
+    eng::Ref<eng::Text> statsText;
+    eng::Ref<eng::Button> playButton;
+    eng::Ref<eng::Button> quitButton;
+    Data data;
+
+    /// Keeps the Data record, fills the texts, then shows.
+    bool Show(GUIParameters parameters) override;
+    void OnBackKeyAndroid() override;
+
+    /// "Level 3  ·  12 matches played" (singular for one match).
+    static std::string StatsLine(int level, int playedCount);
+
+    /// The panel's template (see GUIHandlerBase.h).
+    static eng::GameObject* Build(eng::GameObject& parent);
+    /// Registers the template and the handler's settings for GUI_HomeHandler.
+    static GUIHandlerBase* Register(GUIManagerBase& gui);
+
+private:
+    void Refresh();
+};
+
+}  // namespace gb

@@ -1,0 +1,39 @@
+// The Data records of panels whose screens are still to come. The match hands them
+// over when it opens those panels; a driver without a screen (the headless runs, the
+// tests) presses the panel's buttons by calling the record's callbacks, reached
+// through GUIManagerBase::LastData.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace gb {
+
+struct RevivePopup {
+    struct Data {
+        std::function<void()> OnSkip;
+        std::function<void()> OnRevive;
+    };
+};
+
+struct TryAndOffer {
+    enum class PopupType : int { Try = 0, Offer = 1 };
+    struct Data {
+        TryAndOffer::PopupType PopupType = TryAndOffer::PopupType::Try;
+        std::string FishId;
+        std::function<void()> OnClose;
+        std::function<void()> OnTry;
+        std::function<void()> OnUnlock;
+    };
+};
+
+struct EndGameV2 {
+    struct Data {
+        bool IsWin = false;
+        std::function<void()> OnHome;
+        std::function<void()> OnRetry;
+        std::function<void()> OnShop;
+    };
+};
+
+}  // namespace gb

@@ -1,0 +1,49 @@
+// The look shared by the game's panels: one palette and small builders for the
+// pieces every panel is made of (canvas, boxes, labels, buttons with a focus ring).
+//
+// Sizes are reference units of a 1920×1080 canvas that scales with the window (half
+// width, half height matching), so a panel keeps its proportions at any window size.
+// Text is DejaVu Sans, drawn by the backend.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIElements.h"
+
+namespace gb::panel {
+
+/// Deep-water blues with a coral accent.
+struct Palette {
+    static constexpr eng::Color Abyss{0.027f, 0.086f, 0.169f, 1};     // backdrop
+    static constexpr eng::Color Deep{0.047f, 0.157f, 0.282f, 1};      // cards, tracks
+    static constexpr eng::Color Reef{0.082f, 0.255f, 0.420f, 1};      // raised parts
+    static constexpr eng::Color Coral{1.0f, 0.478f, 0.349f, 1};       // main action
+    static constexpr eng::Color Lagoon{0.247f, 0.816f, 0.788f, 1};    // progress, focus
+    static constexpr eng::Color Foam{0.957f, 0.945f, 0.910f, 1};      // text
+    static constexpr eng::Color Mist{0.624f, 0.714f, 0.800f, 1};      // secondary text
+};
+
+/// A full-screen canvas object under `parent`, its own backdrop colour drawn on it.
+eng::GameObject* MakeCanvas(eng::GameObject& parent, const std::string& name, int sortingOrder,
+                            bool navigation, eng::Color backdrop = Palette::Abyss);
+
+/// A child with a rectangle: anchored at `anchor` (pivot too), `size` units, moved by `pos`.
+eng::GameObject* MakeBox(eng::GameObject& parent, const std::string& name, eng::Vec2 size,
+                         eng::Vec2 pos = {}, eng::Vec2 anchor = {0.5f, 0.5f});
+
+eng::Image* AddImage(eng::GameObject& o, eng::Color color, eng::UIShape shape = eng::UIShape::RoundedRect,
+                     float cornerRadius = 24);
+
+/// A label filling its own box.
+eng::Text* MakeLabel(eng::GameObject& parent, const std::string& name, const std::string& text, float fontSize,
+                     eng::Color color, eng::Vec2 size, eng::Vec2 pos = {}, eng::Vec2 anchor = {0.5f, 0.5f},
+                     eng::TextAlign align = {});
+
+/// A rounded button with a centred label and a ring that shows while it has the focus.
+eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const std::string& label,
+                        eng::Vec2 size, eng::Vec2 pos, eng::Vec2 anchor, eng::Color fill, eng::Color text,
+                        float fontSize);
+
+}  // namespace gb::panel

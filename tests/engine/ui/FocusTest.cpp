@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "UITestSupport.h"
+
+namespace {
+
+using eng::Key;
+using eng::PadButton;
+using eng::Vec2;
+
+// A 3-control menu laid out as
+//      [top]
+//   [left] [right]
+class FocusTest : public uitest::UIFixture {
+protected:
+    void SetUp() override {
+        ui = &eng::UISystem::Of(engine);
+        menu = MakeCanvas(10);
+        menu->GetComponent<eng::UICanvas>()->navigation = true;
+        top = Counted(MakeButton(menu, {300, 100}, {0, 200}));
+        left = Counted(MakeButton(menu, {300, 100}, {-250, -100}));
+        right = Counted(MakeButton(menu, {300, 100}, {250, -100}));
+    }
+    eng::Button* Counted(eng::Button* b) {
+        b->onClick.Connect([this, b] { clicks.push_back(b); });
+        return b;
+    }
+    void Key(eng::Key k) {
+        engine.input().SetKey(k, true);
+        Frame();
+        engine.input().SetKey(k, false);
+        Frame();
+    }
+    void Tap(Vec2 at) {
+        Press(at, eng::PointerPhase::Down);
+        Press(at, eng::PointerPhase::Up);
+        Frame();
+    }
+    void Pad(PadButton b) {
+        engine.input().SetPadButton(b, true);
+        Frame();
+        engine.input().SetPadButton(b, false);
+        Frame();
+    }
+    eng::UISystem* ui = nullptr;
+    eng::GameObject* menu = nullptr;
+    eng::Button *top = nullptr, *left = nullptr, *right = nullptr;
+    std::vector<eng::Button*> clicks;
+};
+
+TEST_F(FocusTest, TheFocusArrivesOnTheFirstControlAndTabWalksInReadingOrder) {
+    Frame();
+    EXPECT_EQ(ui->Focused(), top);
+    EXPECT_TRUE(top->HasFocus());
+    Key(Key::Tab);
+    EXPECT_EQ(ui->Focused(), left);
+    Key(Key::Tab);
+    EXPECT_EQ(ui->Focused(), right);
+    Key(Key::Tab);
+    EXPECT_EQ(ui->Focused(), top);  // wraps
+    ui->FocusNext(true);
+    EXPECT_EQ(ui->Focused(), right);
+    EXPECT_FALSE(top->HasFocus());
+}
+
+TEST_F(FocusTest, ArrowsDpadAndStickMoveToTheNearestControlThatWay) {
+    menu->GetComponent<eng::UICanvas>()->firstSelected = right;
+    Frame();
+    EXPECT_EQ(ui->Focused(), right);
+    Key(Key::Left);
+    EXPECT_EQ(ui->Focused(), left);
+    Key(Key::Left);  // nothing further left: stays
+    EXPECT_EQ(ui->Focused(), left);
+    Pad(PadButton::DpadUp);
+    EXPECT_EQ(ui->Focused(), top);
+    // The stick moves once per push past half way, not every frame it is held.
+    engine.input().SetPadStick({0, -0.9f});
+    Frame();
+    Frame();
+    EXPECT_TRUE(ui->Focused() == left || ui->Focused() == right);
+    eng::Selectable* after = ui->Focused();
+    Frame();
+    EXPECT_EQ(ui->Focused(), after);
+}
+
+TEST_F(FocusTest, EnterAndThePadsSouthButtonPressTheFocusedControlOnly) {
+    Frame();
+    Key(Key::Enter);
+    Key(Key::Tab);
+    Pad(PadButton::South);
+    EXPECT_EQ(clicks, (std::vector<eng::Button*>{top, left}));
+    left->interactable = false;
+    EXPECT_FALSE(ui->SubmitFocused());
+    Frame();
+    EXPECT_NE(ui->Focused(), left);  // an idle control loses the focus
+}
+
+TEST_F(FocusTest, OnlyTheTopNavigableCanvasHoldsTheFocusAndAFocusRingFollowsIt) {
+    auto* ring = MakeBox(top->gameObject(), {320, 120})->AddComponent<eng::Image>();
+    top->focusGraphic = ring;
+    Frame();
+    ui->BuildDrawList({1280, 720});
+    EXPECT_TRUE(ring->enabled());
+
+    // A HUD above without navigation does not take the focus (its arrows steer).
+    auto* hud = MakeCanvas(50);
+    auto* strike = MakeButton(hud, {100, 100}, {500, 0});
+    Frame();
+    EXPECT_EQ(ui->Focused(), top);
+    EXPECT_FALSE(strike->HasFocus());
+
+    // A navigable popup above takes it; closing it gives it back to the menu.
+    auto* popup = MakeCanvas(20);
+    popup->GetComponent<eng::UICanvas>()->navigation = true;
+    auto* ok = MakeButton(popup, {200, 100});
+    Frame();
+    EXPECT_EQ(ui->Focused(), ok);
+    ui->BuildDrawList({1280, 720});
+    EXPECT_FALSE(ring->enabled());
+    popup->SetActive(false);
+    Frame();
+    EXPECT_EQ(ui->Focused(), top);
+
+    menu->SetActive(false);
+    Frame();
+    EXPECT_EQ(ui->Focused(), nullptr);
+    Key(Key::Enter);
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(FocusTest, AFocusedSliderTakesLeftAndRightAndAClickMovesTheFocus) {
+    eng::GameObject* o = MakeBox(menu, {400, 40}, {0, -300});
+    o->AddComponent<eng::Image>();
+    auto* slider = o->AddComponent<eng::Slider>();
+    slider->SetRange(0, 1);
+    Frame();
+    Tap(slider->ScreenRect().Center());
+    EXPECT_EQ(ui->Focused(), slider);
+    float v = slider->Value();
+    Key(Key::Right);
+    EXPECT_NEAR(slider->Value(), v + 0.1f, 1e-5);
+    EXPECT_EQ(ui->Focused(), slider);
+    Key(Key::Up);  // not the slider's: the focus moves
+    EXPECT_NE(ui->Focused(), slider);
+}
+
+}  // namespace
