@@ -48,10 +48,12 @@ sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer box2d sqlite3)
 recipe=1
 
 source_version() {  # the version apt-get source would fetch
-    apt-get source --print-uris -qq "$1" | grep -o "'[^']*\.dsc'" | head -1 | sed "s/.*_\(.*\)\.dsc'/\1/"
+    # (awk reads all its input: an early exit would break the pipe under pipefail)
+    apt-get source --print-uris -qq "$1" | awk -F"'" '$2 ~ /\.dsc$/ && !v { v = $2 } END { print v }' |
+        sed "s/.*_\(.*\)\.dsc$/\1/; s/%2[bB]/+/g"
 }
 
-emsdk="$(emcc --version | head -1 | grep -o '[0-9][0-9.]*' | head -1)"
+emsdk="$(emcc --version | awk 'NR == 1 { match($0, /[0-9]+\.[0-9]+\.[0-9]+/); v = substr($0, RSTART, RLENGTH) } END { print v }')"
 versions="recipe $recipe
 emscripten $emsdk"
 for s in "${sources[@]}"; do
@@ -76,7 +78,7 @@ mkdir -p "$dir/src" "$dir/build" "$prefix/include"
 echo "$versions" >"$dir/versions.txt"
 log="$dir/build.log"
 
-srcdir() { find "$dir/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
+srcdir() { find "$dir/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" -print -quit; }
 
 (cd "$dir/src" && for s in "${sources[@]}"; do apt-get source -qq "$s" >>"$log" 2>&1; done) || {
     echo "apt-get source failed; see $log" >&2; exit 1; }

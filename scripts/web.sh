@@ -15,6 +15,7 @@ cd "$(dirname "$0")/.."
 prefix="$(./scripts/web-deps.sh | tail -1)"
 export NODE_PATH=/usr/share/nodejs  # Debian's emscripten runs node scripts that need it
 if ! grep -qxF "GB_WEB_PREFIX:PATH=$prefix" build/web/CMakeCache.txt 2>/dev/null; then
+    rm -rf build/web  # found paths of other libraries stay in a cache: start afresh
     emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGB_WEB_PREFIX="$prefix" >/dev/null
 fi
 cmake --build build/web -j"${GB_WEB_JOBS:-4}"

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
 #include "game/match/PlayerController.h"
+#include "game/profile/UserDataService.h"
 #include "engine/core/Random.h"
 #include "game/core/Constants.h"
 #include "engine/kv/KeyValueStore.h"
@@ -81,8 +82,8 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
             }
         }
     });
-    // What a driver outside (the browser page's test) reads back: the match state and
-    // the player's fish.
+    // What a driver outside (the browser page's test) reads back: the match state, the
+    // player's fish and the profile's played count.
     eng::SetProbe("match", [] {
         nlohmann::json j;
         auto* gpm = GamePlayManager::Instance;
@@ -92,6 +93,10 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
             j["player"] = {{"x", p.x}, {"z", p.z}, {"lastStrikeTime", gpm->Player->lastStrikeTime}};
         }
         return j.dump();
+    });
+    eng::SetProbe("profile", [] {
+        auto* profile = UserDataService::IsInstanceValid() ? UserDataService::Instance() : nullptr;
+        return nlohmann::json{{"playedCount", profile ? profile->UserPlayedCount() : -1}}.dump();
     });
     auto startMatch = [&] { engine.LoadScene(SceneName::GamePlay); };
     startMatch();

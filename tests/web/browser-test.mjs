@@ -33,9 +33,9 @@ mkdirSync(out, { recursive: true });
 const consoleLog = join(out, "console.log");
 writeFileSync(consoleLog, "");
 
-// Once the profile feature has landed (a "profile" probe with {"playedCount": N}),
-// set this to true: the reload check then also asserts that the played count grew.
-const PROFILE_CHECKS = false;
+// The reload check also asserts that the profile's played count grew (the "profile"
+// probe, {"playedCount": N}); false skips that part, saying so.
+const PROFILE_CHECKS = true;
 
 // The phone the checks run on: a landscape phone of 844x390 CSS pixels at 3x.
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
@@ -198,7 +198,10 @@ async function main() {
     if (canvas.cssW !== PHONE.width || canvas.cssH !== PHONE.height) fail(`canvas is ${canvas.cssW}x${canvas.cssH} CSS px`);
     if (canvas.w !== PHONE.width * 3 || canvas.h !== PHONE.height * 3) fail(`canvas has ${canvas.w}x${canvas.h} pixels, not 3x`);
     pass(`the canvas fills the screen at the device pixel ratio (${canvas.w}x${canvas.h} pixels)`);
-    // BOOT CHECK (enable with the boot sequence): the first screen is the home panel.
+    // BOOT CHECK, for when `play` starts with the boot sequence: the first screen is
+    // then the loading panel followed by home, and the match starts from home's play
+    // button; load() must wait for the home panel (a "screen" probe naming the open
+    // panel) and a tap on its play button must come before the match checks below.
 
     await page.waitFor("the match to start", async () => (await page.probe("match")).state === GAME_STATE_PLAYING, 30000);
     const distance = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
@@ -249,26 +252,22 @@ async function main() {
     writeFileSync(join(out, "screenshot-844x390@3.png"), Buffer.from(shot.data, "base64"));
     pass("screenshot written");
 
-    // 5. The data folder (settings, the store) lives on in the browser's storage.
-    const stamp = async () => page.eval(`(() => { try { return FS.stat("/data/gillblade/profile.db").mtime.getTime(); }
-        catch (e) { return null; } })()`);
+    // 5. The profile lives on in the browser's storage: after a flush (what a hidden
+    // tab does) and a reload, the played count has grown by the new match.
     const playedBefore = PROFILE_CHECKS ? (await page.probe("profile")).playedCount : null;
     await page.eval(`Module.ccall("gb_web_flush", null, [], [])`);
     await page.waitFor("the store to reach IndexedDB", async () => page.eval(`(Module.gbSyncs || 0) > 0 && !Module.gbSyncing`), 10000);
-    const savedAt = await stamp();
-    if (!savedAt) fail("no store file in the data folder");
-    const reloadedAt = Date.now();
     const second = await page.load(`${base}?args=${encodeURIComponent("play --seed 2")}`);
     results.reloadFirstScreenMs = second.firstScreenMs;
-    const restoredAt = await stamp();
-    if (restoredAt !== savedAt) fail(`after a reload the store file is ${restoredAt ? "a new one" : "gone"}`);
-    pass(`the store survives a reload (file of ${new Date(savedAt).toISOString()}, page reloaded ${new Date(reloadedAt).toISOString()})`);
+    const stored = await page.eval(`(() => { try { return FS.stat("/data/gillblade/profile.db").size; } catch (e) { return 0; } })()`);
+    if (!stored) fail("no store file in the data folder after a reload");
     if (PROFILE_CHECKS) {
       const playedAfter = (await page.probe("profile")).playedCount;
-      if (!(playedAfter > playedBefore)) fail(`played count ${playedBefore} -> ${playedAfter} after a reload`);
+      results.playedCount = { before: playedBefore, after: playedAfter };
+      if (!(playedBefore > 0 && playedAfter > playedBefore)) fail(`played count ${playedBefore} -> ${playedAfter} after a reload`);
       pass(`the profile's played count grew over a reload (${playedBefore} -> ${playedAfter})`);
     } else {
-      console.log("note: the played-count check waits for the profile feature (PROFILE_CHECKS in this file)");
+      console.log("note: the played-count check is off (PROFILE_CHECKS in this file)");
     }
 
     // 6. The back gesture (the browser's back) is the game's back key, which today
