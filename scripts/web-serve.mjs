@@ -14,7 +14,8 @@ const types = {
   ".json": "application/json",
 };
 
-export function serve(dir, port = 0) {
+// `extra` maps a path to {type, body}: documents a test serves next to the files.
+export function serve(dir, port = 0, extra = {}) {
   const root = resolve(dir);
   const server = createServer((req, res) => {
     let path;
@@ -22,6 +23,10 @@ export function serve(dir, port = 0) {
       path = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
     } catch {
       res.writeHead(400).end();
+      return;
+    }
+    if (Object.hasOwn(extra, path)) {
+      res.writeHead(200, { "Content-Type": extra[path].type, "Cache-Control": "no-cache" }).end(extra[path].body);
       return;
     }
     if (path.endsWith("/")) path += "index.html";

@@ -2,6 +2,17 @@
 // engine/sdl/FrameLoop.h), the flush when the page is hidden or left, and the probes
 // the page may read (engine/core/Probe.h).
 //
+// The browser build has no threads, on purpose. Threads in a page need
+// SharedArrayBuffer, which browsers only give to cross-origin-isolated pages in a
+// secure context: the server must send COOP/COEP headers and the page must come over
+// HTTPS (or from localhost). A phone opening the game from a plain static host or a
+// LAN address would get nothing. So everything runs on the page's main thread, and
+// work that would wait elsewhere is asynchronous instead: HTTP is the browser's fetch
+// with a completion callback (engine/web/HttpClient.cpp, eng::HttpPerformAsync), the
+// store's write-back to IndexedDB is FS.syncfs with a callback
+// (engine/web/DeviceStore.cpp), and the game's stepwise routines already wait by
+// frames. Nothing in the game's logic needs a thread of its own.
+//
 // A page must not block: the browser calls us once per displayed frame
 // (requestAnimationFrame) and paces the frames itself. To keep the desktop contract
 // that Run's caller's locals outlive the loop, RunFrameLoop saves the stack pointer

@@ -1,7 +1,9 @@
 // Drives the browser build in headless Chromium over its remote-debugging protocol and
 // checks that a phone can play it: the page boots to its first screen, a touch drag in
 // the left half moves the player's fish, a tap on the strike button strikes (with the
-// drag finger still down: two fingers at once), and the data folder survives a reload.
+// drag finger still down: two fingers at once), the profile survives a reload, the
+// remote configuration comes through the browser's fetch, and the back gesture is the
+// game's back key.
 // State is read back from the program (its "match" probe, engine/core/Probe.h), not
 // guessed from pixels.
 //
@@ -11,7 +13,7 @@
 // Writes DIR/screenshot-844x390@3.png, DIR/console.log and DIR/results.json; prints
 // one line per check and exits non-zero on the first failure.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync, mkdirSync, appendFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync, mkdirSync, appendFileSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { serve } from "../../scripts/web-serve.mjs";
@@ -162,7 +164,10 @@ class Page {
 }
 
 async function main() {
-  const server = await serve(dir);
+  // The remote configuration document the fetch check points the game at.
+  const remotePath = "/test/remoteconfig.json";
+  const server = await serve(dir, 0, { [remotePath]: { type: "application/json",
+                                                        body: JSON.stringify({ gbWebTestParameter: 1 }) } });
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
   const profileDir = mkdtempSync(join(tmpdir(), "gillblade-chromium-"));
   const { child, endpoint } = startChromium(profileDir);
@@ -270,7 +275,23 @@ async function main() {
       console.log("note: the played-count check is off (PROFILE_CHECKS in this file)");
     }
 
-    // 6. The back gesture (the browser's back) is the game's back key, which today
+    // 6. HTTP through the browser's fetch: with a remote configuration URL in the
+    // settings (written into the page's data folder), the next start fetches it.
+    const remoteUrl = `http://127.0.0.1:${server.address().port}${remotePath}`;
+    await page.eval(`new Promise((done, failed) => {
+        const path = "/data/gillblade/settings.json";
+        const settings = JSON.parse(FS.readFile(path, { encoding: "utf8" }));
+        settings.remoteConfigUrl = ${JSON.stringify(remoteUrl)};
+        FS.writeFile(path, JSON.stringify(settings, null, 2));
+        FS.syncfs(false, (err) => err ? failed(err) : done(true)); })`);
+    const logged = () => readFileSync(consoleLog, "utf8");
+    const beforeFetch = logged().length;
+    await page.load(`${base}?args=${encodeURIComponent("play --seed 3")}`);
+    const fetchedLine = `Remote config: fetched 1 parameters from http://127.0.0.1:${server.address().port}`;
+    await page.waitFor("the remote configuration fetch", async () => logged().slice(beforeFetch).includes(fetchedLine), 15000);
+    pass("the remote configuration is fetched through the browser's fetch");
+
+    // 7. The back gesture (the browser's back) is the game's back key, which today
     // quits a match; the page then says the game has ended.
     const history = await page.send("Page.getNavigationHistory");
     await page.send("Page.navigateToHistoryEntry", { entryId: history.entries[history.currentIndex - 1].id });
@@ -278,7 +299,7 @@ async function main() {
       page.eval(`getComputedStyle(document.getElementById("ended")).display === "flex"`), 5000);
     pass("the back gesture reaches the game as its back key (the match quits, the page stays)");
 
-    // 7. Frame times of a 60 s autoplay (measurement only).
+    // 8. Frame times of a 60 s autoplay (measurement only).
     if (measure) {
       await page.load(`${base}?args=${encodeURIComponent("play --autoplay --seed 3")}`);
       const times = await page.eval(`new Promise((done) => {
