@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #if __has_include(<coroutine>)
@@ -35,20 +36,40 @@ using std::experimental::suspend_never;
 
 namespace eng {
 
+/// The fallback of ShortestFloatText: printf's %g at the smallest precision that
+/// reads back to `f` (9 significant digits always do), giving the same number as
+/// to_chars. One case needs care: where to_chars writes a large float in plain
+/// notation because that is no longer than the scientific one ("90282311680", not
+/// "9.028231e+10"), it writes the float's exact digits, which differ from the rounded
+/// ones. Public so it can be checked against to_chars where both exist.
+inline std::string ShortestFloatTextByPrintf(float f) {
+    char buf[64];
+    int precision = 1;
+    for (; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    const char* e = std::strchr(buf, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    // Scientific length: the digits, a point when there are several, "e+NN".
+    const int scientific = precision + (precision > 1 ? 1 : 0) + 4;
+    if (exponent >= precision && exponent + 1 <= scientific) {
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(f));
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(f));
+    return buf;
+}
+
 /// The shortest decimal text that reads back to exactly `f` ("0.7" for 0.7f, not
 /// "0.699999988").
 inline std::string ShortestFloatText(float f) {
-    char buf[48];
 #if defined(__cpp_lib_to_chars)
+    char buf[48];
     auto result = std::to_chars(buf, buf + sizeof buf, f);
     if (result.ec == std::errc{}) return std::string(buf, result.ptr);
 #endif
-    // 9 significant digits always read back to the same float.
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(f));
-        if (std::strtof(buf, nullptr) == f) break;
-    }
-    return buf;
+    return ShortestFloatTextByPrintf(f);
 }
 
 }  // namespace eng
