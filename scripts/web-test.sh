@@ -58,5 +58,5 @@ done
 echo "ok: the simulator in node matches the native one byte for byte (5 maps, seed 1, 5 matches each; $(( $(date +%s) - t )) s)"
 
 t=$(date +%s)
-node --experimental-websocket tests/web/browser-test.mjs --dir build/web/app --out "$out" "${measure[@]}"
+node tests/web/browser-test.mjs --dir build/web/app --out "$out" "${measure[@]}"
 echo "browser checks: $(( $(date +%s) - t )) s; total $(( $(date +%s) - start )) s"

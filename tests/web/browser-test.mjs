@@ -7,7 +7,7 @@
 // State is read back from the program (its "match" probe, engine/core/Probe.h), not
 // guessed from pixels.
 //
-//   node --experimental-websocket browser-test.mjs --dir build/web/app --out DIR
+//   node browser-test.mjs --dir build/web/app --out DIR
 //        [--measure]   also a 60 s autoplay with frame times (not part of the CI run)
 //
 // Writes DIR/screenshot-844x390@3.png, DIR/console.log and DIR/results.json; prints
@@ -17,6 +17,7 @@ import { mkdtempSync, rmSync, writeFileSync, mkdirSync, appendFileSync, readFile
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { serve } from "../../scripts/web-serve.mjs";
+import { MiniWebSocket } from "./websocket.mjs";
 
 const argv = process.argv.slice(2);
 const opt = (name, fallback) => {
@@ -56,8 +57,11 @@ function pass(message) {
 
 // --- a minimal client of the remote-debugging protocol --------------------------------
 class Cdp {
-  constructor(url) {
-    this.ws = new WebSocket(url);
+  static async connect(url) {
+    return new Cdp(await MiniWebSocket.connect(url));
+  }
+  constructor(ws) {
+    this.ws = ws;
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = [];
@@ -72,10 +76,6 @@ class Cdp {
         for (const l of this.listeners) l(msg);
       }
     };
-    this.opened = new Promise((ok, ko) => {
-      this.ws.onopen = ok;
-      this.ws.onerror = () => ko(new Error("cannot connect to " + url));
-    });
   }
   send(method, params = {}, sessionId = undefined) {
     const id = this.nextId++;
@@ -96,7 +96,7 @@ function startChromium(profileDir) {
   const flags = ["--headless", "--enable-unsafe-swiftshader", "--disable-gpu",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--no-first-run", "--no-default-browser-check", "--mute-audio",
-    "--autoplay-policy=user-gesture-required", `--user-data-dir=${profileDir}`,
+    "--autoplay-policy=document-user-activation-required", `--user-data-dir=${profileDir}`,
     "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", "about:blank"];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
@@ -173,8 +173,7 @@ async function main() {
   const { child, endpoint } = startChromium(profileDir);
   let cdp;
   try {
-    cdp = new Cdp(await endpoint);
-    await cdp.opened;
+    cdp = await Cdp.connect(await endpoint);
     const { targetId } = await cdp.send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await cdp.send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(cdp, sessionId);
@@ -212,6 +211,8 @@ async function main() {
     const distance = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
 
     // 2. A drag in the left half steers the fish; compared with the same time without.
+    const audioState = () => page.eval(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"`);
+    results.audioBeforeTouch = await audioState();
     const still0 = (await page.probe("match")).player;
     await sleep(1200);
     const still1 = (await page.probe("match")).player;
@@ -252,10 +253,24 @@ async function main() {
     pass(`a tap on the strike button strikes (strike at ${struck.lastStrikeTime.toFixed(2)} s) while the other finger steers`);
     await page.touch("touchEnd", [[jx + 80, jy, finger]]);
 
+    // Sound starts with the first touch (browsers keep it suspended until a gesture).
+    await page.waitFor("the sound to start after a touch", async () => (await audioState()) === "running", 3000);
+    pass(`sound runs after the first touch (${results.audioBeforeTouch} before it)`);
+
     // 4. The screenshot of a match on the phone.
     const shot = await page.send("Page.captureScreenshot", { format: "png" });
     writeFileSync(join(out, "screenshot-844x390@3.png"), Buffer.from(shot.data, "base64"));
     pass("screenshot written");
+
+    // Held upright, the page asks for landscape; the canvas follows the new shape.
+    await page.send("Emulation.setDeviceMetricsOverride", { ...PHONE, width: PHONE.height, height: PHONE.width,
+                                                            screenOrientation: { type: "portraitPrimary", angle: 0 } });
+    await page.waitFor("the portrait layout", async () => page.eval(`getComputedStyle(document.getElementById("turn")).display === "flex"
+        && document.getElementById("canvas").width === ${PHONE.height * 3}`), 5000);
+    await page.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await page.waitFor("the landscape layout", async () => page.eval(`getComputedStyle(document.getElementById("turn")).display === "none"
+        && document.getElementById("canvas").width === ${PHONE.width * 3}`), 5000);
+    pass("turned upright the page asks for landscape, and the canvas follows each rotation");
 
     // 5. The profile lives on in the browser's storage: after a flush (what a hidden
     // tab does) and a reload, the played count has grown by the new match.
