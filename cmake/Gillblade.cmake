@@ -16,13 +16,18 @@ function(gb_warnings target)
   endif()
 endfunction()
 
-# gb_module(NAME <target> DIRS <folder>... [EXCLUDE <file>...] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# gb_module(NAME <target> DIRS <folder>... [FLAT] [EXCLUDE <file>...] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# FLAT: only the folder's own files; its subfolders are modules of their own.
 # EXCLUDE names files (relative to the source root) another backend replaces.
 function(gb_module)
-  cmake_parse_arguments(M "" "NAME" "DIRS;EXCLUDE;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "FLAT" "NAME" "DIRS;EXCLUDE;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   set(srcs)
   foreach(d IN LISTS M_DIRS)
-    file(GLOB_RECURSE more CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${d}/*.cpp")
+    if(M_FLAT)
+      file(GLOB more CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${d}/*.cpp")
+    else()
+      file(GLOB_RECURSE more CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${d}/*.cpp")
+    endif()
     list(APPEND srcs ${more})
   endforeach()
   foreach(f IN LISTS M_EXCLUDE)
@@ -53,7 +58,7 @@ function(gb_test)
   target_compile_definitions(${T_NAME} PRIVATE GB_CONTENT_DIR="${GB_CONTENT_DIR}"
                                                GB_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gb_warnings(${T_NAME})
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 

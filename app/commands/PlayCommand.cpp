@@ -1,32 +1,33 @@
 #include "app/commands/PlayCommand.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "app/commands/GameSetup.h"
 #include <nlohmann/json.hpp>
 
+#include "app/commands/GameSetup.h"
+#include "app/commands/PanelOverlays.h"
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
 #include "game/match/PlayerController.h"
 #include "game/profile/UserDataService.h"
+#include "game/screens/HomeScreen.h"
+#include "game/screens/framework/GUIManagerBase.h"
 #include "engine/core/Random.h"
-#include "game/core/Constants.h"
-#include "engine/kv/KeyValueStore.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
 #include "game/audio/AudioController.h"
 #include "game/audio/GameSounds.h"
+#include "game/boot/GameService.h"
 #include "game/bots/Autopilot.h"
+#include "game/core/Constants.h"
 #include "game/profile/PrefsHelper.h"
 #include "game/match/camera/CameraController.h"
-#include "game/match/GamePlayManager.h"
-#include "game/session/MatchSimulator.h"
-#include "game/session/MatchStart.h"
 #include "game/match/view/MatchView.h"
-#include "game/screens/GUIManagerBase.h"
-#include "game/boot/GameService.h"
+#include "game/session/GameScenes.h"
+#include "game/session/MatchSimulator.h"
 
 namespace gb::app {
 namespace {
@@ -39,13 +40,38 @@ bool HasDisplay() {
     return (x && *x) || (w && *w) || (driver && *driver);
 }
 
-/// What the window shows over the match once it is decided, and the keys it answers.
-void DrawOverlay(eng::Canvas2D& c, const char* title, const char* hint) {
-    eng::Vec2 s = c.Size();
-    float unit = s.y / 1080.0f;
-    c.FillRect({0, 0, s.x, s.y}, {0, 0, 0, 0.45f});
-    c.DrawText(title, {0, s.y * 0.35f, s.x, 120 * unit}, 110 * unit, {1, 0.9f, 0.5f, 1});
-    c.DrawText(hint, {0, s.y * 0.35f + 140 * unit, s.x, 60 * unit}, 40 * unit, {1, 1, 1, 1});
+/// The game's scenes for this run: the backends, the command line's developer match
+/// (any of --map/--hero/--glove skips the home panel and plays that match), and the
+/// autopilot in every match with --autoplay.
+GameScenesOptions SceneOptions(const PlayOptions& opts, const GameSettings& settings, const DataDir& dirs,
+                               GameBackends& backends) {
+    GameScenesOptions o = WireGame(settings, dirs, backends);
+    const SimulationOptions& m = opts.match;
+    if (!m.mapId.empty() || !m.heroId.empty() || !m.gloveId.empty())
+        o.developerMatch = SessionData{"", m.heroId, m.gloveId, m.mapId};
+    if (opts.autoplay) {
+        o.onMatchBuilt = [](eng::Engine& e, GamePlayScene&) {
+            auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
+            if (const auto& profiles = GameService::Instance()->RemoteConfig.aiProfiles) {
+                for (const AIProfile& p : profiles->records)
+                    if (p.id == "hunter") pilot->Profile = p;
+            }
+        };
+    }
+    return o;
+}
+
+/// The boot figure: wall seconds to the first screen, and what of it the design's two
+/// pauses and the remote-configuration wait took. `ownWork`: measured by the caller
+/// (headless), or negative to derive it from the marks (windowed, frame pacing
+/// included).
+void PrintBootTiming(const BootTiming& t, double ownWork) {
+    const double total = ownWork >= 0 ? ownWork + t.designedWaits : t.firstScreen;
+    const double rest = ownWork >= 0 ? ownWork : total - t.designedWaits;
+    std::printf("boot: first screen after %.3f s: the design's pauses %.3f s, our own work %.3f s%s"
+                " (remote-configuration wait %.3f s)\n",
+                total, t.designedWaits, rest, ownWork >= 0 ? "" : " with frame pacing", t.remoteConfigWait);
+    std::fflush(stdout);
 }
 
 int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
@@ -59,31 +85,31 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     auto window = eng::SdlApp::Create(appOptions);
     if (!window) return -1;  // the caller falls back to a headless match
 
+    GameBackends backends;  // outlives the engine
     eng::Engine engine(std::make_shared<eng::SteadyClock>());
     // Sound and rumble through SDL; with no audio device the system falls back to the
     // headless backend and the game runs silent.
     engine.AddSystem<eng::AudioSystem>(eng::OpenSdlAudio());
-    StartGame(engine, settings, dirs);
-    if (auto* audio = AudioController::Instance()) {
-        audio->UseClips(SharedGameClips().library);
-        audio->InitHaptic();
-    }
-    SimulationOptions match = opts.match;
-    // Each match is a fresh load of the match scene: the last one's objects go, the
-    // services stay.
-    engine.RegisterScene(SceneName::GamePlay, [&](eng::Engine& e, eng::Scene&) {
-        eng::Rng().Seed(match.seed);
-        StartMatch(e, static_cast<const MatchStartOptions&>(match));
-        if (opts.autoplay) {
-            auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
-            if (const auto& profiles = GameService::Instance()->RemoteConfig.aiProfiles) {
-                for (const AIProfile& p : profiles->records)
-                    if (p.id == "hunter") pilot->Profile = p;
-            }
+    eng::Rng().Seed(opts.match.seed);
+    GameScenesOptions sceneOptions = SceneOptions(opts, settings, dirs, backends);
+    sceneOptions.onQuit = [&window] { window->RequestQuit(); };
+    RegisterGameScenes(engine, std::move(sceneOptions));
+    engine.LoadScene(SceneName::Initial);
+    if (auto* audio = AudioController::Instance()) audio->UseClips(SharedGameClips().library);
+    // What a driver outside (the browser page's test) reads back: the screens shown
+    // (with home's Play button, in drawable pixels), the match state, the player's fish
+    // and the profile's played count.
+    eng::SetProbe("screen", [] {
+        nlohmann::json j;
+        auto* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
+        j["loading"] = gui && gui->IsShowing(GUIName::GUI_LoadingHandler);
+        j["home"] = gui && gui->IsShowing(GUIName::GUI_HomeHandler);
+        if (auto* home = gui ? gui->GetGUI<HomeScreen>(GUIName::GUI_HomeHandler) : nullptr; home && home->playButton) {
+            const eng::Rect r = home->playButton->ScreenRect();
+            j["playButton"] = {r.x, r.y, r.w, r.h};
         }
+        return j.dump();
     });
-    // What a driver outside (the browser page's test) reads back: the match state, the
-    // player's fish and the profile's played count.
     eng::SetProbe("match", [] {
         nlohmann::json j;
         auto* gpm = GamePlayManager::Instance;
@@ -98,10 +124,9 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         auto* profile = UserDataService::IsInstanceValid() ? UserDataService::Instance() : nullptr;
         return nlohmann::json{{"playedCount", profile ? profile->UserPlayedCount() : -1}}.dump();
     });
-    auto startMatch = [&] { engine.LoadScene(SceneName::GamePlay); };
-    startMatch();
     MatchView view(engine);
     bool paused = false;
+    bool timingShown = !opts.timing;
     float savedScale = 1;
 
     eng::AppCallbacks callbacks;
@@ -110,29 +135,12 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         if (auto* cam = CameraController::Instance; cam && cam->mCamera && size.y > 0)
             cam->mCamera->aspect = size.x / size.y;
         view.Draw(canvas);
-        const eng::Input& in = engine.input();
-        auto* gui = GUIManagerBase::Instance();
-        if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
-            auto* d = gui->LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler);
-            DrawOverlay(canvas, "Revive?", "Space: watch an advert and revive     Enter: no thanks");
-            bool skip = opts.autoplay || in.GetKeyDown(eng::Key::Enter) || in.GetPadButtonDown(eng::PadButton::East);
-            bool revive = !skip && (in.GetKeyDown(eng::Key::Space) || in.GetPadButtonDown(eng::PadButton::South));
-            if (d && (skip || revive)) {
-                gui->HideGUI(GUIName::GUI_ReviveHandler);
-                if (revive && d->OnRevive) d->OnRevive();
-                if (skip && d->OnSkip) d->OnSkip();
-            }
-        } else if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) {
-            auto* d = gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler);
-            DrawOverlay(canvas, d && d->IsWin ? "Victory!" : "Defeated",
-                        "Enter: play again     Esc: quit");
-            if (opts.autoplay || in.GetKeyDown(eng::Key::Enter) || in.GetPadButtonDown(eng::PadButton::South)) {
-                gui->HideGUI(GUIName::GUI_EndGameV2Handler);
-                ++match.seed;  // a new match, not a replay of the same one
-                startMatch();
-            }
+        // The window then draws the engine's UI (the real panels) over all of this.
+        DrawStopgapPanels(canvas, engine.input(), opts.autoplay);
+        if (auto* service = GameService::Instance(); !timingShown && service && service->IsBootFinished()) {
+            timingShown = true;
+            PrintBootTiming(service->Timing, -1);
         }
-        if (in.GetKeyDown(eng::Key::Escape) || in.GetPadButtonDown(eng::PadButton::Back)) window->RequestQuit();
     };
     callbacks.onPause = [&](bool p) {
         if (p == paused) return;
@@ -152,8 +160,25 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     return rc;
 }
 
-int RunHeadless(const PlayOptions& opts) {
+/// The same boot on the virtual clock, up to its first screen; then one match of the
+/// simulator, whose printed result is that of `simulate` with the same options.
+int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
     std::puts("No display found: playing one match headless with the autopilot.");
+    {
+        GameBackends backends;  // outlives the engine
+        eng::Engine engine;
+        eng::Rng().Seed(opts.match.seed);
+        RegisterGameScenes(engine, SceneOptions(opts, settings, dirs, backends));
+        const auto wallStart = std::chrono::steady_clock::now();
+        engine.LoadScene(SceneName::Initial);
+        constexpr int kBootFrameLimit = 60 * 60;  // a minute of virtual time
+        auto* service = GameService::Instance();
+        for (int frame = 0; frame < kBootFrameLimit && !service->IsBootFinished(); ++frame) engine.StepFrame(1.0 / 60);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (!service->IsBootFinished()) eng::log::Error("play: the boot did not finish within a minute of virtual time");
+        else if (opts.timing) PrintBootTiming(service->Timing, wall);
+        PrefsHelper::ApplicationPause(engine, true);  // closing: the profile writes itself, the store flushes
+    }
     SimulationSummary summary = RunSimulation(opts.match);
     std::fputs(FormatSummaryTable(opts.match, summary).c_str(), stdout);
     return 0;
@@ -164,12 +189,13 @@ int RunHeadless(const PlayOptions& opts) {
 void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
     auto opts = std::make_shared<PlayOptions>();
     auto* play = app.add_subcommand("play", "Start the game: a window when a display exists, else a headless match");
-    play->add_option("--map", opts->match.mapId, "Map id (default: the first map)");
-    play->add_option("--hero", opts->match.heroId, "Hero id (default: the first hero)");
-    play->add_option("--glove", opts->match.gloveId, "Glove id (default: the first glove)");
-    play->add_option("--seed", opts->match.seed, "Seed of the match's randomness");
+    play->add_option("--map", opts->match.mapId, "Map id: skip the home screen and play this map");
+    play->add_option("--hero", opts->match.heroId, "Hero id: skip the home screen and play this hero");
+    play->add_option("--glove", opts->match.gloveId, "Glove id: skip the home screen and play this glove");
+    play->add_option("--seed", opts->match.seed, "Seed of the game's randomness");
     play->add_flag("--autoplay", opts->autoplay, "Let the autopilot steer and strike");
-    play->add_flag("--headless", opts->headless, "Play one match without a window and print its result");
+    play->add_flag("--headless", opts->headless, "Boot without a window, play one match and print its result");
+    play->add_flag("--timing", opts->timing, "Print how long the boot took to reach its first screen");
     play->add_option("--screenshot", opts->screenshot, "Write a PNG of the window to FILE (with --after-frames)");
     play->add_option("--after-frames", opts->afterFrames, "Quit after N frames (writing the screenshot first)")
         ->check(CLI::NonNegativeNumber);
@@ -188,7 +214,7 @@ void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
             }
             eng::log::Warn("No window could be opened; playing headless instead");
         }
-        RunHeadless(*opts);
+        RunHeadless(*opts, dirs, settings);
     });
 }
 

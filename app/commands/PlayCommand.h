@@ -1,5 +1,6 @@
-// The `play` subcommand: the game in a window, or a headless match when there is no
-// display.
+// The `play` subcommand: the game in a window (boot through the loading screen to the
+// home panel, or straight into a given or scripted match), or, without a display, the
+// same boot on the virtual clock followed by one headless match.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,9 @@ struct PlayOptions {
     SimulationOptions match;
     bool autoplay = false;
     bool headless = false;
+    /// Print the boot's figure (time to the first screen, split into our own work and
+    /// the design's pauses).
+    bool timing = false;
     std::string screenshot;
     int afterFrames = 0;
 };

@@ -7,12 +7,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 
 namespace eng {
 
-class Animator : public Cloneable<Animator> {
+class Animator : public Copied<Animator> {
 public:
     void SetTrigger(const std::string& name) {
         triggers_[name] = true;
@@ -40,8 +41,10 @@ public:
     Signal<const std::string&> triggerSet;
 
     Animator() = default;
-    Animator(const Animator& o)
-        : Cloneable<Animator>(o), speed(o.speed), triggers_(), bools_(o.bools_), ints_(o.ints_), floats_(o.floats_) {}
+    /// The settings a copy keeps (see Copied.h); anything else starts as in a new component.
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&Animator::speed, &Animator::bools_, &Animator::ints_, &Animator::floats_);
+    }
 
 private:
     template <typename M, typename V>

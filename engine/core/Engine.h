@@ -74,42 +74,6 @@ public:
     virtual void OnObjectDestroyed(GameObject& object) { (void)object; }
 };
 
-class RoutineScheduler {
-public:
-    explicit RoutineScheduler(const Time& time);
-    ~RoutineScheduler();
-    RoutineScheduler(const RoutineScheduler&) = delete;
-    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
-
-    /// Runs the routine to its first wait. `owner` groups routines for StopOwner.
-    RoutineHandle Start(Routine routine, const void* owner);
-    bool Stop(RoutineHandle handle);
-    void StopOwner(const void* owner);
-    bool IsRunning(RoutineHandle handle) const;
-    size_t Count() const;
-
-    void ResumeUpdatePhase();
-    void ResumeEndOfFramePhase();
-
-    // Used by the awaiters of Routine.h.
-    void Suspend(Routine::Handle h, RoutineWait wait);
-    RoutineHandle StartChild(Routine::Handle parent, Routine child);
-
-private:
-    struct Entry;
-    void ResumeEntry(Entry& e);
-    void Compact();
-    void Finish(Entry& e);
-    Entry* Find(RoutineHandle id) const;
-    Entry* FindByHandle(Routine::Handle h) const;
-
-    const Time& time_;
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<RoutineHandle, Entry*> byId_;
-    RoutineHandle nextId_ = 0;
-    bool inEndPhase_ = false;
-};
-
 class Engine {
 public:
     explicit Engine(std::shared_ptr<Clock> clock = std::make_shared<VirtualClock>());

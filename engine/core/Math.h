@@ -65,7 +65,7 @@ struct Vec3 {
     static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     static Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static constexpr Vec3 One() { return {1, 1, 1}; }
-    /// The arena-plane part (x, z) as a 2D vector.
+    /// The ground-plane part (x, z) as a 2D vector.
     constexpr Vec2 XZ() const { return {x, z}; }
     /// A 2D plane direction lifted into the world: (x, y) -> (x, 0, y).
     static constexpr Vec3 FromXZ(Vec2 v, float y = 0) { return {v.x, y, v.y}; }

@@ -190,6 +190,9 @@ public:
     virtual void OnTransformParentChanged() {}
 
 protected:
+    /// What the copy constructor copies of the component itself (whether it is
+    /// enabled); Copied<T> (Copied.h) uses it for its copies.
+    static void CopySettings(Component& to, const Component& from) { to.enabled_ = from.enabled_; }
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

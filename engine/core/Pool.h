@@ -1,4 +1,4 @@
-// Named pools of template objects: reuse instead of create/destroy in the match loop.
+// Named pools of template objects: reuse instead of create/destroy in the frame loop.
 #pragma once
 
 #include <string>
@@ -36,7 +36,7 @@ public:
     /// Deactivates the instance and puts it back under its pool's container. Objects
     /// that belong to no pool are destroyed instead (logged).
     void Return(GameObject* instance);
-    /// Puts every handed-out instance of every pool back (end of a match), pools in
+    /// Puts every handed-out instance of every pool back (the end of a round of play), pools in
     /// name order and instances in creation order, so reuse order is reproducible.
     void ReturnAll();
     /// The same for one pool.

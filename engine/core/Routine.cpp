@@ -36,6 +36,12 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
     }
 }
 
+void Completion::await_suspend(Routine::Handle h) const {
+    RoutineWait w{RoutineWait::Kind::Completion};
+    w.completed = done_;
+    detail::WaitAwaiter{std::move(w)}.await_suspend(h);
+}
+
 struct RoutineScheduler::Entry {
     RoutineHandle id = 0;
     Routine::Handle handle;
@@ -181,6 +187,7 @@ void RoutineScheduler::ResumeUpdatePhase() {
             case RoutineWait::Kind::RealSeconds: ready = time_.unscaledTime + kEps >= e->wait.deadline; break;
             case RoutineWait::Kind::Until: ready = !e->wait.predicate || e->wait.predicate(); break;
             case RoutineWait::Kind::Child: ready = !IsRunning(e->wait.child); break;
+            case RoutineWait::Kind::Completion: ready = !e->wait.completed || *e->wait.completed; break;
         }
         e = Find(id);  // a predicate may have stopped it
         if (ready && e && !e->running) ResumeEntry(*e);

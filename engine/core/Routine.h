@@ -20,22 +20,26 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Compat.h"
 
 namespace eng {
 
 class RoutineScheduler;
+struct Time;
 
 /// What a suspended routine waits for.
 struct RoutineWait {
-    enum class Kind { None, NextFrame, EndOfFrame, ScaledSeconds, RealSeconds, Until, Child };
+    enum class Kind { None, NextFrame, EndOfFrame, ScaledSeconds, RealSeconds, Until, Child, Completion };
     Kind kind = Kind::None;
     double seconds = 0;      // the duration asked for; converted to a deadline on suspend
     double deadline = 0;     // scaled or unscaled time at which the wait ends
     std::function<bool()> predicate;
     uint64_t child = 0;      // id of the routine being awaited
+    std::shared_ptr<const bool> completed;  // the Completion waited for
 };
 
 class Routine {
@@ -117,5 +121,63 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
 
 /// Identifies a running routine; 0 means none.
 using RoutineHandle = uint64_t;
+
+/// A one-shot event a routine can wait for: an answer that comes later from a callback
+/// (a dialog closing, a download finishing). Copies share one state; whoever holds one
+/// calls Complete(). `co_await completion` goes on at once when it is already
+/// complete, and otherwise resumes with the routines of the frame's update phase
+/// (step 6 of the frame, see Engine.h) once it is, like the other waits: a routine
+/// never runs inside the callback that completes it.
+class Completion {
+public:
+    Completion() = default;
+    void Complete() const { *done_ = true; }
+    bool IsComplete() const { return *done_; }
+
+    bool await_ready() const noexcept { return *done_; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+
+private:
+    std::shared_ptr<bool> done_ = std::make_shared<bool>(false);
+};
+
+/// Runs the routines of one engine: started by components (Component::StartRoutine),
+/// resumed at the two points of the frame the file comment names.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// Runs the routine to its first wait. `owner` groups routines for StopOwner.
+    RoutineHandle Start(Routine routine, const void* owner);
+    bool Stop(RoutineHandle handle);
+    void StopOwner(const void* owner);
+    bool IsRunning(RoutineHandle handle) const;
+    size_t Count() const;
+
+    void ResumeUpdatePhase();
+    void ResumeEndOfFramePhase();
+
+    // Used by the awaiters of Routine.h.
+    void Suspend(Routine::Handle h, RoutineWait wait);
+    RoutineHandle StartChild(Routine::Handle parent, Routine child);
+
+private:
+    struct Entry;
+    void ResumeEntry(Entry& e);
+    void Compact();
+    void Finish(Entry& e);
+    Entry* Find(RoutineHandle id) const;
+    Entry* FindByHandle(Routine::Handle h) const;
+
+    const Time& time_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<RoutineHandle, Entry*> byId_;
+    RoutineHandle nextId_ = 0;
+    bool inEndPhase_ = false;
+};
 
 }  // namespace eng

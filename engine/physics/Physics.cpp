@@ -27,18 +27,6 @@ constexpr float kLargeExtent = 32.0f;
 
 // --- Collider ------------------------------------------------------------------------
 
-Collider::Collider(const Collider& o)
-    : Cloneable<Collider>(o),
-      shape(o.shape),
-      radius(o.radius),
-      halfExtents(o.halfExtents),
-      offset(o.offset),
-      angleDeg(o.angleDeg),
-      isTrigger(o.isTrigger),
-      category(o.category),
-      mask(o.mask),
-      isStatic(o.isStatic),
-      reportStay(o.reportStay) {}
 
 Rigidbody* Collider::FindCarrier() const {
     // A static collider stays put on a body of its own unless its own object is the body.

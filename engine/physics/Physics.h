@@ -27,6 +27,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -35,7 +36,7 @@ namespace eng {
 class PhysicsSystem;
 class Rigidbody;
 
-class Collider : public Cloneable<Collider> {
+class Collider : public Copied<Collider> {
 public:
     ColliderDef::Shape shape = ColliderDef::Shape::Circle;
     float radius = 0.5f;            ///< circle radius (times the object's x scale)
@@ -48,16 +49,21 @@ public:
     /// For colliders without a Rigidbody: the object stays put once placed (rocks,
     /// pick-ups). Such a collider gets a static body, which is far cheaper among many
     /// but never pairs with another static one; moving its object still teleports it.
-    /// Leave false for anything that moves with its parent (gloves, hit boxes).
+    /// Leave false for anything that moves with its parent (held parts, hit boxes).
     /// A static collider with mask 0 pairs with nothing and is only found by queries;
     /// it is kept out of the solver's broad phase.
     bool isStatic = false;
     /// OnTriggerStay is delivered only for pairs where one side asks for it: a stay
-    /// call per pair per step adds up over a crowded arena.
+    /// call per pair per step adds up over a crowded world.
     bool reportStay = false;
 
     Collider() = default;
-    Collider(const Collider& o);
+    /// The settings a copy keeps (see Copied.h); anything else starts as in a new component.
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&Collider::shape, &Collider::radius, &Collider::halfExtents, &Collider::offset,
+                               &Collider::angleDeg, &Collider::isTrigger, &Collider::category, &Collider::mask,
+                               &Collider::isStatic, &Collider::reportStay);
+    }
 
     /// Applies changed settings (shape, size, trigger flag, layers) to the world now.
     /// Growing with the object's scale needs no call: it is picked up every step.
@@ -132,7 +138,7 @@ private:
     float syncedAngle_ = 0;
 };
 
-class Rigidbody : public Cloneable<Rigidbody> {
+class Rigidbody : public Copied<Rigidbody> {
 public:
     BodyType type = BodyType::Dynamic;
     float linearDamping = 0;
@@ -146,7 +152,8 @@ public:
     BodyId Id() const { return body_; }
 
     Rigidbody() = default;
-    Rigidbody(const Rigidbody& o) : Cloneable<Rigidbody>(o), type(o.type), linearDamping(o.linearDamping) {}
+    /// The settings a copy keeps (see Copied.h); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&Rigidbody::type, &Rigidbody::linearDamping); }
 
 protected:
     void OnEnable() override;

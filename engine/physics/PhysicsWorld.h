@@ -1,6 +1,6 @@
-// The arena's 2D physics: bodies, colliders, triggers and spatial queries.
+// 2D physics on the ground plane: bodies, colliders, triggers and spatial queries.
 //
-// Plane convention: the game plays in the world x–z plane (y up). Every Vec2 here is a
+// Plane convention: bodies move in the world x–z plane (y up). Every Vec2 here is a
 // point or direction of that plane: .x is world x and .y is world z
 // (Vec3::XZ() and Vec3::FromXZ() convert). Angles are degrees, positive from +x toward
 // +z (the plane's +y). Units are world units and seconds. The world has no gravity:
@@ -66,7 +66,7 @@ struct BodyDef {
     BodyType type = BodyType::Dynamic;
     Vec2 position;
     float angleDeg = 0;
-    /// Fish keep their heading under the game's control, so contacts don't spin bodies
+    /// Bodies keep the heading their owner gives them, so contacts don't spin them
     /// unless asked.
     bool fixedRotation = true;
     /// Velocity loss per second (0 = none).
@@ -189,7 +189,7 @@ public:
     bool Contains(ColliderId collider) const;
     /// The body a collider is on; invalid for a stale id.
     BodyId GetColliderBody(ColliderId collider) const;
-    /// Resizes a circle collider in place (a growing fish). Overlaps it already has are
+    /// Resizes a circle collider in place (a growing body). Overlaps it already has are
     /// kept, new ones begin on the next Step. Ignored, with a warning, for boxes.
     void SetColliderRadius(ColliderId collider, float radius);
     /// Moves a collider's shape within its body (centre and, for boxes, rotation, both

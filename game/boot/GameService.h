@@ -1,11 +1,43 @@
-// Stand-in for the boot service: the match selection, the mode, the remote record and
-// the scene moves a match asks for (recorded instead of loading scenes). Replaced by
-// the boot and scene-flow feature, which keeps these names.
+// The boot service: brings the game up and moves it between its three scenes.
+//
+// It lives on the service objects of the start-up scene "Initial" (GlobalData keeps
+// them alive across every later scene load). On that scene it boots: it opens the
+// loading panel and runs IServiceProcessing, the stepped start of the services, whose
+// steps raise a progress floor (0.1, 0.2, 0.3, 0.4, 0.9, 1.0) that the loading bar
+// runs towards at one unit per second of scaled time without ever moving back. Boot
+// ends on the first out-of-match screen, or, while scripted first matches remain, in
+// the next scripted match.
+//
+// Scenes: "Initial" (boot and services), "Main" (the out-of-match screens; at boot they
+// open over "Initial" itself), "GamePlay" (one match). The composition root registers
+// all three; GameService only asks for them by name.
+//
+// A GameService made on demand (a match built on its own, the simulator, tests of a
+// match) has bootOnStart off: it holds the selection, the mode and the remote record
+// and answers the scene moves, but never runs the start sequence.
+//
+// Decisions of ours, where the design leaves the choice:
+//  - The remote-configuration client reporting IsInitialized is waited for at most
+//    kRemoteConfigInitTimeLimit (3 s) of real time. A client that has not initialised
+//    by then (its dependency check failed or never answered) will not fetch this run:
+//    the remote-configuration wait ends at once and the cached text, else the shipped
+//    one, is parsed into RemoteConfig. The desktop client answers its check within a
+//    frame, so the limit is only reached when something is broken, and three seconds
+//    on a loading bar is the most we want a player to sit through for it.
+//  - Steps of services the game does not have yet (progression track, tracking consent,
+//    social SDK, advertising start-up, match-making screen) are private
+//    members named after the service; each says what plugs in there. They do nothing
+//    until then, and the step order around them is kept.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Routine.h"
+#include "game/boot/SharedPool.h"
 #include "game/config/Enums.h"
 #include "game/config/RemoteConfigData.h"
 #include "game/core/Singleton.h"
@@ -21,27 +53,130 @@ struct SessionData {
     std::string MapId;
 };
 
+/// Wall-clock marks of one boot, for the start-up figure (`play --timing`, the boot
+/// benchmark). Seconds of the engine's real time; negative until reached.
+struct BootTiming {
+    double started = -1;          ///< GameService started
+    double firstScreen = -1;      ///< the first out-of-match screen opened or the match was asked for
+    double designedWaits = 0;     ///< real seconds spent in the two one-second pauses
+    double remoteConfigWait = 0;  ///< real seconds spent waiting for the remote configuration
+};
+
 class GameService : public SingletonMonoDontDestroy<GameService> {
 public:
+    // The profile reads the remote record through this service's copy.
+    GameService() { UserDataService::UseRemoteConfig(&RemoteConfig); }
+    ~GameService() override {
+        // A removed duplicate must not take the live service's record away.
+        if (UserDataService::RemoteConfigInUse() == &RemoteConfig) UserDataService::UseRemoteConfig(nullptr);
+    }
+
+    /// Real seconds boot waits for the remote-configuration client to initialise.
+    static constexpr double kRemoteConfigInitTimeLimit = 3;
+    /// Real seconds boot waits for a remote fetch once the client is initialised.
+    static constexpr double kRemoteConfigFetchWindow = 5;
+
+    // --- scene settings (set by the composition root before the first frame) ----
+    /// Diagnostic logging on or off for the whole run, applied when boot starts.
+    bool IsDebug = false;
+    /// Run the start sequence when this component starts (the "Initial" scene's
+    /// service does; one made on demand does not).
+    bool bootOnStart = false;
+    /// Whether the device can reach the network now. Unset: it cannot.
+    std::function<bool()> NetworkReachable;
+    /// Builds the template objects of the shared pools (step 9). Unset: no pools are
+    /// made at boot and a match makes its own (see PrepareMatchServices).
+    SharedPoolTemplates PoolTemplates;
+    /// Opens the first out-of-match screen (shopView: on its shop view). The hero
+    /// selection screen plugs in here; unset, GUI_ChoseFishHandler is opened (with the
+    /// single parameter true for the shop view), as that screen expects.
+    std::function<void(bool shopView)> OpenSelectionScreen;
+    /// A developer start (the command line's --map/--hero): boot ends by playing this
+    /// selection through PlayGame instead of opening a screen or a scripted match.
+    std::optional<SessionData> DeveloperStartMatch;
+
+    // --- state ------------------------------------------------------------------
     SessionData CurrentSession;
+    /// The loading progress shown, 0 to 1; follows progressMax at one unit per second.
+    float progress = 0;
+    /// The floor reached by the start-up steps; only grows.
+    float progressMax = 0;
     RemoteConfigData RemoteConfig;
     GameMode GameplayMode = GameMode::Offline;
+    BootTiming Timing;
 
     /// Scripted first matches still ahead, counting the one in progress: the number of
     /// scripted heroes minus the played-match count. Negative once they are over.
-    int TutorialSession() const {
-        const int played = UserDataService::Instance() ? UserDataService::Instance()->UserPlayedCount() : 0;
-        return static_cast<int>(RemoteConfig.sessionTutorial.FishId.size()) - played;
-    }
+    int TutorialSession() const;
+    /// The tutorial counts as finished for every reader.
     bool IsFinishTutorial() const { return true; }
+    /// The developer panel's tutorial skip: stores 1 under "IsFinishTutorial" and
+    /// flushes the store.
+    void IsFinishTutorial(bool value);
+    /// True once the start sequence has reached its last step.
+    bool IsBootFinished() const { return bootFinished; }
 
-    void Home() { sceneRequests.push_back("Home"); }
-    void Replay() { sceneRequests.push_back("Replay"); }
-    void Shop() { sceneRequests.push_back("Shop"); }
-    void RestartGamePlayWithNewSkin() { sceneRequests.push_back("RestartGamePlayWithNewSkin"); }
+    // --- scene moves ------------------------------------------------------------
+    /// Plays the given selection: stored in the session and the profile (saved with
+    /// force), then ShowGamePlay.
+    void PlayGame(const std::string& playerName, const std::string& fishId, const std::string& bladeId,
+                  const std::string& mapId);
+    /// The profile's selected hero, glove and map again (player name unchanged).
+    void Replay();
+    /// The next scripted match: its hero from sessionTutorial.FishId at the played
+    /// count, else the catalogue's first; the catalogue's first glove and map.
+    void RestartGamePlayWithNewSkin();
+    /// Requests a match: leaves "GamePlay" for "Main" first when a match is loaded,
+    /// counts it, pre-rolls the bots, then loads "GamePlay" (or the match-making
+    /// screen, once it exists, for online matches).
+    void ShowGamePlay();
+    /// Loads "GamePlay"; the match controller takes over there.
+    void StartLoadGamePlay();
+    /// Loads "Main", then closes every panel and opens the selection screen.
+    void Home();
+    /// As Home, with the selection screen on its shop view.
+    void Shop();
 
-    /// Scene moves asked for, in order.
-    std::vector<std::string> sceneRequests;
+    // --- stepwise routines ------------------------------------------------------
+    eng::Routine IServiceProcessing();
+    eng::Routine ICheckRemoteConfig();
+    /// Loads `sceneName` in the background, polls once per frame until done, waits
+    /// for the end of that frame, then calls `onComplete` (when given).
+    eng::Routine ILoadScene(std::string sceneName, std::function<void()> onComplete = {});
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Floor(float value);
+    /// Waits `seconds` of real time and books them as one of the design's pauses.
+    eng::Routine DesignedPause(float seconds);
+    void OpenScreen(bool shopView);
+    void LoadThen(const std::string& sceneName, std::function<void()> onComplete);
+    bool HasNetwork() const { return NetworkReachable && NetworkReachable(); }
+
+    // Places where services the game does not have yet plug in.
+    /// The progression track's start (ProgressionMapManager.Init) plugs in here.
+    void StartProgressionTrack() {}
+    /// The progression track's status refresh (RefreshProgressStatus(true)) plugs in here.
+    void RefreshProgressionStatus() {}
+    /// The tracking-consent prompt (ATTService.Init) plugs in here.
+    void StartTrackingConsent() {}
+    /// The social SDK's initialisation (with a completion handler that does nothing)
+    /// plugs in here.
+    void StartSocialSdk() {}
+    /// The advertising service's start (AdsMediationManager.Init) plugs in here.
+    void StartAdvertising() {}
+    /// Haptics: AudioController.InitHaptic (a short rumble where a pad can).
+    void StartHaptics();
+    /// The match-making screen (GUI_RandomNationalityHandler with its bot names and
+    /// StartLoadGamePlay as its completion) plugs in here: it returns true when it has
+    /// taken over the rest of the match request. Until it exists online matches are
+    /// not offered and every match is Offline.
+    bool ShowMatchMaking() { return false; }
+
+    bool bootFinished = false;
 };
 
 /// Stand-in for the device-locale service: the player's country code.

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "game/bots/BotBrain.h"
 
@@ -26,7 +27,7 @@ class PlayerController;
 class FadingJoystick;
 class UIGamePlay;
 
-class Autopilot : public eng::Cloneable<Autopilot> {
+class Autopilot : public eng::Copied<Autopilot> {
 public:
     /// The decisions' tuning (an AI profile of the remote record).
     AIProfile Profile;
@@ -39,7 +40,8 @@ public:
     int strikesPressed = 0;
 
     Autopilot() = default;
-    Autopilot(const Autopilot& o) : eng::Cloneable<Autopilot>(o), Profile(o.Profile), ThumbAt(o.ThumbAt), PointerId(o.PointerId) {}
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&Autopilot::Profile, &Autopilot::ThumbAt, &Autopilot::PointerId); }
 
     /// The brain (for inspection; it steers only the player's fish).
     const BotBrain* Brain() const;

@@ -6,19 +6,18 @@
 #include "game/bots/BotManager.h"
 #include "game/fish/FishRenderer.h"
 #include "game/fish/MatchConfig.h"
-#include "game/match/GamePlayManager.h"
 #include "game/boot/SharedPool.h"
 
 namespace gb {
 
 void BotController::InitBot(const BotLevelBase& botLevel, FishBase fishData, eng::Vec3 position,
-                            const AIProfile& profile) {
+                            const AIProfile& profile, MatchContext* match) {
     transform().SetPosition(position);
     debugLabelsShown = Tuning().IsDebug;
     BotLevel = botLevel;
     const float powerStrikeCoolDown = fishData.FishData.PowerStrikeCoolDown;
     cachedName = fishData.Name;
-    Init(std::move(fishData), position);
+    Init(std::move(fishData), position, match);
     ResetBrain(profile, position, powerStrikeCoolDown);
     profileText = profile.id;
     isVisible = true;
@@ -59,12 +58,12 @@ bool BotController::TakeDamage(float damage, DamageSource dmgSource, FishBehavio
 void BotController::Killed(FishBehavior* killer, bool isPlayerKilled) {
     (void)isPlayerKilled;
     FishBehavior::Killed(killer, false);
-    if (auto* manager = BotManager::Instance) manager->BotDead(BotID);
+    if (BotManager* manager = Manager.get()) manager->BotDead(BotID);
 }
 
 void BotController::UpdatePoint(int32_t point) {
     FishBehavior::UpdatePoint(point);
-    if (auto* gm = GamePlayManager::Instance) gm->NotifyPointChanged(Data.Id, Data.Point);
+    if (MatchContext* m = Match()) m->NotifyPointChanged(Data.Id, Data.Point);
 }
 
 void BotController::UpdateEnergy(float value) {
@@ -97,7 +96,7 @@ void BotController::ReturnToPool() {
 void BotController::Update() {
     FishBehavior::Update();
     if (isInited && !isDead && isAIProcessing) ThinkFrame(engine().time().deltaTime);
-    if (auto* manager = BotManager::Instance; manager && manager->IsBotDebugOn() && fishRenderer)
+    if (BotManager* manager = Manager.get(); manager && manager->IsBotDebugOn() && fishRenderer)
         fishRenderer->UserName.NameText = cachedName + "_" + aiProfile.id;
 }
 

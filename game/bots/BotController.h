@@ -9,18 +9,23 @@
 
 #include <string>
 
+#include "engine/core/Copied.h"
 #include "game/bots/BotBrain.h"
 #include "game/config/BotConfigs.h"
 #include "game/fish/FishBehavior.h"
 
 namespace gb {
 
-class BotController : public eng::Cloneable<BotController, FishBehavior>, public BotBrain {
+class BotManager;
+
+class BotController : public eng::Copied<BotController, FishBehavior>, public BotBrain {
 public:
     /// The level record the bot was spawned with; only its `Level` name is shown.
     BotLevelBase BotLevel;
     /// The bot's id in the match (100 and up), given by BotManager.
     int BotID = 0;
+    /// The manager that spawned the bot and is told of its death; handed in at spawn.
+    eng::Ref<BotManager> Manager;
 
     // Debug labels (shown only with GamePlayConfig.IsDebug): what they read and
     // whether they are shown. Drawing reads them.
@@ -30,14 +35,15 @@ public:
     bool isVisible = true;
 
     BotController() = default;
-    /// Copies the editor settings only; a copy starts like a new component.
-    BotController(const BotController& o) : eng::Cloneable<BotController, FishBehavior>(o), BotBrain() {
-        isDebug = o.isDebug;
-    }
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&BotController::isDebug); }
 
     /// Makes the bot live at `position` (world) with hero and glove of `fishData`,
     /// remembering `botLevel` and starting the brain with `aiProfile`.
-    void InitBot(const BotLevelBase& botLevel, FishBase fishData, eng::Vec3 position, const AIProfile& aiProfile);
+    /// Makes the bot live in `match` (see FishBehavior::Init) with its level record and
+    /// AI profile.
+    void InitBot(const BotLevelBase& botLevel, FishBase fishData, eng::Vec3 position, const AIProfile& aiProfile,
+                 MatchContext* match);
     /// Freezes the decision loop (the fish keeps its own update).
     void StopAI() { isAIProcessing = false; }
     /// Sets health and its maximum (coaching).

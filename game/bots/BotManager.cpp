@@ -39,17 +39,6 @@ bool IsOnline() { return GameService::Instance() && GameService::Instance()->Gam
 
 }  // namespace
 
-BotManager::BotManager(const BotManager& o)
-    : eng::Cloneable<BotManager>(o),
-      enableBot(o.enableBot),
-      enableBoss(o.enableBoss),
-      BotTemplate(o.BotTemplate),
-      botPoolInitialSize(o.botPoolInitialSize) {}
-
-void BotManager::OnCloned(const eng::CloneMap& map) {
-    if (BotTemplate) BotTemplate = map.Map(BotTemplate);
-}
-
 // --- life ---------------------------------------------------------------------------
 
 void BotManager::Awake() {
@@ -58,6 +47,7 @@ void BotManager::Awake() {
 }
 
 void BotManager::OnDestroy() {
+    EndRefs();
     Unsubscribe();
     if (Instance == this) Instance = nullptr;
 }
@@ -80,6 +70,7 @@ void BotManager::Subscribe() {
     killConnection = gm->PlayerUpdateSkillAction.Connect([this](int kill) { OnPlayerKill(kill); });
     stateConnection = gm->OnGameStateChanged.Connect([this](GameState s) { OnGameStateChanged(s); });
     subscribedTo = gm;
+    gm->Bots = this;
 }
 
 void BotManager::Unsubscribe() {
@@ -276,7 +267,8 @@ BotController* BotManager::InstanceBot(const BotLevelBase& level, FishBase fishB
     if (position == eng::Vec3{}) {
         if (auto* env = EnvironmentManager::Instance) position = env->RandomPointNotInCamera();
     }
-    bot->InitBot(level, std::move(fishBase), position, profile);
+    bot->Manager = this;
+    bot->InitBot(level, std::move(fishBase), position, profile, GamePlayManager::Instance);
     return bot;
 }
 

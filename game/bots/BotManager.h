@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
@@ -28,6 +29,7 @@
 #include "game/config/Enums.h"
 #include "game/config/RemoteConfigData.h"
 #include "game/fish/FishTypes.h"
+#include "game/match/MatchBots.h"
 
 namespace gb {
 
@@ -35,7 +37,7 @@ class BotController;
 class FishBehavior;
 class GamePlayManager;
 
-class BotManager : public eng::Cloneable<BotManager> {
+class BotManager : public eng::Copied<BotManager>, public MatchBots {
 public:
     static inline BotManager* Instance = nullptr;
     /// Name of the pool bots are taken from.
@@ -70,9 +72,8 @@ public:
     int visibilityUpdates = 0, movedAway = 0, cleared = 0;
 
     BotManager() = default;
-    /// Copies the scene settings only.
-    BotManager(const BotManager& o);
-    void OnCloned(const eng::CloneMap& map) override;
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&BotManager::enableBot, &BotManager::enableBoss, &BotManager::BotTemplate, &BotManager::botPoolInitialSize); }
 
     /// Spawns bots with the first AI profile until `CurBot` reaches `numberStartBot`
     /// (only with `enableBot`).
@@ -88,11 +89,12 @@ public:
     /// immediate replacement while the field is below the respawn threshold.
     void BotDead(int botID);
     /// Applies the grass rule to every live bot (every frame of play).
-    void UpdateBotVisibility(FishBehavior& player);
+    void UpdateBotVisibility(FishBehavior& player) override;
     /// Bots closer to the player than the camera view's width go to their own random
     /// points outside the view (the player was revived).
-    void MoveBotAwayfromPlayer();
-    void ClearBot();
+    void MoveBotAwayfromPlayer() override;
+    void ClearBot() override;
+    int BotsLeft() const override { return CurBot; }
 
     /// The level record of a new bot: upper = clamp(player kills + ⌊player level × 0.5⌋,
     /// 3, U) with U the number of BotLevels after the scripted first matches and 3

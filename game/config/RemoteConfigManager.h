@@ -35,11 +35,6 @@ inline constexpr const char* CONFIG_REMOTE_LOCAL = "CONFIG_REMOTE_LOCAL";
 /// Name of the shipped defaults asset (content/configs/remoteconfig.json).
 inline constexpr const char* REMOTE_CONFIG_ASSET = "configs/remoteconfig";
 
-/// A value of an analytics parameter given by name. Null entries are skipped.
-using EventValue = std::variant<std::nullptr_t, int32_t, int64_t, float, double, bool, std::string>;
-/// Named parameters in the order they are sent.
-using EventDictionary = std::vector<std::pair<std::string, EventValue>>;
-
 /// Persistent singleton service (RemoteConfigManager::Instance(), survives scene loads).
 class RemoteConfigManager : public SingletonMonoDontDestroy<RemoteConfigManager> {
 public:

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Signal.h"
 #include "game/core/Singleton.h"
 
@@ -23,15 +24,15 @@ protected:
 };
 
 /// Forwards trigger contacts of its object to whoever listens.
-class TriggerCallback : public eng::Cloneable<TriggerCallback> {
+class TriggerCallback : public eng::Copied<TriggerCallback> {
 public:
     eng::Signal<eng::Collider&> TriggerEnterEvent;
     eng::Signal<eng::Collider&> TriggerExitEvent;
     eng::Signal<eng::Collider&> TriggerStayEvent;
 
     TriggerCallback() = default;
-    // Listeners belong to the original; a copy starts with none.
-    TriggerCallback(const TriggerCallback& o) : eng::Cloneable<TriggerCallback>(o) {}
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::tuple<>(); }
 
     void OnTriggerEnter(eng::Collider& other) override { TriggerEnterEvent.Emit(other); }
     void OnTriggerExit(eng::Collider& other) override { TriggerExitEvent.Emit(other); }

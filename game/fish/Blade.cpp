@@ -10,9 +10,6 @@
 
 namespace gb {
 
-Blade::Blade(const Blade& o)
-    : eng::Cloneable<Blade>(o), isClone(o.isClone), environmentHitEffectCoolDown(o.environmentHitEffectCoolDown) {}
-
 void Blade::FindCollider() {
     if (!bladeCollider) bladeCollider = gameObject()->GetComponent<eng::Collider>();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/config/Enums.h"
@@ -20,7 +21,7 @@ class Collider;
 
 namespace gb {
 
-class Blade : public eng::Cloneable<Blade> {
+class Blade : public eng::Copied<Blade> {
 public:
     /// One contact, handed to the attacker. `collider` is valid during the call only.
     struct StrikeData {
@@ -51,7 +52,8 @@ public:
     bool glowing = false;
 
     Blade() = default;
-    Blade(const Blade& o);
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&Blade::isClone, &Blade::environmentHitEffectCoolDown); }
 
     void Init(int level, bool isOnTop);
     /// Arms the glove for one strike: Power at once, Normal after 0.1 s of real time.

@@ -14,11 +14,8 @@
 #include "game/fish/MatchConfig.h"
 #include "game/match/pickups/Collectable.h"
 #include "game/match/pickups/CollectableSpawner.h"
-#include "game/match/GamePlayManager.h"
-#include "game/match/PlayerController.h"
 #include "game/services/AnalyticService.h"
 #include "game/audio/AudioController.h"
-#include "game/screens/PointFloating.h"
 #include "game/boot/SharedPool.h"
 #include "game/profile/UserDataService.h"
 
@@ -26,18 +23,10 @@ namespace gb {
 
 namespace {
 
-GameState MatchState() {
-    return GamePlayManager::Instance ? GamePlayManager::Instance->CurState() : GameState::Ready;
-}
-
 double RealNow(const eng::Component& c) { return c.engine().RealtimeSinceStartup(); }
 
 void PlaySfx(const char* name, float volume = 1) {
     if (auto* a = AudioController::Instance()) a->PlaySFX(name, volume);
-}
-
-bool HasSkill(const FishData& hero, SkillEnum skill) {
-    return std::find(hero.Skills.begin(), hero.Skills.end(), skill) != hero.Skills.end();
 }
 
 }  // namespace
@@ -46,7 +35,8 @@ eng::tween::TweenManager& FishBehavior::Tweens() const { return eng::TweenSystem
 
 // --- life -------------------------------------------------------------------------
 
-void FishBehavior::Init(FishBase data, eng::Vec3 position) {
+void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_) {
+    match = match_;
     importalTimeout = 0;
     isRushing = false;
     isDead = false;
@@ -137,7 +127,7 @@ void FishBehavior::ReturnToPool() {
 
 void FishBehavior::Update() {
     if (!isInited || isDead) return;
-    const GameState s = MatchState();
+    const GameState s = Match() ? Match()->CurState() : GameState::Ready;
     if (s == GameState::Tututorial) {
         if (useVelocityMoving && body)
             body->SetVelocity(CurDirection.XZ() * ((CurSpeed + plusSpeed + powerSpeed) * CurLevelUpSpeedMul));
@@ -167,35 +157,13 @@ void FishBehavior::ApplyMotion() {
 }
 
 void FishBehavior::TickTimers(float dt) {
-    if (importalTimeout > 0) {
-        importalTimeout -= dt;
-        if (importalTimeout <= 0) {
-            importalTimeout = 0;
-            RunPassiveSkill(SkillEnum::Immortal10s, false);
-        }
+    if (importalTimeout.Tick(dt)) RunPassiveSkill(SkillEnum::Immortal10s, false);
+    if (expandSizeTimeout.Tick(dt)) {
+        plusScale = 0;
+        UpdateScale();
     }
-    if (expandSizeTimeout > 0) {
-        expandSizeTimeout -= dt;
-        if (expandSizeTimeout <= 0) {
-            plusScale = 0;
-            expandSizeTimeout = 0;
-            UpdateScale();
-        }
-    }
-    if (SkillDuration > 0) {
-        SkillDuration -= dt;
-        if (SkillDuration <= 0) {
-            SkillDuration = 0;
-            if (OnEndOfSkillDuration) OnEndOfSkillDuration();
-        }
-    }
-    if (ChillyDebuffDuration > 0) {
-        ChillyDebuffDuration -= dt;
-        if (ChillyDebuffDuration <= 0) {
-            negativeSpeed = 0;
-            ChillyDebuffDuration = 0;
-        }
-    }
+    if (SkillDuration.Tick(dt) && OnEndOfSkillDuration) OnEndOfSkillDuration();
+    if (ChillyDebuffDuration.Tick(dt)) negativeSpeed = 0;
 }
 
 // --- contacts ---------------------------------------------------------------------
@@ -417,12 +385,11 @@ void FishBehavior::SpawnPointFloat(bool isEnd) {
         pointFloatQueue.clear();
         if (!found) return;
     }
-    auto* gm = GamePlayManager::Instance;
-    if (!gm || p.Type == PointType::Score) return;
-    PointFloating* text = p.Type == PointType::Heal ? gm->GetHPAddPointFloating() : gm->GetHPLostPointFloating();
-    if (!text) return;
+    MatchContext* m = Match();
+    if (!m || p.Type == PointType::Score) return;
     const char* prefix = p.Type == PointType::Heal ? "+" : "-";
-    text->Init(prefix + std::to_string(p.Point), transform().Position() + eng::Vec3{0, 3, 0}, &transform());
+    m->ShowFloatingText(p.Type, prefix + std::to_string(p.Point), transform().Position() + eng::Vec3{0, 3, 0},
+                        &transform());
 }
 
 // --- kills and growth ---------------------------------------------------------------
@@ -551,8 +518,8 @@ void FishBehavior::Killed(FishBehavior* killer, bool isPlayerKilled) {
         deathMoveTween =
             Tweens().To([t] { return t->Position(); }, [t](eng::Vec3 p) { t->SetPosition(p); }, to, 0.5f, o);
         float volume = 1;
-        if (auto* gm = GamePlayManager::Instance; gm && gm->Player) {
-            const float dist = eng::Vec3::Distance(transform().Position(), gm->Player->transform().Position());
+        if (FishBehavior* player = Match() ? Match()->PlayerFish() : nullptr) {
+            const float dist = eng::Vec3::Distance(transform().Position(), player->transform().Position());
             volume = dist > 0 ? eng::Clamp01(5.0f / dist) : 1.0f;
         }
         PlaySfx(SoundName::FishSlash, volume);
@@ -591,152 +558,9 @@ void FishBehavior::DropCollectable(TypeCollect collectType, float hpRestore, flo
 }
 
 void FishBehavior::ReviveAndResetCurrentBladeProgress() {
-    if (auto* gm = GamePlayManager::Instance) gm->ReviveFromPassiveSkill();
+    if (MatchContext* m = Match()) m->ReviveFromPassiveSkill();
     CurFishNeedForUpgrade = 0;
     RebuildBlade();
-}
-
-// --- passive skills -------------------------------------------------------------------
-
-void FishBehavior::GiveShield(float seconds) {
-    importalTimeout = seconds;
-    if (fishRenderer) fishRenderer->SetShield(true);
-}
-
-void FishBehavior::CheckPassiveSkill() {
-    const auto skills = Data.FishData.Skills;  // a skill may change the list's owner
-    for (SkillEnum s : skills) RunPassiveSkill(s, true);
-}
-
-void FishBehavior::RunPassiveSkill(SkillEnum skill, bool isActive) {
-    const auto& cfg = Tuning();
-    if (!isActive) {
-        if ((skill == SkillEnum::FirstPlayImmortal5s || skill == SkillEnum::Immortal10s) && fishRenderer)
-            fishRenderer->SetShield(false);
-        return;
-    }
-    switch (skill) {
-        case SkillEnum::Immortal10s: GiveShield(6); break;
-        case SkillEnum::FirstPlayImmortal5s:
-            if (!HasSkill(Data.FishData, SkillEnum::Immortal10s)) GiveShield(5);
-            break;
-        case SkillEnum::StartWith3Horn: CurFishNeedForUpgrade += 3; break;
-        case SkillEnum::NoStaminaComsume: percentEnegryComsume = 0; break;
-        case SkillEnum::ExpandAtBegin:
-            CurScale += cfg.PreExpandSkill;
-            UpdateScale();
-            break;
-        case SkillEnum::FishClonePassive:
-            minScale = CurScale = cfg.CloneRushSpawnScale;
-            UpdateScale();
-            break;
-        default: break;
-    }
-}
-
-void FishBehavior::CheckPassiveSkillPerAlgae() {
-    const auto skills = Data.FishData.Skills;
-    for (SkillEnum s : skills) RunPassiveSkillPerAlgae(s);
-}
-
-void FishBehavior::CheckPassiveSkillPerSushi() {
-    const auto skills = Data.FishData.Skills;
-    for (SkillEnum s : skills) RunPassiveSkillPerSushi(s);
-}
-
-void FishBehavior::RunPassiveSkillPerSushi(SkillEnum skill) {
-    if (skill != SkillEnum::GainSpeedAfterEatSushi) return;
-    const auto& cfg = Tuning();
-    SushiToActiveSkill += 1;
-    if (SushiToActiveSkill > cfg.NumberSushiToActiveGainSpeed) {
-        SushiToActiveSkill = 0;
-        plusSpeed += Data.FishData.MoveSpeed * cfg.SpeedPercentGainAfterEatSushi;
-    }
-}
-
-void FishBehavior::RunPassiveSkillPerAlgae(SkillEnum skill) {
-    const auto& cfg = Tuning();
-    if (skill == SkillEnum::GainSpeedAfterEatAlgaes) {
-        if (++AlgaeToActiveSkill >= cfg.NumberAlgaesToGainSpeed) {
-            AlgaeToActiveSkill = 0;
-            plusSpeed += cfg.SpeedGainAfterEatAlgaes;
-        }
-    } else if (skill == SkillEnum::GainSizeAfterEatAlgaes) {
-        if (++AlgaeToActiveSkill >= cfg.NumberAlgaesToGainSize) {
-            AlgaeToActiveSkill = 0;
-            CurScale += cfg.SizeGainAfterEatAlgaes;
-            UpdateScale();
-        }
-    }
-}
-
-void FishBehavior::CheckPassiveSkillPerKill(FishBehavior& fishKilled) {
-    const auto skills = Data.FishData.Skills;
-    for (SkillEnum s : skills) RunPassiveSkillPerKill(s, fishKilled);
-}
-
-void FishBehavior::RunPassiveSkillPerKill(SkillEnum skill, FishBehavior& fishKilled) {
-    const auto& cfg = Tuning();
-    auto counted = [this](int threshold) {
-        if (++NumberKillToActiveSkill < threshold) return false;
-        NumberKillToActiveSkill = 0;
-        return true;
-    };
-    switch (skill) {
-        case SkillEnum::Gain4sShieldPerKill: GiveShield(2); break;
-        case SkillEnum::FireDartPerKill:
-            if (!isFromDart) SpawnDartForward();
-            break;
-        case SkillEnum::ExpandPerKill:
-            expandSizeTimeout = cfg.ExpandPerKillTimeout;
-            plusScale = cfg.ExpandPerKillSize;
-            UpdateScale();
-            break;
-        case SkillEnum::GainSizeAfterKillEnemies:
-            if (counted(cfg.NumberKillToGainSize)) {
-                CurScale += cfg.SizePercentGainAfterKillEnemies;
-                UpdateScale();
-            }
-            break;
-        case SkillEnum::ResetSizeAfterKillEnemies:
-            if (counted(cfg.NumberKillToResetSize)) {
-                CurScale = 1;
-                UpdateScale();
-            }
-            break;
-        case SkillEnum::GainShieldAfterKillEnemies:
-            if (counted(cfg.NumberKillToGainShield)) GiveShield(cfg.TimeoutShieldFromKillEnemies);
-            break;
-        case SkillEnum::GainShieldAfterKillEnemies_2:
-            if (counted(cfg.NumberKillToGainShield_2)) GiveShield(cfg.TimeoutShieldFromKillEnemies_2);
-            break;
-        case SkillEnum::GainShieldAfterKillBoss:
-            if (fishKilled.Data.IsBoss) GiveShield(cfg.TimeoutShieldFromKillBoss);
-            break;
-        default: break;
-    }
-}
-
-bool FishBehavior::CheckPassiveSkillWhenDie() {
-    const auto skills = Data.FishData.Skills;
-    if (skills.empty()) return false;
-    isActiveBlockDead = false;
-    for (SkillEnum s : skills) {
-        isActiveBlockDead = RunPassiveSkillWhenDie(s);
-        if (isActiveBlockDead) break;
-    }
-    return isActiveBlockDead;
-}
-
-bool FishBehavior::RunPassiveSkillWhenDie(SkillEnum skill) {
-    if (skill != SkillEnum::ReviveOncePerGame) return false;
-    if (countReviveFromPassive != 0) {
-        ++countReviveFromPassive;
-        return false;
-    }
-    Tweens().DelayedCall(3.0f, [this] { ReviveAndResetCurrentBladeProgress(); }, false, this, gameObject()->Weak());
-    ++countReviveFromPassive;
-    return true;
 }
 
 // --- projectiles ----------------------------------------------------------------------
@@ -746,7 +570,7 @@ eng::GameObject* FishBehavior::SpawnFromPool(const char* poolName) {
     if (!pools || !pools->HasPool(poolName)) return nullptr;
     eng::GameObject* go = pools->Get(poolName);
     if (!go) return nullptr;
-    if (auto* gm = GamePlayManager::Instance) go->SetParent(gm->gameObject(), true);
+    if (MatchContext* m = Match()) go->SetParent(m->SpawnParent(), true);
     go->transform().SetPosition(transform().Position());
     return go;
 }

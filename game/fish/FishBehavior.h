@@ -19,11 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/core/Countdown.h"
 #include "game/fish/Blade.h"
 #include "game/fish/FishTypes.h"
+#include "game/fish/MatchContext.h"
 
 namespace eng {
 class Rigidbody;
@@ -34,7 +37,7 @@ namespace gb {
 class Collectable;
 class FishRenderer;
 
-class FishBehavior : public eng::Cloneable<FishBehavior> {
+class FishBehavior : public eng::Copied<FishBehavior> {
 public:
     // --- fields, in the order of the fish's record --------------------------------
     /// Editor: normal movement writes the physics body's velocity every frame.
@@ -65,8 +68,8 @@ public:
     eng::Vec3 curPosition{};
     int32_t lastPointFishKilled = 0;
     float minScale = 1;
-    float importalTimeout = 0;
-    float expandSizeTimeout = 0;
+    Countdown importalTimeout;
+    Countdown expandSizeTimeout;
     float rushIntervalSkill = 0;
     float rushSkillTime = 0;
     float percentEnegryComsume = 1;
@@ -79,8 +82,8 @@ public:
     float BasePowerStrikeDamage = 35;
     float PowerStrikeDamage = 0;
     std::function<void()> OnEndOfSkillDuration;
-    float SkillDuration = 0;
-    float ChillyDebuffDuration = 0;
+    Countdown SkillDuration;
+    Countdown ChillyDebuffDuration;
     bool isPlayer = false;
     int32_t countReviveFromPassive = 0;
     float powerSpeed = 0;
@@ -104,13 +107,13 @@ public:
     bool isActiveBlockDead = false;
 
     FishBehavior() = default;
-    /// Copies the editor settings only; a copy starts like a new component.
-    FishBehavior(const FishBehavior& o) : eng::Cloneable<FishBehavior>(o), useVelocityMoving(o.useVelocityMoving) {}
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&FishBehavior::useVelocityMoving); }
 
     // --- virtual operations, in slot order -----------------------------------------
-    /// 1. Makes the fish live at `position` (world). Leaves isInited true and the
-    /// renderer built.
-    virtual void Init(FishBase data, eng::Vec3 position);
+    /// 1. Makes the fish live at `position` (world) in `match` (null: outside a match,
+    /// see MatchContext.h). Leaves isInited true and the renderer built.
+    virtual void Init(FishBase data, eng::Vec3 position, MatchContext* match);
     /// 2. Swaps the hero in place (trial offer); hit points, damage and energy
     /// capacity stay those of the hero the fish was created with.
     virtual void Continue(FishData fishData);
@@ -232,6 +235,9 @@ public:
     float TargetVisualScale() const;
 
 protected:
+    /// The match this fish was last initialised in; null outside a match or once the
+    /// match has gone.
+    MatchContext* Match() const { return match.get(); }
     /// 4. Per-frame update (runs only while initialised and alive).
     void Update() override;
     /// 12. Called at the end of Strike; nothing in the base.
@@ -248,6 +254,7 @@ protected:
     eng::tween::TweenManager& Tweens() const;
 
 private:
+    eng::InterfaceRef<MatchContext> match;
     void ApplyMotion();
     void TickTimers(float dt);
     eng::tween::TweenId powerTween = 0;

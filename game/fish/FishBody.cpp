@@ -11,22 +11,6 @@
 
 namespace gb {
 
-FishBody::FishBody(const FishBody& o)
-    : eng::Cloneable<FishBody>(o),
-      BladeParent(o.BladeParent),
-      blade(o.blade),
-      StrikeSlash(o.StrikeSlash),
-      animator(o.animator),
-      strikeDuration(o.strikeDuration),
-      powerStrikeDuration(o.powerStrikeDuration) {}
-
-void FishBody::OnCloned(const eng::CloneMap& map) {
-    if (BladeParent) BladeParent = map.Map(BladeParent);
-    blade = map.MapComponent(blade);
-    StrikeSlash = map.MapComponent(StrikeSlash);
-    animator = map.MapComponent(animator);
-}
-
 void FishBody::Awake() { FindAnimator(); }
 
 bool FishBody::FindAnimator() {

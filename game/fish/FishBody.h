@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Animator.h"
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/config/Enums.h"
@@ -21,7 +22,7 @@ namespace gb {
 class Blade;
 class StrikeSlash;
 
-class FishBody : public eng::Cloneable<FishBody> {
+class FishBody : public eng::Copied<FishBody> {
 public:
     static constexpr const char* IsIdle = "IsIdle";
     static constexpr const char* IsMove = "IsMove";
@@ -62,8 +63,8 @@ public:
     int leftSlashEffects = 0, hitEffects = 0, levelUpEffects = 0, deadEffects = 0;
 
     FishBody() = default;
-    FishBody(const FishBody& o);
-    void OnCloned(const eng::CloneMap& map) override;
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&FishBody::BladeParent, &FishBody::blade, &FishBody::StrikeSlash, &FishBody::animator, &FishBody::strikeDuration, &FishBody::powerStrikeDuration); }
 
     void Init();
     void SetState(FishState state, bool force);

@@ -11,12 +11,6 @@
 
 namespace gb {
 
-void FishRenderer::OnCloned(const eng::CloneMap& map) {
-    if (Root) Root = map.Map(Root);
-    if (RenderRoot) RenderRoot = map.Map(RenderRoot);
-    if (ShieldGo) ShieldGo = map.Map(ShieldGo);
-}
-
 void FishRenderer::Init(const std::string& username, const std::string& fishAssetId,
                         const std::string& bladeAssetId, int bladeLevel, bool boss, const std::string& countryCode) {
     isBoss = boss;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "game/config/Enums.h"
 #include "game/fish/Blade.h"
@@ -26,7 +27,7 @@ struct CharacterNameUI {
     bool active = false;
 };
 
-class FishRenderer : public eng::Cloneable<FishRenderer> {
+class FishRenderer : public eng::Copied<FishRenderer> {
 public:
     std::function<void(eng::Collider&)> OnFishBodyCollide;
     std::function<void(const Blade::StrikeData&)> OnBladeCollide;
@@ -46,8 +47,8 @@ public:
     bool shieldShown = false;
 
     FishRenderer() = default;
-    FishRenderer(const FishRenderer& o) : eng::Cloneable<FishRenderer>(o), Root(o.Root), RenderRoot(o.RenderRoot), ShieldGo(o.ShieldGo) {}
-    void OnCloned(const eng::CloneMap& map) override;
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&FishRenderer::Root, &FishRenderer::RenderRoot, &FishRenderer::ShieldGo); }
 
     /// Assembles the fish. A missing body pool logs "Didn't found this body,<id> " and
     /// leaves the fish without a body.

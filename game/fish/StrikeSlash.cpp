@@ -9,10 +9,6 @@
 
 namespace gb {
 
-void StrikeSlash::OnCloned(const eng::CloneMap& map) {
-    if (target) target = &map.Map(target->gameObject())->transform();
-}
-
 void StrikeSlash::Awake() {
     storedLocalPosition = transform().LocalPosition();
     storedLocalRotation = transform().LocalRotation();

@@ -7,13 +7,14 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/fish/Blade.h"
 
 namespace gb {
 
-class StrikeSlash : public eng::Cloneable<StrikeSlash> {
+class StrikeSlash : public eng::Copied<StrikeSlash> {
 public:
     std::vector<const eng::Collider*> strikedIDs;
     int32_t currentDamage = 0;
@@ -27,8 +28,8 @@ public:
     int timesFired = 0;
 
     StrikeSlash() = default;
-    StrikeSlash(const StrikeSlash& o) : eng::Cloneable<StrikeSlash>(o), target(o.target) {}
-    void OnCloned(const eng::CloneMap& map) override;
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&StrikeSlash::target); }
 
     /// Flies for 1 / SlashData.speed seconds of game time.
     void Fire(int32_t strikeHash);

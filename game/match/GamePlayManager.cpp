@@ -19,7 +19,6 @@
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 #include "game/audio/AudioController.h"
-#include "game/bots/BotManager.h"
 #include "game/match/arena/ArenaLoader.h"
 #include "game/match/camera/CameraController.h"
 #include "game/screens/ChoseFish.h"
@@ -57,9 +56,6 @@ void BattleEvent(const char* what) { GameAnalytics::Log(GameAnalytics::Battle(Ma
 
 }  // namespace
 
-GamePlayManager::GamePlayManager(const GamePlayManager& o)
-    : eng::Cloneable<GamePlayManager>(o), enableTimeCoolDown(o.enableTimeCoolDown) {}
-
 void GamePlayManager::Awake() {
     if (!detail::Registry<GameService>::FindInScenes(true)) {
         eng::log::Error("GamePlayManager: no GameService, loading {}", SceneName::Initial);
@@ -71,6 +67,7 @@ void GamePlayManager::Awake() {
 }
 
 void GamePlayManager::OnDestroy() {
+    EndRefs();  // the fish's contexts and the bots' view of this match end with it
     if (Instance != this) return;
     Collectable::EnergyRemoved().Disconnect(energyConnection);
     Instance = nullptr;
@@ -91,11 +88,7 @@ void GamePlayManager::Start() {
     if (auto* a = Audio()) a->PlayBgMusic(std::string(SoundName::BattleMusicPrefix) + std::to_string(eng::Rng().Range(1, 6)));
     tryFishId.clear();
     PlayerList.clear();
-    pointSlots.clear();
-    slotFish.clear();
-    slotOfId.clear();
-    freeSlots.clear();
-    rankingSlot.clear();
+    ranking.Clear();
     const auto& cfg = Tuning();
     const float matchTime = static_cast<float>(TutorialSession() < 0 ? cfg.TimeMatch : cfg.TimeMatchTuutorial);
     timeGamePlay = totalTimeGamePlay = matchTime;
@@ -109,26 +102,11 @@ void GamePlayManager::Start() {
 }
 
 void GamePlayManager::BuildEnvironment() {
-    auto* service = GameService::Instance();
-    auto* configs = GameConfigManager::Instance();
-    if (service && configs) {
-        const MapData* map = configs->FishDataConfig.GetMapById(service->CurrentSession.MapId);
-        const MapAsset* asset = map ? configs->FishAssetsConfig.FindMapAssetById(map->AssetId) : nullptr;
-        eng::GameObject* env = nullptr;
-        if (environmentBuilder) {
-            env = environmentBuilder(asset ? *asset : MapAsset{}, gameObject());
-        } else if (!asset) {
-            eng::log::Error("GamePlayManager: no map asset for map {}; the built-in arena is used",
-                            service->CurrentSession.MapId);
-            env = BuildArena(engine(), DefaultArenaData(), gameObject())->gameObject();
-        } else {
-            env = LoadArena(engine(), asset->EnvTemplate, gameObject())->gameObject();
-        }
-        if (env) {
-            env->SetParent(gameObject(), false);
-            env->transform().SetLocalPosition({});
-            env->transform().SetLocalScale({1, 1, 1});
-        }
+    if (GameService::Instance() && GameConfigManager::Instance()) {
+        eng::GameObject* env = BuildArena(engine(), Arena ? *Arena : DefaultArenaData(), gameObject())->gameObject();
+        env->SetParent(gameObject(), false);
+        env->transform().SetLocalPosition({});
+        env->transform().SetLocalScale({1, 1, 1});
     }
     if (EnvironmentManager::Instance && CameraController::Instance)
         EnvironmentManager::Instance->GPCamera = CameraController::Instance->mCamera.get();
@@ -166,9 +144,9 @@ eng::Routine GamePlayManager::IStartGame() {
     if (IsShowTry()) {
         if (std::optional<std::string> id = PickTryHero()) {
             if (auto* p = Profile()) p->AddFishOffer(*id);
-            auto waiting = std::make_shared<bool>(true);
-            OpenOffer(TryAndOffer::PopupType::Try, *id, waiting);
-            while (*waiting) co_await eng::NextFrame();
+            eng::Completion answered;
+            OpenOffer(TryAndOffer::PopupType::Try, *id, answered);
+            co_await answered;
         }
     }
     if (auto* ads = AdsMediationManager::Instance()) ads->StartCount = true;
@@ -208,32 +186,32 @@ std::optional<std::string> GamePlayManager::PickTryHero() const {
     return candidates[static_cast<size_t>(eng::Rng().Range(0, static_cast<int>(candidates.size())))];
 }
 
-void GamePlayManager::OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, std::shared_ptr<bool> waiting) {
+void GamePlayManager::OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, eng::Completion answered) {
     auto* gui = Gui();
     if (!gui) {
-        *waiting = false;
+        answered.Complete();
         return;
     }
     eng::Ref<GamePlayManager> self(this);
     TryAndOffer::Data data;
     data.PopupType = kind;
     data.FishId = fishId;
-    data.OnClose = [waiting] { *waiting = false; };
+    data.OnClose = [answered] { answered.Complete(); };
     if (kind == TryAndOffer::PopupType::Try)
-        data.OnTry = [self, fishId, waiting] {
+        data.OnTry = [self, fishId, answered] {
             if (auto* gm = self.get()) {
                 gm->ContinuePlayerWithNewSkin(fishId);
                 gm->tryFishId = fishId;
             }
-            *waiting = false;
+            answered.Complete();
         };
-    data.OnUnlock = [self, kind, fishId, waiting] {
+    data.OnUnlock = [self, kind, fishId, answered] {
         auto* ads = AdsMediationManager::Instance();
         if (!ads) {
-            *waiting = false;
+            answered.Complete();
             return;
         }
-        ads->ShowRewardVideoAds("Unlock_Hero", [self, kind, fishId, waiting](bool ok) {
+        ads->ShowRewardVideoAds("Unlock_Hero", [self, kind, fishId, answered](bool ok) {
             if (ok) {
                 if (auto* p = Profile()) {
                     p->UnlockFish(fishId);
@@ -244,7 +222,7 @@ void GamePlayManager::OpenOffer(TryAndOffer::PopupType kind, const std::string& 
                 if (auto* gm = self.get(); gm && kind == TryAndOffer::PopupType::Try) gm->ContinuePlayerWithNewSkin(fishId);
                 if (auto* g = Gui()) g->HideGUI(GUIName::GUI_TryAndOfferHandler);
             }
-            *waiting = false;
+            answered.Complete();
         });
     };
     gui->ShowGUI(GUIName::GUI_TryAndOfferHandler, {data});
@@ -303,7 +281,9 @@ void GamePlayManager::CreatePlayer() {
     identity.CountryCode = country;
     identity.FishData = std::move(*hero);
     identity.BladeData = glove.value_or(BladeData{});
-    Player->Init(std::move(identity), start);
+    Player->Manager = this;
+    Player->Hud = UIGame;
+    Player->Init(std::move(identity), start, this);
     Player->SetActive(false);
     if (auto* cam = CameraController::Instance) cam->FollowPlayer();
     AddPlayer(0, *Player);
@@ -331,7 +311,7 @@ void GamePlayManager::Update() {
     timeGamePlay -= dt;
     eslapsedGameTime += dt;
     if (UIMap) UIMap->UpdatePlayerLocaltion(*Player);
-    if (BotManager::Instance) BotManager::Instance->UpdateBotVisibility(*Player);
+    if (MatchBots* bots = Bots.get()) bots->UpdateBotVisibility(*Player);
 
     if (enableTimeCoolDown) {
         if (UIGame) UIGame->UpdateTimeSurvive(std::max(0.0f, timeGamePlay));
@@ -343,7 +323,7 @@ void GamePlayManager::Update() {
             StartRoutine(ILoseProcess(false));
             return;
         }
-    } else if (BotManager::Instance && BotManager::Instance->CurBot <= 0) {
+    } else if (MatchBots* bots = Bots.get(); bots && bots->BotsLeft() <= 0) {
         eng::log::Info("BotManager.Instance.CurBot <= 0");
         timeGamePlay = 0;
         Lose(false);
@@ -434,107 +414,45 @@ void GamePlayManager::AddPlayer(int id, FishBehavior& fish) {
 
 void GamePlayManager::RemovePlayer(int id) {
     PlayerList.erase(id);
-    size_t first = rankingSlot.size();
-    if (auto it = slotOfId.find(id); it != slotOfId.end()) {
-        const size_t slot = it->second;
-        first = RankPosition(pointSlots[slot]->fPoint, slot);
-        rankingSlot.erase(rankingSlot.begin() + static_cast<long>(first));
-        pointSlots[slot].reset();
-        slotFish[slot] = nullptr;
-        freeSlots.push_back(slot);
-        slotOfId.erase(it);
-    }
-    // Everyone below the removed entry moved up a place.
-    FinishRanking(first, rankingSlot.size());
+    FinishRanking(ranking.Remove(id));
 }
 
-std::vector<FishPoint> GamePlayManager::Ranking(size_t count) const {
-    std::vector<FishPoint> out;
-    for (size_t i = 0; i < rankingSlot.size() && i < count; ++i) out.push_back(*pointSlots[rankingSlot[i]]);
-    return out;
-}
+std::vector<FishPoint> GamePlayManager::Ranking(size_t count) const { return ranking.Top(count); }
 
-std::vector<FishPoint> GamePlayManager::PointTableOrder() const {
-    std::vector<FishPoint> out;
-    for (const auto& s : pointSlots)
-        if (s) out.push_back(*s);
-    return out;
-}
+std::vector<FishPoint> GamePlayManager::PointTableOrder() const { return ranking.TableOrder(); }
 
-namespace {
-// Ranking order: points descending, equal points by slot (registration order).
-bool RanksBefore(int pointA, size_t slotA, int pointB, size_t slotB) {
-    return pointA > pointB || (pointA == pointB && slotA < slotB);
-}
-}  // namespace
-
-size_t GamePlayManager::RankPosition(int point, size_t slot, size_t lo, size_t hi) const {
-    hi = std::min(hi, rankingSlot.size());
-    while (lo < hi) {
-        const size_t mid = lo + (hi - lo) / 2;
-        if (RanksBefore(pointSlots[rankingSlot[mid]]->fPoint, rankingSlot[mid], point, slot)) lo = mid + 1;
-        else hi = mid;
-    }
-    return lo;
-}
-
-// The ranking is kept sorted as points change: an entry whose points changed is found
-// by binary search and rotated to its new place, so a change costs the places it
-// passes rather than a sort or a scan of the whole field (a crowded match changes
-// points many times per frame).
 void GamePlayManager::NotifyPointChanged(int id, int point) {
-    size_t first = 0, last = rankingSlot.size();  // the places that may have changed
-    if (auto it = slotOfId.find(id); it != slotOfId.end()) {
-        const size_t slot = it->second;
-        FishPoint& entry = *pointSlots[slot];
-        const size_t from = RankPosition(entry.fPoint, slot);
-        const bool up = RanksBefore(point, slot, entry.fPoint, slot);
-        const auto at = [](size_t i) { return static_cast<long>(i); };
-        if (up) {
-            const size_t to = RankPosition(point, slot, 0, from);
-            std::rotate(rankingSlot.begin() + at(to), rankingSlot.begin() + at(from), rankingSlot.begin() + at(from + 1));
-            first = to;
-            last = from + 1;
-        } else {
-            const size_t end = RankPosition(point, slot, from + 1);  // one past the new place
-            std::rotate(rankingSlot.begin() + at(from), rankingSlot.begin() + at(from + 1), rankingSlot.begin() + at(end));
-            first = from;
-            last = end;
-        }
-        entry.fPoint = point;
+    gb::Ranking::Span places{0, ranking.Size()};  // an unknown id only re-tells the board
+    if (ranking.Contains(id)) {
+        places = ranking.Update(id, point);
     } else if (auto fish = PlayerList.find(id); fish != PlayerList.end() && fish->second) {
-        size_t slot;
-        if (!freeSlots.empty()) {
-            slot = freeSlots.back();
-            freeSlots.pop_back();
-        } else {
-            slot = pointSlots.size();
-            pointSlots.emplace_back();
-            slotFish.emplace_back();
-        }
-        pointSlots[slot] = FishPoint{id, point, fish->second->Data.Name};
-        slotFish[slot] = fish->second;
-        slotOfId[id] = slot;
-        first = RankPosition(point, slot);
-        rankingSlot.insert(rankingSlot.begin() + static_cast<long>(first), slot);
-        last = rankingSlot.size();  // everyone below moved down a place
+        places = ranking.Add(id, point, fish->second->Data.Name);
     }
-    FinishRanking(first, last);
+    FinishRanking(places);
 }
 
-void GamePlayManager::FinishRanking(size_t first, size_t last) {
-    const auto player = slotOfId.find(Player ? Player->Data.Id : 0);
-    const size_t playerSlot = player != slotOfId.end() ? player->second : SIZE_MAX;
-    for (size_t i = first; i < last && i < rankingSlot.size(); ++i) {
+void GamePlayManager::FinishRanking(gb::Ranking::Span places) {
+    const int playerId = Player ? Player->Data.Id : 0;
+    for (size_t i = places.first; i < places.last && i < ranking.Size(); ++i) {
         const int place = static_cast<int>(i) + 1;
-        const size_t slot = rankingSlot[i];
-        if (FishBehavior* f = slotFish[slot].get()) f->SetCrown(place);
-        if (slot == playerSlot) PlayerRanking = place;
+        const int id = ranking.At(i).fID;
+        if (auto fish = PlayerList.find(id); fish != PlayerList.end())
+            if (FishBehavior* f = fish->second.get()) f->SetCrown(place);
+        if (id == playerId) PlayerRanking = place;
     }
     constexpr size_t kBoardRows = 5;
-    if (UIRanking && first < kBoardRows) UIRanking->UpdateRanking(Ranking(kBoardRows));
+    if (UIRanking && places.first < kBoardRows) UIRanking->UpdateRanking(Ranking(kBoardRows));
     if (UIGame) UIGame->UpdateRank(PlayerRanking);
     if (Player) Player->UpdateRanking(PlayerRanking);
+}
+
+// --- the match context ------------------------------------------------------------------
+
+FishBehavior* GamePlayManager::PlayerFish() const { return Player; }
+
+void GamePlayManager::ShowFloatingText(PointType type, const std::string& text, eng::Vec3 at, eng::Transform* follow) {
+    PointFloating* ring = type == PointType::Heal ? GetHPAddPointFloating() : GetHPLostPointFloating();
+    if (ring) ring->Init(text, at, follow);
 }
 
 // --- the end --------------------------------------------------------------------------
@@ -572,23 +490,20 @@ eng::Routine GamePlayManager::ILoseProcess(bool isDead) {
     if (isDead) {
         co_await eng::WaitSeconds(cfg.TimeDeadAnim);
         if (IsShowRevive()) {
-            struct Offer {
-                bool showing = true;
-                bool accepted = false;
-            };
-            auto offer = std::make_shared<Offer>();
+            eng::Completion answered;
+            auto accepted = std::make_shared<bool>(false);
             eng::Ref<GamePlayManager> self(this);
             RevivePopup::Data data;
-            data.OnRevive = [self, offer] {
+            data.OnRevive = [self, answered, accepted] {
                 if (auto* gm = self.get()) gm->RevivePlayer();
-                offer->accepted = true;
-                offer->showing = false;
+                *accepted = true;
+                answered.Complete();
             };
-            data.OnSkip = [offer] { offer->showing = false; };
+            data.OnSkip = [answered] { answered.Complete(); };
             if (auto* g = Gui()) g->ShowGUI(GUIName::GUI_ReviveHandler, {data});
-            else offer->showing = false;
-            while (offer->showing) co_await eng::NextFrame();
-            if (offer->accepted) co_return;
+            else answered.Complete();
+            co_await answered;
+            if (*accepted) co_return;
         }
     }
     const int heads = DevSwitch("GameConfig_EnableHead100") ? 100
@@ -621,15 +536,15 @@ eng::Routine GamePlayManager::ILoseProcess(bool isDead) {
         BattleEvent("lose");
     }
 
-    auto adPending = std::make_shared<bool>(true);
-    ShowFullAds([adPending] { *adPending = false; });
+    eng::Completion adClosed;
+    ShowFullAds([adClosed] { adClosed.Complete(); });
 
     if (!tryFishId.empty()) {
-        auto waiting = std::make_shared<bool>(true);
-        OpenOffer(TryAndOffer::PopupType::Offer, tryFishId, waiting);
-        while (*waiting) co_await eng::NextFrame();
+        eng::Completion answered;
+        OpenOffer(TryAndOffer::PopupType::Offer, tryFishId, answered);
+        co_await answered;
     }
-    while (*adPending) co_await eng::NextFrame();
+    co_await adClosed;
 
     ShowEndGame(isWin);
     CurState(GameState::Pausing);
@@ -648,7 +563,7 @@ void GamePlayManager::ShowFullAds(std::function<void()> onClose) {
 }
 
 void GamePlayManager::RevivePlayer() {
-    if (BotManager::Instance) BotManager::Instance->MoveBotAwayfromPlayer();
+    if (MatchBots* bots = Bots.get()) bots->MoveBotAwayfromPlayer();
     if (Player) Player->Revive(Tuning().ReviveShieldTimeout);
     if (UIGame) UIGame->ResetJoystick();
     totalRevive += 1;
@@ -694,7 +609,7 @@ void GamePlayManager::ClearAll() {
     auto field = PlayerList;  // ReturnToPool may change the list
     for (auto& [id, fish] : field)
         if (FishBehavior* f = fish.get()) f->ReturnToPool();
-    if (BotManager::Instance) BotManager::Instance->ClearBot();
+    if (MatchBots* bots = Bots.get()) bots->ClearBot();
     if (Player) {
         RemovePlayer(Player->Data.Id);
         Player->ReturnToPool2();

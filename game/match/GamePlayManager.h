@@ -21,15 +21,19 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/config/Enums.h"
 #include "game/fish/FishTypes.h"
-#include "game/screens/GUIManagerBase.h"
+#include "game/fish/MatchContext.h"
+#include "game/match/MatchBots.h"
+#include "game/match/Ranking.h"
+#include "game/match/arena/ArenaLoader.h"
+#include "game/screens/framework/GUIManagerBase.h"
 
 namespace gb {
 
@@ -40,9 +44,9 @@ class UIGamePlay;
 class UIRanking;
 class UIMap;
 class UIName;
-struct MapAsset;
 
-class GamePlayManager : public eng::Cloneable<GamePlayManager> {
+/// Implements MatchContext for every fish of its match (handed over at Init).
+class GamePlayManager : public eng::Copied<GamePlayManager>, public MatchContext {
 public:
     /// The live controller (set in Awake, cleared in OnDestroy).
     static inline GamePlayManager* Instance = nullptr;
@@ -69,9 +73,11 @@ public:
     /// One effect per multi-kill level (index 0: two kills); "playing" = active.
     std::vector<eng::GameObject*> MultiKillEffects;
     bool enableTimeCoolDown = false;
-    /// Builds the map's arena under `parent` (scene setting). Unset: the arena file of
-    /// the map asset's EnvTemplate (LoadArena).
-    std::function<eng::GameObject*(const MapAsset& map, eng::GameObject* parent)> environmentBuilder;
+    /// The arena this match is played in, built under the controller at Start. The
+    /// scene's builder looks it up once from the map; unset: the built-in arena.
+    std::optional<ArenaData> Arena;
+    /// The bots of the match; they register when they subscribe to the controller.
+    eng::InterfaceRef<MatchBots> Bots;
 
     int EnergyCount = 0;
     /// Every fish in the match by id; the player is 0.
@@ -83,9 +89,10 @@ public:
     int totalRevive = 0;
 
     GamePlayManager() = default;
-    GamePlayManager(const GamePlayManager& o);
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&GamePlayManager::enableTimeCoolDown); }
 
-    GameState CurState() const { return curState; }
+    GameState CurState() const override { return curState; }
     /// An equal value does nothing; otherwise logs "CurState:: <state left>", stores
     /// and raises OnGameStateChanged.
     void CurState(GameState value);
@@ -108,7 +115,7 @@ public:
     /// Sets a fish's points (id -1: only re-ranks) and re-ranks the field: highest
     /// first, equal points in registration order, a new entry taking the slot of the
     /// most recently removed one.
-    void NotifyPointChanged(int id, int point);
+    void NotifyPointChanged(int id, int point) override;
     /// The ranking entries in the order equal points keep (see NotifyPointChanged).
     std::vector<FishPoint> PointTableOrder() const;
     /// The first `count` places of the ranking, highest first.
@@ -117,7 +124,7 @@ public:
     void OnStrikeAction(StrikeData strikeData, std::function<void()> successAction);
     void OnChannelingAction(bool enable);
     void EngergyDestroy() { --EnergyCount; }
-    void ReviveFromPassiveSkill();
+    void ReviveFromPassiveSkill() override;
     void ClearAll();
     void CreatePlayer();
     void RevivePlayer();
@@ -126,6 +133,11 @@ public:
     void ShowUIWithState(GameState state);
     void ToggleUIInput(bool isOn);
     float GetEslapsedGameTime() const { return eslapsedGameTime; }
+
+    // MatchContext (the rest above).
+    FishBehavior* PlayerFish() const override;
+    eng::GameObject* SpawnParent() override { return gameObject(); }
+    void ShowFloatingText(PointType type, const std::string& text, eng::Vec3 at, eng::Transform* follow) override;
 
     eng::Routine IStartGame();
     eng::Routine ILoseProcess(bool isDead);
@@ -144,21 +156,14 @@ private:
     /// The hero the trial offer proposes, if any.
     std::optional<std::string> PickTryHero() const;
     std::optional<FishData> HeroForMatch(const std::string& fishId) const;
-    void OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, std::shared_ptr<bool> waiting);
+    /// Opens the hero offer; `answered` completes when the player has answered it (at
+    /// once when there is no panel to ask with).
+    void OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, eng::Completion answered);
 
     GameState curState = GameState::Ready;
-    // The ranking table: entries live in slots; a removal frees its slot and the next
-    // new entry takes the most recently freed one (this decides the tie order).
-    std::vector<std::optional<FishPoint>> pointSlots;
-    std::vector<eng::Ref<FishBehavior>> slotFish;  // the fish of each slot
-    std::unordered_map<int, size_t> slotOfId;
-    std::vector<size_t> freeSlots;
-    // The pointSlots index of each place, sorted by points descending, then slot.
-    std::vector<size_t> rankingSlot;
-    /// Where (point, slot) stands, or would stand, among ranking places [lo, hi).
-    size_t RankPosition(int point, size_t slot, size_t lo = 0, size_t hi = SIZE_MAX) const;
+    gb::Ranking ranking;
     /// Hands out places [first, last) again and tells the board, the HUD and the player.
-    void FinishRanking(size_t first, size_t last);
+    void FinishRanking(gb::Ranking::Span places);
     unsigned long long energyConnection = 0;
 };
 

@@ -78,8 +78,8 @@ void PlayerController::UpdateRanking(int rank) {
     if (fishRenderer) fishRenderer->UpdateRank(rank);
 }
 
-void PlayerController::Init(FishBase data, eng::Vec3 position) {
-    FishBehavior::Init(std::move(data), position);
+void PlayerController::Init(FishBase data, eng::Vec3 position, MatchContext* match) {
+    FishBehavior::Init(std::move(data), position, match);
     isPlayer = true;
     listFishHeadCollected.clear();
     listHeadInOrder.clear();
@@ -125,7 +125,7 @@ void PlayerController::OnStrike(StrikeData strikeData) {
 
 void PlayerController::UpdateEnergy(float value) {
     FishBehavior::UpdateEnergy(value);
-    if (auto* gm = GamePlayManager::Instance) gm->UpdatePlayerEnergy(CurEnergy, MaxEnergy);
+    if (auto* gm = Manager.get()) gm->UpdatePlayerEnergy(CurEnergy, MaxEnergy);
     energyBarCurrent = CurEnergy;
     energyBarMax = MaxEnergy;
     eng::log::Debug("CurEnergy {} {}", value, CurEnergy);
@@ -144,8 +144,7 @@ void PlayerController::UpdateKill(FishBehavior& victim) {
     const double now = engine().RealtimeSinceStartup();
     currentKillStreak = now - lastKillTime < killStreakInterval ? currentKillStreak + 1 : 1;
     lastKillTime = now;
-    auto* gm = GamePlayManager::Instance;
-    if (gm) {
+    if (auto* gm = Manager.get()) {
         gm->PlayMultiKillEffect(currentKillStreak);
         gm->UpdatePlayerKill(CurKill);
         if (gm->PlayerPointWhenKill)
@@ -190,7 +189,7 @@ void PlayerController::Killed(FishBehavior* killer, bool isPlayerKilled) {
         eng::log::Info("wait for revive from skill");
         return;
     }
-    if (auto* gm = GamePlayManager::Instance) gm->Lose(true);
+    if (auto* gm = Manager.get()) gm->Lose(true);
 }
 
 void PlayerController::UpgradeFishSword() {
@@ -200,7 +199,7 @@ void PlayerController::UpgradeFishSword() {
 
 void PlayerController::UpdatePoint(int32_t point) {
     FishBehavior::UpdatePoint(point);
-    if (auto* gm = GamePlayManager::Instance) gm->NotifyPointChanged(Data.Id, Data.Point);
+    if (MatchContext* m = Match()) m->NotifyPointChanged(Data.Id, Data.Point);
 }
 
 void PlayerController::AddScale(float scale) { FishBehavior::AddScale(scale); }
@@ -222,7 +221,7 @@ void PlayerController::SpawnChillyWaveFloating(bool isFromPlayer) {
 
 void PlayerController::OnFishGotInk() {
     FishBehavior::OnFishGotInk();
-    if (auto* gm = GamePlayManager::Instance; gm && gm->UIGame) gm->UIGame->StartInkEffect();
+    if (UIGamePlay* hud = Hud.get()) hud->StartInkEffect();
 }
 
 void PlayerController::ReturnToPool() {

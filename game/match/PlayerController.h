@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Copied.h"
+#include "engine/core/Object.h"
 #include "game/fish/FishBehavior.h"
 
 namespace gb {
 
-class PlayerController : public eng::Cloneable<PlayerController, FishBehavior> {
+class GamePlayManager;
+class UIGamePlay;
+
+class PlayerController : public eng::Copied<PlayerController, FishBehavior> {
 public:
     /// Still copy of the fish's looks, made at death and at a win (null: none).
     eng::GameObject* CloneFishBeforeKilled = nullptr;
@@ -29,9 +34,14 @@ public:
     bool isStopAll = false;
     /// The energy bar over the fish (drawn by the presentation): last values given.
     float energyBarCurrent = 0, energyBarMax = 0;
+    /// Handed in by the match controller before Init: the controller the player's
+    /// deaths, kills and energy are reported to, and the HUD the ink effect plays on.
+    eng::Ref<GamePlayManager> Manager;
+    eng::Ref<UIGamePlay> Hud;
 
     PlayerController() = default;
-    PlayerController(const PlayerController& o) : eng::Cloneable<PlayerController, FishBehavior>(o) {}
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::tuple<>(); }
 
     /// Steering from the joystick, every frame: moves when the handle is held and the
     /// direction is not zero, otherwise stops. Ignored until initialised.
@@ -47,7 +57,7 @@ public:
     void UpdateRanking(int rank);
     FishRenderer* GetRenderer() const { return fishRenderer; }
 
-    void Init(FishBase data, eng::Vec3 position) override;
+    void Init(FishBase data, eng::Vec3 position, MatchContext* match) override;
     void Continue(FishData fishData) override;
     void Revive(float timeImportal) override;
     void UpdateEnergy(float value) override;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "game/boot/GameService.h"
+#include "game/config/RemoteConfigData.h"
 #include "game/config/GameConfigManager.h"
 #include "game/core/Constants.h"
 
@@ -13,10 +13,9 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-const RemoteConfigData& Remote() {
+const RemoteConfigData& Remote(const RemoteConfigData* handedIn) {
     static const RemoteConfigData defaults;
-    auto* service = GameService::Instance();
-    return service ? service->RemoteConfig : defaults;
+    return handedIn ? *handedIn : defaults;
 }
 
 const GamePlayConfig& Gameplay() {
@@ -151,7 +150,7 @@ void UserDataService::AddLevel(int level, bool isWin) {
 }
 
 float UserDataService::GetScaleSpeed() const {
-    const RemoteConfigData& rc = Remote();
+    const RemoteConfigData& rc = Remote(remoteConfig);
     return std::min(rc.GamePlayMinScaleSpeed + rc.GamePlayStepScaleSpeed * static_cast<float>(UserData.Level),
                     rc.GamePlayMaxScaleSpeed);
 }

@@ -25,8 +25,16 @@
 
 namespace gb {
 
+struct RemoteConfigData;
+
 class UserDataService : public UserDataServiceBase<UserDataService, gb::UserData> {
 public:
+    /// The remote record the profile's rules read (the scripted heroes, the skill-level
+    /// tuning). The profile sits below the boot, so the boot's service hands its record
+    /// in when it is made (and null when it goes); without one the built-in defaults hold.
+    static void UseRemoteConfig(const RemoteConfigData* record) { remoteConfig = record; }
+    static const RemoteConfigData* RemoteConfigInUse() { return remoteConfig; }
+
     /// True while a match scene ("GamePlay") is loaded.
     bool GamePlayIsPlaying() const override;
     /// A new record with its defaults and the catalogue's first hero, glove and map.
@@ -113,6 +121,7 @@ protected:
     void OnRecordLoaded() override;
 
 private:
+    static inline const RemoteConfigData* remoteConfig = nullptr;
     int userPlayedCount = -1;
     std::optional<std::chrono::system_clock::time_point> dateUserLogined;
     std::optional<std::vector<std::string>> fishOffered;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/screens/GUIManagerBase.h"
-#include "game/screens/PanelStyle.h"
+#include "game/screens/framework/GUIManagerBase.h"
+#include "game/screens/framework/PanelStyle.h"
 
 namespace gb {
 

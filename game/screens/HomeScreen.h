@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/ui/UIElements.h"
-#include "game/screens/GUIBase.h"
+#include "game/screens/framework/GUIBase.h"
 
 namespace gb {
 

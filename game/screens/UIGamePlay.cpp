@@ -4,9 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Utils.h"
 #include "game/fish/FishBehavior.h"
-#include "game/match/GamePlayManager.h"
 #include "game/match/input/MatchControls.h"
-#include "game/match/PlayerController.h"
 
 namespace gb {
 
@@ -27,9 +25,9 @@ void UIGamePlay::ShowInputBtn(bool isActive) {
     if (UIJoystick) UIJoystick->SetActive(isActive);
 }
 
-static bool PlayerAlive() {
-    auto* gm = GamePlayManager::Instance;
-    return gm && gm->Player && !gm->Player->isDead;
+bool UIGamePlay::PlayerAlive() const {
+    const FishBehavior* player = PlayerFish.get();
+    return player && !player->isDead;
 }
 
 void UIGamePlay::OnStrikeButtonRelease() {

@@ -11,12 +11,17 @@
 #include "engine/core/Object.h"
 #include "game/fish/FishTypes.h"
 #include "game/match/input/FadingJoystick.h"
-#include "game/screens/GUIBase.h"
+#include "game/screens/framework/GUIBase.h"
 
 namespace gb {
 
+class FishBehavior;
+
 class UIGamePlay : public eng::Cloneable<UIGamePlay> {
 public:
+    /// The player's fish, handed in by the scene's builder: strikes are sent only while
+    /// it lives.
+    eng::Ref<FishBehavior> PlayerFish;
     std::function<void(StrikeData, std::function<void()>)> onStrikeAction;
     std::function<void(bool)> onChannelingAction;
     std::function<void(bool)> onPowerUpAction;
@@ -67,6 +72,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    bool PlayerAlive() const;
 };
 
 /// Stand-in for the top-five ranking board: keeps the entries it was given.

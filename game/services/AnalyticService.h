@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/config/RemoteConfigManager.h"
+#include "engine/core/Log.h"
 #include "game/core/Singleton.h"
+#include "game/services/EventAnalyticsClient.h"
 
 namespace gb {
 
@@ -48,6 +49,8 @@ public:
     }
 
     std::vector<AnalycticEventData> events;
+    /// The attribution channel may be used; boot sets it once the services started.
+    bool isInitAttributionSuccess = false;
 };
 
 /// One method per gameplay event, as the analytics feature will offer them.

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "game/config/Assets.h"
 #include "game/config/GameConfigManager.h"
+#include "game/config/RemoteConfigManager.h"
 #include "game/core/Constants.h"
 #include "game/fish/Blade.h"
 #include "game/fish/FishBody.h"
@@ -22,7 +23,7 @@
 #include "game/audio/AudioController.h"
 #include "game/bots/BotController.h"
 #include "game/bots/BotManager.h"
-#include "game/screens/GUIManagerBase.h"
+#include "game/screens/framework/GUIManagerBase.h"
 #include "game/boot/GameService.h"
 #include "game/screens/PointFloating.h"
 #include "game/boot/SharedPool.h"
@@ -110,6 +111,17 @@ std::optional<FishData> MatchHero(const std::string& heroId) {
     return rc.hero_datas->GetFishByID(heroId, configs->FishDataConfig);
 }
 
+SharedPoolTemplates MatchPoolTemplates(eng::Engine& engine) {
+    SharedPoolTemplates t;
+    t.Body = [&engine](const FishAsset& asset, bool boss) {
+        return MakeBodyTemplate(engine, asset.Id + (boss ? "BossBody" : "Body"));
+    };
+    t.Glove = [&engine](const BladeAsset& asset, int level) {
+        return MakeGloveTemplate(engine, asset.Id + "_" + std::to_string(level));
+    };
+    return t;
+}
+
 void PrepareMatchServices(eng::Engine& engine) {
     auto* configs = GameConfigManager::Instance();
     if (configs->FishDataConfig.FishDatas.empty()) configs->Load();
@@ -142,6 +154,17 @@ void PrepareMatchServices(eng::Engine& engine) {
         eng::GameObject* holder = engine.CreateObject("Pool_Collectables", pools->gameObject());
         CreateCollectablePools(*pools->Manager(), engine, holder);
     }
+}
+
+ArenaData ArenaOfMap(const std::string& mapId) {
+    auto* configs = GameConfigManager::Instance();
+    const MapData* map = configs ? configs->FishDataConfig.GetMapById(mapId) : nullptr;
+    const MapAsset* asset = map ? configs->FishAssetsConfig.FindMapAssetById(map->AssetId) : nullptr;
+    if (!asset) {
+        eng::log::Error("GamePlay: no map asset for map {}; the built-in arena is used", mapId);
+        return DefaultArenaData();
+    }
+    return LoadArenaData(asset->EnvTemplate);
 }
 
 GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions& options) {
@@ -180,6 +203,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     GUIManagerBase::Instance()->RegisterPanel(GUIName::GUI_UIMapHandler, s.map);
 
     s.player = CreateFishObject<PlayerController>(engine, "Player", true);
+    s.hud->PlayerFish = s.player;
     camera->Player = s.player->gameObject();
     cameraGo->SetActive(true);
 
@@ -204,12 +228,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
         fx->SetActive(false);
         gm.MultiKillEffects.push_back(fx);
     }
-    if (options.arena) {
-        ArenaData arena = *options.arena;
-        gm.environmentBuilder = [&engine, arena](const MapAsset&, eng::GameObject* parent) {
-            return BuildArena(engine, arena, parent)->gameObject();
-        };
-    }
+    gm.Arena = options.arena ? *options.arena : ArenaOfMap(GameService::Instance()->CurrentSession.MapId);
     return s;
 }
 

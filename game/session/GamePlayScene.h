@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/boot/SharedPool.h"
 #include "game/fish/FishTypes.h"
 #include "game/match/arena/ArenaLoader.h"
 
@@ -29,7 +30,7 @@ class UIMap;
 class UIRanking;
 
 struct GamePlaySceneOptions {
-    /// The arena; unset: the map's arena file (content/arenas/<EnvTemplate>.json).
+    /// The arena; unset: the arena of the session's map (ArenaOfMap).
     std::optional<ArenaData> arena;
     int damageTexts = 4;      ///< ring of damage numbers
     int healTexts = 4;        ///< ring of healing numbers
@@ -56,6 +57,15 @@ struct GamePlayScene {
 /// the shared pools (bodies per hero and boss, gloves per level, pick-ups). Safe to
 /// call again.
 void PrepareMatchServices(eng::Engine& engine);
+
+/// The arena of map `mapId`: the map's record, its asset, the asset's arena file
+/// (content/arenas/<EnvTemplate>.json). The one place a match's arena is looked up; a
+/// map or asset the catalogue lacks gives the built-in arena (logged).
+ArenaData ArenaOfMap(const std::string& mapId);
+
+/// The template makers of boot's shared pools: the same bodies and gloves a match
+/// makes for itself. Templates belong to `engine`.
+SharedPoolTemplates MatchPoolTemplates(eng::Engine& engine);
 
 /// Builds the match objects in the active scene (PrepareMatchServices first). The
 /// match starts on the next frame.

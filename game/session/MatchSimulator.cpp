@@ -23,7 +23,7 @@
 #include "game/session/GamePlayScene.h"
 #include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
-#include "game/screens/GUIManagerBase.h"
+#include "game/screens/framework/GUIManagerBase.h"
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
 

@@ -1,7 +1,6 @@
 #include "game/session/MatchStart.h"
 
 #include "game/config/GameConfigManager.h"
-#include "game/match/arena/ArenaLoader.h"
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
 
@@ -32,10 +31,7 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options) 
     configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount());
     configs->BotNameConfig.RandomNewBotName(options.countryCode);
 
-    GamePlaySceneOptions sceneOptions;
-    const MapData* map = catalogue.GetMapById(session.MapId);
-    const MapAsset* asset = map ? configs->FishAssetsConfig.FindMapAssetById(map->AssetId) : nullptr;
-    sceneOptions.arena = LoadArenaData(asset ? asset->EnvTemplate : std::string("Default"));
+    GamePlaySceneOptions sceneOptions;  // the arena comes from the map chosen above
     sceneOptions.enableTimeCoolDown = options.timed;
     return BuildGamePlayScene(engine, sceneOptions);
 }

@@ -46,6 +46,7 @@ TEST(ValidateContentCommandTest, ShippedContentPassesAndABrokenCopyFailsNamingTh
 }
 
 TEST(SettingsTest, MissingFileIsWrittenWithDefaultsAndABrokenOneIsKept) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     fs::path dir = FreshDir("settings");
     std::string path = (dir / "settings.json").string();
     gb::app::GameSettings s = gb::app::LoadSettings(path);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -77,8 +78,9 @@ public:
     static bool Active() { return Depth() > 0; }
 
 private:
-    static int& Depth() {
-        static int depth = 0;
+    // Atomic: error lines may come from worker threads (HTTP completions).
+    static std::atomic<int>& Depth() {
+        static std::atomic<int> depth{0};
         return depth;
     }
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/match/camera/CameraBound.h"
+#include "game/match/arena/CameraBound.h"
 #include "game/match/arena/EnvironmentManager.h"
 
 namespace gb {

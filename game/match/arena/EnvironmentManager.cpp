@@ -32,37 +32,6 @@ float DrawWhole(float lo, float hi) {
 
 }  // namespace
 
-EnvironmentManager::EnvironmentManager(const EnvironmentManager& o)
-    : eng::Cloneable<EnvironmentManager>(o),
-      Left(o.Left),
-      Right(o.Right),
-      Top(o.Top),
-      Bottom(o.Bottom),
-      PaddingLeft(o.PaddingLeft),
-      PaddingRight(o.PaddingRight),
-      PaddingBottom(o.PaddingBottom),
-      PaddingTop(o.PaddingTop),
-      playZone(o.playZone),
-      tutorialPoint(o.tutorialPoint),
-      Foreground1(o.Foreground1),
-      Foreground2(o.Foreground2),
-      WaterEffects(o.WaterEffects) {}
-
-void EnvironmentManager::OnCloned(const eng::CloneMap& map) {
-    auto remap = [&](eng::GameObject*& g) {
-        if (g) g = map.Map(g);
-    };
-    remap(Left);
-    remap(Right);
-    remap(Top);
-    remap(Bottom);
-    remap(tutorialPoint);
-    for (auto*& w : WaterEffects) remap(w);
-    playZone = map.MapComponent(playZone);
-    Foreground1 = map.MapComponent(Foreground1);
-    Foreground2 = map.MapComponent(Foreground2);
-}
-
 void EnvironmentManager::Awake() { Instance = this; }
 
 void EnvironmentManager::OnDestroy() {

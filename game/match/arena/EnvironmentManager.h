@@ -8,18 +8,17 @@
 // match picks the same points.
 #pragma once
 
-#include "game/core/Constants.h"
-
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "game/match/camera/CameraBound.h"
+#include "game/core/Constants.h"
+#include "game/match/arena/CameraBound.h"
+#include "game/match/arena/Decoration.h"
+#include "game/match/arena/PlayZone.h"
 
 namespace gb {
-
-class PlayZone;
-class EnvirParallax;
 
 /// Tag fragment of obstacle colliders, and tag of the walkable area's colliders.
 inline constexpr const char* kEnvironmentTag = TagName::Environment;
@@ -32,7 +31,7 @@ struct ObstacleTag {
     static constexpr const char* Grass = TagName::EnvironmentGrass;
 };
 
-class EnvironmentManager : public eng::Cloneable<EnvironmentManager> {
+class EnvironmentManager : public eng::Copied<EnvironmentManager> {
 public:
     /// The live arena: set in Awake, cleared in OnDestroy (only if it is still this one).
     static EnvironmentManager* Instance;
@@ -92,8 +91,8 @@ public:
     bool IsOnBoundary(eng::Vec3 point, float radius = 1.0f) const;
 
     EnvironmentManager() = default;
-    EnvironmentManager(const EnvironmentManager& o);
-    void OnCloned(const eng::CloneMap& map) override;
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&EnvironmentManager::Left, &EnvironmentManager::Right, &EnvironmentManager::Top, &EnvironmentManager::Bottom, &EnvironmentManager::PaddingLeft, &EnvironmentManager::PaddingRight, &EnvironmentManager::PaddingBottom, &EnvironmentManager::PaddingTop, &EnvironmentManager::playZone, &EnvironmentManager::tutorialPoint, &EnvironmentManager::Foreground1, &EnvironmentManager::Foreground2, &EnvironmentManager::WaterEffects); }
 
 protected:
     void Awake() override;

@@ -6,20 +6,6 @@
 
 namespace gb {
 
-PlayZone::PlayZone(const PlayZone& o)
-    : eng::Cloneable<PlayZone>(o),
-      boundCollider(o.boundCollider),
-      smokeEffect(o.smokeEffect),
-      shrinkInterval(o.shrinkInterval),
-      scaleReductionPerRound(o.scaleReductionPerRound),
-      shrinkRounds(o.shrinkRounds),
-      damagePerSec(o.damagePerSec) {}
-
-void PlayZone::OnCloned(const eng::CloneMap& map) {
-    boundCollider = map.MapComponent(boundCollider);
-    if (smokeEffect) smokeEffect = map.Map(smokeEffect);
-}
-
 void PlayZone::Awake() {
     if (!boundCollider) boundCollider = gameObject()->GetComponent<eng::Collider>();
     if (!boundCollider) eng::log::Warn("PlayZone on {} has no circle collider; its radius is 0", gameObject()->name);
@@ -85,10 +71,6 @@ float PlayZone::Radius() const {
 
 bool PlayZone::IsOutside(eng::Vec3 position) const {
     return eng::Vec2::Distance(position.XZ(), Center().XZ()) > Radius();
-}
-
-void PlayZone::CheckPlayZone(const std::vector<FishBehavior*>& fishes) {
-    for (FishBehavior* fish : fishes) CheckPlayZone(fish);
 }
 
 }  // namespace gb

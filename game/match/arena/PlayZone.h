@@ -12,17 +12,18 @@
 // round where it stopped.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Signal.h"
 #include "engine/physics/Physics.h"
+#include "game/config/Enums.h"
 
 namespace gb {
 
-class FishBehavior;
-
-class PlayZone : public eng::Cloneable<PlayZone> {
+class PlayZone : public eng::Copied<PlayZone> {
 public:
     /// The zone's circle (a trigger on the zone's object): its radius times the
     /// object's x scale is the zone's radius. When unset, the first Collider on the
@@ -50,7 +51,8 @@ public:
     eng::Signal<float> PlayZoneSizeChanged;
 
     PlayZone() = default;
-    PlayZone(const PlayZone& o);
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&PlayZone::boundCollider, &PlayZone::smokeEffect, &PlayZone::shrinkInterval, &PlayZone::scaleReductionPerRound, &PlayZone::shrinkRounds, &PlayZone::damagePerSec); }
 
     /// One frame of the zone's clock (the match controller's update in Playing):
     /// starts the next round when due, then reports the size.
@@ -60,9 +62,27 @@ public:
     /// on the edge is inside. Outside: damage damagePerSec × scaled frame time from
     /// DamageSource::Boundary with no dealer, a fatal hit kills it with no killer, and
     /// its burning effect is on; inside: the burning effect is off.
-    void CheckPlayZone(FishBehavior* fish);
+    ///
+    /// The arena sits below the fish, so the zone burns whatever the match hands it:
+    /// `Fish` is the match's fish type (isDead, transform(), TakeDamage, Killed,
+    /// PlayBurningEffect), known only where the match calls this.
+    template <typename Fish>
+    void CheckPlayZone(Fish* fish) {
+        if (!fish || fish->isDead) return;
+        if (IsOutside(fish->transform().Position())) {
+            const float damage = damagePerSec * engine().time().deltaTime;
+            if (fish->TakeDamage(damage, DamageSource::Boundary, nullptr)) fish->Killed(nullptr, false);
+            fish->PlayBurningEffect(true);
+        } else {
+            fish->PlayBurningEffect(false);
+        }
+    }
+    void CheckPlayZone(std::nullptr_t) {}
     /// CheckPlayZone for each fish of the list (the bots).
-    void CheckPlayZone(const std::vector<FishBehavior*>& fishes);
+    template <typename Fish>
+    void CheckPlayZone(const std::vector<Fish*>& fishes) {
+        for (Fish* fish : fishes) CheckPlayZone(fish);
+    }
     /// The scale factor the next round aims at: 1 − min(scaleReductionPerRound ×
     /// currentShrinkRound, 0.99).
     float GetPlayZoneDesiredScale() const;
@@ -76,7 +96,6 @@ public:
     /// True while a shrink is running.
     bool IsShrinking() const;
 
-    void OnCloned(const eng::CloneMap& map) override;
 
 protected:
     void Awake() override;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Signal.h"
-#include "game/match/camera/CameraBound.h"
+#include "game/match/arena/CameraBound.h"
 
 namespace gb {
 

@@ -16,19 +16,6 @@ eng::Signal<>& Collectable::EnergyRemoved() {
     return signal;
 }
 
-Collectable::Collectable(const Collectable& o)
-    : eng::Cloneable<Collectable>(o),
-      HealthValue(o.HealthValue),
-      MaxHealthValue(o.MaxHealthValue),
-      PointValue(o.PointValue),
-      EnergyValue(o.EnergyValue),
-      effect(o.effect),
-      CollectType(o.CollectType) {}  // a copy starts unarmed, with no timers and no pool
-
-void Collectable::OnCloned(const eng::CloneMap& map) {
-    if (effect) effect = map.Map(effect);
-}
-
 eng::tween::TweenManager& Collectable::Tweens() const { return eng::TweenSystem::Of(engine()); }
 
 void Collectable::CancelTimers() {

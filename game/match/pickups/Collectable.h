@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Signal.h"
 #include "engine/tween/Tween.h"
@@ -26,7 +27,7 @@ class PoolManager;
 
 namespace gb {
 
-class Collectable : public eng::Cloneable<Collectable> {
+class Collectable : public eng::Copied<Collectable> {
 public:
     /// Health restored when taken.
     float HealthValue = 0;
@@ -51,7 +52,8 @@ public:
     static eng::Signal<>& EnergyRemoved();
 
     Collectable() = default;
-    Collectable(const Collectable& o);
+    /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
+    static constexpr auto CopiedFields() { return std::make_tuple(&Collectable::HealthValue, &Collectable::MaxHealthValue, &Collectable::PointValue, &Collectable::EnergyValue, &Collectable::effect, &Collectable::CollectType); }
 
     /// Not IsDestroy.
     bool CanCatch() const { return !IsDestroy; }
@@ -74,7 +76,6 @@ public:
     /// deactivates the object. The pool manager must outlive the pick-up's use.
     void SetPool(eng::PoolManager* pools) { pools_ = pools; }
 
-    void OnCloned(const eng::CloneMap& map) override;
 
 private:
     /// Removal: deactivate, back under the pool's container, and the Energy notice.
@@ -92,7 +93,7 @@ private:
 
 /// Ham and health bottles are their own component types (templates and bots look
 /// for them by type); they add nothing to Collectable.
-class Ham : public eng::Cloneable<Ham, Collectable> {};
-class HealthBottle : public eng::Cloneable<HealthBottle, Collectable> {};
+class Ham : public eng::Copied<Ham, Collectable> {};
+class HealthBottle : public eng::Copied<HealthBottle, Collectable> {};
 
 }  // namespace gb

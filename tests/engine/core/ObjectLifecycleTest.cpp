@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Copied.h"
 #include "engine/core/Engine.h"
 
 namespace {
 
 using eng::Engine;
 using eng::GameObject;
+using eng::Transform;
 
 std::vector<std::string> g_events;
 
@@ -217,6 +219,59 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInternalReferences) {
     EXPECT_NE(a->GetChild(0), tail);
     a->transform().SetLocalPosition({5, 0, 0});
     EXPECT_EQ(b->GetChild(0)->transform().Position(), (eng::Vec3{0, 0, -1}));
+}
+
+// A component's copy keeps exactly its listed settings, a subclass's copy its base's
+// list as well, and every listed reference into the copied tree points at the copy
+// while one to an object outside the tree is kept.
+struct Spark : eng::Copied<Spark> {
+    static constexpr auto CopiedFields() { return std::tuple<>(); }
+};
+struct Glow : eng::Copied<Glow> {
+    float seconds = 1;                 // listed
+    GameObject* tip = nullptr;         // listed, inside the tree
+    GameObject* target = nullptr;      // listed, outside the tree
+    Spark* spark = nullptr;            // listed component
+    Transform* pivot = nullptr;        // listed transform
+    std::vector<GameObject*> parts;    // listed list of references
+    float left = 0;                    // state: not listed
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&Glow::seconds, &Glow::tip, &Glow::target, &Glow::spark, &Glow::pivot, &Glow::parts);
+    }
+};
+struct BrightGlow : eng::Copied<BrightGlow, Glow> {
+    int level = 1;
+    static constexpr auto CopiedFields() { return std::make_tuple(&BrightGlow::level); }
+};
+
+TEST_F(LifecycleTest, ACopyKeepsTheListedSettingsAndItsReferencesFollowTheCopiedTree) {
+    GameObject* outside = engine.CreateObject("outside");
+    GameObject* templ = engine.CreateTemplate("fx");
+    GameObject* tip = engine.CreateObject("tip", templ);
+    auto* glow = templ->AddComponent<BrightGlow>();
+    glow->seconds = 3;
+    glow->level = 2;
+    glow->left = 9;
+    glow->tip = tip;
+    glow->target = outside;
+    glow->spark = tip->AddComponent<Spark>();
+    glow->pivot = &tip->transform();
+    glow->parts = {tip, outside};
+    glow->SetEnabled(false);
+
+    GameObject* copy = engine.Instantiate(*templ);
+    auto* c = copy->GetComponent<BrightGlow>();
+    ASSERT_NE(c, nullptr);
+    GameObject* copiedTip = copy->GetChild(0);
+    EXPECT_EQ(c->seconds, 3);
+    EXPECT_EQ(c->level, 2);
+    EXPECT_EQ(c->left, 0) << "state starts as in a new component";
+    EXPECT_FALSE(c->enabled());
+    EXPECT_EQ(c->tip, copiedTip);
+    EXPECT_EQ(c->target, outside);
+    EXPECT_EQ(c->spark, copiedTip->GetComponent<Spark>());
+    EXPECT_EQ(c->pivot, &copiedTip->transform());
+    EXPECT_EQ(c->parts, (std::vector<GameObject*>{copiedTip, outside}));
 }
 
 TEST(TransformTest, WorldPositionFollowsParentRotationAndScale) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InterfaceRef.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -76,6 +78,65 @@ TEST(RoutineTest, WaitUntilPollsOncePerFrame) {
     EXPECT_TRUE(done);
 }
 
+// A completion awaited before it is complete resumes the routine with the update-phase
+// routines of the next frame after Complete(), never inside the callback that
+// completed it; one already complete goes on at once; the owner's death ends a routine
+// still waiting.
+TEST(RoutineTest, ACompletionResumesItsWaiterInTheFrameAfterItIsCompleted) {
+    Engine engine;
+    auto* host = engine.CreateObject("h")->AddComponent<Host>();
+    eng::Completion answer;
+    std::vector<int> steps;
+    auto waiter = [](eng::Completion c, std::vector<int>* s) -> Routine {
+        s->push_back(1);
+        co_await c;
+        s->push_back(2);
+    };
+    host->StartRoutine(waiter(answer, &steps));
+    engine.StepFrame(kFrame);
+    engine.StepFrame(kFrame);
+    EXPECT_EQ(steps, (std::vector<int>{1}));
+    answer.Complete();
+    EXPECT_EQ(steps, (std::vector<int>{1})) << "not inside the completing call";
+    engine.StepFrame(kFrame);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+
+    steps.clear();
+    host->StartRoutine(waiter(answer, &steps));  // already complete
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+
+    steps.clear();
+    eng::Completion never;
+    host->StartRoutine(waiter(never, &steps));
+    engine.Destroy(host->gameObject());
+    engine.StepFrame(kFrame);
+    never.Complete();
+    engine.StepFrame(kFrame);
+    EXPECT_EQ(steps, (std::vector<int>{1}));
+    EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
+// Interface references read null once their target ends them, and a reference taken
+// afterwards works again; a copy of a target is a target of its own.
+TEST(InterfaceRefTest, EndRefsNullsEarlierReferencesOnly) {
+    struct Service : eng::RefTarget {
+        void End() { EndRefs(); }
+    };
+    Service s;
+    eng::InterfaceRef<Service> before = &s;
+    ASSERT_EQ(before.get(), &s);
+    s.End();
+    EXPECT_EQ(before.get(), nullptr);
+    eng::InterfaceRef<Service> after = &s;
+    EXPECT_EQ(after.get(), &s);
+    Service copy = s;
+    eng::InterfaceRef<Service> toCopy = &copy;
+    copy.End();
+    EXPECT_EQ(toCopy.get(), nullptr);
+    EXPECT_EQ(after.get(), &s);
+    EXPECT_FALSE(eng::InterfaceRef<Service>());
+}
+
 TEST(RoutineTest, AwaitingAChildResumesTheParentAfterIt) {
     Engine engine;
     auto* host = engine.CreateObject("h")->AddComponent<Host>();
@@ -121,6 +182,7 @@ TEST(RoutineTest, StopByHandleAndOwnerDeathEndTheRoutineAndRunLocalDestructors) 
 }
 
 TEST(RoutineTest, DeactivationEndsTheObjectsRoutinesAndAnInactiveObjectCannotStartOne) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     Engine engine;
     eng::GameObject* o = engine.CreateObject("h");
     auto* host = o->AddComponent<Host>();

@@ -4,6 +4,7 @@
 #include "engine/core/Pool.h"
 #include "engine/core/Random.h"
 #include "engine/core/Signal.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST(PoolTest, ReturnedInstancesAreReusedWithoutGrowth) {
 }
 
 TEST(PoolTest, CappedPoolAndUnknownNames) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     eng::Engine engine;
     eng::PoolManager pools(engine);
     eng::GameObject* templ = engine.CreateTemplate("Dart");

@@ -13,6 +13,7 @@
 
 #include "engine/kv/KeyValueStore.h"
 #include "tests/engine/kv/KvTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ TEST_F(SqliteStore, FileIsInWalModeAndUsesTheDocumentedTable) {
 }
 
 TEST_F(SqliteStore, FailedFlushKeepsChangesForTheNextFlush) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     auto store = Open();
     store->SetInt("a", 1);
     ASSERT_TRUE(store->Flush());
@@ -204,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreBadFile, testing::ValuesIn(kBadFiles)
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_P(SqliteStoreBadFile, IsMovedAsideAndAFreshStoreStarts) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     GetParam().make(path);
     const std::string original = ReadFile(path);
     const bool hadWal = fs::exists(path + "-wal");
@@ -246,6 +249,7 @@ TEST_F(SqliteStore, UnreadableEntriesAreSkippedAndTheRestLoads) {
 }
 
 TEST_F(SqliteStore, UnopenablePathWorksInMemoryAndReportsFlushFailure) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     const std::string missingFolder = dir.File("no/such/folder/prefs.db");
     const std::string directory = dir.File("a_directory");
     fs::create_directory(directory);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -205,7 +206,15 @@ TEST_P(TriggerRemovalTest, RemovingTheTriggerEndsThePairOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TriggerRemovalTest,
-                         ::testing::Values(Removal::DestroyBody, Removal::RemoveCollider, Removal::DisableBody));
+                         ::testing::Values(Removal::DestroyBody, Removal::RemoveCollider, Removal::DisableBody),
+                         [](const ::testing::TestParamInfo<Removal>& tc) -> std::string {
+                             switch (tc.param) {
+                                 case Removal::DestroyBody: return "DestroyBody";
+                                 case Removal::RemoveCollider: return "RemoveCollider";
+                                 case Removal::DisableBody: return "DisableBody";
+                             }
+                             return "Unknown";
+                         });
 
 // A new fish taking the dead one's slot in the same spot is a different collider: the
 // old one exits, the new one enters, and neither is mistaken for the other.
@@ -293,7 +302,10 @@ TEST_P(WallTest, DrivenBodyStopsAtStaticWall) {
     EXPECT_GT(world.GetPosition(fish.body).x, 1.3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, WallTest, ::testing::Values(5.0f, 300.0f));
+INSTANTIATE_TEST_SUITE_P(Speeds, WallTest, ::testing::Values(5.0f, 300.0f),
+                         [](const ::testing::TestParamInfo<float>& tc) {
+                             return "speed_" + std::to_string(static_cast<int>(tc.param));
+                         });
 
 TEST_F(PhysicsWorldTest, SolidsHonourLayers) {
     Box(BodyType::Static, {2, 0}, {0.1f, 3}, 1);  // category 1

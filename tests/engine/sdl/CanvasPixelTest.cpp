@@ -117,6 +117,7 @@ TEST_F(CanvasPixelTest, TextDrawsInsideItsBoxAndMeasuresByContent) {
 }
 
 TEST(OffscreenCanvasTest, MissingFontLogsAndFallsBackToAnEstimate) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     gbtest::LogCapture logs;
     auto s = eng::OffscreenCanvas::Create(64, 64, "/nonexistent/font.ttf");
     ASSERT_NE(s, nullptr);
@@ -128,6 +129,7 @@ TEST(OffscreenCanvasTest, MissingFontLogsAndFallsBackToAnEstimate) {
 }
 
 TEST(OffscreenCanvasTest, SavedPngHasTheCanvasSizeAndPixels) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     auto s = eng::OffscreenCanvas::Create(97, 41);
     ASSERT_NE(s, nullptr);
     s->canvas().Clear({0, 0, 1, 1});

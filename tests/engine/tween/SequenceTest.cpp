@@ -176,6 +176,7 @@ TEST_F(ReentrancyTest, OnCompleteCanChainAndSeesItsTweenEnded) {
 }
 
 TEST_F(ReentrancyTest, ClearAndNestedStepInsideACallbackAreSafe) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     gbtest::LogCapture logs;
     Recorder later;
     m.DelayedCall(0.1f, [&] {

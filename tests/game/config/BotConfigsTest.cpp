@@ -39,6 +39,7 @@ TEST(BotAppear, AtMostTenEntriesArePicked) {
 }
 
 TEST(BotAppear, EmptyRollGivesNoHeroWithAnError) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     BotLevelConfig c;
     c.BotAppears = {{"A", 9, 1}};
     eng::Random rng(1);
@@ -89,6 +90,7 @@ TEST(BotNames, PlayerCountryWithoutPoolUsesUsNamesUnderThePlayersCode) {
 }
 
 TEST(BotNames, SmallPoolsRepeatNamesAndNoPoolsStopWithAnError) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     BotNameConfig c;
     c.BotNameList = {{"us", {"Ann", "Bob"}}};
     eng::Random rng(5);

@@ -47,6 +47,7 @@ TEST_F(GameConfigManagerTest, OverrideReplacesShippedRecordAndLeftOutMembersTake
 }
 
 TEST_F(GameConfigManagerTest, CorruptOverrideIsLoggedAndTheShippedRecordStays) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     store.SetString("GamePlayConfigKey", R"({"CameraSpeed": "x"})");
     store.SetString("FishDataConfigKey", "{not json");
     gbtest::LogCapture log;
@@ -101,6 +102,7 @@ FishDataConfig Catalogue() {
 }
 
 TEST(FishDataConfigLookup, HitsMissesAndIndexes) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     FishDataConfig c = Catalogue();
     EXPECT_EQ(c.GetFishById("A")->HP, 10.0f) << "the first match in list order";
     EXPECT_FALSE(c.GetFishById("a")) << "ids are case-sensitive";

@@ -126,6 +126,7 @@ std::function<bool(const std::string&)> LoadsDefault(const char* asset) {
 class LoadBoundary : public testing::TestWithParam<KindCase> {};
 
 TEST_P(LoadBoundary, WrongTypeOrBrokenTextIsReportedWithTheFileAndDefaultsStandIn) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     const KindCase& k = GetParam();
     const std::pair<const char*, const char*> bad[] = {{k.wrongTyped, k.badPath}, {"{\"a\": [1, 2", "line 1"}};
     for (const auto& [text, mention] : bad) {
@@ -153,7 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"catalogue/flags", R"({"FlagSprites": [{"Bands": [255]}]})", "FlagSprites[0].Bands[0]",
                  LoadsDefault<FlagAssetConfig>("catalogue/flags")},
         KindCase{"configs/remoteconfig", R"({"respawn_datas": {"records": [{"time": "late"}]}})",
-                 "respawn_datas.records[0].time", LoadsDefault<RemoteConfigData>("configs/remoteconfig")}));
+                 "respawn_datas.records[0].time", LoadsDefault<RemoteConfigData>("configs/remoteconfig")}),
+    [](const testing::TestParamInfo<KindCase>& tc) {
+        std::string name = tc.param.asset;  // "catalogue/gameplay" -> "catalogue_gameplay"
+        for (char& ch : name)
+            if (ch == '/') ch = '_';
+        return name;
+    });
 
 TEST(LoadBoundary, ShippedContentLoadsWithoutErrors) {
     gbtest::LogCapture log;
@@ -173,6 +180,7 @@ TEST(LoadBoundary, ShippedContentLoadsWithoutErrors) {
 }
 
 TEST(Assets, NamesOutsideTheContentFolderAreRefused) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     gbtest::TempContentDir content;
     content.Write("configs/ok", "{}");
     EXPECT_EQ(LoadTextAsset("configs/ok"), "{}");

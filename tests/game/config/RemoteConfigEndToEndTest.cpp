@@ -98,6 +98,7 @@ protected:
 };
 
 TEST_F(RemoteConfigEndToEnd, EveryServerFailureKeepsTheLastGoodText) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     // Nothing fetched yet and the server fails: the shipped text is in force.
     mode = Mode::Error500;
     StartOutcome first = StartGame();

@@ -97,6 +97,7 @@ protected:
 };
 
 TEST_F(RemoteConfigManagerTest, FailedDependencyCheckLeavesEverythingOff) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     gbtest::LogCapture log;
     manager->Init();
     client.dependencyDone(DependencyStatus::UnavailableMissing);
@@ -144,6 +145,7 @@ TEST_F(RemoteConfigManagerTest, EmptyCachedTextGivesConstructorDefaults) {
 }
 
 TEST_F(RemoteConfigManagerTest, DamagedCacheFallsBackToTheAsset) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     store.SetString("CONFIG_REMOTE_LOCAL", "{\"AdsInterval\": ");
     gbtest::LogCapture log;
     StartFetch();
@@ -159,6 +161,7 @@ TEST_F(RemoteConfigManagerTest, NoCacheAndNoAssetGivesConstructorDefaults) {
 }
 
 TEST_F(RemoteConfigManagerTest, EveryFetchOutcomeThatEndsWithoutValues) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     using TP = std::chrono::system_clock::time_point;
     struct Case {
         FetchTaskResult task;
@@ -229,6 +232,7 @@ TEST_F(RemoteConfigManagerTest, NoRemoteKeysKeepsTheCacheAndStoresItAgain) {
 }
 
 TEST_F(RemoteConfigManagerTest, UnusableRemoteValuesNeverReplaceTheCache) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     store.SetString("CONFIG_REMOTE_LOCAL", R"({"AdsInterval": 7})");
     for (auto values : {std::vector<std::pair<std::string, std::string>>{{"AdsInterval", "thirty"}},
                         std::vector<std::pair<std::string, std::string>>{{"AdsInterval", "\"30\""}}}) {
@@ -254,6 +258,7 @@ TEST_F(RemoteConfigManagerTest, CompletionAfterTheManagerIsGoneIsDropped) {
 }
 
 TEST(RemoteConfigParse, BrokenTextLogsParseConfigErrorAndGivesDefaults) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     gbtest::CountingStore store;
     FakeRemoteClient client;
     FakeAnalytics analytics;
@@ -295,6 +300,7 @@ TEST_F(RemoteConfigManagerTest, EventNamesAndParameterNamesAreValidated) {
 }
 
 TEST_F(RemoteConfigManagerTest, NullParameterAndClientFailureAreLoggedNotThrown) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     gbtest::LogCapture log;
     manager->LogEvent("e", EventDictionary{{"who", nullptr}});
     EXPECT_TRUE(log.Contains(Level::Warn, "LogEvent:: Parameter who is null"));
@@ -321,6 +327,7 @@ TEST(RemoteConfigData, LevelUpDataByKillTakesTheHighestReachedStep) {
 }
 
 TEST(RemoteConfigData, HeroByIdCarriesRemoteStatsOverACatalogueCopy) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     FishDataConfig catalogue;
     catalogue.FishDatas = {{.Id = "Shark", .HP = 1, .StrikeDamage = 1, .PowerStrikeDamage = 1, .PowerStrikeCoolDown = 1,
                             .MoveSpeed = 1, .RushSpeed = 8, .MaxEnergy = 9, .Skills = {SkillEnum::ExpandAtBegin}},
@@ -352,6 +359,7 @@ namespace gb {
 namespace {
 
 TEST(RemoteConfigUnbound, InitAndEventsWithoutClientsAreLoggedNotFatal) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     RemoteConfigManager m;
     gbtest::LogCapture log;
     m.Init();

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/core/Components.h"
 #include "game/core/CooldownTimer.h"
+#include "game/core/Countdown.h"
 #include "game/core/MessageBus.h"
 #include "game/core/TimeManager.h"
 #include "game/core/Utils.h"
@@ -136,6 +137,7 @@ TEST_F(CoreTest, ReloadingTheStartSceneKeepsTheFirstServiceObjects) {
 // --- time ---------------------------------------------------------------------------
 
 TEST_F(CoreTest, SlowdownRampsBackToTheScaleSavedByTheFirstCall) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     auto* tm = TimeManager::Instance();
     gbtest::LogCapture logs;
     tm->StartSlowdownWorld(3, 0.5f);
@@ -174,6 +176,22 @@ TEST(CooldownTimerTest, CountsDownAndResets) {
     EXPECT_TRUE(t.IsCooledDown());
     t.ResetCoolDown();
     EXPECT_FLOAT_EQ(t.currentCoolDownTime, 1);
+}
+
+// Runs out exactly once, at the step that reaches zero or below, and then holds 0; a
+// countdown that is not running is left alone (a negative value stays negative).
+TEST(CountdownTest, EndsOnceAtTheStepThatReachesZeroAndThenHoldsZero) {
+    Countdown c;
+    c = 1.0f;
+    EXPECT_FALSE(c.Tick(0.6f));
+    EXPECT_FLOAT_EQ(c, 0.4f);
+    EXPECT_TRUE(c.Tick(0.5f));
+    EXPECT_EQ(c, 0.0f);
+    EXPECT_FALSE(c.Tick(0.5f));
+    EXPECT_EQ(c, 0.0f);
+    c = -2.0f;
+    EXPECT_FALSE(c.Tick(0.1f));
+    EXPECT_EQ(c, -2.0f);
 }
 
 TEST_F(CoreTest, AutoDisableDeactivatesAfterItsTimeAndAnEarlierDeactivationCancels) {

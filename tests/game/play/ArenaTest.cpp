@@ -15,7 +15,7 @@
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/FishDataConfig.h"
 #include "game/match/arena/ArenaLoader.h"
-#include "game/match/camera/CameraBound.h"
+#include "game/match/arena/CameraBound.h"
 #include "game/match/arena/Decoration.h"
 #include "game/match/arena/EnvironmentManager.h"
 #include "game/match/arena/PlayZone.h"
@@ -400,6 +400,7 @@ TEST_F(ArenaFixture, EveryMapHasAPlayableArenaOfItsOwn) {
 }
 
 TEST_F(ArenaFixture, ABrokenArenaFileFallsBackToTheDefaultWithALogLine) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     struct Case {
         const char* name;
         std::string text;
@@ -432,6 +433,7 @@ TEST_F(ArenaFixture, ABrokenArenaFileFallsBackToTheDefaultWithALogLine) {
 }
 
 TEST_F(ArenaFixture, AMissingArenaFileFallsBackToAPlayableDefault) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     gbtest::LogCapture logs;
     auto* env = gb::LoadArena(engine, "NoSuchOcean");
     engine.StepFrame(1.0 / 60);

@@ -1,5 +1,8 @@
 // The bot's decisions: what a scan picks, when a target is let go, when and how it
 // strikes, how it answers a hit, how it dodges and when grass hides it.
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/game/play/BotTestSupport.h"
@@ -37,7 +40,11 @@ TEST_P(BotScanBottle, TakesANearBottleAlwaysAndAFarOneOnlyWhenHurt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BotScanBottle,
                          ::testing::Values(BottleCase{4, 1.0f, true}, BottleCase{6, 1.0f, false},
-                                           BottleCase{6, 0.19f, true}, BottleCase{6, 0.2f, false}));
+                                           BottleCase{6, 0.19f, true}, BottleCase{6, 0.2f, false}),
+                         [](const ::testing::TestParamInfo<BottleCase>& tc) {
+                             return "distance_" + std::to_string(static_cast<int>(tc.param.distance)) + "_health_" +
+                                    std::to_string(static_cast<int>(std::lround(tc.param.healthFraction * 100)));
+                         });
 
 TEST(BotScanTest, ATakenBottleIsNotChased) {
     BotWorld w;
@@ -164,7 +171,12 @@ TEST_P(BotStrike, ReachDependsOnWhetherAPowerStrikeIsReady) {
 INSTANTIATE_TEST_SUITE_P(Cases, BotStrike,
                          ::testing::Values(StrikeCase{9, true, {StrikeType::Power}}, StrikeCase{9, false, {}},
                                            StrikeCase{2.5f, false, {StrikeType::Normal}},
-                                           StrikeCase{10.5f, true, {}}));
+                                           StrikeCase{10.5f, true, {}}),
+                         [](const ::testing::TestParamInfo<StrikeCase>& tc) {
+                             const int tenths = static_cast<int>(std::lround(tc.param.distance * 10));
+                             return "distance_" + std::to_string(tenths / 10) + "_" + std::to_string(tenths % 10) +
+                                    (tc.param.powerReady ? "_power_ready" : "_power_not_ready");
+                         });
 
 TEST(BotStrikeTest, WithoutATargetAnyLiveFishInReachIsStruckAndTheDelayIsKept) {
     BotWorld w;
@@ -310,6 +322,10 @@ TEST_P(BotGrass, HiddenInGrassUnlessThePlayerIsNear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BotGrass,
-                         ::testing::Values(GrassCase{20, 1, false}, GrassCase{10, 1, true}, GrassCase{20, 6, true}));
+                         ::testing::Values(GrassCase{20, 1, false}, GrassCase{10, 1, true}, GrassCase{20, 6, true}),
+                         [](const ::testing::TestParamInfo<GrassCase>& tc) {
+                             return "player_at_" + std::to_string(static_cast<int>(tc.param.playerDistance)) +
+                                    "_grass_at_" + std::to_string(static_cast<int>(tc.param.grassDistance));
+                         });
 
 }  // namespace

@@ -116,7 +116,10 @@ TEST_P(BotRespawn, ADeadBotIsReplacedWhileTheFieldIsBelowTheThreshold) {
 }
 
 // 50 % of 10 = 5 > 4 after the death: replaced; 5 > 5 fails: not.
-INSTANTIATE_TEST_SUITE_P(Cases, BotRespawn, ::testing::Values(RespawnCase{5, true}, RespawnCase{6, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, BotRespawn, ::testing::Values(RespawnCase{5, true}, RespawnCase{6, false}),
+                         [](const ::testing::TestParamInfo<RespawnCase>& tc) {
+                             return "field_of_" + std::to_string(tc.param.curBotBeforeDeath);
+                         });
 
 TEST(BotRespawnTest, TheThresholdFollowsTheElapsedMatchTime) {
     SpawnWorld w({4});

@@ -20,11 +20,12 @@
 #include "game/boot/GameService.h"
 #include "game/boot/SharedPool.h"
 #include "game/profile/UserDataService.h"
+#include "tests/support/LogCapture.h"
 
 namespace gbtest {
 
 /// A bot whose strikes are recorded (and still made).
-class SpyBot : public eng::Cloneable<SpyBot, gb::BotController> {
+class SpyBot : public eng::Copied<SpyBot, gb::BotController> {
 public:
     std::vector<gb::StrikeType> strikes;
     void Strike(gb::StrikeData d) override {
@@ -66,6 +67,9 @@ inline void AddFishColliders(eng::GameObject* o) {
 
 /// Bots, fish and props placed by hand; frames advance 1/60 s of virtual time.
 struct BotWorld {
+    // The bare fish of this world have no renderer and the spawner names each bot it
+    // makes, both of which the game writes at error level.
+    const gbtest::ExpectErrorLogs errorsExpected;
     eng::Engine engine;
 
     BotWorld() {
@@ -81,7 +85,7 @@ struct BotWorld {
         base.Id = 100;
         base.Name = "Bot";
         base.FishData = Hero("A", hp);
-        bot->InitBot({}, base, at, profile);
+        bot->InitBot({}, base, at, profile, nullptr);
         bot->isAIProcessing = false;  // tests drive the decisions by hand
         return bot;
     }
@@ -92,7 +96,7 @@ struct BotWorld {
         gb::FishBase base;
         base.Name = "Other";
         base.FishData = Hero("A", hp);
-        f->Init(base, at);
+        f->Init(base, at, nullptr);
         return f;
     }
     gb::HealthBottle* AddBottle(eng::Vec3 at) {
@@ -135,6 +139,9 @@ struct BotWorld {
 /// The records bot spawning reads, kept small: one hero "A", boss "Kraken" on map
 /// "M", eight bot levels L0..L7, two boss levels, names and boss names N1, N2.
 struct SpawnWorld {
+    // The spawner writes each bot it makes and the missing renderers of these bare
+    // fish at error level.
+    const gbtest::ExpectErrorLogs errorsExpected;
     eng::Engine engine;
     gb::GameService* service = nullptr;
     gb::GameConfigManager* configs = nullptr;

@@ -16,6 +16,7 @@
 #include "game/match/pickups/Collectable.h"
 #include "game/match/pickups/CollectableSpawner.h"
 #include "game/match/arena/EnvironmentManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -232,6 +233,7 @@ TEST_F(CollectableFixture, AReusedItemIsNotTouchedByTheTimersOfItsEarlierLife) {
 }
 
 TEST_F(CollectableFixture, AnEmptyPoolSpillsNothing) {
+    const gbtest::ExpectErrorLogs errorsExpected;
     eng::GameObject* fish = engine.CreateObject("Fish");
     ASSERT_NE(gb::DropCollectable(pools, {TypeCollect::BigHealthBottle, 35, 10}, *fish, {}), nullptr);
     EXPECT_EQ(gb::DropCollectable(pools, {TypeCollect::BigHealthBottle, 35, 10}, *fish, {}), nullptr);  // no growth

@@ -112,7 +112,7 @@ TEST_F(StrikeTest, AHitKnocksBackButAKillingHitDoesNot) {
 }
 
 TEST_F(StrikeTest, ABotCannotDamageABossButThePlayerCan) {
-    struct NoBossBot : eng::Cloneable<NoBossBot, gb::FishBehavior> {
+    struct NoBossBot : eng::Copied<NoBossBot, gb::FishBehavior> {
         bool CanCatchBoss() override { return false; }
     };
     auto* boss = AddBot(101, {0, 0, 0}, "Manta", true);
@@ -120,7 +120,7 @@ TEST_F(StrikeTest, ABotCannotDamageABossButThePlayerCan) {
     gb::FishBase base;
     base.Id = 102;
     base.FishData = *gb::MatchHero("Manta");
-    bot->Init(base, {30, 0, 30});
+    bot->Init(base, {30, 0, 30}, &gm());
     eng::Collider* bossBody = boss->fishRenderer->fishBody->gameObject()->GetComponent<eng::Collider>();
     const float hp = boss->Health;
     bot->OnSwordCollide({bossBody, 0, gb::DamageSource::Strike, 77});

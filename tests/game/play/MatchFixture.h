@@ -18,7 +18,7 @@
 #include "game/match/PlayerController.h"
 #include "game/services/AnalyticService.h"
 #include "game/bots/BotManager.h"
-#include "game/screens/GUIManagerBase.h"
+#include "game/screens/framework/GUIManagerBase.h"
 #include "game/boot/GameService.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/profile/UserDataService.h"
@@ -26,7 +26,7 @@
 namespace gbtest {
 
 /// A bot as the spawner would run it: it leaves the field and the bot count at death.
-class TestBot : public eng::Cloneable<TestBot, gb::FishBehavior> {
+class TestBot : public eng::Copied<TestBot, gb::FishBehavior> {
 public:
     void Killed(gb::FishBehavior* killer, bool isPlayerKilled) override {
         gb::FishBehavior::Killed(killer, isPlayerKilled);
@@ -86,7 +86,7 @@ protected:
         base.FishData = boss ? *gb::GameConfigManager::Instance()->FishDataConfig.GetBossById(kBossId) : *gb::MatchHero(heroId);
         base.FishData.Skills.clear();
         base.BladeData = *gb::GameConfigManager::Instance()->FishDataConfig.GetBladeById(glove);
-        bot->Init(base, pos);
+        bot->Init(base, pos, &gm());
         gm().AddPlayer(id, *bot);
         return bot;
     }

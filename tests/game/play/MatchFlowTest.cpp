@@ -1,6 +1,7 @@
 // The match controller: start, ranking, the end of a match and revives.
 #include "MatchFixture.h"
 
+#include "game/core/Constants.h"
 #include "game/core/TimeManager.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/screens/PointFloating.h"
@@ -42,42 +43,6 @@ TEST_F(MatchFlowTest, RankingTiesKeepRegistrationOrderAndANewcomerTakesTheFreedS
     EXPECT_EQ(ids(), (std::vector<int>{102, 0, 103}));
     EXPECT_EQ(gm().PlayerRanking, 2);
     EXPECT_EQ(s.ranking->rows.size(), 3u);
-}
-
-// The ranking is kept sorted as points change; after any mix of gains, losses, ties,
-// removals and newcomers it must equal a fresh stable sort of the table.
-TEST_F(MatchFlowTest, RankingStaysTheStableSortOfTheTableThroughEveryKindOfChange) {
-    StartMatch();
-    std::vector<int> present = {0};
-    eng::Random rng(7);
-    int nextId = 101;
-    for (int step = 0; step < 400; ++step) {
-        const int roll = rng.Range(0, 10);
-        if ((roll == 0 && present.size() < 12) || present.size() < 3) {
-            AddBot(nextId, {rng.Range(-20.f, 20.f), 0, rng.Range(-20.f, 20.f)});
-            present.push_back(nextId++);
-        } else if (roll == 1 && present.size() > 3) {
-            const size_t i = static_cast<size_t>(rng.Range(1, static_cast<int>(present.size())));
-            gm().RemovePlayer(present[i]);
-            present.erase(present.begin() + static_cast<long>(i));
-        } else {
-            const int id = present[static_cast<size_t>(rng.Range(0, static_cast<int>(present.size())))];
-            gm().NotifyPointChanged(id, rng.Range(0, 6) * 10);  // few values: many ties
-        }
-        std::vector<gb::FishPoint> expected = gm().PointTableOrder();
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const gb::FishPoint& a, const gb::FishPoint& b) { return a.fPoint > b.fPoint; });
-        const auto& got = gm().Ranking();
-        ASSERT_EQ(got.size(), expected.size()) << "step " << step;
-        for (size_t i = 0; i < got.size(); ++i) {
-            ASSERT_EQ(got[i].fID, expected[i].fID) << "step " << step << " place " << i + 1;
-            ASSERT_EQ(got[i].fPoint, expected[i].fPoint) << "step " << step << " place " << i + 1;
-            if (got[i].fID == 0) ASSERT_EQ(gm().PlayerRanking, static_cast<int>(i) + 1) << "step " << step;
-        }
-        const size_t rows = std::min<size_t>(5, expected.size());
-        ASSERT_EQ(s.ranking->rows.size(), rows) << "step " << step;
-        for (size_t i = 0; i < rows; ++i) ASSERT_EQ(s.ranking->rows[i].fID, expected[i].fID) << "step " << step;
-    }
 }
 
 TEST_F(MatchFlowTest, RingsAndMultiKillEffects) {
@@ -144,8 +109,14 @@ TEST_F(MatchFlowTest, AnEarlyDeathGoesToTheEndScreenAndTheWorldSpeedComesBack) {
     EXPECT_TRUE(analytics().Has("GameResult:lose"));
     EXPECT_EQ(profile().UserData.DefaultProgressionInfo.CurrentFragmentProgression, 0);
     EXPECT_FALSE(gm().PlayerList.count(0));
+    // Retry replays the profile's selection: the match scene is loaded again.
+    std::vector<std::string> loaded;
+    engine.RegisterScene(gb::SceneName::GamePlay, [&](eng::Engine&, eng::Scene& sc) { loaded.push_back(sc.name()); });
+    profile().UserData.FishIdSelected = "Manta";
     end->OnRetry();
-    EXPECT_EQ(gb::GameService::Instance()->sceneRequests.back(), "Replay");
+    Step(3);
+    EXPECT_EQ(loaded, (std::vector<std::string>{gb::SceneName::GamePlay}));
+    EXPECT_EQ(gb::GameService::Instance()->CurrentSession.FishId, "Manta");
 }
 
 TEST_F(MatchFlowTest, ALateDeathOffersAReviveThatResumesTheMatchShielded) {

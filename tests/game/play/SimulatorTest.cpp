@@ -1,6 +1,10 @@
 // The headless match runner: whole matches with the shipped content and the
 // autopilot, pinned seeds that end in a win and in a loss, the same seed giving the
 // same summary, cut matches and rejected options.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -43,6 +47,33 @@ TEST(SimulatorTest, AWeakHeroAgainstTheHardestLineUpLosesToABot) {
     EXPECT_EQ(m.causeOfDeath, "bot");
     EXPECT_GT(m.timeSurvived, 5);
     EXPECT_LT(m.timeSurvived, 120);
+}
+
+// The rules' fingerprint: the summaries of a fixed set of matches (four per map, from
+// seed 1) hashed together. Any change of what a match does changes it. When a change of
+// the rules is meant, run this test, check the simulator's output for the change you
+// expect, and store the hash it prints.
+constexpr uint64_t kRulesFingerprint = 0x9e669e5628adcf28ull;
+
+uint64_t Fnv1a(const std::string& text, uint64_t hash = 0xcbf29ce484222325ull) {
+    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
+
+TEST(SimulatorTest, TheSummariesOfTheFixedSeedsMatchTheStoredFingerprint) {
+    QuietLog quiet;
+    uint64_t hash = Fnv1a("");
+    for (const char* map : {"CoralReef", "FrozenSea", "KelpForest", "MidnightTrench", "SunkenCity"}) {
+        SimulationOptions o;
+        o.mapId = map;
+        o.seed = 1;
+        o.matches = 4;
+        ASSERT_FALSE(ValidateSimulationOptions(o).has_value()) << map;
+        hash = Fnv1a(FormatSummaryJson(o, RunSimulation(o)), hash);
+    }
+    char printed[19];
+    std::snprintf(printed, sizeof printed, "0x%016llx", static_cast<unsigned long long>(hash));
+    EXPECT_EQ(hash, kRulesFingerprint) << "the rules' fingerprint is now " << printed;
 }
 
 TEST(SimulatorTest, TheSameSeedGivesTheSameSummary) {

@@ -1,4 +1,4 @@
-#include "game/screens/PanelStyle.h"
+#include "game/screens/framework/PanelStyle.h"
 
 #include "engine/core/Engine.h"
 

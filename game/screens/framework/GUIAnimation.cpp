@@ -1,4 +1,4 @@
-#include "game/screens/GUIAnimation.h"
+#include "game/screens/framework/GUIAnimation.h"
 
 #include "engine/tween/TweenSystem.h"
 

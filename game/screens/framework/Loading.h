@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "engine/ui/UIElements.h"
-#include "game/screens/GUIBase.h"
+#include "game/screens/framework/GUIBase.h"
 
 namespace gb {
 

@@ -1,4 +1,4 @@
-#include "game/screens/GUIManagerBase.h"
+#include "game/screens/framework/GUIManagerBase.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "game/screens/Loading.h"
+#include "game/screens/framework/Loading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
-#include "game/screens/GUIManagerBase.h"
-#include "game/screens/PanelStyle.h"
+#include "game/screens/framework/GUIManagerBase.h"
+#include "game/screens/framework/PanelStyle.h"
 #include "game/services/AnalyticService.h"
 
 namespace gb {

@@ -2,7 +2,7 @@
 // panel (for logs and the back-key test); the behaviour is GUIHandlerBase's.
 #pragma once
 
-#include "game/screens/GUIHandlerBase.h"
+#include "game/screens/framework/GUIHandlerBase.h"
 
 namespace gb {
 

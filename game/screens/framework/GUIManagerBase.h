@@ -47,11 +47,11 @@
 
 #include "engine/core/Object.h"
 #include "game/core/Singleton.h"
-#include "game/screens/GUIBase.h"
-#include "game/screens/GUIHandlerBase.h"
-#include "game/screens/GUIHandlers.h"
-#include "game/screens/GUIName.h"
-#include "game/screens/PanelData.h"
+#include "game/screens/framework/GUIBase.h"
+#include "game/screens/framework/GUIHandlerBase.h"
+#include "game/screens/framework/GUIHandlers.h"
+#include "game/screens/framework/GUIName.h"
+#include "game/screens/framework/PanelData.h"
 
 namespace gb {
 

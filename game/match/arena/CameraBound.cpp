@@ -1,4 +1,4 @@
-#include "game/match/camera/CameraBound.h"
+#include "game/match/arena/CameraBound.h"
 
 namespace gb {
 

@@ -1,4 +1,4 @@
-#include "game/screens/GUIHandlerBase.h"
+#include "game/screens/framework/GUIHandlerBase.h"
 
 #include <exception>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/screens/GUIBase.h"
+#include "game/screens/framework/GUIBase.h"
 
 namespace gb {
 

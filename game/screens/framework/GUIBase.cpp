@@ -1,8 +1,8 @@
-#include "game/screens/GUIBase.h"
+#include "game/screens/framework/GUIBase.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/screens/GUIManagerBase.h"
+#include "game/screens/framework/GUIManagerBase.h"
 
 namespace gb {
 

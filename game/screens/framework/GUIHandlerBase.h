@@ -43,7 +43,7 @@
 #include "engine/core/Signal.h"
 #include "engine/tween/Curve.h"
 #include "engine/ui/UICanvas.h"
-#include "game/screens/GUIAnimation.h"
+#include "game/screens/framework/GUIAnimation.h"
 
 namespace gb {
 

@@ -23,8 +23,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
-#include "game/screens/GUIAnimation.h"
-#include "game/screens/GUIHandlerBase.h"
+#include "game/screens/framework/GUIAnimation.h"
+#include "game/screens/framework/GUIHandlerBase.h"
 
 namespace gb {
 

@@ -1,0 +1,62 @@
+// The game's three scenes, as the composition root assembles them:
+//   "Initial"  the service objects (each a root object with GlobalData, so they survive
+//              every later load and a reload of this scene keeps the first ones) and
+//              GameService, which boots from here;
+//   "Main"     the scene a match returns to; the out-of-match screens are panels of the
+//              persistent screen manager, so it holds no objects of its own;
+//   "GamePlay" one match, for the selection in GameService::CurrentSession.
+// "Initial" also places the persistent panel manager (GUIManager) with the loading
+// cover and the home panel registered, and the engine's UISystem that draws the
+// panels' canvases and routes the pointer, the keyboard focus and the gamepad to them;
+// a window draws that UI over the match. Panels without a screen yet (revive, hero
+// trial, end of match) open as the manager's stand-ins, whose Data records a driver
+// reaches through GUIManagerBase::LastData.
+// Until the hero selection screen exists, the first out-of-match screen is the home
+// panel (GUI_HomeHandler, HomeScreen::Data): its Play button plays the profile's
+// selection (the catalogue's first entries for a new profile), its back key quits.
+//
+//   eng::Engine engine;                     // virtual clock: a fast, exact boot
+//   gb::RegisterGameScenes(engine, options);
+//   engine.LoadScene(gb::SceneName::Initial);
+//   while (!gb::GameService::Instance()->IsBootFinished()) engine.StepFrame(1.0 / 60);
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "game/boot/GameService.h"
+#include "game/services/EventAnalyticsClient.h"
+#include "game/services/RemoteConfigClient.h"
+#include "game/session/GamePlayScene.h"
+
+namespace gb {
+
+struct GameScenesOptions {
+    /// Bound to the remote configuration service. Both must outlive the engine. Unset:
+    /// the service never initialises and boot uses the cached or shipped text.
+    IRemoteConfigClient* remoteConfigClient = nullptr;
+    IEventAnalyticsClient* analyticsClient = nullptr;
+    /// Whether the device can reach the network (GameService::NetworkReachable).
+    std::function<bool()> networkReachable;
+    /// GameService::IsDebug.
+    bool isDebug = true;
+    /// A developer start: boot ends by playing this selection (GameService::DeveloperStartMatch).
+    std::optional<SessionData> developerMatch;
+    /// The home panel's back key (the app quits). Unset: the key does nothing.
+    std::function<void()> onQuit;
+    /// Called after each "GamePlay" build (drivers add their objects here).
+    std::function<void(eng::Engine&, GamePlayScene&)> onMatchBuilt;
+};
+
+/// Registers "Initial", "Main" and "GamePlay" with `engine`.
+void RegisterGameScenes(eng::Engine& engine, GameScenesOptions options);
+
+/// Opens the home panel with the profile's name, level and played count.
+void ShowHomeScreen(std::function<void()> onQuit);
+
+/// The Play button: PlayGame with the profile's name and selection, each empty entry
+/// replaced by the catalogue's first.
+void PlayProfileSelection();
+
+}  // namespace gb

@@ -1,0 +1,473 @@
+// The boot on the virtual clock: the loading floors, the remote-configuration wait,
+// where boot ends, the scene moves after a match, the shared pools and the first-open
+// event, through the scenes the composition root registers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/kv/KeyValueStore.h"
+#include "game/boot/GameService.h"
+#include "game/boot/SharedPool.h"
+#include "game/config/Assets.h"
+#include "game/config/GameConfigManager.h"
+#include "game/config/RemoteConfigManager.h"
+#include "game/core/Constants.h"
+#include "game/core/MessageBus.h"
+#include "game/core/Store.h"
+#include "game/profile/PrefsHelper.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/PlayerController.h"
+#include "game/profile/UserDataService.h"
+#include "game/screens/framework/GUIManagerBase.h"
+#include "game/screens/HomeScreen.h"
+#include "game/screens/framework/Loading.h"
+#include "game/services/AnalyticService.h"
+#include "game/session/GameScenes.h"
+#include "tests/support/LogCapture.h"
+
+namespace gbtest {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+/// A remote-configuration client whose answers the test times: the dependency check
+/// answers at once (or never, or throws), a fetch completes when the test says so.
+class ScriptedRemoteClient : public gb::IRemoteConfigClient {
+public:
+    enum class Check { Available, Never, Throws };
+    Check check = Check::Available;
+
+    void CheckAndFixDependenciesAsync(std::function<void(gb::DependencyStatus)> done) override {
+        if (check == Check::Throws) throw std::runtime_error("dependency check exploded");
+        if (check == Check::Available) done(gb::DependencyStatus::Available);
+    }
+    void SetDefaults(std::map<std::string, std::string>) override {}
+    void FetchAsync(std::chrono::seconds, std::function<void(gb::FetchTaskResult)> done) override {
+        pendingFetch = std::move(done);
+    }
+    gb::FetchInfo LastFetch() const override { return info; }
+    void ActivateAsync(std::function<void(bool)> done) override { done(true); }
+    std::vector<std::string> ActiveKeys() const override { return {}; }
+    std::string GetValueString(const std::string&) const override { return {}; }
+
+    /// The fetch succeeds now (its values are those already in force).
+    void CompleteFetch() {
+        if (!pendingFetch) return;
+        info.status = gb::LastFetchStatus::Success;
+        auto done = std::move(pendingFetch);
+        pendingFetch = nullptr;
+        done(gb::FetchTaskResult::Completed);
+    }
+    std::function<void(gb::FetchTaskResult)> pendingFetch;
+    gb::FetchInfo info;
+};
+
+class NullAnalytics : public gb::IEventAnalyticsClient {
+public:
+    void LogEvent(const std::string&, const std::vector<gb::EventParameter>&) override {}
+};
+
+/// The shipped remote configuration with its scripted heroes replaced, as the cache
+/// the remote service starts from.
+void CacheRemoteConfigWithScriptedHeroes(const std::vector<std::string>& heroes) {
+    auto j = nlohmann::json::parse(*gb::LoadTextAsset(gb::REMOTE_CONFIG_ASSET));
+    j["sessionTutorial"]["FishId"] = heroes;
+    gb::GameStore().SetString(gb::CONFIG_REMOTE_LOCAL, j.dump());
+}
+
+class BootTest : public testing::Test {
+protected:
+    void SetUp() override { gb::SetGameStore(eng::MakeMemoryStore()); }
+
+    /// Loads "Initial" in a new engine; boot starts with the first frame. `playedCount`
+    /// is the profile's, set before that frame (0: a new player; -1: the stored one).
+    void Boot(int playedCount, bool network, std::optional<gb::SessionData> developerMatch = std::nullopt) {
+        engine.reset();
+        engine = std::make_unique<eng::Engine>();
+        gb::GameScenesOptions options;
+        options.developerMatch = developerMatch;
+        options.remoteConfigClient = &remote;
+        options.analyticsClient = &analyticsClient;
+        options.networkReachable = [network] { return network; };
+        options.onQuit = [this] { ++quits; };
+        gb::RegisterGameScenes(*engine, options);
+        engine->sceneLoaded.Connect([this](eng::Scene& s, eng::LoadSceneMode) { loaded.push_back(s.name()); });
+        engine->LoadScene(gb::SceneName::Initial);
+        if (playedCount >= 0) profile().UserPlayedCount(playedCount);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine->StepFrame(kFrame);
+            if (onFrame) onFrame();
+        }
+    }
+    /// Steps until boot has ended (at most a minute); the virtual seconds it took.
+    double StepUntilBooted() {
+        for (int i = 0; i < 3600 && !service().IsBootFinished(); ++i) Step();
+        EXPECT_TRUE(service().IsBootFinished());
+        return engine->time().unscaledTime;
+    }
+    bool StepUntilScene(const std::string& name) {
+        for (int i = 0; i < 10; ++i) {
+            if (engine->ActiveScene() && engine->ActiveScene()->name() == name) return true;
+            Step();
+        }
+        return false;
+    }
+
+    gb::GameService& service() { return *gb::GameService::Instance(); }
+    gb::UserDataService& profile() { return *gb::UserDataService::Instance(); }
+    /// One frame with the key or button down, one with it up (as a window delivers them).
+    void Press(std::function<void(eng::Input&, bool down)> set) {
+        set(engine->input(), true);
+        Step();
+        engine->input().BeginFrame();
+        set(engine->input(), false);
+        Step();
+        engine->input().BeginFrame();
+    }
+
+    gb::GUIManagerBase& gui() { return *gb::GUIManagerBase::Instance(); }
+    gb::AnalyticService& analytics() { return *gb::AnalyticService::Instance(); }
+
+    ScriptedRemoteClient remote;
+    NullAnalytics analyticsClient;
+    std::vector<std::string> loaded;
+    std::function<void()> onFrame;
+    int quits = 0;
+    std::unique_ptr<eng::Engine> engine;
+};
+
+// Boot always pauses twice for a second; only a reachable network adds the fetch
+// window, which a fetch that answers ends early and a client that never initialises
+// never opens (our 3-second limit on its start instead).
+TEST_F(BootTest, TheRemoteConfigurationIsWaitedForOnlyWithANetwork) {
+    struct Case {
+        const char* name;
+        bool network;
+        ScriptedRemoteClient::Check check;
+        int fetchAnswersAtFrame;  // -1: never
+        double minSeconds, maxSeconds;
+    };
+    const Case cases[] = {
+        {"no network", false, ScriptedRemoteClient::Check::Available, -1, 2.0, 2.15},
+        {"network, fetch never answers", true, ScriptedRemoteClient::Check::Available, -1, 7.0, 7.15},
+        {"network, fetch answers after 0.5 s", true, ScriptedRemoteClient::Check::Available, 30, 2.5, 2.65},
+        {"client never initialises", true, ScriptedRemoteClient::Check::Never, -1, 5.0, 5.15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gb::SetGameStore(eng::MakeMemoryStore());
+        remote = ScriptedRemoteClient{};
+        remote.check = c.check;
+        Boot(5, c.network);
+        int frame = 0;
+        onFrame = [&] {
+            if (++frame == c.fetchAnswersAtFrame) remote.CompleteFetch();
+        };
+        const double seconds = StepUntilBooted();
+        onFrame = nullptr;
+        EXPECT_GE(seconds, c.minSeconds);
+        EXPECT_LE(seconds, c.maxSeconds);
+        EXPECT_NEAR(service().Timing.designedWaits, 2.0, 0.05);
+        // Whatever the wait, the record in force is the full one (nested records present).
+        EXPECT_TRUE(service().RemoteConfig.hero_datas.has_value());
+        EXPECT_TRUE(gb::MessageBus::Instance()->IsInit());
+        for (const char* pool : {"GladiatorBody", "KrakenBossBody", "Gladiator_1", "Gladiator_3"})
+            EXPECT_TRUE(gb::SharedPool::Instance()->HasPool(pool)) << pool;
+        // Past the scripted matches: the first screen over "Initial", the loading bar gone.
+        EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+        EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_LoadingHandler));
+        EXPECT_EQ(engine->ActiveScene()->name(), gb::SceneName::Initial);
+    }
+}
+
+// The bar follows the floors at one unit per second, never moves back, and shows 20%
+// only once the remote configuration is parsed, however long the fetch takes.
+TEST_F(BootTest, TheLoadingBarWaitsForTheParsedConfigurationAndNeverMovesBack) {
+    Boot(5, true);
+    Step();
+    auto* loading = gui().LastData<gb::Loading::Data>(gb::GUIName::GUI_LoadingHandler);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->GetProgress);
+    std::function<float()> shown = loading->GetProgress;
+    float last = shown();
+    int frame = 0;
+    onFrame = [&] {
+        const float v = shown();
+        EXPECT_GE(v, last) << "frame " << frame;
+        EXPECT_LE(v - last, kFrame + 1e-4) << "frame " << frame;
+        if (!analytics().Has("remote_config_finish")) {
+            EXPECT_LE(v, 0.1f + 1e-6f) << "frame " << frame;
+        }
+        last = v;
+        if (++frame == 90) remote.CompleteFetch();  // 1.5 s: the bar could have passed 0.2 long ago
+    };
+    StepUntilBooted();
+    onFrame = nullptr;
+    EXPECT_TRUE(analytics().Has("remote_config_finish"));
+    EXPECT_GE(last, 0.9f);  // 0.4 -> 0.9 within the last pause
+    Step(30);
+    EXPECT_FLOAT_EQ(service().progress, 1.0f);
+}
+
+// A new player with one scripted hero is put straight into that match; Retry after it
+// replays the profile's own choice, leaving "GamePlay" through "Main"; home and its
+// Play button lead back into a match.
+TEST_F(BootTest, ANewPlayerBootsIntoTheScriptedMatchAndRetryReplaysTheirChoice) {
+    CacheRemoteConfigWithScriptedHeroes({"Gladiator"});
+    Boot(0, false);
+    StepUntilBooted();
+    EXPECT_EQ(service().TutorialSession(), 0);  // counted before the match: 1 scripted - 1 played
+    EXPECT_EQ(profile().UserPlayedCount(), 1);
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    EXPECT_EQ(service().CurrentSession.FishId, "Gladiator");
+    EXPECT_EQ(profile().FishOffered(), (std::vector<std::string>{"Gladiator"}));
+    EXPECT_EQ(profile().UserData.TutorialFishPlayedList, (std::vector<std::string>{"Gladiator"}));
+    EXPECT_EQ(service().GameplayMode, gb::GameMode::Offline);
+    // The loading panel stays until the match closes every panel.
+    EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_LoadingHandler));
+    for (int i = 0; i < 60 && gui().IsShowing(gb::GUIName::GUI_LoadingHandler); ++i) Step();
+    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_LoadingHandler));
+    ASSERT_NE(gb::GamePlayManager::Instance, nullptr);
+    EXPECT_EQ(gb::GamePlayManager::Instance->Player->Data.FishData.Id, "Gladiator");
+
+    // The player had chosen another hero; the scripted match ends and they retry.
+    profile().UserData.FishIdSelected = "Manta";
+    gb::GamePlayManager::Instance->ShowEndGame(false);
+    auto* end = gui().LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler);
+    ASSERT_NE(end, nullptr);
+    loaded.clear();
+    end->OnRetry();
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    EXPECT_EQ(loaded, (std::vector<std::string>{gb::SceneName::Main, gb::SceneName::GamePlay}));
+    EXPECT_EQ(service().CurrentSession.FishId, "Manta");
+    EXPECT_EQ(profile().UserPlayedCount(), 2);
+    EXPECT_LT(service().TutorialSession(), 0);
+    Step(3);
+    EXPECT_EQ(gb::GamePlayManager::Instance->Player->Data.FishData.Id, "Manta");
+
+    // Home: "Main", every panel closed, the home panel with the counters; Play plays.
+    loaded.clear();
+    service().Home();
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::Main));
+    Step(2);
+    ASSERT_TRUE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+    const gb::HomeScreen::Data home = *gui().LastData<gb::HomeScreen::Data>(gb::GUIName::GUI_HomeHandler);
+    EXPECT_EQ(home.PlayedCount, 2);
+    EXPECT_EQ(home.PlayerName, profile().UserData.PlayerName);
+    ASSERT_TRUE(home.OnPlay);
+    home.OnPlay();
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    EXPECT_EQ(loaded, (std::vector<std::string>{gb::SceneName::Main, gb::SceneName::GamePlay}));
+    EXPECT_EQ(service().CurrentSession.FishId, "Manta");
+    EXPECT_EQ(profile().UserPlayedCount(), 3);
+}
+
+// The boot puts up the real panels of the persistent GUIManager: the loading cover
+// follows the bar, the home panel shows the profile, and the UI system draws them.
+TEST_F(BootTest, TheBootShowsTheRealLoadingAndHomePanels) {
+    Boot(5, false);
+    Step(40);
+    EXPECT_NE(dynamic_cast<gb::GUIManager*>(&gui()), nullptr);
+    auto* loading = gui().GetGUI<gb::Loading>(gb::GUIName::GUI_LoadingHandler);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_LoadingHandler));
+    EXPECT_EQ(loading->percentText->text, std::to_string(static_cast<int>(service().progress * 100)) + "%");
+    auto drawn = [&](const std::string& text) {
+        for (const eng::UIDrawCommand& c : eng::UISystem::Of(*engine).BuildDrawList({1280, 720}))
+            if (c.kind == eng::UIDrawCommand::Kind::Text && c.text == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(loading->percentText->text));
+
+    StepUntilBooted();
+    Step(30);  // the home panel's slide
+    auto* home = gui().GetGUI<gb::HomeScreen>(gb::GUIName::GUI_HomeHandler);
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_HomeHandler));
+    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_LoadingHandler));
+    EXPECT_EQ(home->nameText->text, profile().UserData.PlayerName);
+    EXPECT_EQ(home->statsText->text, gb::HomeScreen::StatsLine(profile().UserData.Level, 5));
+    EXPECT_TRUE(drawn(home->statsText->text));
+    EXPECT_FALSE(drawn("Sharpening the blades"));  // the loading cover is gone
+}
+
+// After boot the home panel answers every device the window delivers: Enter, the
+// pad's A and a tap on Play start a match; Escape and the pad's Back quit.
+TEST_F(BootTest, TheBootedHomePanelAnswersKeysPadAndPointer) {
+    using Set = std::function<void(eng::Input&, bool)>;
+    auto key = [](eng::Key k) -> Set { return [k](eng::Input& in, bool down) { in.SetKey(k, down); }; };
+    auto pad = [](eng::PadButton b) -> Set { return [b](eng::Input& in, bool down) { in.SetPadButton(b, down); }; };
+    struct Case {
+        const char* name;
+        Set press;  // empty: a tap on the Play button
+        bool plays;
+    };
+    const Case cases[] = {
+        {"Enter", key(eng::Key::Enter), true},
+        {"pad A", pad(eng::PadButton::South), true},
+        {"tap on Play", {}, true},
+        {"Escape", key(eng::Key::Escape), false},
+        {"pad Back", pad(eng::PadButton::Back), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gb::SetGameStore(eng::MakeMemoryStore());
+        quits = 0;
+        Boot(5, false);
+        StepUntilBooted();
+        Step(30);
+        auto* home = gui().GetGUI<gb::HomeScreen>(gb::GUIName::GUI_HomeHandler);
+        ASSERT_NE(home, nullptr);
+        if (c.press) {
+            Press(c.press);
+        } else {
+            const eng::Rect r = home->playButton->ScreenRect();
+            const eng::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+            engine->input().AddPointerEvent({0, at, eng::PointerPhase::Down});
+            engine->input().AddPointerEvent({0, at, eng::PointerPhase::Up});
+            Step();
+            engine->input().BeginFrame();
+        }
+        EXPECT_EQ(StepUntilScene(gb::SceneName::GamePlay), c.plays);
+        EXPECT_EQ(quits, c.plays ? 0 : 1);
+        EXPECT_EQ(profile().UserPlayedCount(), c.plays ? 6 : 5);
+    }
+}
+
+// A new player on a profile on disk, over three starts: the scripted matches first
+// (the shipped two heroes, in order), then home with the stored name, level and
+// played count, which grows by every match requested.
+TEST_F(BootTest, ANewPlayerComesHomeAfterTheScriptedMatchesAndTheCountSurvivesRestarts) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gb_boot_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "profile.db").string();
+    // Each start opens the store afresh, as the binary does; each quit is the window's close.
+    auto start = [&] {
+        gb::SetGameStore(eng::MakeSqliteStore(file));
+        Boot(-1, false);
+        StepUntilBooted();
+    };
+    auto quit = [&] {
+        gb::PrefsHelper::ApplicationPause(*engine, true);
+        engine.reset();
+        gb::SetGameStore(eng::MakeMemoryStore());  // closes the file
+    };
+    auto homeShows = [&](const std::string& name, int level, int played) {
+        Step(30);
+        auto* home = gui().GetGUI<gb::HomeScreen>(gb::GUIName::GUI_HomeHandler);
+        ASSERT_NE(home, nullptr);
+        EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_HomeHandler));
+        EXPECT_EQ(home->nameText->text, name);
+        EXPECT_EQ(home->statsText->text, gb::HomeScreen::StatsLine(level, played));
+    };
+
+    // First start: straight into the first scripted match; its end leads to the second.
+    start();
+    EXPECT_TRUE(profile().IsNewUser());
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    EXPECT_EQ(service().CurrentSession.FishId, "Gladiator");
+    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+    Step(60);
+    gb::GamePlayManager::Instance->ShowEndGame(true);
+    gui().LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler)->OnRetry();
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    EXPECT_EQ(service().CurrentSession.FishId, "Hammerhead");
+    EXPECT_EQ(profile().UserPlayedCount(), 2);
+    profile().SetUserName("Marlin");
+    profile().UserData.Level = 3;
+    profile().SetDirty();  // written by the close, not by an explicit save
+    quit();
+
+    // Second start: the scripted matches are done; home from the stored profile.
+    start();
+    EXPECT_FALSE(profile().IsNewUser());
+    EXPECT_EQ(profile().UserData.TutorialFishPlayedList, (std::vector<std::string>{"Gladiator", "Hammerhead"}));
+    EXPECT_EQ(profile().FishOffered(), (std::vector<std::string>{"Gladiator", "Hammerhead"}));
+    homeShows("Marlin", 3, 2);
+    EXPECT_EQ(engine->ActiveScene()->name(), gb::SceneName::Initial);
+    Press([](eng::Input& in, bool down) { in.SetKey(eng::Key::Enter, down); });
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    EXPECT_EQ(service().CurrentSession.FishId, profile().UserData.FishIdSelected);
+    quit();
+
+    // Third start: the match requested last time counts.
+    start();
+    homeShows("Marlin", 3, 3);
+    quit();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(BootTest, AGloveLackingALevelTemplateIsReportedAndItsOtherLevelsArePooled) {
+    eng::Engine e;
+    gb::FishAssetsConfig assets;
+    assets.FishAssets.push_back({.Id = "Koi", .Body = "fish/Koi/body"});
+    assets.FishAssets.push_back({.Id = "Ghost"});  // no body template: no pool
+    assets.BossAssets.push_back({.Id = "Kraken", .Body = "boss/Kraken/body"});
+    assets.BladeAssets.push_back({.Id = "Cutlass", .Lv1 = "glove/Cutlass/lv1", .Lv3 = "glove/Cutlass/lv3"});
+    gb::SharedPoolTemplates templates;
+    templates.Body = [&e](const gb::FishAsset& a, bool boss) { return e.CreateTemplate(a.Id + (boss ? "B" : "F")); };
+    templates.Glove = [&e](const gb::BladeAsset& a, int n) { return e.CreateTemplate(a.Id + std::to_string(n)); };
+    auto* pools = gb::SharedPool::Instance();
+    LogCapture log;
+    {
+        ExpectErrorLogs expected;
+        gb::CreateSharedPools(*pools, assets, templates);
+    }
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "Null here"));
+    for (const char* name : {"KoiBody", "KrakenBossBody", "Cutlass_1", "Cutlass_3"}) EXPECT_TRUE(pools->HasPool(name)) << name;
+    for (const char* name : {"GhostBody", "Cutlass_2"}) EXPECT_FALSE(pools->HasPool(name)) << name;
+}
+
+TEST_F(BootTest, TheFirstOpenIsReportedOnceAcrossBootsOnOneStore) {
+    Boot(5, false);
+    StepUntilBooted();
+    EXPECT_TRUE(analytics().Has("d0_first_open"));
+    EXPECT_EQ(gb::GameStore().GetInt("isFirstOpen", 0), 1);
+    Boot(5, false);  // a new run: a fresh engine and services, the same store
+    StepUntilBooted();
+    EXPECT_TRUE(analytics().Has("after_splashscreen"));
+    EXPECT_FALSE(analytics().Has("d0_first_open"));
+}
+
+// The command line's --hero/--map: boot plays that match, the rest from the catalogue.
+TEST_F(BootTest, ADeveloperStartPlaysTheGivenSelection) {
+    Boot(5, false, gb::SessionData{"", "Manta", "", ""});
+    StepUntilBooted();
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+    const auto& catalogue = gb::GameConfigManager::Instance()->FishDataConfig;
+    EXPECT_EQ(service().CurrentSession.FishId, "Manta");
+    EXPECT_EQ(service().CurrentSession.BladeId, catalogue.BladeDatas.front().Id);
+    EXPECT_EQ(service().CurrentSession.MapId, catalogue.MapDatas.front().Id);
+    EXPECT_EQ(profile().UserData.FishIdSelected, "Manta");
+    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+}
+
+// A start-up step that throws is logged with its label and boot goes on.
+TEST_F(BootTest, AThrowingRemoteConfigurationStartIsLoggedAndBootGoesOn) {
+    remote.check = ScriptedRemoteClient::Check::Throws;
+    LogCapture log;
+    ExpectErrorLogs expected;
+    Boot(5, true);
+    StepUntilBooted();
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "IServiceProcessing RemoteConfigManager: dependency check exploded"));
+    EXPECT_TRUE(service().RemoteConfig.hero_datas.has_value());  // the shipped record
+    EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+}
+
+}  // namespace
+}  // namespace gbtest

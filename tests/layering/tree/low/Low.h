@@ -1,0 +1,4 @@
+// The lowest floor reaching up: must be reported.
+#pragma once
+
+#include "high/High.h"
