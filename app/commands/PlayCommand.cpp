@@ -11,6 +11,7 @@
 #include "app/commands/PanelOverlays.h"
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
+#include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/HomeScreen.h"

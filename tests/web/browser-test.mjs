@@ -151,15 +151,47 @@ class Page {
       type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
     });
   }
+  // Loads the page and waits for its first screen: a match (a new player's scripted
+  // matches start at once) or the home panel. Returns which, and how long it took.
   async load(url) {
     const navigated = Date.now();
     await this.send("Page.navigate", { url });
-    // The first screen: frames are running and the match scene reports its state.
-    const match = await this.waitFor("the first screen", async () => {
-      const m = await this.probe("match");
-      return m && m.state >= 0 && m.player ? m : null;
+    const first = await this.waitFor("the first screen", async () => {
+      const screen = await this.probe("screen");
+      if (screen && screen.home && screen.playButton) return { kind: "home", screen };
+      const match = await this.probe("match");
+      return match && match.state >= 0 && match.player ? { kind: "match", match } : null;
     }, 90000);
-    return { match, firstScreenMs: Date.now() - navigated };
+    const firstScreenMs = Date.now() - navigated;
+    // The program's start (download, compile, preload) within that, as the page saw it.
+    const runtimeReadyMs = await this.eval(`window.gillbladeTimes ? Math.round(window.gillbladeTimes.runtimeReadyMs) : null`);
+    return { ...first, firstScreenMs, runtimeReadyMs };
+  }
+  // From home, a tap on Play; resolves once the match has the player's fish.
+  // The home panel slides in; it answers once its Play button stands still on screen.
+  async homeSettled() {
+    let last = "";
+    const settled = await this.waitFor("home's Play button to settle", async () => {
+      const s = await this.probe("screen");
+      const now = JSON.stringify(s.playButton);
+      const [bx, by, bw, bh] = s.playButton || [0, 0, 0, 0];
+      const still = now === last && bw > 0 && by + bh <= PHONE.height * PHONE.deviceScaleFactor && bx >= 0;
+      last = now;
+      return still ? s : null;
+    }, 10000);
+    await sleep(300);  // the panel's own "fully shown" comes with the end of its motion
+    return settled;
+  }
+  async playFromHome() {
+    const settled = await this.homeSettled();
+    const [x, y, w, h] = settled.playButton.map((v) => v / PHONE.deviceScaleFactor);
+    await this.touch("touchStart", [[x + w / 2, y + h / 2, 9]]);
+    await sleep(60);
+    await this.touch("touchEnd", [[x + w / 2, y + h / 2, 9]]);
+    return this.waitFor("a match after Play", async () => {
+      const match = await this.probe("match");
+      return match && match.state >= 0 && match.player ? match : null;
+    }, 30000);
   }
 }
 
@@ -193,19 +225,17 @@ async function main() {
     await page.send("Emulation.setDeviceMetricsOverride", PHONE);
     await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
 
-    // 1. Boot to the first screen.
+    // 1. Boot to the first screen: a new player's first scripted match.
     const first = await page.load(`${base}?args=${encodeURIComponent("play --seed 1")}`);
     results.firstScreenMs = first.firstScreenMs;
-    pass(`the page boots to its first screen in ${first.firstScreenMs} ms`);
+    results.runtimeReadyMs = first.runtimeReadyMs;
+    if (first.kind !== "match") fail(`a new player's first screen is ${first.kind}, not the first scripted match`);
+    pass(`the page boots to its first screen (a new player's first match) in ${first.firstScreenMs} ms (program running after ${first.runtimeReadyMs} ms)`);
     const canvas = await page.eval(`(() => { const c = document.getElementById("canvas");
         return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight }; })()`);
     if (canvas.cssW !== PHONE.width || canvas.cssH !== PHONE.height) fail(`canvas is ${canvas.cssW}x${canvas.cssH} CSS px`);
     if (canvas.w !== PHONE.width * 3 || canvas.h !== PHONE.height * 3) fail(`canvas has ${canvas.w}x${canvas.h} pixels, not 3x`);
     pass(`the canvas fills the screen at the device pixel ratio (${canvas.w}x${canvas.h} pixels)`);
-    // BOOT CHECK, for when `play` starts with the boot sequence: the first screen is
-    // then the loading panel followed by home, and the match starts from home's play
-    // button; load() must wait for the home panel (a "screen" probe naming the open
-    // panel) and a tap on its play button must come before the match checks below.
 
     await page.waitFor("the match to start", async () => (await page.probe("match")).state === GAME_STATE_PLAYING, 30000);
     const distance = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
@@ -279,6 +309,7 @@ async function main() {
     await page.waitFor("the store to reach IndexedDB", async () => page.eval(`(Module.gbSyncs || 0) > 0 && !Module.gbSyncing`), 10000);
     const second = await page.load(`${base}?args=${encodeURIComponent("play --seed 2")}`);
     results.reloadFirstScreenMs = second.firstScreenMs;
+    if (second.kind !== "match") fail(`the second start shows ${second.kind}, not the second scripted match`);
     const stored = await page.eval(`(() => { try { return FS.stat("/data/gillblade/profile.db").size; } catch (e) { return 0; } })()`);
     if (!stored) fail("no store file in the data folder after a reload");
     if (PROFILE_CHECKS) {
@@ -301,22 +332,32 @@ async function main() {
         FS.syncfs(false, (err) => err ? failed(err) : done(true)); })`);
     const logged = () => readFileSync(consoleLog, "utf8");
     const beforeFetch = logged().length;
-    await page.load(`${base}?args=${encodeURIComponent("play --seed 3")}`);
+    const third = await page.load(`${base}?args=${encodeURIComponent("play --seed 3")}`);
     const fetchedLine = `Remote config: fetched 1 parameters from http://127.0.0.1:${server.address().port}`;
     await page.waitFor("the remote configuration fetch", async () => logged().slice(beforeFetch).includes(fetchedLine), 15000);
     pass("the remote configuration is fetched through the browser's fetch");
+    // The scripted matches are over by now: this start comes home, and Play starts a
+    // match by touch.
+    if (third.kind !== "home") fail(`after the scripted matches the first screen is ${third.kind}, not home`);
+    await page.playFromHome();
+    results.homeFirstScreenMs = third.firstScreenMs;
+    pass(`after the scripted matches the page boots home (${third.firstScreenMs} ms), and a tap on Play starts a match`);
 
-    // 7. The back gesture (the browser's back) is the game's back key, which today
-    // quits a match; the page then says the game has ended.
+    // 7. The back gesture (the browser's back) is the game's back key: on home it
+    // quits the game, and the page then says so.
+    const fourth = await page.load(`${base}?args=${encodeURIComponent("play --seed 4")}`);
+    if (fourth.kind !== "home") fail(`a returning player's first screen is ${fourth.kind}, not home`);
+    await page.homeSettled();
     const history = await page.send("Page.getNavigationHistory");
     await page.send("Page.navigateToHistoryEntry", { entryId: history.entries[history.currentIndex - 1].id });
     await page.waitFor("the back key to reach the game", async () =>
       page.eval(`getComputedStyle(document.getElementById("ended")).display === "flex"`), 5000);
-    pass("the back gesture reaches the game as its back key (the match quits, the page stays)");
+    pass("the back gesture reaches the game as its back key (home quits the game, the page stays)");
 
     // 8. Frame times of a 60 s autoplay (measurement only).
     if (measure) {
-      await page.load(`${base}?args=${encodeURIComponent("play --autoplay --seed 3")}`);
+      const shown = await page.load(`${base}?args=${encodeURIComponent("play --autoplay --seed 3")}`);
+      if (shown.kind === "home") await page.playFromHome();
       const times = await page.eval(`new Promise((done) => {
           const deltas = []; let last = null; const end = performance.now() + 60000;
           function tick(t) { if (last !== null) deltas.push(t - last); last = t;
