@@ -2,8 +2,9 @@
 # Builds the browser version and checks it (tests/web/):
 #  1. the simulator compiled to WebAssembly, run in node, prints byte for byte what the
 #     native one prints for the same maps and seed;
-#  2. the page in headless Chromium: boot, touch steering, a strike with a second
-#     finger, a phone-sized screenshot, the store across a reload
+#  2. the page in headless Chromium on a landscape phone (844x390 at 3x): boot, touch
+#     steering, a strike with a second finger, sound, rotation, the profile across a
+#     reload, a fetch, home and Play, the back gesture, a screenshot
 #     (tests/web/browser-test.mjs).
 #
 #   ./scripts/web-test.sh [--native PATH-TO-gillblade] [--measure]

@@ -1,11 +1,12 @@
 // Drives the browser build in headless Chromium over its remote-debugging protocol and
-// checks that a phone can play it: the page boots to its first screen, a touch drag in
-// the left half moves the player's fish, a tap on the strike button strikes (with the
-// drag finger still down: two fingers at once), the profile survives a reload, the
-// remote configuration comes through the browser's fetch, and the back gesture is the
-// game's back key.
-// State is read back from the program (its "match" probe, engine/core/Probe.h), not
-// guessed from pixels.
+// checks that a phone can play it, on a fresh browser profile: a new player's page
+// boots into the first scripted match; a touch drag in the left half moves the
+// player's fish; a tap on the strike button strikes while the steering finger stays
+// down; sound starts with the first touch; the page follows rotations; the profile's
+// played count survives a reload; the remote configuration comes through the
+// browser's fetch; after the scripted matches the page boots home and Play starts a
+// match by touch; the back gesture is the game's back key. State is read back from the
+// program (its probes, engine/core/Probe.h), not guessed from pixels.
 //
 //   node browser-test.mjs --dir build/web/app --out DIR
 //        [--measure]   also a 60 s autoplay with frame times (not part of the CI run)
