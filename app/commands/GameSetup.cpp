@@ -1,13 +1,13 @@
 #include "app/commands/GameSetup.h"
 
-#include "engine/kv/KeyValueStore.h"
+#include "engine/kv/DeviceStore.h"
 #include "game/core/Components.h"
 #include "game/core/Store.h"
 
 namespace gb::app {
 
 GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, GameBackends& backends) {
-    SetGameStore(eng::MakeSqliteStore(dirs.storeFile));
+    SetGameStore(eng::MakeDeviceStore(dirs.storeFile));
     HttpRemoteConfigOptions remoteOptions;
     remoteOptions.allowCrossHostRedirects = settings.allowCrossHostRedirects;
     remoteOptions.throttleStore = &GameStore();  // a server's 429 wait outlives this run

@@ -6,10 +6,18 @@
 #include <limits>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/commands/GameSetup.h"
 #include "app/commands/Options.h"
 #include "app/commands/PanelOverlays.h"
 #include "engine/core/Log.h"
+#include "engine/core/Probe.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/PlayerController.h"
+#include "game/profile/UserDataService.h"
+#include "game/screens/HomeScreen.h"
+#include "game/screens/framework/GUIManagerBase.h"
 #include "engine/core/Random.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
@@ -92,6 +100,34 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     RegisterGameScenes(engine, std::move(sceneOptions));
     engine.LoadScene(SceneName::Initial);
     if (auto* audio = AudioController::Instance()) audio->UseClips(SharedGameClips().library);
+    // What a driver outside (the browser page's test) reads back: the screens shown
+    // (with home's Play button, in drawable pixels), the match state, the player's fish
+    // and the profile's played count.
+    eng::SetProbe("screen", [] {
+        nlohmann::json j;
+        auto* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
+        j["loading"] = gui && gui->IsShowing(GUIName::GUI_LoadingHandler);
+        j["home"] = gui && gui->IsShowing(GUIName::GUI_HomeHandler);
+        if (auto* home = gui ? gui->GetGUI<HomeScreen>(GUIName::GUI_HomeHandler) : nullptr; home && home->playButton) {
+            const eng::Rect r = home->playButton->ScreenRect();
+            j["playButton"] = {r.x, r.y, r.w, r.h};
+        }
+        return j.dump();
+    });
+    eng::SetProbe("match", [] {
+        nlohmann::json j;
+        auto* gpm = GamePlayManager::Instance;
+        j["state"] = gpm ? static_cast<int>(gpm->CurState()) : -1;
+        if (gpm && gpm->Player) {
+            const eng::Vec3 p = gpm->Player->transform().Position();
+            j["player"] = {{"x", p.x}, {"z", p.z}, {"lastStrikeTime", gpm->Player->lastStrikeTime}};
+        }
+        return j.dump();
+    });
+    eng::SetProbe("profile", [] {
+        auto* profile = UserDataService::IsInstanceValid() ? UserDataService::Instance() : nullptr;
+        return nlohmann::json{{"playedCount", profile ? profile->UserPlayedCount() : -1}}.dump();
+    });
     MatchView view(engine);
     bool paused = false;
     bool timingShown = !opts.timing;

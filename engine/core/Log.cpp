@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,12 +51,20 @@ struct State {
 
     /// Starts the once-a-second flush (idempotent). Called with `mutex` held.
     void StartFlusher() {
-        if (flusher.joinable()) return;
-        flusher = std::thread([this] {
-            std::unique_lock lock(mutex);
-            while (!wake.wait_for(lock, std::chrono::seconds(1), [this] { return stopping; })) logger->flush();
-        });
+        if (flusher.joinable() || flushEveryLine) return;
+        try {
+            flusher = std::thread([this] {
+                std::unique_lock lock(mutex);
+                while (!wake.wait_for(lock, std::chrono::seconds(1), [this] { return stopping; })) logger->flush();
+            });
+        } catch (const std::system_error&) {
+            // No threads here (a browser page without them): every line is flushed as
+            // it is written instead, which keeps the same promise at a higher cost.
+            flushEveryLine = true;
+            logger->flush_on(spdlog::level::trace);
+        }
     }
+    bool flushEveryLine = false;
 };
 
 State& S() {

@@ -49,6 +49,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -60,6 +61,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Compat.h"
 
 namespace gb::json {
 
@@ -173,11 +176,7 @@ I ReadInteger(const nlohmann::json& j, const std::string& path) {
 /// A float as the shortest decimal that reads back to it, so 0.7f is written as 0.7
 /// and not 0.699999988079071 (saved overrides stay readable for the developer).
 inline double FloatForJson(float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    double d = f;
-    if (ec == std::errc{}) std::from_chars(buf, end, d);
-    return d;
+    return std::strtod(eng::ShortestFloatText(f).c_str(), nullptr);
 }
 
 }  // namespace detail

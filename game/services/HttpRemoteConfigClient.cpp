@@ -4,8 +4,6 @@
 #include <atomic>
 #include <charconv>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -129,8 +127,10 @@ void HttpRemoteConfigClient::StartWorker(std::function<void(FetchTaskResult)> do
     eng::log::Info("Remote config: fetching from {}", origin);
     // The worker captures `this` only to hand it to the continuation, which uses it
     // after checking `alive` on the main thread, where the client is destroyed.
-    auto work = [this, l = link, target = url, opts = options, done]() mutable {
-        Outcome outcome = FetchOnce(target, opts);
+    // The answer arrives on a worker thread (desktop) or from the page's event loop
+    // (browser); either way it is parsed there and applied on the main thread.
+    eng::HttpPerformAsync(MakeRequest(url, options), [this, l = link, done](eng::HttpResponse response) mutable {
+        Outcome outcome = InterpretAnswer(response);
         std::lock_guard lock(l->mutex);
         if (!l->alive) return;
         l->post([this, l, outcome = std::move(outcome), done = std::move(done)] {
@@ -138,25 +138,17 @@ void HttpRemoteConfigClient::StartWorker(std::function<void(FetchTaskResult)> do
             Apply(outcome);
             done(FetchTaskResult::Completed);
         });
-    };
-    try {
-        std::thread(std::move(work)).detach();
-    } catch (const std::system_error& e) {
-        eng::log::Error("Remote config: could not start the fetch: {}", e.what());
-        RecordFailure(FetchFailureReason::Error);
-        PostIfAlive([done = std::move(done)] { done(FetchTaskResult::Faulted); });
-    }
+    });
 }
 
-HttpRemoteConfigClient::Outcome HttpRemoteConfigClient::FetchOnce(const std::string& url,
-                                                                  const HttpRemoteConfigOptions& options) {
+eng::HttpRequest HttpRemoteConfigClient::MakeRequest(const std::string& url, const HttpRemoteConfigOptions& options) {
     eng::HttpRequest request;
     request.url = url;
     request.headers = {{"Accept", "application/json"}};
     request.connectTimeoutMs = static_cast<long>(options.connectTimeout.count());
     request.totalTimeoutMs = static_cast<long>(options.totalTimeout.count());
     request.allowCrossHostRedirects = options.allowCrossHostRedirects;
-    return InterpretAnswer(eng::HttpPerform(request));
+    return request;
 }
 
 RemoteConfigAnswer HttpRemoteConfigClient::InterpretAnswer(const eng::HttpResponse& response) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/kv/KeyValueStore.h"
+#include "engine/net/HttpAsync.h"
 #include "engine/net/HttpClient.h"
 #include "game/services/RemoteConfigClient.h"
 
@@ -118,8 +119,9 @@ private:
     using Outcome = RemoteConfigAnswer;
     struct WorkerLink;  // what the client shares with its worker threads
 
-    /// The exchange and the parsing of its answer; runs on a worker thread.
-    static Outcome FetchOnce(const std::string& url, const HttpRemoteConfigOptions& options);
+    /// The request of one fetch; its answer goes through InterpretAnswer off the main
+    /// thread on a desktop.
+    static eng::HttpRequest MakeRequest(const std::string& url, const HttpRemoteConfigOptions& options);
     void RestoreThrottle();
     void SaveThrottle();
     void PostIfAlive(std::function<void()> work);
