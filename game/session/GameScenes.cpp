@@ -11,6 +11,7 @@
 #include "game/core/Constants.h"
 #include "game/core/MessageBus.h"
 #include "game/match/arena/ArenaLoader.h"
+#include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/HomeScreen.h"
@@ -57,6 +58,7 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
     });
     AddService<MessageBus>(engine, "MessageBus");
     AddService<UserDataService>(engine, "UserDataService");
+    AddService<ProgressionMapManager>(engine, "ProgressionMapManager");
     AddService<AnalyticService>(engine, "AnalyticService");
     AddService<AdsMediationManager>(engine, "AdsMediationManager");
     AddService<AudioController>(engine, "AudioController");
