@@ -1,5 +1,5 @@
-// A plain home screen: the player's name, level and played count, a Play button and
-// a Quit button. It stands until the hero selection screen exists.
+// A plain home screen: the player's name, level and played count, a Play button, a
+// Map button (the ocean map) and a Quit button. It stands until the hero selection screen exists.
 //
 //   HomeScreen::Register(*gui);
 //   gui->ShowGUI(GUIName::GUI_HomeHandler, {HomeScreen::Data{name, level, played, onPlay, onQuit}});
@@ -28,12 +28,15 @@ public:
         int PlayedCount = 0;
         std::function<void()> OnPlay;
         std::function<void()> OnQuit;
+        /// The ocean map button; unset, the button is hidden.
+        std::function<void()> OnMap;
     };
 
     eng::Ref<eng::Text> nameText;
     eng::Ref<eng::Text> statsText;
     eng::Ref<eng::Button> playButton;
     eng::Ref<eng::Button> quitButton;
+    eng::Ref<eng::Button> mapButton;
     Data data;
 
     /// Keeps the Data record, fills the texts, then shows.

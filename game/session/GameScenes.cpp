@@ -15,6 +15,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/MapOcean.h"
 #include "game/screens/framework/Loading.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
@@ -46,6 +47,13 @@ void PlaceGUIManager(eng::Engine& engine) {
     GUIManagerBase* gui = GUIManagerBase::Instance();
     Loading::Register(*gui);
     HomeScreen::Register(*gui);
+    MapOcean::Register(*gui);
+    MapOcean::SetMapButtonSource(MapOcean::Placement::Home, [] {
+        auto* g = GUIManagerBase::Instance();
+        HomeScreen* home = g && g->IsShowing(GUIName::GUI_HomeHandler) ? g->GetGUI<HomeScreen>(GUIName::GUI_HomeHandler)
+                                                                       : nullptr;
+        return home ? home->mapButton.get() : nullptr;
+    });
     eng::UISystem::Of(engine);
 }
 
@@ -103,7 +111,10 @@ void ShowHomeScreen(std::function<void()> onQuit) {
     data.PlayedCount = profile->UserPlayedCount();
     data.OnPlay = [] { PlayProfileSelection(); };
     data.OnQuit = std::move(onQuit);
+    data.OnMap = [] { OpenMapOcean(MapOcean::Placement::Home); };
     GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_HomeHandler, {std::any(std::move(data))});
+    // A map won since the last visit: its tour starts from the home screen's map button.
+    if (profile->UserData.IsActiveMapOcean && !MapOcean::IsFinishTutorial()) OpenMapOcean(MapOcean::Placement::Home);
 }
 
 void PlayProfileSelection() {
