@@ -151,7 +151,10 @@ void ChoseOceanPopup::Show(const std::string& id) {
         const float s = std::clamp(map->BossScale / 70.0f, 0.5f, 1.4f);
         parent->transform().SetLocalScale({s, s, 1});
         if (!bossModel || bossModel->name != map->BossId) {
-            if (eng::GameObject* old = bossModel) engine().Destroy(old);
+            if (eng::GameObject* old = bossModel) {
+                old->SetActive(false);  // gone from this frame on; destroyed at its end
+                engine().Destroy(old);
+            }
             eng::GameObject* model = engine().CreateObject(map->BossId, parent);
             model->AddComponent<eng::RectTransform>()->Stretch(0);
             // Drawn simply until the boss art exists: a fish of shapes, side on.

@@ -270,8 +270,8 @@ TEST_F(MapOceanTest, EveryTextFitsItsBoxAtBothWindowSizes) {
     profile().PassProgressMap("KelpForest");
     profile().PassProgressMap("SunkenCity");
     MapOcean* map = Open();
-    for (const char* id : {"CoralReef", "KelpForest", "SunkenCity"}) {
-        map->OnOceanChildClicked(*map->FindChild(id));
+    for (std::string id : {"planets", "CoralReef", "KelpForest", "SunkenCity"}) {
+        if (id != "planets") map->OnOceanChildClicked(*map->FindChild(id));
         for (Vec2 size : {Vec2{1280, 720}, Vec2{2560, 1440}}) {
             SCOPED_TRACE(testing::Message() << id << " at " << size.x << "x" << size.y);
             auto surface = eng::OffscreenCanvas::Create(static_cast<int>(size.x), static_cast<int>(size.y));
