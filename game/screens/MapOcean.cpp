@@ -516,7 +516,8 @@ eng::GameObject* StepOverlay(eng::GameObject& parent, const std::string& name, c
                              eng::Ref<eng::Text>* textOut) {
     eng::GameObject* o = panel::MakeBox(parent, name, {1920, 1080});
     o->GetComponent<eng::RectTransform>()->Stretch(0);
-    eng::GameObject* bubble = panel::MakeBox(*o, "Bubble", {1100, 150}, {0, 60}, {0.5f, 0});
+    // At the top, over the title: the planets and the buttons the tour points at stay clear.
+    eng::GameObject* bubble = panel::MakeBox(*o, "Bubble", {1100, 150}, {0, -30}, {0.5f, 1});
     panel::AddImage(*bubble, Palette::Foam, eng::UIShape::RoundedRect, 30);
     eng::Text* t = panel::MakeLabel(*bubble, "Text", text, 44, Palette::Abyss, {1040, 130});
     if (textOut) *textOut = t;
@@ -536,9 +537,9 @@ OceanTutorial* BuildTutorial(eng::GameObject& root) {
     t->step1_endgame = step1;
     t->step1_dialog = dialog;
     // The guide: a small fish beside the bubble.
-    eng::GameObject* guide = panel::MakeBox(*step1, "Guide", {160, 110}, {-640, 120}, {0.5f, 0});
+    eng::GameObject* guide = panel::MakeBox(*step1, "Guide", {160, 110}, {660, -50}, {0.5f, 1});
     panel::AddImage(*guide, Palette::Lagoon, eng::UIShape::Circle);
-    t->nextButton = panel::MakeButton(*step1, "NextButton", "Next", {240, 90}, {430, 250}, {0.5f, 0}, Palette::Coral,
+    t->nextButton = panel::MakeButton(*step1, "NextButton", "Next", {240, 90}, {430, -200}, {0.5f, 1}, Palette::Coral,
                                       Palette::Abyss, 40);
     eng::Ref<OceanTutorial> self = t;
     t->nextButton->onClick.Connect([self] {
@@ -546,7 +547,7 @@ OceanTutorial* BuildTutorial(eng::GameObject& root) {
     });
     eng::Ref<eng::Text> s2, s3, s4;
     eng::GameObject* step2 = StepOverlay(*control, "Step2", "", &s2);
-    eng::Button* ok = panel::MakeButton(*step2, "OkButton", "OK", {240, 90}, {430, 250}, {0.5f, 0}, Palette::Coral,
+    eng::Button* ok = panel::MakeButton(*step2, "OkButton", "OK", {240, 90}, {430, -200}, {0.5f, 1}, Palette::Coral,
                                         Palette::Abyss, 40);
     ok->onClick.Connect([self] {
         if (OceanTutorial* tut = self.get()) tut->Step3();

@@ -91,6 +91,18 @@ protected:
             if (c->name.rfind("Copy_", 0) == 0 && !c->IsDestroyed()) return c->GetComponent<eng::Button>();
         return nullptr;
     }
+    /// Keeps a picture of the screen as the window would draw it (GB_PANEL_SHOTS, or
+    /// the build folder), for a look.
+    void Shot(const std::string& name) {
+        Frames(1);
+        auto surface = eng::OffscreenCanvas::Create(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
+        ASSERT_NE(surface, nullptr);
+        surface->canvas().Clear({0, 0, 0, 1});
+        auto cmds = ui->BuildDrawList(kScreen);
+        eng::DrawUIList(surface->canvas(), cmds);
+        const char* dir = std::getenv("GB_PANEL_SHOTS");
+        surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/" + name + ".png");
+    }
     eng::UISystem* ui = nullptr;
     int banners = 0;
 };
@@ -216,6 +228,7 @@ TEST_F(MapOceanTest, TheTutorialRunsOncePerUnlockedMapFromTheHomeMapButton) {
     EXPECT_EQ(ui->Focused(), tut.nextButton.get());
     PressKey(eng::Key::Enter);
     EXPECT_FALSE(tut.nextButton->gameObject()->activeSelf());
+    Shot("map-ocean-tour-1");
     eng::Button* copy = CopyIn(tut.step1_endgame);
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(copy->gameObject()->activeSelf());
@@ -231,7 +244,7 @@ TEST_F(MapOceanTest, TheTutorialRunsOncePerUnlockedMapFromTheHomeMapButton) {
     Tap(tut.step2->GetComponentInChildren<eng::Button>());
     ASSERT_EQ(tut.Step(), 3);
     // Step 3: a copy of the new planet's button opens its popup.
-    Frames(1);
+    Shot("map-ocean-tour-3");
     Tap(CopyIn(tut.step3));
     ASSERT_EQ(tut.Step(), 4);
     EXPECT_TRUE(map->choseMapPopup->IsShown());
