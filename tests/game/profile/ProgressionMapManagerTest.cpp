@@ -290,3 +290,21 @@ TEST_F(TrackFixture, UnreadableTrackTextKeepsTheTrackHeldBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrackFixture, TheCatalogueCheckNamesItemsTheOrderedListMissesOrShouldNotHave) {
+    gbtest::ExpectErrorLogs expected;
+    gbtest::LogCapture log;
+    // Dozir is an advert hero; no step names the progression glove Barracuda.
+    Use({{Item("Dozir", kHero), Item("Hammerhead", kGlove)}, 0, {}});
+    track().StartRoutine(track().OverviewAllData());
+    Step(static_cast<int>(catalogue().FishDatas.size() + catalogue().BladeDatas.size()) + 2);
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "This Hero Has VideoAds and Progression, ID: Dozir"));
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "This Hero didn't on Order List, ID: Hammerhead"));
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "This Glove didn't on Order List, ID: Barracuda"));
+    EXPECT_FALSE(log.Contains("This Glove didn't on Order List, ID: Hammerhead"));
+    EXPECT_FALSE(log.Contains("Erorr, Assset Null Hero ID"));
+}
+
+}  // namespace
