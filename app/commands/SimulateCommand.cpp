@@ -10,6 +10,7 @@
 #include "app/commands/Options.h"
 #include "engine/core/Log.h"
 #include "game/session/MatchSimulator.h"
+#include "game/session/TrackPace.h"
 
 namespace gb {
 
@@ -21,6 +22,7 @@ struct SimulateArgs {
     bool timing = false;
     bool log = false;
     bool untimed = false;
+    bool track = false;
 };
 
 /// Peak resident set size of this process in kilobytes (Linux reports ru_maxrss in KiB).
@@ -68,6 +70,9 @@ void AddSimulateCommand(CLI::App& app) {
     cmd->add_flag("--json", args->json, "Print JSON instead of a table");
     cmd->add_flag("--timing", args->timing, "Print wall time per match and peak memory on standard error");
     cmd->add_flag("--log", args->log, "Keep the game's log on while matches run");
+    cmd->add_flag("--track", args->track,
+                  "After the results, walk a new profile along the progression track with each match's heads "
+                  "and print where it stood and what was won when");
     cmd->callback([args] {
         args->options.timed = !args->untimed;
         if (auto problem = ValidateSimulationOptions(args->options)) {
@@ -76,10 +81,18 @@ void AddSimulateCommand(CLI::App& app) {
         }
         if (!args->log) eng::log::SetEnabled(false);
         const SimulationSummary summary = RunSimulation(args->options, args->timing ? ReportTiming : nullptr);
+        std::vector<TrackPaceRow> pace;
+        if (args->track) {
+            std::vector<int> heads;
+            for (const MatchResult& m : summary.matches) heads.push_back(m.heads);
+            pace = WalkTrackPace(heads);
+        }
         if (!args->log) eng::log::SetEnabled(true);
         std::cout << (args->json ? FormatSummaryJson(args->options, summary)
                                  : FormatSummaryTable(args->options, summary))
                   << std::flush;
+        if (args->track) std::cout << "\nProgression track (a new profile, every match after the scripted ones):\n"
+                                   << FormatTrackPace(pace) << std::flush;
         if (args->timing) {
             double wall = 0;
             for (const MatchResult& m : summary.matches) wall += m.wallSeconds;

@@ -14,6 +14,7 @@
 #include "game/core/Store.h"
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/PrefsKeys.h"
+#include "game/profile/ProgressionMapManager.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/framework/Loading.h"
 #include "game/services/AnalyticService.h"
@@ -80,6 +81,14 @@ void GameService::Update() {
 
 void GameService::StartHaptics() {
     if (auto* audio = AudioController::Instance()) audio->InitHaptic();
+}
+
+void GameService::StartProgressionTrack() {
+    if (auto* track = ProgressionMapManager::Instance()) track->Init();
+}
+
+void GameService::RefreshProgressionStatus() {
+    if (auto* track = ProgressionMapManager::Instance()) track->RefreshProgressStatus(true);
 }
 
 void GameService::Floor(float value) { progressMax = std::max(progressMax, value); }

@@ -28,6 +28,7 @@ std::string HomeScreen::StatsLine(int level, int playedCount) {
 void HomeScreen::Refresh() {
     if (eng::Text* t = nameText.get()) t->text = data.PlayerName.empty() ? "Player" : data.PlayerName;
     if (eng::Text* t = statsText.get()) t->text = StatsLine(data.Level, data.PlayedCount);
+    if (eng::Button* b = mapButton.get()) b->gameObject()->SetActive(static_cast<bool>(data.OnMap));
 }
 
 eng::GameObject* HomeScreen::Build(eng::GameObject& parent) {
@@ -68,6 +69,8 @@ eng::GameObject* HomeScreen::Build(eng::GameObject& parent) {
                                             Palette::Coral, Palette::Abyss, 72);
     content->quitButton = panel::MakeButton(*root, "QuitButton", "Quit", {260, 96}, {-60, 60}, {1, 0},
                                             Palette::Reef, Palette::Foam, 42);
+    content->mapButton = panel::MakeButton(*root, "MapButton", "Map", {260, 96}, {60, 60}, {0, 0}, Palette::Reef,
+                                           Palette::Foam, 42);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->playButton.get();
 
     eng::Ref<HomeScreen> self = content;
@@ -77,6 +80,9 @@ eng::GameObject* HomeScreen::Build(eng::GameObject& parent) {
     content->titleButton->onClick.Connect([self] {
         HomeScreen* h = self.get();
         if (h && h->developerPresses.Press() && h->data.OnOpenDeveloperPanel) h->data.OnOpenDeveloperPanel();
+    });
+    content->mapButton->onClick.Connect([self] {
+        if (HomeScreen* h = self.get(); h && h->data.OnMap) h->data.OnMap();
     });
     content->quitButton->onClick.Connect([self] {
         if (HomeScreen* h = self.get(); h && h->data.OnQuit) h->data.OnQuit();

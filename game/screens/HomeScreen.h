@@ -1,5 +1,5 @@
-// A plain home screen: the player's name, level and played count, a Play button and
-// a Quit button. It stands until the hero selection screen exists.
+// A plain home screen: the player's name, level and played count, a Play button, a
+// Map button (the ocean map) and a Quit button. It stands until the hero selection screen exists.
 //
 //   HomeScreen::Register(*gui);
 //   gui->ShowGUI(GUIName::GUI_HomeHandler, {HomeScreen::Data{name, level, played, onPlay, onQuit}});
@@ -36,6 +36,8 @@ public:
         std::function<void()> OnQuit;
         /// The fifth press on the title. Unset: the title does nothing.
         std::function<void()> OnOpenDeveloperPanel;
+        /// The ocean map button; unset, the button is hidden.
+        std::function<void()> OnMap;
     };
 
     eng::Ref<eng::Text> nameText;
@@ -45,6 +47,7 @@ public:
     /// The developer panel's hidden control.
     eng::Ref<eng::Button> titleButton;
     HiddenPressCounter developerPresses;
+    eng::Ref<eng::Button> mapButton;
     Data data;
 
     /// Keeps the Data record, fills the texts, then shows.

@@ -4,6 +4,7 @@
 
 #include "game/boot/GameService.h"
 #include "game/match/GamePlayManager.h"
+#include "game/profile/ProgressionMapManager.h"
 #include "game/screens/devpanel/GameConfig.h"
 #include "game/screens/framework/GUIManagerBase.h"
 
@@ -19,6 +20,16 @@ void OpenDeveloperPanel(const std::string& accessCode, std::function<void()> onQ
     GameConfig::Data data;
     data.AccessCode = accessCode;
     data.Quit = std::move(onQuit);
+    // The jump reaches the ordered part of the shipped track; the loop has no levels to name.
+    data.ProgressionStepCount = [] {
+        auto* m = ProgressionMapManager::Instance();
+        return m && m->Track() ? static_cast<int>(m->Track()->ListProgressUnlockInOrder.size()) : 0;
+    };
+    data.ProgressionStepTarget = [](int index) {
+        auto* m = ProgressionMapManager::Instance();
+        auto step = m && m->Track() ? m->Track()->StepAt(index) : std::nullopt;
+        return step ? step->fragmentRequire : 0;
+    };
     if (GamePlayManager::Instance) {
         GameConfig::MatchHooks match;
         match.SetState = [](GameState s) {

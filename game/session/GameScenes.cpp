@@ -11,9 +11,11 @@
 #include "game/core/Constants.h"
 #include "game/core/MessageBus.h"
 #include "game/match/arena/ArenaLoader.h"
+#include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/MapOcean.h"
 #include "game/screens/framework/Loading.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
@@ -47,6 +49,13 @@ void PlaceGUIManager(eng::Engine& engine) {
     Loading::Register(*gui);
     HomeScreen::Register(*gui);
     RegisterDeveloperPanel();
+    MapOcean::Register(*gui);
+    MapOcean::SetMapButtonSource(MapOcean::Placement::Home, [] {
+        auto* g = GUIManagerBase::Instance();
+        HomeScreen* home = g && g->IsShowing(GUIName::GUI_HomeHandler) ? g->GetGUI<HomeScreen>(GUIName::GUI_HomeHandler)
+                                                                       : nullptr;
+        return home ? home->mapButton.get() : nullptr;
+    });
     eng::UISystem::Of(engine);
 }
 
@@ -59,6 +68,7 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
     });
     AddService<MessageBus>(engine, "MessageBus");
     AddService<UserDataService>(engine, "UserDataService");
+    AddService<ProgressionMapManager>(engine, "ProgressionMapManager");
     AddService<AnalyticService>(engine, "AnalyticService");
     AddService<AdsMediationManager>(engine, "AdsMediationManager");
     AddService<AudioController>(engine, "AudioController", [](AudioController& audio) {
@@ -114,7 +124,10 @@ void ShowHomeScreen(std::function<void()> onQuit, std::function<void()> onDevelo
     data.OnPlay = [] { PlayProfileSelection(); };
     data.OnQuit = std::move(onQuit);
     data.OnOpenDeveloperPanel = std::move(onDeveloperPanel);
+    data.OnMap = [] { OpenMapOcean(MapOcean::Placement::Home); };
     GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_HomeHandler, {std::any(std::move(data))});
+    // A map won since the last visit: its tour starts from the home screen's map button.
+    if (profile->UserData.IsActiveMapOcean && !MapOcean::IsFinishTutorial()) OpenMapOcean(MapOcean::Placement::Home);
 }
 
 void PlayProfileSelection() {

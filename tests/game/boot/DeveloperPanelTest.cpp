@@ -316,10 +316,10 @@ TEST_F(DeveloperPanelTest, TheProgressionFieldRefusesWhatItCannotJumpTo) {
     }
     g.progressionField->SetText("4");
     Tap(*g.progressionButton.get());
+    // Level 4 means the steps before it are complete: the track moves on to it at once.
     const gb::ProgressionUserInfo& info = gb::UserDataService::Instance()->UserData.DefaultProgressionInfo;
-    EXPECT_EQ(info.CurrentIndexProgression, 2);
-    EXPECT_EQ(info.TargetFragmentProgression, 12);
-    EXPECT_EQ(info.CurrentFragmentProgression, 12);
+    EXPECT_EQ(info.CurrentIndexProgression, 3);
+    EXPECT_EQ(info.CurrentFragmentProgression, 0);
     Step(2);
     EXPECT_FALSE(PanelShown());
 }
