@@ -92,6 +92,7 @@ void FishDartForward::Init(FishBehavior& fish, eng::Vec2 direction) {
     auto* pools = SharedPool::Instance();
     sfxShot = pools ? pools->Get(ProjectilePool::DartEffectShoot) : nullptr;
     if (!sfxShot) return;
+    sfxShotLife = sfxShot->Weak();
     sfxShot->transform().SetLocalRotation(eng::Quat{});
     MatchContext* match = fish.Match();
     sfxShot->SetParent(match ? match->EffectParent() : nullptr, true);
@@ -107,13 +108,19 @@ void FishDartForward::OnContact(FishBehavior& fish, eng::Collider& other) {
 }
 
 void FishDartForward::ReturnToPool() {
-    if (eng::GameObject* shot = sfxShot) {
-        sfxShot = nullptr;
+    eng::GameObject* shot = ShotEffect();
+    sfxShot = nullptr;
+    if (shot) {
         auto* pools = SharedPool::Instance();
         if (pools && pools->Manager()) pools->Return(shot);
         else shot->SetActive(false);
     }
     FishProjectile::ReturnToPool();
+}
+
+void FishDartForward::OnDisable() {
+    FishProjectile::OnDisable();
+    sfxShot = nullptr;
 }
 
 // --- floating dart, ink cloud, chill wave ---------------------------------------------------

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Copied.h"
@@ -126,13 +127,21 @@ public:
     /// DartForwardSpeed for DartForwardTimeout seconds; leaves the shot effect at its
     /// start under the arena's root.
     void Init(FishBehavior& fish, eng::Vec2 direction);
-    /// The shot effect goes back to its pool with the dart.
+    /// The shot effect while it is still this dart's and alive; null otherwise.
+    eng::GameObject* ShotEffect() const { return sfxShotLife.expired() ? nullptr : sfxShot; }
+    /// The shot effect goes back to its pool first, then the dart.
     void ReturnToPool() override;
 
 protected:
     void Fly(float dt) override;
     /// The owner's TriggerCheckKillFromDart.
     void OnContact(FishBehavior& fish, eng::Collider& other) override;
+    /// Deactivated from outside: the shot effect is forgotten (the same sweep of the
+    /// pools takes it back), so this dart can never give back one another dart took.
+    void OnDisable() override;
+
+private:
+    std::weak_ptr<eng::GameObject> sfxShotLife;  // sfxShot is gone when this expires
 };
 
 /// A dart left floating where the fish was (RushSpawnDart).

@@ -299,9 +299,10 @@ void MatchView::DrawClouds(eng::Canvas2D& c, const Projection& p) {
 void MatchView::DrawDarts(eng::Canvas2D& c, const Projection& p) {
     for (auto* dart : engine_.FindObjectsOfType<FishDartForward>()) {
         if (!Flying(*dart)) continue;
-        if (dart->sfxShot && dart->currentTime < 0.25f) {  // the flash of the shot, where it left
+        eng::GameObject* shot = dart->ShotEffect();
+        if (shot && dart->currentTime < 0.25f) {  // the flash of the shot, where it left
             const float t = dart->currentTime / 0.25f;
-            c.FillCircle(p.ToScreen(dart->sfxShot->transform().Position()), (0.4f + 0.6f * t) * p.ppu,
+            c.FillCircle(p.ToScreen(shot->transform().Position()), (0.4f + 0.6f * t) * p.ppu,
                          WithAlpha(kPlayerDart, 0.7f * (1 - t)));
         }
         eng::Vec2 dir{dart->Direction.x, -dart->Direction.y};  // +z is up on screen
