@@ -581,6 +581,15 @@ void GamePlayManager::ReviveFromPassiveSkill() {
     if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
 }
 
+eng::GameObject* GamePlayManager::EffectParent() {
+    if (EnvironmentManager* env = EnvironmentManager::Instance) return env->gameObject();
+    return gameObject();
+}
+
+void GamePlayManager::CreateCloneBoss(FishBehavior& boss) {
+    if (MatchBots* bots = Bots.get()) bots->AddCloneOf(boss);
+}
+
 void GamePlayManager::ShowEndGame(bool isWin) {
     eng::log::Info("ShowEndGame {}", TrueFalse(isWin));
     if (isWin && Player) Player->CloneFish();
