@@ -11,12 +11,27 @@
 namespace gb::app {
 namespace {
 
+#define GB_AD_UNIT_FIELDS(X) X(MediationSdkKey) X(InterstitialAdUnitId) X(RewardedAdUnitId) X(BannerAdUnitId) \
+    X(AppOpenAdUnitId1) X(AppOpenAdUnitId5) X(AppOpenAdUnitId10)
+
+nlohmann::json AdUnitsJson(const AdUnitSettings& u) {
+    nlohmann::json j = nlohmann::json::object();
+#define X(f) j[#f] = u.f;
+    GB_AD_UNIT_FIELDS(X)
+#undef X
+    return j;
+}
+
 nlohmann::json ToJson(const GameSettings& s) {
     return {{"remoteConfigUrl", s.remoteConfigUrl},
             {"analyticsCollectorUrl", s.analyticsCollectorUrl},
             {"geolocationUrl", s.geolocationUrl},
             {"adFillRate", s.adFillRate},
             {"adLoadSeconds", s.adLoadSeconds},
+            {"adRevenueInterstitial", s.adRevenueInterstitial},
+            {"adRevenueRewarded", s.adRevenueRewarded},
+            {"adRevenueAppOpen", s.adRevenueAppOpen},
+            {"adUnits", AdUnitsJson(s.adUnits)},
             {"windowWidth", s.windowWidth},
             {"windowHeight", s.windowHeight},
             {"fullscreen", s.fullscreen}};
@@ -55,6 +70,14 @@ GameSettings LoadSettings(const std::string& path) {
     Read(j, "geolocationUrl", s.geolocationUrl, path);
     Read(j, "adFillRate", s.adFillRate, path);
     Read(j, "adLoadSeconds", s.adLoadSeconds, path);
+    Read(j, "adRevenueInterstitial", s.adRevenueInterstitial, path);
+    Read(j, "adRevenueRewarded", s.adRevenueRewarded, path);
+    Read(j, "adRevenueAppOpen", s.adRevenueAppOpen, path);
+    if (auto units = j.find("adUnits"); units != j.end() && units->is_object()) {
+#define X(f) Read(*units, #f, s.adUnits.f, path);
+        GB_AD_UNIT_FIELDS(X)
+#undef X
+    }
     Read(j, "windowWidth", s.windowWidth, path);
     Read(j, "windowHeight", s.windowHeight, path);
     Read(j, "fullscreen", s.fullscreen, path);
