@@ -49,9 +49,9 @@ void SimulatedAdNetwork::Update(double seconds) {
     for (const auto& [unit, kind] : done) {
         loading_.erase(unit);
         bool fill;
-        if (!scriptedFills.empty()) {
-            fill = scriptedFills.front();
-            scriptedFills.erase(scriptedFills.begin());
+        if (auto& script = scriptedFills[kind]; !script.empty()) {
+            fill = script.front();
+            script.erase(script.begin());
         } else {
             fill = std::uniform_real_distribution<double>(0, 1)(rng_) < settings_.fillRate;
         }

@@ -95,8 +95,8 @@ public:
     void Update(double seconds);
 
     const AdNetworkSettings& Settings() const { return settings_; }
-    /// Forces the outcome of the next loads (tests, the developer panel), in order.
-    std::vector<bool> scriptedFills;
+    /// Forces the outcome of a format's next loads (tests, the developer panel), in order.
+    std::map<AdKind, std::vector<bool>> scriptedFills;
     int loadsStarted = 0;
 
 private:
