@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "game/services/EventJournal.h"
+#include "game/services/SimulatedAdNetwork.h"
 #include "game/session/MatchSimulator.h"
 
 namespace gb {
@@ -19,6 +21,7 @@ struct SimulateArgs {
     bool timing = false;
     bool log = false;
     bool untimed = false;
+    std::string journal;
 };
 
 /// Peak resident set size of this process in kilobytes (Linux reports ru_maxrss in KiB).
@@ -59,6 +62,8 @@ void AddSimulateCommand(CLI::App& app) {
     cmd->add_flag("--json", args->json, "Print JSON instead of a table");
     cmd->add_flag("--timing", args->timing, "Print wall time per match and peak memory on standard error");
     cmd->add_flag("--log", args->log, "Keep the game's log on while matches run");
+    cmd->add_option("--journal", args->journal,
+                    "Play the matches as one player's session, with adverts, writing analytics to FILE");
     cmd->callback([args] {
         args->options.timed = !args->untimed;
         if (auto problem = ValidateSimulationOptions(args->options)) {
@@ -66,6 +71,16 @@ void AddSimulateCommand(CLI::App& app) {
             throw CLI::RuntimeError(2);
         }
         if (!args->log) eng::log::SetEnabled(false);
+        std::unique_ptr<EventJournal> journal;
+        std::unique_ptr<SimulatedAdNetwork> network;
+        if (!args->journal.empty()) {
+            journal = std::make_unique<EventJournal>(args->journal);
+            AdNetworkSettings ads;
+            ads.seed = args->options.seed;
+            network = std::make_unique<SimulatedAdNetwork>(ads);
+            args->options.journal = journal.get();
+            args->options.adNetwork = network.get();
+        }
         const SimulationSummary summary = RunSimulation(args->options, args->timing ? ReportTiming : nullptr);
         if (!args->log) eng::log::SetEnabled(true);
         std::cout << (args->json ? FormatSummaryJson(args->options, summary)
