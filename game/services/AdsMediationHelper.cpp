@@ -42,7 +42,7 @@ void AdsMediationHelper::Init() {
 }
 
 void AdsMediationHelper::OnSdkInitialized() {
-    eng::log::Info("MAX SDK Initialized");
+    eng::log::Info("Mediation SDK initialized");
     SetupInterstitial();
     SetupRewarded();
     SetupBanner();
