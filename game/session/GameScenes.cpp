@@ -21,6 +21,7 @@
 #include "game/profile/PrefsKeys.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AppOpenAdManager.h"
+#include "game/services/UserPropertiesTracker.h"
 #include "game/services/AnalyticService.h"
 
 namespace gb {
@@ -58,6 +59,9 @@ void PlaceGUIManager(eng::Engine& engine) {
 /// configuration's client when that is bound (it is the same service).
 void WireAnalytics(AnalyticService& a, const GameScenesOptions& options) {
     a.journal = options.analyticsJournal;
+    auto* properties = a.gameObject()->AddComponent<UserPropertiesTracker>();
+    properties->journal = options.analyticsJournal;
+    properties->AnalyticsReady = [] { return RemoteConfigManager::IsAnalyticInitSuccess(); };
     if (options.remoteConfigClient && options.analyticsClient)
         a.EventsChannel = [](const std::string& name, const EventDictionary& data) {
             if (auto* rc = RemoteConfigManager::Instance()) rc->LogEvent(name, data);

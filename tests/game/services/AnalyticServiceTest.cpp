@@ -156,3 +156,44 @@ TEST_F(AnalyticServiceTest, RewardedVideoEventsCarryThePlacement) {
 }
 
 }  // namespace
+
+#include "game/services/UserPropertiesTracker.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+TEST_F(AnalyticServiceTest, UserPropertiesMapTheirKeysCountAndSumTheTimeInTheApp) {
+    auto* tracker = engine.CreateObject("Tracker")->AddComponent<gb::UserPropertiesTracker>();
+    tracker->journal = journal.get();
+    EXPECT_EQ(gb::UserPropertiesTracker::PropertyName("ccol"), "song_end");
+    EXPECT_EQ(gb::UserPropertiesTracker::PropertyName("sown"), "play_time");
+    EXPECT_EQ(gb::UserPropertiesTracker::PropertyName("lvl"), "lvl");
+    {
+        gbtest::ExpectErrorLogs expected;
+        tracker->SetUserProperty("coins", "3");
+    }
+    tracker->TrackSession();
+    tracker->TrackSession();
+    tracker->OnApplicationPause(true);  // the first pause only records the time
+    tracker->OnApplicationPause(false);
+    engine.StepFrame(2.5);
+    tracker->OnApplicationPause(true);
+    auto entries = Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[1].event, "session");
+    EXPECT_EQ(entries[1].params["value"], "2");
+    EXPECT_EQ(entries[2].params["value"], "0");
+    EXPECT_EQ(entries[3].event, "total_time");
+    EXPECT_NEAR(gb::GameStore().GetFloat("total_time"), 2.5f, 1e-3);
+    // Not sent while the event-analytics client is not ready.
+    tracker->AnalyticsReady = [] { return false; };
+    tracker->TrackSession();
+    EXPECT_EQ(Entries().size(), 4u);
+    // A second tracker removes itself.
+    auto* second = engine.CreateObject("Tracker2")->AddComponent<gb::UserPropertiesTracker>();
+    (void)second;
+    engine.StepFrame(0.1);
+    EXPECT_EQ(gb::UserPropertiesTracker::Instance(), tracker);
+}
+
+}  // namespace
