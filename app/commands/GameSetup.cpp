@@ -10,6 +10,7 @@ GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, Ga
     SetGameStore(eng::MakeSqliteStore(dirs.storeFile));
     backends.remote = std::make_unique<HttpRemoteConfigClient>(
         settings.remoteConfigUrl, [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); });
+    backends.uploader.reset();  // it reads the journal being replaced
     backends.journal = std::make_unique<EventJournal>(dirs.root + "/analytics.jsonl");
     if (!settings.analyticsCollectorUrl.empty()) {
         AnalyticsUploader::Options up;

@@ -26,13 +26,13 @@ void AnalyticsUploader::Start() {
 }
 
 void AnalyticsUploader::Stop() {
+    journal_.SetAppendListener(nullptr);  // first: writers must not wake a worker being torn down
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
     cv_.notify_all();
     if (worker_.joinable()) worker_.join();
-    journal_.SetAppendListener(nullptr);
 }
 
 AnalyticsUploader::Stats AnalyticsUploader::GetStats() const {
