@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/commands/AnalyticsCommand.h"
 #include "app/commands/DataDir.h"
 #include "app/commands/PlayCommand.h"
 #include "app/commands/SimulateCommand.h"
@@ -51,6 +52,7 @@ int Run(int argc, char** argv) {
     AddPlayCommand(app, setup);
     AddSimulateCommand(app);
     AddValidateContentCommand(app);
+    AddAnalyticsCommand(app, setup);
 
     try {
         app.parse(argc, argv);

@@ -14,10 +14,27 @@ GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, Ga
     backends.remote = std::make_unique<HttpRemoteConfigClient>(
         settings.remoteConfigUrl, [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); },
         HttpRemoteConfigClient::Clock::now, remoteOptions);
+    backends.uploader.reset();  // it reads the journal being replaced
     backends.journal = std::make_unique<EventJournal>(dirs.root + "/analytics.jsonl");
+    if (!settings.analyticsCollectorUrl.empty()) {
+        AnalyticsUploader::Options up;
+        up.url = settings.analyticsCollectorUrl;
+        backends.uploader = std::make_unique<AnalyticsUploader>(*backends.journal, up);
+        backends.uploader->Start();
+    }
+    AdNetworkSettings ads;
+    ads.fillRate = settings.adFillRate;
+    ads.loadSeconds = settings.adLoadSeconds;
+    ads.interstitialRevenue = settings.adRevenueInterstitial;
+    ads.rewardedRevenue = settings.adRevenueRewarded;
+    ads.appOpenRevenue = settings.adRevenueAppOpen;
+    backends.adNetwork = std::make_unique<SimulatedAdNetwork>(ads);
     GameScenesOptions options;
     options.remoteConfigClient = backends.remote.get();
     options.analyticsClient = backends.journal.get();
+    options.analyticsJournal = backends.journal.get();
+    options.adNetwork = backends.adNetwork.get();
+    options.adUnits = settings.adUnits;
     options.networkReachable = [online = !settings.remoteConfigUrl.empty()] { return online; };
     options.developerAccessCode = settings.developerAccessCode;
     return options;

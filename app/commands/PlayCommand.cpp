@@ -1,5 +1,7 @@
 #include "app/commands/PlayCommand.h"
 
+#include "game/services/AdsMediationManager.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +80,26 @@ void PrintBootTiming(const BootTiming& t, double ownWork) {
     std::fflush(stdout);
 }
 
+/// Requests the advert of --preview-advert once, 3 s after the boot finished (the
+/// network has loaded one by then).
+struct AdvertPreview {
+    std::string kind;
+    double bootDoneAt = -1;
+    bool asked = false;
+    void Step(eng::Engine& engine) {
+        auto* service = GameService::Instance();
+        if (kind.empty() || asked || !service || !service->IsBootFinished()) return;
+        if (bootDoneAt < 0) bootDoneAt = engine.time().unscaledTime;
+        if (engine.time().unscaledTime < bootDoneAt + 3) return;
+        asked = true;
+        auto* ads = AdsMediationManager::Instance();
+        if (kind == "rewarded")
+            ads->ShowRewardVideoAds("Unknow", [](bool ok) { eng::log::Info("preview: rewarded {}", ok); });
+        else
+            ads->ShowInterstitialAds([](bool ok) { eng::log::Info("preview: interstitial {}", ok); });
+    }
+};
+
 int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
     eng::SdlAppOptions appOptions;
     appOptions.width = settings.windowWidth;
@@ -131,6 +153,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     MatchView view(engine);
     bool paused = false;
     bool timingShown = !opts.timing;
+    AdvertPreview preview{opts.previewAdvert};
     float savedScale = 1;
 
     eng::AppCallbacks callbacks;
@@ -141,6 +164,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         view.Draw(canvas);
         // The window then draws the engine's UI (the real panels) over all of this.
         DrawStopgapPanels(canvas, engine.input(), opts.autoplay);
+        preview.Step(engine);
         if (auto* service = GameService::Instance(); !timingShown && service && service->IsBootFinished()) {
             timingShown = true;
             PrintBootTiming(service->Timing, -1);
@@ -205,6 +229,8 @@ void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
     play->add_option("--screenshot", opts->screenshot, "Write a PNG of the window to FILE (with --after-frames)");
     play->add_option("--after-frames", opts->afterFrames, "Quit after N frames (writing the screenshot first)")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+    play->add_option("--preview-advert", opts->previewAdvert, "After the boot, show an advert of this kind")
+        ->check(CLI::IsMember({"interstitial", "rewarded"}));
     play->callback([opts, setup] {
         DataDir dirs = setup();
         GameSettings settings = LoadSettings(dirs.settingsFile);

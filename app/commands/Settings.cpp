@@ -10,6 +10,12 @@
 #include "engine/kv/AtomicFile.h"
 #include "game/core/JsonRecord.h"
 
+namespace gb {
+// The ad SDK key and unit ids are read and written as one nested object.
+GB_JSON_RECORD(AdUnitSettings, MediationSdkKey, InterstitialAdUnitId, RewardedAdUnitId, BannerAdUnitId,
+               AppOpenAdUnitId1, AppOpenAdUnitId5, AppOpenAdUnitId10)
+}  // namespace gb
+
 namespace gb::app {
 namespace {
 
@@ -22,6 +28,10 @@ void ForEachSetting(GameSettings& s, F&& f) {
     f("geolocationUrl", s.geolocationUrl);
     f("adFillRate", s.adFillRate);
     f("adLoadSeconds", s.adLoadSeconds);
+    f("adRevenueInterstitial", s.adRevenueInterstitial);
+    f("adRevenueRewarded", s.adRevenueRewarded);
+    f("adRevenueAppOpen", s.adRevenueAppOpen);
+    f("adUnits", s.adUnits);
     f("windowWidth", s.windowWidth);
     f("windowHeight", s.windowHeight);
     f("fullscreen", s.fullscreen);

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "game/services/AdsMediationHelper.h"
+
 namespace gb::app {
 
 struct GameSettings {
@@ -27,6 +29,12 @@ struct GameSettings {
     /// The simulated ad network: share of requests that get an advert, and its load time.
     float adFillRate = 0.9f;
     float adLoadSeconds = 1.5f;
+    /// What one shown advert pays per format, in dollars (the analytics revenue events).
+    double adRevenueInterstitial = 0.012;
+    double adRevenueRewarded = 0.035;
+    double adRevenueAppOpen = 0.008;
+    /// The ad SDK key and unit ids ("adUnits": {"MediationSdkKey": ..., ...}).
+    AdUnitSettings adUnits;
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;

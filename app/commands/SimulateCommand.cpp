@@ -9,6 +9,8 @@
 
 #include "app/commands/Options.h"
 #include "engine/core/Log.h"
+#include "game/services/EventJournal.h"
+#include "game/services/SimulatedAdNetwork.h"
 #include "game/session/MatchSimulator.h"
 #include "game/session/TrackPace.h"
 
@@ -23,6 +25,7 @@ struct SimulateArgs {
     bool log = false;
     bool untimed = false;
     bool track = false;
+    std::string journal;
 };
 
 /// Peak resident set size of this process in kilobytes (Linux reports ru_maxrss in KiB).
@@ -73,6 +76,8 @@ void AddSimulateCommand(CLI::App& app) {
     cmd->add_flag("--track", args->track,
                   "After the results, walk a new profile along the progression track with each match's heads "
                   "and print where it stood and what was won when");
+    cmd->add_option("--journal", args->journal,
+                    "Play the matches as one player's session, with adverts, writing analytics to FILE");
     cmd->callback([args] {
         args->options.timed = !args->untimed;
         if (auto problem = ValidateSimulationOptions(args->options)) {
@@ -80,6 +85,16 @@ void AddSimulateCommand(CLI::App& app) {
             throw CLI::RuntimeError(2);
         }
         if (!args->log) eng::log::SetEnabled(false);
+        std::unique_ptr<EventJournal> journal;
+        std::unique_ptr<SimulatedAdNetwork> network;
+        if (!args->journal.empty()) {
+            journal = std::make_unique<EventJournal>(args->journal);
+            AdNetworkSettings ads;
+            ads.seed = args->options.seed;
+            network = std::make_unique<SimulatedAdNetwork>(ads);
+            args->options.journal = journal.get();
+            args->options.adNetwork = network.get();
+        }
         const SimulationSummary summary = RunSimulation(args->options, args->timing ? ReportTiming : nullptr);
         std::vector<TrackPaceRow> pace;
         if (args->track) {

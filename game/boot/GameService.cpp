@@ -17,6 +17,7 @@
 #include "game/profile/ProgressionMapManager.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/framework/Loading.h"
+#include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 
 namespace gb {
@@ -77,6 +78,10 @@ void GameService::Start() {
 void GameService::Update() {
     progress = std::clamp(progress + engine().time().deltaTime, 0.0f, progressMax);
     progress = std::clamp(progress, 0.0f, 1.0f);
+}
+
+void GameService::StartAdvertising() {
+    if (auto* ads = AdsMediationManager::Instance()) ads->Init();
 }
 
 void GameService::StartHaptics() {

@@ -168,8 +168,8 @@ private:
     /// The social SDK's initialisation (with a completion handler that does nothing)
     /// plugs in here.
     void StartSocialSdk() {}
-    /// The advertising service's start (AdsMediationManager.Init) plugs in here.
-    void StartAdvertising() {}
+    /// The advertising service's start: AdsMediationManager.Init.
+    void StartAdvertising();
     /// Haptics: AudioController.InitHaptic (a short rumble where a pad can).
     void StartHaptics();
     /// The match-making screen (GUI_RandomNationalityHandler with its bot names and

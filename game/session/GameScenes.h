@@ -27,7 +27,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/boot/GameService.h"
+#include "game/services/AdsMediationHelper.h"
 #include "game/services/EventAnalyticsClient.h"
+#include "game/services/EventJournal.h"
 #include "game/services/RemoteConfigClient.h"
 #include "game/session/GamePlayScene.h"
 
@@ -38,6 +40,12 @@ struct GameScenesOptions {
     /// the service never initialises and boot uses the cached or shipped text.
     IRemoteConfigClient* remoteConfigClient = nullptr;
     IEventAnalyticsClient* analyticsClient = nullptr;
+    /// The analytics journal every channel writes to; null: events are only recorded.
+    EventJournal* analyticsJournal = nullptr;
+    /// The simulated ad network; null: adverts are answered by the manager's scripted
+    /// controls (see AdsMediationManager). Must outlive the engine.
+    SimulatedAdNetwork* adNetwork = nullptr;
+    AdUnitSettings adUnits;
     /// Whether the device can reach the network (GameService::NetworkReachable).
     std::function<bool()> networkReachable;
     /// GameService::IsDebug.
