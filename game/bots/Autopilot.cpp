@@ -1,5 +1,7 @@
 #include "game/bots/Autopilot.h"
 
+#include <algorithm>
+
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -54,10 +56,28 @@ void Autopilot::OnDisable() {
     if (pilot) pilot->ReleaseThumb();
 }
 
+void Autopilot::TapCoaching(UIGamePlay& hud) {
+    if (hud.currentTutorialState != shownStep) {  // a new overlay: read it first
+        shownStep = hud.currentTutorialState;
+        shownSince = engine().RealtimeSinceStartup();
+    }
+    if (!hud.IsInteractable() || engine().RealtimeSinceStartup() - shownSince < TapDelay) return;
+    switch (hud.currentTutorialState) {
+        case TutorialState::Strike:
+            // The strike target appears half a second into the step: wait for it.
+            if (engine().RealtimeSinceStartup() - shownSince >= std::max(TapDelay, 0.6f)) hud.OnTutorialStrikeTap();
+            break;
+        case TutorialState::Run: hud.OnTutorialRunTap(); break;
+        case TutorialState::Dash: hud.OnTutorialDashTap(); break;
+        case TutorialState::None: break;
+    }
+}
+
 void Autopilot::Update() {
     GamePlayManager* gm = GamePlayManager::Instance;
     PlayerController* player = gm ? gm->Player : nullptr;
     UIGamePlay* hud = gm ? gm->UIGame : nullptr;
+    if (hud && hud->currentTutorialState != TutorialState::None) TapCoaching(*hud);
     const bool playing = gm && player && hud && gm->CurState() == GameState::Playing && player->isInited &&
                          !player->isDead;
     if (!playing) {

@@ -13,7 +13,9 @@
 #include "game/match/arena/ArenaLoader.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/framework/GUIManagerBase.h"
+#include "game/screens/EndGameV2.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/RevivePopup.h"
 #include "game/screens/framework/Loading.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
@@ -34,8 +36,9 @@ T* AddService(eng::Engine& engine, const char* name, std::function<void(T&)> set
     return service;
 }
 
-/// The persistent panel manager with the panels that have a screen: the loading cover
-/// and the home panel (every other id opens its stand-in until its screen lands). It
+/// The persistent panel manager with the panels that have a screen: the loading cover,
+/// the home panel, the revive offer and the end screen (every other id opens its
+/// stand-in until its screen lands). It
 /// is placed before GameService starts, so GameService and the match find this one.
 /// The engine's UI system draws the panels' canvases and routes the pointer, the
 /// keyboard focus and the gamepad to them; a reload of "Initial" keeps the manager
@@ -45,6 +48,8 @@ void PlaceGUIManager(eng::Engine& engine) {
     GUIManagerBase* gui = GUIManagerBase::Instance();
     Loading::Register(*gui);
     HomeScreen::Register(*gui);
+    RevivePopup::Register(*gui);
+    EndGameV2::Register(*gui);
     eng::UISystem::Of(engine);
 }
 

@@ -9,13 +9,6 @@
 
 namespace gb {
 
-struct RevivePopup {
-    struct Data {
-        std::function<void()> OnSkip;
-        std::function<void()> OnRevive;
-    };
-};
-
 struct TryAndOffer {
     enum class PopupType : int { Try = 0, Offer = 1 };
     struct Data {
@@ -27,13 +20,8 @@ struct TryAndOffer {
     };
 };
 
-struct EndGameV2 {
-    struct Data {
-        bool IsWin = false;
-        std::function<void()> OnHome;
-        std::function<void()> OnRetry;
-        std::function<void()> OnShop;
-    };
-};
+/// The single parameter of the ocean map panel (GUI_MapOceanHandler): where it was
+/// opened from (the map screen's own tutorial reads it).
+enum class OceanPlacement : int { Home = 0, EndGame = 1 };
 
 }  // namespace gb
