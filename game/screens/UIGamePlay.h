@@ -5,7 +5,8 @@
 //
 // The coaching, while the profile's TutorialStep is below 3: three guided moves before
 // the match starts, each begun by tapping its overlay. Strike: the fish faces +x and,
-// half a second later, a still target with one hit point appears 3 units ahead; the
+// half a second later, a still target with one hit point appears 2 units ahead (in
+// our fish's strike reach); the
 // tap strikes it. Run: the tap sets energy to 0 and carries the fish over one second
 // to the first pick-up within 100 units of it (taking it: +1 energy, and +1 more two
 // seconds after the tap), or, with none in reach, gives 1 energy at once; either way a

@@ -17,7 +17,10 @@ namespace gb {
 namespace {
 
 constexpr int kCoachedSteps = 3;
-constexpr float kStrikeTargetDistance = 3;
+/// How far ahead the strike target stands. Our fish's normal strike reaches 2.8 units
+/// (the glove 1.3 ahead with a radius of 0.8, the target's hit box 0.7), so the target
+/// stands at 2, where the one strike the step promises always lands.
+constexpr float kStrikeTargetDistance = 2;
 constexpr float kDashTargetDistance = 15;
 constexpr float kDashDistance = 15;
 constexpr float kPickupSearchRadius = 100;
