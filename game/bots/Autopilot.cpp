@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "game/screens/EndGameV2.h"
+#include "game/screens/framework/GUIManagerBase.h"
+
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -73,11 +76,26 @@ void Autopilot::TapCoaching(UIGamePlay& hud) {
     }
 }
 
+void Autopilot::PressRetry() {
+    auto* gui = GUIManagerBase::Instance();
+    auto* end = gui ? gui->GetGUI<EndGameV2>(GUIName::GUI_EndGameV2Handler) : nullptr;
+    if (!end || !gui->IsShowed(GUIName::GUI_EndGameV2Handler)) {
+        endShownSince.reset();
+        return;
+    }
+    const double now = engine().RealtimeSinceStartup();
+    if (!endShownSince) endShownSince = now;
+    if (now - *endShownSince < RetryDelay) return;
+    endShownSince.reset();
+    end->OnRetryClick();
+}
+
 void Autopilot::Update() {
     GamePlayManager* gm = GamePlayManager::Instance;
     PlayerController* player = gm ? gm->Player : nullptr;
     UIGamePlay* hud = gm ? gm->UIGame : nullptr;
     if (hud && hud->currentTutorialState != TutorialState::None) TapCoaching(*hud);
+    PressRetry();
     const bool playing = gm && player && hud && gm->CurState() == GameState::Playing && player->isInited &&
                          !player->isDead;
     if (!playing) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Copied.h"
 #include "engine/core/Object.h"
@@ -42,6 +43,9 @@ public:
     /// player reads it. The pilot taps through the coaching of a new profile, so a
     /// match on a fresh profile plays to its end.
     float TapDelay = 0.5f;
+    /// Real seconds the pilot looks at the end screen (a real panel) before pressing
+    /// its retry button. The revive offer it lets run out, declining it.
+    float RetryDelay = 2;
 
     /// Strikes the pilot made through the HUD (accepted or not by the match).
     int strikesPressed = 0;
@@ -59,6 +63,7 @@ protected:
 
 private:
     void TapCoaching(UIGamePlay& hud);
+    void PressRetry();
     class Pilot;
     struct PilotDeleter {
         void operator()(Pilot* p) const;
@@ -68,6 +73,7 @@ private:
     float lastHealth = 0;
     TutorialState shownStep = TutorialState::None;
     double shownSince = 0;
+    std::optional<double> endShownSince;
 };
 
 }  // namespace gb

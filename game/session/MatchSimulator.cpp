@@ -173,6 +173,10 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
             gui->HideGUI(GUIName::GUI_ReviveHandler);
             if (auto* d = gui->LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler); d && d->OnSkip) d->OnSkip();
         }
+        if (gui->IsShowing(GUIName::GUI_TryAndOfferHandler)) {  // the trial is declined too
+            gui->HideGUI(GUIName::GUI_TryAndOfferHandler);
+            if (auto* d = gui->LastData<TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler); d && d->OnClose) d->OnClose();
+        }
         if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) break;
     }
     const auto* end = gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler);

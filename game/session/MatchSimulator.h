@@ -8,7 +8,8 @@
 // match is the first scripted one, coached (the autopilot taps through the coaching)
 // and on the scripted clock (GamePlayConfig.TimeMatchTuutorial). With playedBefore at
 // or past the scripted count it is an ordinary match on GamePlayConfig.TimeMatch (120 s
-// shipped). The player declines the revive offer (a revive needs a rewarded video).
+// shipped). The player declines the revive offer (a revive needs a rewarded video)
+// and the hero trial.
 // Matches are timed by default, a win when the player ranks first at the clock's end. Untimed matches end only with the player's death or the last
 // bot's; since bots respawn while the field is thin, one may never end: a match that
 // has not reached its end screen after `timeLimit` seconds of virtual time is cut
