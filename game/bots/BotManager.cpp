@@ -263,6 +263,10 @@ BotController* BotManager::SpawnTutorialTarget(eng::Vec3 at, std::optional<eng::
     }
     bot->StopAI();
     bot->SetHP(1, 1);
+    // A target the coaching promises to fall to one strike carries no start shield
+    // (a hero's immortality skill would otherwise absorb it).
+    bot->importalTimeout = 0;
+    bot->RunPassiveSkill(SkillEnum::Immortal10s, false);
     if (facing) bot->SetAngle(*facing);
     bot->isTutorialBot = isTutorialBot;
     return bot;

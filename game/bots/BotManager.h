@@ -84,7 +84,7 @@ public:
     /// controller. Null when no bot could be made (logged).
     BotController* CreateBot(int id, const AIProfile& aiProfile, eng::Vec3 position);
     /// A coaching target: CreateBot with the first AI profile at `at`, its AI stopped,
-    /// 1 of 1 hit points, turned to `facing` when given, marked a tutorial bot when
+    /// 1 of 1 hit points and no start shield, turned to `facing` when given, marked a tutorial bot when
     /// asked. It takes the next bot id rather than the player's id 0 (two fish of one
     /// id would share a ranking entry, and the target's death would remove the player
     /// from the field) and counts in CurBot as an ordinary bot. Null when no bot could

@@ -55,6 +55,8 @@ TEST_F(TutorialFixture, ACoachedProfileStartsAtOnceWithoutOverlaysOrTargets) {
 // strike, and ends with TutorialStep 4; the food is there (the strike target's Ham).
 TEST_F(TutorialFixture, AResumedCoachingRunsAllThreeStepsWithTheFoodInReach) {
     profile().UserData.TutorialStep = 1;
+    // Every bot plays Dozir, whose start skill is a shield: the target must not keep it.
+    gb::GameStore().SetInt("GameConfig_EnablePoppy", 1);
     Step(3);
     ASSERT_EQ(hud().currentTutorialState, gb::TutorialState::Strike);
     EXPECT_EQ(gm().CurState(), gb::GameState::Ready);
@@ -71,9 +73,9 @@ TEST_F(TutorialFixture, AResumedCoachingRunsAllThreeStepsWithTheFoodInReach) {
     EXPECT_TRUE(target->isTutorialBot);
     EXPECT_FALSE(target->isAIProcessing);
     EXPECT_NE(target->Data.Id, 0);  // never the player's id
+    EXPECT_FALSE(target->importalTimeout > 0);  // no start shield to absorb the strike
 
     // Strike: one normal strike kills the target, which spills a single Ham.
-    ResetCooldown();
     hud().OnTutorialStrikeTap();
     EXPECT_TRUE(Frozen());
     EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::Run);
