@@ -60,11 +60,15 @@ void Autopilot::OnDisable() {
 }
 
 void Autopilot::TapCoaching(UIGamePlay& hud) {
+    if (!hud.IsInteractable()) {  // frozen: nothing to read until the overlay shows
+        shownStep = TutorialState::None;
+        return;
+    }
     if (hud.currentTutorialState != shownStep) {  // a new overlay: read it first
         shownStep = hud.currentTutorialState;
         shownSince = engine().RealtimeSinceStartup();
     }
-    if (!hud.IsInteractable() || engine().RealtimeSinceStartup() - shownSince < TapDelay) return;
+    if (engine().RealtimeSinceStartup() - shownSince < TapDelay) return;
     switch (hud.currentTutorialState) {
         case TutorialState::Strike:
             // The strike target appears half a second into the step: wait for it.
