@@ -108,22 +108,24 @@ eng::GameObject* RevivePopup::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "RevivePopup", GUISorting::Popup, true, {0, 0, 0, 0.55f});
     auto* content = root->AddComponent<RevivePopup>();
 
-    eng::GameObject* card = panel::MakeBox(*root, "Card", {980, 760}, {0, 0});
+    // Every piece is placed from the card's centre (y up).
+    eng::GameObject* card = panel::MakeBox(*root, "Card", {980, 800}, {0, 0});
     panel::AddImage(*card, Palette::Deep, eng::UIShape::RoundedRect, 44);
-    panel::MakeLabel(*card, "Title", "REVIVE?", 104, Palette::Foam, {900, 130}, {0, -50}, {0.5f, 1});
+    panel::MakeLabel(*card, "Title", "REVIVE?", 104, Palette::Foam, {900, 130}, {0, 300});
     panel::MakeLabel(*card, "Hint", "Watch a video to come back with a shield", 38, Palette::Mist, {900, 60},
-                     {0, -185}, {0.5f, 1});
+                     {0, 215});
 
     // The seconds left, in a ring.
-    eng::GameObject* dial = panel::MakeBox(*card, "Dial", {190, 190}, {0, 40});
+    eng::GameObject* dial = panel::MakeBox(*card, "Dial", {190, 190}, {0, 85});
     panel::AddImage(*dial, Palette::Reef, eng::UIShape::Circle);
     content->txtCountdown = panel::MakeLabel(*dial, "Countdown", "5", 110, Palette::Foam, {190, 190});
 
     // The time left as a draining bar (shown, never focused).
-    eng::GameObject* track = panel::MakeBox(*card, "SliderCountdown", {760, 26}, {0, -100});
+    eng::GameObject* track = panel::MakeBox(*card, "SliderCountdown", {760, 26}, {0, -45});
     panel::AddImage(*track, Palette::Abyss, eng::UIShape::RoundedRect, 13);
     eng::GameObject* fill = e.CreateObject("Fill", track);
     auto* fillRect = fill->AddComponent<eng::RectTransform>();
+    fillRect->Stretch(0);
     panel::AddImage(*fill, Palette::Lagoon, eng::UIShape::RoundedRect, 13);
     auto* slider = track->AddComponent<eng::Slider>();
     slider->fillRect = fillRect;
@@ -132,9 +134,9 @@ eng::GameObject* RevivePopup::Build(eng::GameObject& parent) {
     slider->SetValue(1, false);
     content->sliderCountdown = slider;
 
-    content->btnRevive = panel::MakeButton(*card, "BtnRevive", "REVIVE", {560, 140}, {0, 150}, {0.5f, 0},
+    content->btnRevive = panel::MakeButton(*card, "BtnRevive", "REVIVE", {560, 140}, {0, -165}, {0.5f, 0.5f},
                                            Palette::Coral, Palette::Abyss, 64);
-    content->btnSkip = panel::MakeButton(*card, "BtnSkip", "No thanks", {320, 90}, {0, 40}, {0.5f, 0},
+    content->btnSkip = panel::MakeButton(*card, "BtnSkip", "No thanks", {320, 90}, {0, -310}, {0.5f, 0.5f},
                                          Palette::Reef, Palette::Foam, 40);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->btnRevive.get();
 

@@ -2,10 +2,14 @@
 // skip, and the end screen's headings, buttons and events.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "ScreensFixture.h"
 #include "engine/kv/KeyValueStore.h"
+#include "engine/sdl/OffscreenCanvas.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UICanvas.h"
 #include "game/boot/GameService.h"
 #include "game/config/GameConfigManager.h"
@@ -219,6 +223,53 @@ TEST_F(EndOfMatchPanels, TheEndScreenButtonsRunTheirActionsAndSendTheirEvents) {
     Click(*e.mapButton->GetComponent<eng::Button>());
     ASSERT_TRUE(gui->IsShowing(GUIName::GUI_MapOceanHandler));
     EXPECT_EQ(*gui->LastData<gb::OceanPlacement>(GUIName::GUI_MapOceanHandler), gb::OceanPlacement::EndGame);
+}
+
+// The panels drawn as the window draws them, at the smallest and the largest window we
+// ship for: every label fits its box and every box lies inside the window. The
+// pictures are kept (GB_PANEL_SHOTS, or the build folder) for a look.
+TEST_F(EndOfMatchPanels, EveryPanelFitsItsTextAtBothWindowSizes) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    tuning().TimeoutRevive = 5;
+    tuning().TimetoSkipRevive = 2;
+    profile().UserData.IsActiveMapOcean = true;
+    struct Shot {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Shot shots[] = {
+        {"revive", [&] { ShowRevive(); Seconds(2.5); }},  // the skip button showing
+        {"end-win", [&] { ShowEnd(true); Seconds(0.5); }},
+        {"end-gameover", [&] { ShowEnd(false); Seconds(0.5); }},
+    };
+    for (const Shot& shot : shots) {
+        shot.show();
+        for (eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{2560, 1440}}) {
+            const std::string name = std::string(shot.name) + "-" + std::to_string(static_cast<int>(size.x));
+            auto surface = eng::OffscreenCanvas::Create(static_cast<int>(size.x), static_cast<int>(size.y));
+            ASSERT_NE(surface, nullptr);
+            surface->canvas().Clear({0.1f, 0.3f, 0.45f, 1});  // the sea behind the panel
+            const auto cmds = eng::UISystem::Of(engine).BuildDrawList(size);
+            eng::DrawUIList(surface->canvas(), cmds);
+            const char* dir = std::getenv("GB_PANEL_SHOTS");
+            EXPECT_TRUE(surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/" + name + ".png"));
+            int texts = 0;
+            for (const eng::UIDrawCommand& c : cmds) {
+                if (c.kind != eng::UIDrawCommand::Kind::Text || c.text.empty() || c.color.a <= 0) continue;
+                ++texts;
+                const eng::Vec2 m = surface->canvas().MeasureText(c.text, c.fontSize);
+                EXPECT_LE(m.x, c.rect.w + 1) << name << ": \"" << c.text << "\" is wider than its box";
+                EXPECT_LE(m.y, c.rect.h * 1.3f) << name << ": \"" << c.text << "\" is taller than its box";
+                EXPECT_GE(c.rect.x, 0) << name << " " << c.text;
+                EXPECT_GE(c.rect.y, 0) << name << " " << c.text;
+                EXPECT_LE(c.rect.x + c.rect.w, size.x) << name << " " << c.text;
+                EXPECT_LE(c.rect.y + c.rect.h, size.y) << name << " " << c.text;
+            }
+            EXPECT_GE(texts, 4) << name;
+        }
+        gui->CloseAll();
+        Seconds(0.5);
+    }
 }
 
 }  // namespace
