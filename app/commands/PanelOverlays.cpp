@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "game/boot/GameService.h"
 #include "game/screens/framework/GUIManagerBase.h"
 
 namespace gb::app {
@@ -56,28 +55,14 @@ int Ask(eng::Canvas2D& c, const eng::Input& in, const std::string& title, const 
 
 }  // namespace
 
-// STOPGAP, all of it: each branch goes when its panel's screen is registered.
+// STOPGAP, all of it: it goes when the hero trial's screen is registered.
 void DrawStopgapPanels(eng::Canvas2D& canvas, const eng::Input& in, bool autoplay) {
     auto* gui = GUIManagerBase::Instance();
     if (!gui) return;
     // A real panel above the match (the loading cover while the next match loads)
     // hides these and takes the keys.
     if (gui->IsShowing(GUIName::GUI_LoadingHandler)) return;
-    if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
-        auto* d = gui->LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler);
-        const bool skip = autoplay || in.GetKeyDown(eng::Key::Enter) || in.GetPadButtonDown(eng::PadButton::East);
-        const bool revive =
-            !skip && (in.GetKeyDown(eng::Key::Space) || in.GetPadButtonDown(eng::PadButton::South));
-        const int answer = Ask(canvas, in, "Revive?",
-                               {{"Revive", "Space / pad A (watch an advert)", revive},
-                                {"No thanks", "Enter / pad B", skip}});
-        if (d && answer >= 0) {
-            RevivePopup::Data data = *d;  // copied: hiding may drop the record
-            gui->HideGUI(GUIName::GUI_ReviveHandler);
-            if (answer == 0 && data.OnRevive) data.OnRevive();
-            if (answer == 1 && data.OnSkip) data.OnSkip();
-        }
-    } else if (gui->IsShowing(GUIName::GUI_TryAndOfferHandler)) {
+    if (gui->IsShowing(GUIName::GUI_TryAndOfferHandler)) {
         auto* d = gui->LastData<TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler);
         const bool trial = d && d->PopupType == TryAndOffer::PopupType::Try;
         const bool close = autoplay || ConfirmPressed(in) || BackPressed(in);
@@ -90,22 +75,6 @@ void DrawStopgapPanels(eng::Canvas2D& canvas, const eng::Input& in, bool autopla
             gui->HideGUI(GUIName::GUI_TryAndOfferHandler);
             if (answer == 1 && data.OnTry) data.OnTry();
             if (answer == 0 && data.OnClose) data.OnClose();
-        }
-    } else if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) {
-        auto* d = gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler);
-        // During the scripted first matches the only way on is the next match.
-        auto* service = GameService::Instance();
-        const bool scripted = service && service->TutorialSession() > 0;
-        const bool again = autoplay || in.GetKeyDown(eng::Key::Space) || (scripted && ConfirmPressed(in));
-        const bool home = !again && !scripted && (ConfirmPressed(in) || BackPressed(in));
-        std::vector<Choice> choices{{scripted ? "Next match" : "Play again", scripted ? "Space / Enter" : "Space", again}};
-        if (!scripted) choices.push_back({"Home", "Enter / Esc", home});
-        const int answer = Ask(canvas, in, d && d->IsWin ? "Victory!" : "Defeated", choices);
-        if (d && answer >= 0) {
-            EndGameV2::Data data = *d;
-            gui->HideGUI(GUIName::GUI_EndGameV2Handler);
-            if (answer == 0 && data.OnRetry) data.OnRetry();
-            if (answer == 1 && data.OnHome) data.OnHome();
         }
     }
 }

@@ -154,7 +154,6 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     bool paused = false;
     bool timingShown = !opts.timing;
     AdvertPreview preview{opts.previewAdvert};
-    float savedScale = 1;
 
     eng::AppCallbacks callbacks;
     callbacks.render = [&](eng::Canvas2D& canvas) {
@@ -173,12 +172,9 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     callbacks.onPause = [&](bool p) {
         if (p == paused) return;
         paused = p;
-        if (p) {
-            savedScale = engine.time().timeScale;
-            engine.SetTimeScale(0);
-        } else {
-            engine.SetTimeScale(savedScale);
-        }
+        // The engine's pause leaves the time scale alone, so a death slow-down in
+        // progress finishes after the focus returns.
+        engine.SetPaused(p);
         // The profile writes itself and the store is flushed before the system may kill us.
         PrefsHelper::ApplicationPause(engine, p);
     };

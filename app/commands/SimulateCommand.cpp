@@ -64,6 +64,9 @@ void AddSimulateCommand(CLI::App& app) {
         "--match-time", [args](int n) { args->options.matchTime = n; },
         "Seconds on the match clock (default: the tuning's TimeMatch)")
         ->check(app::WholeNumber(1, static_cast<long long>(app::kMaxTimeLimitSeconds)));
+    cmd->add_option_function<int>(
+        "--played", [args](int n) { args->options.playedBefore = n; },
+        "Matches the profile has played before (default: a new profile, whose first match is scripted and coached)");
     cmd->add_option("--pilot", o.pilotProfile, "AI profile of the autopilot (default: hunter)");
     cmd->add_option("--time-limit", o.timeLimit, "Seconds of virtual time after which a match is cut")
         ->default_val(900)

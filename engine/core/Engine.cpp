@@ -59,7 +59,7 @@ void Engine::Tick() {
     float unscaled = static_cast<float>(std::clamp(now - lastFrameClock_, 0.0, double(time_.maximumDeltaTime)));
     lastFrameClock_ = now;
     time_.unscaledDeltaTime = unscaled;
-    time_.deltaTime = unscaled * time_.timeScale;
+    time_.deltaTime = time_.paused ? 0.0f : unscaled * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += unscaled;
     time_.frameCount++;

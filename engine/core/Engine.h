@@ -88,6 +88,8 @@ public:
     // --- time -----------------------------------------------------------------
     const Time& time() const { return time_; }
     void SetTimeScale(float scale);
+    /// Stops scaled time (see Time::paused) without touching the time scale.
+    void SetPaused(bool paused) { time_.paused = paused; }
     void SetFixedDeltaTime(float dt);
     /// Real (unscaled) seconds since start, read from the clock now, not at frame start.
     double RealtimeSinceStartup() const { return clock_->Now(); }

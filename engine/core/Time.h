@@ -39,7 +39,7 @@ private:
 
 /// The per-frame time values every component reads.
 struct Time {
-    /// Scaled seconds of the current frame (0 while paused by a time scale of 0).
+    /// Scaled seconds of the current frame (0 while paused, or with a time scale of 0).
     float deltaTime = 0;
     /// Seconds of the current frame without the time scale.
     float unscaledDeltaTime = 0;
@@ -48,6 +48,10 @@ struct Time {
     /// Unscaled seconds since start, at the beginning of this frame.
     double unscaledTime = 0;
     float timeScale = 1;
+    /// The application is paused (it lost the focus): scaled time stands still
+    /// whatever timeScale says, and timeScale itself is left alone, so a slow-motion
+    /// ramp and a pause never overwrite each other.
+    bool paused = false;
     /// Length of one physics step in scaled seconds ("Usually 0.02").
     float fixedDeltaTime = 0.02f;
     /// A frame longer than this is clamped, so a stall does not explode the simulation.

@@ -1,5 +1,10 @@
 #include "game/bots/Autopilot.h"
 
+#include <algorithm>
+
+#include "game/screens/EndGameV2.h"
+#include "game/screens/framework/GUIManagerBase.h"
+
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -54,10 +59,47 @@ void Autopilot::OnDisable() {
     if (pilot) pilot->ReleaseThumb();
 }
 
+void Autopilot::TapCoaching(UIGamePlay& hud) {
+    if (!hud.IsInteractable()) {  // frozen: nothing to read until the overlay shows
+        shownStep = TutorialState::None;
+        return;
+    }
+    if (hud.currentTutorialState != shownStep) {  // a new overlay: read it first
+        shownStep = hud.currentTutorialState;
+        shownSince = engine().RealtimeSinceStartup();
+    }
+    if (engine().RealtimeSinceStartup() - shownSince < TapDelay) return;
+    switch (hud.currentTutorialState) {
+        case TutorialState::Strike:
+            // The strike target appears half a second into the step: wait for it.
+            if (engine().RealtimeSinceStartup() - shownSince >= std::max(TapDelay, 0.6f)) hud.OnTutorialStrikeTap();
+            break;
+        case TutorialState::Run: hud.OnTutorialRunTap(); break;
+        case TutorialState::Dash: hud.OnTutorialDashTap(); break;
+        case TutorialState::None: break;
+    }
+}
+
+void Autopilot::PressRetry() {
+    auto* gui = GUIManagerBase::Instance();
+    auto* end = gui ? gui->GetGUI<EndGameV2>(GUIName::GUI_EndGameV2Handler) : nullptr;
+    if (!end || !gui->IsShowed(GUIName::GUI_EndGameV2Handler)) {
+        endShownSince.reset();
+        return;
+    }
+    const double now = engine().RealtimeSinceStartup();
+    if (!endShownSince) endShownSince = now;
+    if (now - *endShownSince < RetryDelay) return;
+    endShownSince.reset();
+    end->OnRetryClick();
+}
+
 void Autopilot::Update() {
     GamePlayManager* gm = GamePlayManager::Instance;
     PlayerController* player = gm ? gm->Player : nullptr;
     UIGamePlay* hud = gm ? gm->UIGame : nullptr;
+    if (hud && hud->currentTutorialState != TutorialState::None) TapCoaching(*hud);
+    PressRetry();
     const bool playing = gm && player && hud && gm->CurState() == GameState::Playing && player->isInited &&
                          !player->isDead;
     if (!playing) {

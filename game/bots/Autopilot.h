@@ -12,14 +12,17 @@
 //
 // Used by the match simulator and available to a developer build as a demo mode. Put
 // it on any object of the match scene; it finds the match controller through
-// GamePlayManager::Instance. It acts only while the match is in Playing.
+// GamePlayManager::Instance. It plays only while the match is in Playing; before
+// that it taps through the coaching's overlays.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "game/bots/BotBrain.h"
+#include "game/screens/UIGamePlay.h"
 
 namespace gb {
 
@@ -36,6 +39,14 @@ public:
     /// Pointer id the pilot uses (kept away from real pointers).
     int PointerId = 77;
 
+    /// Real seconds the pilot looks at a coaching overlay before tapping it, as a
+    /// player reads it. The pilot taps through the coaching of a new profile, so a
+    /// match on a fresh profile plays to its end.
+    float TapDelay = 0.5f;
+    /// Real seconds the pilot looks at the end screen (a real panel) before pressing
+    /// its retry button. The revive offer it lets run out, declining it.
+    float RetryDelay = 2;
+
     /// Strikes the pilot made through the HUD (accepted or not by the match).
     int strikesPressed = 0;
 
@@ -51,6 +62,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void TapCoaching(UIGamePlay& hud);
+    void PressRetry();
     class Pilot;
     struct PilotDeleter {
         void operator()(Pilot* p) const;
@@ -58,6 +71,9 @@ private:
     std::unique_ptr<Pilot, PilotDeleter> pilot;
     bool wasPlaying = false;
     float lastHealth = 0;
+    TutorialState shownStep = TutorialState::None;
+    double shownSince = 0;
+    std::optional<double> endShownSince;
 };
 
 }  // namespace gb

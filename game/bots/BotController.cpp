@@ -95,7 +95,11 @@ void BotController::ReturnToPool() {
 
 void BotController::Update() {
     FishBehavior::Update();
-    if (isInited && !isDead && isAIProcessing) ThinkFrame(engine().time().deltaTime);
+    // Bots think only while their match runs: not during the coaching, the revive
+    // offer or the result (the clock's end pauses the match with the bots still
+    // alive). A bot outside any match (a tool's or a test's world) thinks freely.
+    const bool playing = !Match() || Match()->CurState() == GameState::Playing;
+    if (isInited && !isDead && isAIProcessing && playing) ThinkFrame(engine().time().deltaTime);
     if (BotManager* manager = Manager.get(); manager && manager->IsBotDebugOn() && fishRenderer)
         fishRenderer->UserName.NameText = cachedName + "_" + aiProfile.id;
 }

@@ -251,6 +251,27 @@ BotController* BotManager::CreateBot(int id, const AIProfile& aiProfile, eng::Ve
     return bot;
 }
 
+BotController* BotManager::SpawnTutorialTarget(eng::Vec3 at, std::optional<eng::Vec2> facing, bool isTutorialBot) {
+    const auto& rc = Remote();
+    const AIProfile profile = rc.aiProfiles && !rc.aiProfiles->records.empty() ? rc.aiProfiles->records.front()
+                                                                               : AIProfile{};
+    ++CurBot;
+    BotController* bot = CreateBot(botIndex++, profile, at);
+    if (!bot) {
+        --CurBot;
+        return nullptr;
+    }
+    bot->StopAI();
+    bot->SetHP(1, 1);
+    // A target the coaching promises to fall to one strike carries no start shield
+    // (a hero's immortality skill would otherwise absorb it).
+    bot->importalTimeout = 0;
+    bot->RunPassiveSkill(SkillEnum::Immortal10s, false);
+    if (facing) bot->SetAngle(*facing);
+    bot->isTutorialBot = isTutorialBot;
+    return bot;
+}
+
 BotController* BotManager::InstanceBot(const BotLevelBase& level, FishBase fishBase, eng::Vec3 position,
                                        const AIProfile& profile) {
     EnsurePool();

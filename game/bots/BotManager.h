@@ -18,6 +18,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,13 @@ public:
     /// outside the camera's view), registers it in `botList` and with the match
     /// controller. Null when no bot could be made (logged).
     BotController* CreateBot(int id, const AIProfile& aiProfile, eng::Vec3 position);
+    /// A coaching target: CreateBot with the first AI profile at `at`, its AI stopped,
+    /// 1 of 1 hit points and no start shield, turned to `facing` when given, marked a tutorial bot when
+    /// asked. It takes the next bot id rather than the player's id 0 (two fish of one
+    /// id would share a ranking entry, and the target's death would remove the player
+    /// from the field) and counts in CurBot as an ordinary bot. Null when no bot could
+    /// be made.
+    BotController* SpawnTutorialTarget(eng::Vec3 at, std::optional<eng::Vec2> facing, bool isTutorialBot);
     /// A small clone of `bossFish` at its position; refused (null) unless it is a boss.
     /// The id counter advances even when refused.
     BotController* CreateCloneBoss(FishBehavior& bossFish);

@@ -35,6 +35,9 @@ void TimeManager::ResumeTime() {
 void TimeManager::Update() {
     if (!isSlowdown) return;
     auto& e = engine();
+    // While the application is paused the world stands still, and so does its
+    // slow-down: the ramp resumes with the focus and still ends at the saved scale.
+    if (e.time().paused) return;
     float scale = e.time().timeScale + (1.0f / SlowdownDuration) * e.time().unscaledDeltaTime;
     if (scale > lastTimeScale) {
         e.SetTimeScale(lastTimeScale);

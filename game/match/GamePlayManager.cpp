@@ -22,6 +22,8 @@
 #include "game/match/arena/ArenaLoader.h"
 #include "game/match/camera/CameraController.h"
 #include "game/screens/ChoseFish.h"
+#include "game/screens/EndGameV2.h"
+#include "game/screens/RevivePopup.h"
 #include "game/boot/GameService.h"
 #include "game/screens/PointFloating.h"
 #include "game/boot/SharedPool.h"
@@ -321,7 +323,9 @@ void GamePlayManager::Update() {
             CurState(GameState::Pausing);
             Player->CloneFish();
             Player->StopAll();
-            StartRoutine(ILoseProcess(false));
+            // The clock's end stops the match as a death does: no input, no ad
+            // counting, no camera, no HUD effects, no panels.
+            StopMatch(false);
             return;
         }
     } else if (MatchBots* bots = Bots.get(); bots && bots->BotsLeft() <= 0) {
@@ -375,6 +379,8 @@ void GamePlayManager::PlayMultiKillEffect(int streak) {
 }
 
 void GamePlayManager::OnStrikeAction(StrikeData strikeData, std::function<void()> successAction) {
+    // Only a running match takes strikes (not one whose clock has just ended).
+    if (curState != GameState::Playing) return;
     if (!Player || !Player->IsAbleToStrike(strikeData.strikeType)) return;
     Player->Strike(strikeData);
     if (successAction) successAction();
@@ -462,6 +468,10 @@ void GamePlayManager::Lose(bool isDead) {
     if (curState != GameState::Playing) return;
     curState = GameState::End;
     eng::log::Info("Lose {}", TrueFalse(isDead));
+    StopMatch(isDead);
+}
+
+void GamePlayManager::StopMatch(bool isDead) {
     if (auto* ads = AdsMediationManager::Instance()) ads->StartCount = false;
     if (auto* a = Audio()) a->StopSFX();
     if (auto* cam = CameraController::Instance) cam->UnFollowPlayer();

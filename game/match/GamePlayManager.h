@@ -12,8 +12,9 @@
 // (notified).
 //
 // A timed match (enableTimeCoolDown) whose clock runs out pauses, makes the still copy
-// of the player's fish and then runs the result sequence without a death: a win when
-// the player ranks first. (The continue panel is not offered.)
+// of the player's fish, stops the match as Lose does (StopMatch) and then runs the
+// result sequence without a death: a win when the player ranks first. (The continue
+// panel is not offered.) Strikes are taken only in Playing.
 #pragma once
 
 #include <cstdint>
@@ -107,6 +108,10 @@ public:
     void PlayMultiKillEffect(int streak);
     /// Ends the match (only from Playing): the lose routine follows.
     void Lose(bool isDead);
+    /// Lose's teardown, shared with the clock's end: the ad counter, sound effects,
+    /// camera, HUD effects and input stop, the death backdrop shows (`isDead`), every
+    /// panel closes, and ILoseProcess(isDead) starts.
+    void StopMatch(bool isDead);
     bool IsShowRevive() const;
     bool IsShowTry() const;
 

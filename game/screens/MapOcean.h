@@ -6,7 +6,7 @@
 // shows "Comming soon" and ignores taps.
 //
 //   MapOcean::Register(*gui);
-//   OpenMapOcean(OceanTutorial::Placement::EndGame);   // from the end-of-match screen
+//   OpenMapOcean(MapOcean::Placement::EndGame);   // from the end-of-match screen
 //
 // The first time the screen opens after a map was won, a four-step tutorial walks
 // through it: the map button that opened it, the map, the new planet, its Play button.

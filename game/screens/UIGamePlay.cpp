@@ -44,6 +44,10 @@ void UIGamePlay::OnPowerStrikeButtonRelease() {
 }
 
 void UIGamePlay::Update() {
+    if (currentTutorialState != TutorialState::None) {
+        ReadTutorialInput();  // the coaching's overlays take the input
+        return;
+    }
     const auto& in = engine().input();
     if (in.GetKeyUp(eng::Key::A) && !in.GetKeyDown(eng::Key::A)) OnStrikeButtonRelease();
     if (in.GetKeyUp(eng::Key::S) && !in.GetKeyDown(eng::Key::S)) OnPowerStrikeButtonRelease();

@@ -1,12 +1,32 @@
 // Stand-in for the match HUD: keeps the values the match pushes into it (kills, rank,
 // energy, remaining time) and turns the strike buttons and the A / S keys into strike
-// requests. Replaced by the HUD feature (drawing, lesson, pause); the operation names
-// are the ones it keeps.
+// requests. Replaced by the HUD feature (drawing, pause); the operation names are the
+// ones it keeps. It hosts the in-match coaching of a new player (UIGamePlayTutorial.cpp).
+//
+// The coaching, while the profile's TutorialStep is below 3: three guided moves before
+// the match starts, each begun by tapping its overlay. Strike: the fish faces +x and,
+// half a second later, a still target with one hit point appears 2 units ahead (in
+// our fish's strike reach); the
+// tap strikes it. Run: the tap sets energy to 0 and carries the fish over one second
+// to the first pick-up within 100 units of it (taking it: +1 energy, and +1 more two
+// seconds after the tap), or, with none in reach, gives 1 energy at once; either way a
+// second target appears 15 units ahead. Dash: the tap power-strikes and carries the
+// fish 15 units ahead over half a second. Every tap freezes the HUD (invisible, taps
+// ignored) and raises TutorialStep by one; the HUD is released two seconds (real time)
+// later. Leaving mid-way resumes at Strike next match with the steps already counted.
+//
+// Decisions of ours: the overlays cover the HUD, so a tap anywhere on the screen, Enter,
+// Space or the pad's A taps the one showing (as does the step's own control: A for the
+// strike, an arrow key for the run, S or the pad's B for the dash). The search for a
+// pick-up is centred on the player's fish (this HUD has no place in the world).
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+
+#include "engine/ui/UIElements.h"
 
 #include "engine/core/Object.h"
 #include "game/fish/FishTypes.h"
@@ -16,6 +36,9 @@
 namespace gb {
 
 class FishBehavior;
+
+/// The coaching's step (see the file comment).
+enum class TutorialState : int { None = 0, Strike = 1, Run = 2, Dash = 3 };
 
 class UIGamePlay : public eng::Cloneable<UIGamePlay> {
 public:
@@ -51,10 +74,33 @@ public:
         onChannelingAction = nullptr;
         onPowerUpAction = nullptr;
     }
-    /// The in-match lesson. The stand-in has no lesson: it is done at once unless a
-    /// test holds it (`holdTutorial`) to look at the match before it starts.
-    void SetUpTutorial() { tutorialSetUp = true; }
-    bool IsTutorialDone() const { return tutorialSetUp && !holdTutorial; }
+    // --- the coaching (UIGamePlayTutorial.cpp) ------------------------------------
+    /// Makes a coaching target (see BotManager::SpawnTutorialTarget): at a world point,
+    /// turned to a 2D heading when given, marked a tutorial bot when asked. Handed in
+    /// by the scene's builder; unset, the coaching runs without targets.
+    std::function<FishBehavior*(eng::Vec3 at, std::optional<eng::Vec2> facing, bool isTutorialBot)>
+        SpawnTutorialTarget;
+    /// The three overlays (shown = active) and the group that freezes the whole HUD.
+    eng::GameObject* tutorialStrike = nullptr;
+    eng::GameObject* tutorialRun = nullptr;
+    eng::GameObject* tutorialDash = nullptr;
+    eng::CanvasGroup* UIGameCanvas = nullptr;
+    TutorialState currentTutorialState = TutorialState::None;
+
+    /// Called once per match by the match controller before the match starts.
+    void SetUpTutorial();
+    /// True once SetUpTutorial ran and the coaching is over (state None), unless a test
+    /// holds the match back (`holdTutorial`) to look at it before it starts.
+    bool IsTutorialDone() const {
+        return tutorialSetUp && currentTutorialState == TutorialState::None && !holdTutorial;
+    }
+    /// The overlays' taps; each does nothing unless its overlay is the one showing and
+    /// the HUD is not frozen.
+    void OnTutorialStrikeTap();
+    void OnTutorialRunTap();
+    void OnTutorialDashTap();
+    /// Whether the HUD takes taps (not frozen by the coaching).
+    bool IsInteractable() const { return !UIGameCanvas || UIGameCanvas->interactable; }
 
     void OnStrikeButtonRelease();
     void OnPowerStrikeButtonRelease();
@@ -71,10 +117,20 @@ public:
     std::map<int, StrikeType> pressedButtons;
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
     bool PlayerAlive() const;
+    /// Freezes (opacity 0, no taps) or releases (opacity 1, taps) the whole HUD.
+    void FreezeHud(bool frozen);
+    /// A world point `distance` ahead of the player's fish along its body's heading.
+    eng::Vec3 AheadOfPlayer(float distance) const;
+    FishBehavior* SpawnTarget(float distance, std::optional<eng::Vec2> facing, bool isTutorialBot);
+    /// The overlay showing this frame takes this frame's taps and keys.
+    void ReadTutorialInput();
+    void ShowOverlay(eng::GameObject* overlay, bool shown);
+    static void LogTutorialEvent(const char* what);
 };
 
 /// Stand-in for the top-five ranking board: keeps the entries it was given.

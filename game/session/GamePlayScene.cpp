@@ -206,6 +206,12 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
 
     s.player = CreateFishObject<PlayerController>(engine, "Player", true);
     s.hud->PlayerFish = s.player;
+    eng::Ref<BotManager> bots(s.bots);
+    s.hud->SpawnTutorialTarget = [bots](eng::Vec3 at, std::optional<eng::Vec2> facing,
+                                        bool isTutorialBot) -> FishBehavior* {
+        BotManager* m = bots.get();
+        return m ? m->SpawnTutorialTarget(at, facing, isTutorialBot) : nullptr;
+    };
     camera->Player = s.player->gameObject();
     cameraGo->SetActive(true);
 

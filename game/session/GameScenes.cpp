@@ -17,6 +17,8 @@
 #include "game/screens/AdPanels.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/MapOcean.h"
+#include "game/screens/EndGameV2.h"
+#include "game/screens/RevivePopup.h"
 #include "game/screens/framework/Loading.h"
 #include "game/fish/MatchConfig.h"
 #include "game/profile/PrefsHelper.h"
@@ -43,8 +45,9 @@ T* AddService(eng::Engine& engine, const char* name, std::function<void(T&)> set
     return service;
 }
 
-/// The persistent panel manager with the panels that have a screen: the loading cover
-/// and the home panel (every other id opens its stand-in until its screen lands). It
+/// The persistent panel manager with the panels that have a screen: the loading cover,
+/// the home panel, the revive offer and the end screen (every other id opens its
+/// stand-in until its screen lands). It
 /// is placed before GameService starts, so GameService and the match find this one.
 /// The engine's UI system draws the panels' canvases and routes the pointer, the
 /// keyboard focus and the gamepad to them; a reload of "Initial" keeps the manager
@@ -63,6 +66,8 @@ void PlaceGUIManager(eng::Engine& engine) {
         return home ? home->mapButton.get() : nullptr;
     });
     AdPanels::Register(*gui);
+    RevivePopup::Register(*gui);
+    EndGameV2::Register(*gui);
     eng::UISystem::Of(engine);
 }
 

@@ -8,8 +8,8 @@
 // "Initial" also places the persistent panel manager (GUIManager) with the loading
 // cover and the home panel registered, and the engine's UISystem that draws the
 // panels' canvases and routes the pointer, the keyboard focus and the gamepad to them;
-// a window draws that UI over the match. Panels without a screen yet (revive, hero
-// trial, end of match) open as the manager's stand-ins, whose Data records a driver
+// a window draws that UI over the match. Panels without a screen yet (the hero
+// trial) open as the manager's stand-ins, whose Data records a driver
 // reaches through GUIManagerBase::LastData.
 // Until the hero selection screen exists, the first out-of-match screen is the home
 // panel (GUI_HomeHandler, HomeScreen::Data): its Play button plays the profile's

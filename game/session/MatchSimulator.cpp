@@ -23,6 +23,8 @@
 #include "game/session/GamePlayScene.h"
 #include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
+#include "game/screens/EndGameV2.h"
+#include "game/screens/RevivePopup.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
@@ -185,7 +187,10 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     const SimulationOptions o = Resolved(options, configs->FishDataConfig);
     RemoteConfigData& rc = service->RemoteConfig;
     if (o.maxBot) configs->GamePlayConfig.MaxBot = *o.maxBot;
-    if (o.matchTime) configs->GamePlayConfig.TimeMatch = *o.matchTime;
+    if (o.matchTime) {  // whichever clock the match runs on, scripted or ordinary
+        configs->GamePlayConfig.TimeMatch = *o.matchTime;
+        configs->GamePlayConfig.TimeMatchTuutorial = *o.matchTime;
+    }
 
     GamePlayScene scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o));
     auto* pilot = engine.CreateObject("Autopilot")->AddComponent<Autopilot>();
@@ -205,6 +210,10 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
         if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
             gui->HideGUI(GUIName::GUI_ReviveHandler);
             if (auto* d = gui->LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler); d && d->OnSkip) d->OnSkip();
+        }
+        if (gui->IsShowing(GUIName::GUI_TryAndOfferHandler)) {  // the trial is declined too
+            gui->HideGUI(GUIName::GUI_TryAndOfferHandler);
+            if (auto* d = gui->LastData<TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler); d && d->OnClose) d->OnClose();
         }
         if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) break;
     }
@@ -281,7 +290,8 @@ std::string FormatSummaryJson(const SimulationOptions& options, const Simulation
                     {"seed", o.seed},   {"matches", o.matches},     {"wins", o.wins}, {"timed", o.timed}, {"immortal", o.immortal},
                     {"matchTime", o.matchTime ? nlohmann::ordered_json(*o.matchTime) : nlohmann::ordered_json()},
                     {"maxBot", o.maxBot ? nlohmann::ordered_json(*o.maxBot) : nlohmann::ordered_json()},
-                    {"pilot", PilotProfileId(o, r.remote)}, {"timeLimit", round(o.timeLimit, 1)}};
+                    {"pilot", PilotProfileId(o, r.remote)}, {"timeLimit", round(o.timeLimit, 1)},
+                    {"played", o.playedBefore ? nlohmann::ordered_json(*o.playedBefore) : nlohmann::ordered_json()}};
     j["matches"] = nlohmann::ordered_json::array();
     for (const MatchResult& m : summary.matches)
         j["matches"].push_back({{"match", m.index + 1},

@@ -4,10 +4,13 @@
 // fresh in-memory store, the shipped content, and eng::Rng() seeded with
 // seed + match index, so the same options give the same results, byte for byte.
 //
-// The simulated player has finished the scripted first matches and declines the
-// revive offer (a revive needs a rewarded video). Matches are timed by default: the
-// match clock (GamePlayConfig.TimeMatch, 120 s shipped) ends them, a win when the
-// player ranks first. Untimed matches end only with the player's death or the last
+// The simulated player is a new profile unless `playedBefore` says otherwise: its
+// match is the first scripted one, coached (the autopilot taps through the coaching)
+// and on the scripted clock (GamePlayConfig.TimeMatchTuutorial). With playedBefore at
+// or past the scripted count it is an ordinary match on GamePlayConfig.TimeMatch (120 s
+// shipped). The player declines the revive offer (a revive needs a rewarded video)
+// and the hero trial.
+// Matches are timed by default, a win when the player ranks first at the clock's end. Untimed matches end only with the player's death or the last
 // bot's; since bots respawn while the field is thin, one may never end: a match that
 // has not reached its end screen after `timeLimit` seconds of virtual time is cut
 // there and marked so.
@@ -37,7 +40,8 @@ struct SimulationOptions : MatchStartOptions {
     /// Bots kept by the line-up (GamePlayConfig.MaxBot, -1: each map entry's own
     /// count); nothing: the shipped tuning's value.
     std::optional<int> maxBot;
-    /// Seconds on the match clock (GamePlayConfig.TimeMatch); nothing: the tuning's.
+    /// Seconds on the match clock (GamePlayConfig.TimeMatch, and TimeMatchTuutorial for
+    /// a scripted match); nothing: the tuning's.
     std::optional<int> matchTime;
     /// The developer switch that makes the player's fish take no damage.
     bool immortal = false;

@@ -12,13 +12,14 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options) 
     auto* service = GameService::Instance();
     auto* profile = UserDataService::Instance();
     const FishDataConfig& catalogue = configs->FishDataConfig;
-    RemoteConfigData& rc = service->RemoteConfig;
-    rc.AB_Offer = false;  // no hero trial: the player plays the hero chosen
-
-    // A player past the scripted first matches and already coached, as the match
-    // start leaves the records.
-    profile->UserPlayedCount(std::max(profile->UserPlayedCount(), static_cast<int>(rc.sessionTutorial.FishId.size())) + 1);
-    profile->UserData.TutorialStep = 3;
+    if (options.playedBefore) {
+        // A profile that has played this many matches; one that played any finished
+        // its coaching in the first.
+        profile->UserPlayedCount(*options.playedBefore);
+        profile->UserData.TutorialStep = *options.playedBefore > 0 ? 3 : 0;
+    }
+    // The match is counted as the game's own match request counts it.
+    profile->UserPlayedCount(profile->UserPlayedCount() + 1);
     profile->UserData.WinMatch = options.wins;
     SessionData& session = service->CurrentSession;
     session.FishId = !options.heroId.empty() ? options.heroId

@@ -1,8 +1,11 @@
-// Starting an ordinary match (past the scripted first matches) in an engine: the
-// selection, the profile's counters, the bots' heroes and names rolled for it, and the
-// "GamePlay" objects. The simulator and the windowed game both start matches here.
+// Starting a match in an engine: the selection, the profile's counters, the bots'
+// heroes and names rolled for it, and the "GamePlay" objects. The profile is taken as
+// it stands (a new profile plays a scripted first match with the coaching), unless
+// `playedBefore` says how many matches it has played. The simulator starts its
+// matches here.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -18,6 +21,9 @@ struct MatchStartOptions {
     int wins = 0;
     /// The player's country (bots' names are rolled for it).
     std::string countryCode = "US";
+    /// The profile's played-match count before this match; a count above 0 also marks
+    /// the coaching done. Nothing: the profile as it stands.
+    std::optional<int> playedBefore;
     /// Against the match clock (the ordinary match); untimed matches end when no bot
     /// is left.
     bool timed = true;

@@ -1,5 +1,6 @@
-// The window's stopgap for the match panels without a screen yet: it answers through
-// the Data record of the manager's stand-in panel, by key and by a tap on its buttons.
+// The window's stopgap for the match panel without a screen yet (the hero trial): it
+// answers through the Data record of the manager's stand-in panel, by key and by a tap
+// on its buttons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +8,6 @@
 #include "app/commands/PanelOverlays.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RecordingCanvas2D.h"
-#include "game/boot/GameService.h"
 #include "game/screens/framework/GUIManagerBase.h"
 
 namespace {
@@ -17,11 +17,12 @@ using gb::GUIName;
 class StopgapPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gb::GameService::Instance()->RemoteConfig.sessionTutorial = {};  // no scripted matches ahead
-        gb::EndGameV2::Data d;
-        d.OnHome = [this] { answers += "home "; };
-        d.OnRetry = [this] { answers += "retry "; };
-        ASSERT_TRUE(gui->ShowGUI(GUIName::GUI_EndGameV2Handler, {d}));
+        gb::TryAndOffer::Data d;
+        d.PopupType = gb::TryAndOffer::PopupType::Try;
+        d.FishId = "Manta";
+        d.OnClose = [this] { answers += "close "; };
+        d.OnTry = [this] { answers += "try "; };
+        ASSERT_TRUE(gui->ShowGUI(GUIName::GUI_TryAndOfferHandler, {d}));
     }
     /// One frame of the stopgap with this frame's input; the buttons drawn.
     std::vector<eng::Rect> Frame() {
@@ -39,26 +40,26 @@ protected:
     std::string answers;
 };
 
-TEST_F(StopgapPanelsTest, TheEndScreenAnswersATapOnHomeAndHidesItsPanel) {
+TEST_F(StopgapPanelsTest, TheTrialAnswersATapOnTryAndHidesItsPanel) {
     auto buttons = Frame();
-    ASSERT_EQ(buttons.size(), 2u);  // play again, home
+    ASSERT_EQ(buttons.size(), 2u);  // no thanks, try it
     EXPECT_EQ(answers, "");
-    const eng::Rect home = buttons[1];
-    const eng::Vec2 at{home.x + home.w / 2, home.y + home.h / 2};
+    const eng::Rect tryIt = buttons[1];
+    const eng::Vec2 at{tryIt.x + tryIt.w / 2, tryIt.y + tryIt.h / 2};
     engine.input().AddPointerEvent({0, at, eng::PointerPhase::Down});
     engine.input().AddPointerEvent({0, at, eng::PointerPhase::Up});
     Frame();
-    EXPECT_EQ(answers, "home ");
-    EXPECT_FALSE(gui->IsShowing(GUIName::GUI_EndGameV2Handler));
+    EXPECT_EQ(answers, "try ");
+    EXPECT_FALSE(gui->IsShowing(GUIName::GUI_TryAndOfferHandler));
     Frame();
-    EXPECT_EQ(answers, "home ");  // answered once
+    EXPECT_EQ(answers, "try ");  // answered once
 }
 
-TEST_F(StopgapPanelsTest, TheEndScreenAnswersItsKeys) {
-    engine.input().SetKey(eng::Key::Space, true);
+TEST_F(StopgapPanelsTest, TheTrialAnswersItsKeys) {
+    engine.input().SetKey(eng::Key::Escape, true);
     Frame();
-    EXPECT_EQ(answers, "retry ");
-    EXPECT_FALSE(gui->IsShowing(GUIName::GUI_EndGameV2Handler));
+    EXPECT_EQ(answers, "close ");
+    EXPECT_FALSE(gui->IsShowing(GUIName::GUI_TryAndOfferHandler));
 }
 
 }  // namespace

@@ -345,13 +345,55 @@ void MatchView::DrawFloatingTexts(eng::Canvas2D& c, const Projection& p) {
     }
 }
 
+void MatchView::DrawTutorial(eng::Canvas2D& c, const UIGamePlay& hud, float alpha) {
+    struct Overlay {
+        const eng::GameObject* object;
+        const char* caption;
+        const char* keys;
+    };
+    const Overlay overlays[] = {
+        {hud.tutorialStrike, "Tap to strike!", "tap  \xC2\xB7  Enter  \xC2\xB7  A  \xC2\xB7  pad A"},
+        {hud.tutorialRun, "Tap to swim to the food", "tap  \xC2\xB7  Enter  \xC2\xB7  arrows  \xC2\xB7  pad A"},
+        {hud.tutorialDash, "Tap to dash!", "tap  \xC2\xB7  Enter  \xC2\xB7  S  \xC2\xB7  pad A"},
+    };
+    const Overlay* shown = nullptr;
+    for (const Overlay& o : overlays)
+        if (o.object && o.object->activeInHierarchy()) shown = &o;
+    if (!shown || alpha <= 0) return;
+    const eng::Vec2 size = c.Size();
+    const float unit = size.y / 1080.0f;
+    const MatchControlsLayout l = MatchControlsLayout::For(size);
+    c.FillRect({0, 0, size.x, size.y}, {0, 0, 0, 0.35f * alpha});
+    // The control the step teaches, ringed.
+    eng::Vec2 focus{l.joystickArea.x + 220 * unit, size.y - 220 * unit};
+    float radius = 150 * unit;
+    if (shown->object == hud.tutorialStrike) {
+        focus = l.strikeCenter;
+        radius = l.buttonRadius * 1.25f;
+    } else if (shown->object == hud.tutorialDash) {
+        focus = l.powerCenter;
+        radius = l.buttonRadius;
+    }
+    c.FillCircle(focus, radius, {1.0f, 0.478f, 0.349f, 0.35f * alpha});
+    c.StrokeCircle(focus, radius, 6 * unit, {1, 1, 1, 0.95f * alpha});
+    const eng::Rect card{size.x / 2 - 480 * unit, size.y * 0.22f, 960 * unit, 200 * unit};
+    c.FillRoundedRect(card, 36 * unit, {0.047f, 0.157f, 0.282f, 0.92f * alpha});
+    c.DrawText(shown->caption, {card.x, card.y + 20 * unit, card.w, 100 * unit}, 70 * unit,
+               {0.957f, 0.945f, 0.910f, alpha});
+    c.DrawText(shown->keys, {card.x, card.y + 125 * unit, card.w, 50 * unit}, 34 * unit,
+               {0.624f, 0.714f, 0.800f, alpha});
+}
+
 void MatchView::DrawHud(eng::Canvas2D& c) {
     auto huds = engine_.FindObjectsOfType<UIGamePlay>();
     if (huds.empty()) return;
     const UIGamePlay& hud = *huds.front();
     eng::Vec2 size = c.Size();
     float unit = size.y / 1080.0f;
-    float a = hud.alpha;
+    // The coaching freezes the whole HUD by its group's opacity.
+    const float group = hud.UIGameCanvas ? hud.UIGameCanvas->alpha : 1.0f;
+    float a = hud.alpha * group;
+    DrawTutorial(c, hud, group);
     c.FillRoundedRect({size.x / 2 - 110 * unit, 20 * unit, 220 * unit, 64 * unit}, 18 * unit, {0, 0, 0, 0.45f * a});
     c.DrawText(hud.TimeSurviveText, {size.x / 2 - 110 * unit, 20 * unit, 220 * unit, 64 * unit}, 44 * unit,
                hud.timeTextRed ? eng::Color{1, 0.3f, 0.3f, a} : eng::Color{1, 1, 1, a});

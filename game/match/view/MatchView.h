@@ -19,6 +19,8 @@
 
 namespace gb {
 
+class UIGamePlay;
+
 class MatchCamera;
 class FishBehavior;
 
@@ -46,6 +48,8 @@ private:
     void DrawSlashes(eng::Canvas2D& c, const Projection& p);
     void DrawFloatingTexts(eng::Canvas2D& c, const Projection& p);
     void DrawHud(eng::Canvas2D& c);
+    /// The coaching's overlay showing, if any, faded with the HUD's group.
+    void DrawTutorial(eng::Canvas2D& c, const UIGamePlay& hud, float alpha);
 
     eng::Engine& engine_;
     // Presentation memory only: when each fish last lost health, for the hit flash.

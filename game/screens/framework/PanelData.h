@@ -9,13 +9,6 @@
 
 namespace gb {
 
-struct RevivePopup {
-    struct Data {
-        std::function<void()> OnSkip;
-        std::function<void()> OnRevive;
-    };
-};
-
 struct TryAndOffer {
     enum class PopupType : int { Try = 0, Offer = 1 };
     struct Data {
@@ -27,13 +20,5 @@ struct TryAndOffer {
     };
 };
 
-struct EndGameV2 {
-    struct Data {
-        bool IsWin = false;
-        std::function<void()> OnHome;
-        std::function<void()> OnRetry;
-        std::function<void()> OnShop;
-    };
-};
 
 }  // namespace gb

@@ -17,6 +17,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/kv/KeyValueStore.h"
+#include "game/screens/EndGameV2.h"
+#include "game/screens/RevivePopup.h"
 #include "game/boot/GameService.h"
 #include "game/boot/SharedPool.h"
 #include "game/config/Assets.h"

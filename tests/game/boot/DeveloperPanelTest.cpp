@@ -24,6 +24,7 @@
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/UIGamePlay.h"
 #include "game/screens/devpanel/GameConfig.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/match/GamePlayManager.h"
@@ -410,10 +411,26 @@ TEST_F(DeveloperPanelTest, ClearCacheLeavesAnEmptyStoreWhenTheGameHasGone) {
 // switches its input controls; a tutorial skip leaves the match for the home screens.
 TEST_F(DeveloperPanelTest, InsideAMatchThePanelPausesItAndActsOnIt) {
     Boot(gb::SessionData{"", "Manta", "", ""});
+    // A player past the coaching: the match, already set up for a new profile's
+    // coaching, is set up again and goes straight to play.
+    gb::UserDataService::Instance()->UserData.TutorialStep = 3;
+    bool coachingSkipped = false;
     for (int i = 0; i < 1800 && !(gb::GamePlayManager::Instance &&
                                    gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
-         ++i)
+         ++i) {
+        if (auto* m = gb::GamePlayManager::Instance; m && m->UIGame && !coachingSkipped) {
+            m->UIGame->SetUpTutorial();
+            coachingSkipped = true;
+        }
+        // An ordinary match may open with a hero trial offer: the player declines it.
+        auto* gui = gb::GUIManagerBase::Instance();
+        if (gui && gui->IsShowing(GUIName::GUI_TryAndOfferHandler))
+            if (auto* offer = gui->LastData<gb::TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler); offer && offer->OnClose) {
+                gui->HideGUI(GUIName::GUI_TryAndOfferHandler);
+                offer->OnClose();
+            }
         Step();
+    }
     gb::GamePlayManager* match = gb::GamePlayManager::Instance;
     ASSERT_NE(match, nullptr);
     ASSERT_EQ(match->CurState(), gb::GameState::Playing);

@@ -157,6 +157,28 @@ TEST_F(CoreTest, SlowdownRampsBackToTheScaleSavedByTheFirstCall) {
     EXPECT_NEAR(frames * kFrame, 2.4, 0.05);
 }
 
+// The window loses the focus halfway through a death slow-down: the world stands
+// still while paused, and once the focus is back the ramp finishes at 1.
+TEST_F(CoreTest, APauseDuringTheSlowdownStopsTheWorldAndTheRampStillEndsAtOne) {
+    auto* tm = TimeManager::Instance();
+    tm->StartSlowdownWorld(2, 0.5f);
+    for (int i = 0; i < 15; ++i) engine.StepFrame(kFrame);
+    const float slowed = engine.time().timeScale;
+    ASSERT_LT(slowed, 1.0f);
+    engine.SetPaused(true);
+    const double worldTime = engine.time().time;
+    for (int i = 0; i < 300; ++i) engine.StepFrame(kFrame);  // five seconds away
+    EXPECT_EQ(engine.time().time, worldTime);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime, 0);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, slowed);
+    EXPECT_TRUE(tm->IsSlowdown());
+    engine.SetPaused(false);
+    for (int i = 0; i < 120 && tm->IsSlowdown(); ++i) engine.StepFrame(kFrame);
+    EXPECT_FALSE(tm->IsSlowdown());
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+    EXPECT_GT(engine.time().time, worldTime);
+}
+
 TEST_F(CoreTest, StopAndResumeTime) {
     auto* tm = TimeManager::Instance();
     tm->StopTime();

@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/kv/KeyValueStore.h"
+#include "game/screens/EndGameV2.h"
+#include "game/screens/RevivePopup.h"
 #include "game/config/GameConfigManager.h"
 #include "game/core/Store.h"
 #include "game/fish/FishBehavior.h"
@@ -14,6 +16,7 @@
 #include "game/fish/FishRenderer.h"
 #include "game/fish/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
+#include "game/match/arena/EnvironmentManager.h"
 #include "game/session/GamePlayScene.h"
 #include "game/match/PlayerController.h"
 #include "game/services/AnalyticService.h"
@@ -46,7 +49,7 @@ protected:
         gb::PrepareMatchServices(engine);
         profile().UserPlayedCount(5);  // the scripted first matches are over
         profile().UserData.MatchStarted = 5;
-        profile().UserData.TutorialStep = 0;  // start at the arena's tutorial point
+        profile().UserData.TutorialStep = 3;  // coached already: the match starts at once
         profile().UserData.DefaultProgressionInfo.TargetFragmentProgression = 100;  // heads are counted
         auto& rc = gb::GameService::Instance()->RemoteConfig;
         rc.AB_Offer = false;
@@ -72,6 +75,8 @@ protected:
     void StartMatch() {
         for (int i = 0; i < 30 && gm().CurState() != gb::GameState::Playing; ++i) Step();
         ASSERT_EQ(gm().CurState(), gb::GameState::Playing);
+        // The cases are laid out around the arena's tutorial point (its centre).
+        player().TeleportFishToPos(gb::EnvironmentManager::Instance->tutorialPoint->transform().Position());
         StepSeconds(0.5);  // past the strike cooldown counted from the start
     }
 

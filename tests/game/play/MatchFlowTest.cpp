@@ -1,6 +1,8 @@
 // The match controller: start, ranking, the end of a match and revives.
 #include "MatchFixture.h"
 
+#include "game/screens/EndGameV2.h"
+#include "game/screens/RevivePopup.h"
 #include "game/core/Constants.h"
 #include "game/core/TimeManager.h"
 #include "game/services/AdsMediationManager.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ScreensFixture.h"
+#include "game/screens/EndGameV2.h"
+#include "game/screens/RevivePopup.h"
 #include "engine/tween/TweenSystem.h"
 #include "tests/support/LogCapture.h"
 

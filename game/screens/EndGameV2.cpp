@@ -1,0 +1,146 @@
+#include "game/screens/EndGameV2.h"
+
+#include <any>
+
+#include "engine/core/Engine.h"
+#include "game/boot/GameService.h"
+#include "game/fish/MatchConfig.h"
+#include "game/profile/UserDataService.h"
+#include "game/screens/framework/GUIManagerBase.h"
+#include "game/screens/MapOcean.h"
+#include "game/screens/framework/PanelStyle.h"
+#include "game/services/AnalyticService.h"
+
+namespace gb {
+
+using panel::Palette;
+
+namespace {
+
+bool AfterScriptedMatches() {
+    auto* service = GameService::Instance();
+    return !service || service->TutorialSession() <= 0;
+}
+
+void SetShown(eng::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+bool EndGameV2::Show(GUIParameters parameters) {
+    if (const Data* d = DataOf<Data>(parameters)) data = *d;
+    SetShown(winGo, data.IsWin);
+    SetShown(gameoverGo, !data.IsWin);
+    if (eng::Text* t = retryTxt.get()) t->text = RetryLabel(data.IsWin);
+    const bool free = AfterScriptedMatches();
+    SetShown(homeGo, free);
+    SetShown(shopGo, free);
+    auto* profile = UserDataService::Instance();
+    SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
+    PlayProgressionStrip();
+    GameAnalytics::Log("screen_result");
+    return GUIBase::Show(std::move(parameters));
+}
+
+void EndGameV2::OnEndShowing() {
+    const auto& banners = Remote().banner_ads_settings;
+    if (banners && banners->endgame) ShowBannerAd();
+}
+
+void EndGameV2::OnBeginHidding() { HideBannerAd(); }
+
+void EndGameV2::Update() {
+    GUIBase::Update();
+    // The pad's B is a back key on this screen, as Escape and Back are.
+    if (!engine().input().GetPadButtonDown(eng::PadButton::East)) return;
+    GUIHandlerBase* h = handler.get();
+    GUIManagerBase* gui = GUIManagerBase::Instance();
+    if (h && h->IsShowed() && gui && gui->IsGUIOnTop(h->guiName) && gui->ClaimBackKey()) OnBackKeyAndroid();
+}
+
+void EndGameV2::OnBackKeyAndroid() {
+    if (homeGo && homeGo->activeSelf()) OnHomeClick();
+}
+
+void EndGameV2::OnRetryClick() {
+    const std::function<void()> onRetry = data.OnRetry;  // the scene move may replace the record
+    if (onRetry) onRetry();
+    const int started = MatchStartedCount();
+    GameAnalytics::Log(GameAnalytics::Battle(started, "retry"));
+    GameAnalytics::Log(GameAnalytics::Battle(started, "newgame"));
+}
+
+void EndGameV2::OnHomeClick() {
+    const std::function<void()> onHome = data.OnHome;
+    if (onHome) onHome();
+}
+
+void EndGameV2::OnShopClick() {
+    const std::function<void()> onShop = data.OnShop;
+    if (onShop) onShop();
+}
+
+void EndGameV2::OnMapClick() { OpenMapOcean(MapOcean::Placement::EndGame); }
+
+eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
+    eng::GameObject* root =
+        panel::MakeCanvas(parent, "EndGameV2", GUISorting::Screen, true, {Palette::Abyss.r, Palette::Abyss.g,
+                                                                          Palette::Abyss.b, 0.82f});
+    auto* content = root->AddComponent<EndGameV2>();
+
+    // The headings: one of them shows.
+    content->winGo = panel::MakeBox(*root, "Win", {1600, 260}, {0, -70}, {0.5f, 1});
+    panel::MakeLabel(*content->winGo, "Title", "VICTORY!", 170, Palette::Lagoon, {1600, 200}, {0, 0}, {0.5f, 1});
+    panel::MakeLabel(*content->winGo, "Subtitle", "Last fish standing", 46, Palette::Mist, {1600, 70}, {0, 0},
+                     {0.5f, 0});
+    content->gameoverGo = panel::MakeBox(*root, "GameOver", {1600, 260}, {0, -70}, {0.5f, 1});
+    panel::MakeLabel(*content->gameoverGo, "Title", "GAME OVER", 170, Palette::Coral, {1600, 200}, {0, 0},
+                     {0.5f, 1});
+    panel::MakeLabel(*content->gameoverGo, "Subtitle", "The deep claims another", 46, Palette::Mist, {1600, 70},
+                     {0, 0}, {0.5f, 0});
+
+    // The progression strip's place: the band between the heading and the buttons.
+    content->ContentProgression = panel::MakeBox(*root, "ContentProgression", {1400, 220}, {0, 40});
+
+    content->retryButton = panel::MakeButton(*root, "RetryButton", RetryLabel(false), {600, 160}, {0, 190},
+                                             {0.5f, 0}, Palette::Coral, Palette::Abyss, 76);
+    content->retryTxt = content->retryButton->gameObject()->GetComponentInChildren<eng::Text>();
+    eng::Button* home = panel::MakeButton(*root, "HomeButton", "Home", {300, 110}, {-500, 215}, {0.5f, 0},
+                                          Palette::Reef, Palette::Foam, 46);
+    eng::Button* shop = panel::MakeButton(*root, "ShopButton", "Shop", {300, 110}, {500, 215}, {0.5f, 0},
+                                          Palette::Reef, Palette::Foam, 46);
+    eng::Button* map = panel::MakeButton(*root, "MapButton", "Ocean map", {360, 96}, {0, 60}, {0.5f, 0},
+                                         Palette::Deep, Palette::Foam, 40);
+    content->homeGo = home->gameObject();
+    content->shopGo = shop->gameObject();
+    content->mapButton = map->gameObject();
+    root->GetComponent<eng::UICanvas>()->firstSelected = content->retryButton.get();
+
+    eng::Ref<EndGameV2> self = content;
+    auto bind = [self](eng::Button* b, void (EndGameV2::*click)()) {
+        b->onClick.Connect([self, click] {
+            if (EndGameV2* s = self.get()) (s->*click)();
+        });
+    };
+    bind(content->retryButton.get(), &EndGameV2::OnRetryClick);
+    bind(home, &EndGameV2::OnHomeClick);
+    bind(shop, &EndGameV2::OnShopClick);
+    bind(map, &EndGameV2::OnMapClick);
+    return root;
+}
+
+GUIHandlerBase* EndGameV2::Register(GUIManagerBase& gui) {
+    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_EndGameV2Handler, &EndGameV2::Build);
+    if (!h) return nullptr;
+    // Drops in from above, on real time.
+    h->guiAnimType = GUIAnimationType::Scripting;
+    h->showAnim = GUIAnimShowHide::MoveVertical;
+    h->hideAnim = GUIAnimShowHide::MoveVertical;
+    h->showCurve = eng::tween::Curve::Eased(1, 0, 0.35f, eng::tween::Ease::OutCubic);
+    h->hideCurve = eng::tween::Curve::Eased(0, 1, 0.25f, eng::tween::Ease::InCubic);
+    h->hideAction = GUIHideAction::Disable;
+    return h;
+}
+
+}  // namespace gb

@@ -1,0 +1,81 @@
+// The end screen, shown after every match: a win or game-over heading, the retry
+// button ("NEW GAME" after a win, "RETRY" otherwise), and home and shop once the
+// scripted first matches are over, so during them Retry (the next scripted match) is
+// the only way on. The ocean-map button shows only when the profile has the map
+// screen active. What each button does is the match's decision, handed over in Data.
+//
+//   EndGameV2::Register(*gui);
+//   gui->ShowGUI(GUIName::GUI_EndGameV2Handler, {EndGameV2::Data{isWin, onHome, onRetry, onShop}});
+//
+// Reachable without a mouse: the focus starts on the retry button; Tab, the arrows,
+// the d-pad or the stick move it; Enter or the pad's A press it. The back key
+// (Escape, the pad's Back or B) is the home button while that button is shown, and
+// does nothing during the scripted matches (a decision of ours: the back key never
+// leads where the screen offers no button).
+//
+// Places for features still to come, kept in the show order: the progression strip
+// (ContentProgression, its Init then FinishAnimEndgame) and the end-screen banner
+// advert (shown when the show animation has ended and banner_ads_settings.endgame is
+// on, hidden when hiding begins).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/UIElements.h"
+#include "game/screens/framework/GUIBase.h"
+
+namespace gb {
+
+class GUIManagerBase;
+
+class EndGameV2 : public GUIBase {
+public:
+    struct Data {
+        bool IsWin = false;
+        std::function<void()> OnHome;
+        std::function<void()> OnRetry;
+        std::function<void()> OnShop;
+    };
+
+    eng::Ref<eng::Text> retryTxt;
+    eng::Ref<eng::Button> retryButton;
+    eng::GameObject* homeGo = nullptr;
+    eng::GameObject* shopGo = nullptr;
+    eng::GameObject* winGo = nullptr;
+    eng::GameObject* gameoverGo = nullptr;
+    /// The progression strip's place in the layout (empty until the strip exists).
+    eng::GameObject* ContentProgression = nullptr;
+    eng::GameObject* mapButton = nullptr;
+    Data data;
+
+    /// The retry button's label.
+    static std::string RetryLabel(bool isWin) { return isWin ? "NEW GAME" : "RETRY"; }
+
+    bool Show(GUIParameters parameters) override;
+    void OnEndShowing() override;
+    void OnBeginHidding() override;
+    void OnBackKeyAndroid() override;
+
+    void OnRetryClick();
+    void OnHomeClick();
+    void OnShopClick();
+    void OnMapClick();
+
+    static eng::GameObject* Build(eng::GameObject& parent);
+    /// Registers the template and the handler's settings for GUI_EndGameV2Handler.
+    static GUIHandlerBase* Register(GUIManagerBase& gui);
+
+protected:
+    void Update() override;
+
+private:
+    /// The progression strip's Init and FinishAnimEndgame plug in here.
+    void PlayProgressionStrip() {}
+    /// The advertising service's banner plugs in here (shown when the remote switch
+    /// banner_ads_settings.endgame is on).
+    void ShowBannerAd() {}
+    void HideBannerAd() {}
+};
+
+}  // namespace gb

@@ -1,0 +1,150 @@
+// The coaching of a new player's first matches: strike, swim to food and dash, each
+// begun by a tap on its overlay, before the match starts.
+#include "MatchFixture.h"
+
+#include "game/bots/BotController.h"
+#include "game/match/pickups/Collectable.h"
+
+namespace gbtest {
+namespace {
+
+class TutorialFixture : public MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        // The bots' heroes and names, as the match request rolls them.
+        gb::GameConfigManager::Instance()->BotLevelConfig.RandomBotAppear(profile().UserPlayedCount());
+        gb::GameConfigManager::Instance()->BotNameConfig.RandomNewBotName("US");
+    }
+
+    gb::UIGamePlay& hud() { return *s.hud; }
+    /// The live bots of the match, by id.
+    std::vector<gb::BotController*> Bots() {
+        std::vector<gb::BotController*> out;
+        for (auto& [id, bot] : s.bots->botList)
+            if (gb::BotController* b = bot.get(); b && !b->isDead) out.push_back(b);
+        return out;
+    }
+    /// The live bot standing at `at` (the field may also hold respawned bots).
+    gb::BotController* BotAt(eng::Vec3 at) {
+        for (gb::BotController* b : Bots())
+            if (eng::Vec2::Distance(b->transform().Position().XZ(), at.XZ()) < 0.05f) return b;
+        return nullptr;
+    }
+    eng::Vec3 Ahead(float d) {
+        const eng::Vec3 fwd = player().GetFishBody()->Forward();
+        return player().transform().Position() + eng::Vec3{fwd.x, 0, fwd.z}.Normalized() * d;
+    }
+    std::vector<gb::Collectable*> Pickups() { return engine.FindObjectsOfType<gb::Collectable>(); }
+    bool Frozen() { return !hud().IsInteractable(); }
+    int Count(const std::string& event) {
+        const auto names = analytics().Names();
+        return static_cast<int>(std::count(names.begin(), names.end(), event));
+    }
+};
+
+TEST_F(TutorialFixture, ACoachedProfileStartsAtOnceWithoutOverlaysOrTargets) {
+    StartMatch();
+    EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::None);
+    EXPECT_FALSE(hud().tutorialStrike->activeSelf());
+    EXPECT_FALSE(hud().tutorialDash->activeSelf());
+    EXPECT_TRUE(Bots().empty());
+}
+
+// A player who left after the strike (TutorialStep 1) is coached again from the
+// strike, and ends with TutorialStep 4; the food is there (the strike target's Ham).
+TEST_F(TutorialFixture, AResumedCoachingRunsAllThreeStepsWithTheFoodInReach) {
+    profile().UserData.TutorialStep = 1;
+    // Every bot plays Dozir, whose start skill is a shield: the target must not keep it.
+    gb::GameStore().SetInt("GameConfig_EnablePoppy", 1);
+    Step(3);
+    ASSERT_EQ(hud().currentTutorialState, gb::TutorialState::Strike);
+    EXPECT_EQ(gm().CurState(), gb::GameState::Ready);
+    EXPECT_TRUE(hud().tutorialStrike->activeSelf());
+    EXPECT_FALSE(hud().inputShown);
+    EXPECT_TRUE(Bots().empty());
+    StepSeconds(0.6);
+    ASSERT_EQ(Bots().size(), 1u);
+    gb::BotController* target = Bots().front();
+    const eng::Vec3 ahead = player().transform().Position() + eng::Vec3{2, 0, 0};  // facing +x
+    EXPECT_NEAR(eng::Vec3::Distance(target->transform().Position(), ahead), 0, 0.05f);
+    EXPECT_FLOAT_EQ(target->Health, 1);
+    EXPECT_FLOAT_EQ(target->MaxHealth, 1);
+    EXPECT_TRUE(target->isTutorialBot);
+    EXPECT_FALSE(target->isAIProcessing);
+    EXPECT_NE(target->Data.Id, 0);  // never the player's id
+    EXPECT_FALSE(target->importalTimeout > 0);  // no start shield to absorb the strike
+
+    // Strike: one normal strike kills the target, which spills a single Ham.
+    hud().OnTutorialStrikeTap();
+    EXPECT_TRUE(Frozen());
+    EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::Run);
+    EXPECT_EQ(profile().UserData.TutorialStep, 2);
+    EXPECT_EQ(Count("tutorial_5_strike"), 1);
+    StepSeconds(1);
+    EXPECT_TRUE(target->isDead);
+    ASSERT_EQ(Pickups().size(), 1u);
+    EXPECT_EQ(Pickups().front()->CollectType, gb::TypeCollect::Ham);
+
+    // Taps during the freeze do nothing.
+    hud().OnTutorialRunTap();
+    EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::Run);
+    StepSeconds(1.1);
+    ASSERT_FALSE(Frozen());
+
+    // Run: swims to the Ham, takes it, and ends with 2 energy.
+    const eng::Vec3 ham = Pickups().front()->transform().Position();
+    hud().OnTutorialRunTap();
+    EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::Dash);
+    EXPECT_EQ(profile().UserData.TutorialStep, 3);
+    EXPECT_FLOAT_EQ(player().CurEnergy, 0);
+    StepSeconds(1.1);
+    EXPECT_NEAR(eng::Vec2::Distance(player().transform().Position().XZ(), ham.XZ()), 0, 0.05f);
+    EXPECT_FLOAT_EQ(player().CurEnergy, 1);
+    EXPECT_TRUE(Pickups().empty());
+    EXPECT_TRUE(Frozen());
+    EXPECT_EQ(BotAt(Ahead(15)), nullptr);
+    StepSeconds(1);
+    EXPECT_FALSE(Frozen());
+    EXPECT_FLOAT_EQ(player().CurEnergy, 2);
+    gb::BotController* dashTarget = BotAt(Ahead(15));
+    ASSERT_NE(dashTarget, nullptr);
+    EXPECT_FALSE(dashTarget->isTutorialBot);
+    EXPECT_FLOAT_EQ(dashTarget->Health, 1);
+
+    // Dash: a power strike 15 units on; then the match begins.
+    const eng::Vec3 from = player().transform().Position();
+    hud().OnTutorialDashTap();
+    EXPECT_EQ(profile().UserData.TutorialStep, 4);
+    EXPECT_EQ(Count("tutorial_5_dash"), 1);
+    StepSeconds(0.6);
+    EXPECT_NEAR(eng::Vec2::Distance(player().transform().Position().XZ(), from.XZ()), 15, 0.1f);
+    EXPECT_EQ(gm().CurState(), gb::GameState::Ready);
+    StepSeconds(1.6);
+    EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::None);
+    EXPECT_TRUE(hud().inputShown);
+    for (int i = 0; i < 10 && gm().CurState() != gb::GameState::Playing; ++i) Step();
+    EXPECT_EQ(gm().CurState(), gb::GameState::Playing);
+}
+
+TEST_F(TutorialFixture, WithNoFoodInReachTheRunStepGivesOneEnergyAndTheDashTargetAtOnce) {
+    profile().UserData.TutorialStep = 0;
+    StepSeconds(0.7);
+    ASSERT_EQ(Bots().size(), 1u);
+    ResetCooldown();
+    hud().OnTutorialStrikeTap();
+    StepSeconds(2.1);
+    for (gb::Collectable* c : Pickups()) c->Catch();  // the Ham is gone
+    Step();
+    ASSERT_TRUE(Pickups().empty());
+    hud().OnTutorialRunTap();
+    EXPECT_FALSE(Frozen());
+    EXPECT_FLOAT_EQ(player().CurEnergy, 1);
+    gb::BotController* dashTarget = BotAt(Ahead(15));
+    ASSERT_NE(dashTarget, nullptr);
+    EXPECT_FLOAT_EQ(dashTarget->Health, 1);
+    EXPECT_FALSE(dashTarget->isAIProcessing);
+}
+
+}  // namespace
+}  // namespace gbtest

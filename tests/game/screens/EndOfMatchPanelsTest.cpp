@@ -1,0 +1,279 @@
+// The two panels that close a match: the revive offer's count-down, its video and its
+// skip, and the end screen's headings, buttons and events.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ScreensFixture.h"
+#include "engine/kv/KeyValueStore.h"
+#include "engine/sdl/OffscreenCanvas.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UICanvas.h"
+#include "game/boot/GameService.h"
+#include "game/config/GameConfigManager.h"
+#include "game/core/Store.h"
+#include "game/profile/UserDataService.h"
+#include "game/screens/EndGameV2.h"
+#include "game/screens/MapOcean.h"
+#include "game/screens/RevivePopup.h"
+#include "game/services/AdsMediationManager.h"
+#include "game/services/AnalyticService.h"
+
+namespace screenstest {
+namespace {
+
+using gb::GUIName;
+
+class EndOfMatchPanels : public ScreensFixture {
+protected:
+    void SetUp() override {
+        gb::SetGameStore(eng::MakeMemoryStore());
+        ScreensFixture::SetUp();
+        engine.input().SetScreenSize({1280, 720});
+        eng::UISystem::Of(engine);
+        gb::RevivePopup::Register(*gui);
+        gb::EndGameV2::Register(*gui);
+        gb::GameConfigManager::Instance()->Load();
+        service().RemoteConfig.sessionTutorial.FishId = {"Gladiator", "Hammerhead"};
+        profile().UserPlayedCount(5);  // past the scripted matches
+        profile().UserData.MatchStarted = 7;
+    }
+
+    gb::GameService& service() { return *gb::GameService::Instance(); }
+    gb::UserDataService& profile() { return *gb::UserDataService::Instance(); }
+    gb::AdsMediationManager& ads() { return *gb::AdsMediationManager::Instance(); }
+    gb::GamePlayConfig& tuning() { return gb::GameConfigManager::Instance()->GamePlayConfig; }
+    std::vector<std::string> events() { return gb::AnalyticService::Instance()->Names(); }
+
+    gb::RevivePopup& ShowRevive() {
+        gb::RevivePopup::Data d;
+        d.OnSkip = [this] { answers += "skip "; };
+        d.OnRevive = [this] { answers += "revive "; };
+        EXPECT_TRUE(gui->ShowGUI(GUIName::GUI_ReviveHandler, {d}));
+        return *gui->GetGUI<gb::RevivePopup>(GUIName::GUI_ReviveHandler);
+    }
+    gb::EndGameV2& ShowEnd(bool isWin) {
+        gb::EndGameV2::Data d;
+        d.IsWin = isWin;
+        d.OnHome = [this] { answers += "home "; };
+        d.OnRetry = [this] { answers += "retry "; };
+        d.OnShop = [this] { answers += "shop "; };
+        EXPECT_TRUE(gui->ShowGUI(GUIName::GUI_EndGameV2Handler, {d}));
+        return *gui->GetGUI<gb::EndGameV2>(GUIName::GUI_EndGameV2Handler);
+    }
+    static bool Shown(const eng::Component* c) { return c && c->gameObject()->activeSelf(); }
+    void Press(eng::Key key) {
+        engine.input().SetKey(key, true);
+        Frames(1);
+        engine.input().SetKey(key, false);
+        Frames(1);
+    }
+    void Click(const eng::Component& c) {
+        eng::UISystem::Of(engine).BuildDrawList({1280, 720});
+        const eng::Rect r = c.gameObject()->GetComponent<eng::Button>()->ScreenRect();
+        const eng::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+        engine.input().AddPointerEvent({0, at, eng::PointerPhase::Down});
+        engine.input().AddPointerEvent({0, at, eng::PointerPhase::Up});
+        Frames(1);
+    }
+
+    std::string answers;
+};
+
+TEST_F(EndOfMatchPanels, AFiveSecondOfferShowsItsSkipAfterTwoSecondsAndSkipsItselfAtFive) {
+    tuning().TimeoutRevive = 5;
+    tuning().TimetoSkipRevive = 2;
+    gb::RevivePopup& p = ShowRevive();
+    EXPECT_TRUE(Shown(p.btnRevive.get()));
+    EXPECT_FALSE(Shown(p.btnSkip.get()));
+    Seconds(1.95);
+    EXPECT_FALSE(Shown(p.btnSkip.get()));
+    Seconds(0.1);
+    EXPECT_TRUE(Shown(p.btnSkip.get()));
+    Seconds(2.8);
+    EXPECT_EQ(answers, "");
+    Seconds(0.2);
+    EXPECT_EQ(answers, "skip ");
+    EXPECT_FLOAT_EQ(p.sliderCountdown->Value(), 0);
+    Seconds(1);
+    EXPECT_FALSE(gui->IsShowing(GUIName::GUI_ReviveHandler));
+    EXPECT_EQ(answers, "skip ");  // once
+}
+
+TEST_F(EndOfMatchPanels, AnEightSecondOfferCountsFromFiveIntoNegativeNumbersOverItsWholeSlider) {
+    tuning().TimeoutRevive = 8;
+    tuning().TimetoSkipRevive = 3;
+    gb::RevivePopup& p = ShowRevive();
+    struct Case {
+        double at;
+        const char* text;
+        float slider;
+    };
+    double now = 0;
+    for (const Case& c : {Case{0.5, "5", 1 - 0.5f / 8}, Case{0.95, "5", 1 - 0.95f / 8}, Case{4.5, "1", 1 - 4.5f / 8},
+                          Case{5.5, "0", 1 - 5.5f / 8}, Case{6.5, "-1", 1 - 6.5f / 8}, Case{7.9, "-2", 1 - 7.9f / 8}}) {
+        Frames(static_cast<int>((c.at - now) / kFrame + 0.5));
+        now = c.at;
+        EXPECT_EQ(p.txtCountdown->text, c.text) << c.at;
+        EXPECT_NEAR(p.sliderCountdown->Value(), c.slider, 0.01f) << c.at;
+    }
+    EXPECT_EQ(answers, "");
+    Seconds(0.2);
+    EXPECT_EQ(answers, "skip ");
+    EXPECT_EQ(gb::RevivePopup::CountdownNumber(0), 5);
+}
+
+TEST_F(EndOfMatchPanels, TheVideoDecidesTheOfferAndACountDownPausedForItNeverResumes) {
+    tuning().TimeoutRevive = 5;
+    tuning().TimetoSkipRevive = 2;
+    // A failed video (no network, no fill) ends the offer as a skip.
+    ads().rewardResult = false;
+    gb::RevivePopup* p = &ShowRevive();
+    Frames(10);
+    p->Revive();
+    EXPECT_EQ(answers, "skip ");
+    EXPECT_EQ(ads().rewardRequests, (std::vector<std::string>{"Revive"}));
+    Seconds(1);
+
+    // A video still loading: the skip button shows, the count-down stands still.
+    answers.clear();
+    ads().rewardResult = true;
+    ads().answerImmediately = false;
+    p = &ShowRevive();
+    Frames(10);
+    Click(*p->btnRevive.get());
+    EXPECT_TRUE(Shown(p->btnSkip.get()));
+    const float elapsed = p->curCountdown;
+    Seconds(10);
+    EXPECT_EQ(answers, "");
+    EXPECT_FLOAT_EQ(p->curCountdown, elapsed);
+    ads().AnswerPending();
+    EXPECT_EQ(answers, "revive ");
+    Seconds(1);
+    EXPECT_FALSE(gui->IsShowing(GUIName::GUI_ReviveHandler));
+
+    // Skipped while the video loads: its late success changes nothing.
+    answers.clear();
+    p = &ShowRevive();
+    Frames(10);
+    p->Revive();
+    Click(*p->btnSkip.get());
+    ads().AnswerPending();
+    EXPECT_EQ(answers, "skip ");
+}
+
+TEST_F(EndOfMatchPanels, TheBackKeySkipsOnlyOnceTheSkipButtonShows) {
+    tuning().TimeoutRevive = 5;
+    tuning().TimetoSkipRevive = 2;
+    gb::RevivePopup& p = ShowRevive();
+    Seconds(0.5);
+    Press(eng::Key::Escape);
+    EXPECT_EQ(answers, "");
+    Seconds(2);
+    ASSERT_TRUE(Shown(p.btnSkip.get()));
+    Press(eng::Key::Escape);
+    EXPECT_EQ(answers, "skip ");
+}
+
+TEST_F(EndOfMatchPanels, TheEndScreenShowsWhatTheMatchAndTheProfileAllow) {
+    struct Case {
+        bool win, scripted, oceanMap;
+        const char* retry;
+    };
+    for (const Case& c : {Case{true, false, false, "NEW GAME"}, Case{false, false, true, "RETRY"},
+                          Case{false, true, false, "RETRY"}, Case{true, true, true, "NEW GAME"}}) {
+        profile().UserPlayedCount(c.scripted ? 1 : 5);
+        profile().UserData.IsActiveMapOcean = c.oceanMap;
+        gb::EndGameV2& e = ShowEnd(c.win);
+        Seconds(0.5);
+        const std::string name = std::string(c.win ? "win" : "loss") + (c.scripted ? " scripted" : "");
+        EXPECT_EQ(e.winGo->activeSelf(), c.win) << name;
+        EXPECT_EQ(e.gameoverGo->activeSelf(), !c.win) << name;
+        EXPECT_EQ(e.retryTxt->text, c.retry) << name;
+        EXPECT_EQ(e.homeGo->activeSelf(), !c.scripted) << name;
+        EXPECT_EQ(e.shopGo->activeSelf(), !c.scripted) << name;
+        EXPECT_EQ(e.mapButton->activeSelf(), c.oceanMap) << name;
+        EXPECT_NE(e.ContentProgression, nullptr);
+        // The back key is home where home is offered, and nothing where it is not.
+        Press(eng::Key::Escape);
+        EXPECT_EQ(answers, c.scripted ? "" : "home ") << name;
+        answers.clear();
+        gui->HideGUI(GUIName::GUI_EndGameV2Handler);
+        Seconds(0.5);
+    }
+}
+
+TEST_F(EndOfMatchPanels, TheEndScreenButtonsRunTheirActionsAndSendTheirEvents) {
+    profile().UserData.IsActiveMapOcean = true;
+    gb::EndGameV2& e = ShowEnd(false);
+    Seconds(0.5);
+    const auto shown = events();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "screen_result"), 1);
+    Press(eng::Key::Enter);  // the focus starts on retry
+    EXPECT_EQ(answers, "retry ");
+    const auto names = events();
+    const auto retry = std::find(names.begin(), names.end(), "battle_7_retry");
+    ASSERT_NE(retry, names.end());
+    ASSERT_NE(retry + 1, names.end());
+    EXPECT_EQ(*(retry + 1), "battle_7_newgame");
+    answers.clear();
+    Click(*e.shopGo->GetComponent<eng::Button>());
+    EXPECT_EQ(answers, "shop ");
+    Click(*e.mapButton->GetComponent<eng::Button>());
+    ASSERT_TRUE(gui->IsShowing(GUIName::GUI_MapOceanHandler));
+    const auto* opened = gui->LastData<gb::MapOcean::Data>(GUIName::GUI_MapOceanHandler);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->placement, gb::MapOcean::Placement::EndGame);
+}
+
+// The panels drawn as the window draws them, at the smallest and the largest window we
+// ship for: every label fits its box and every box lies inside the window. The
+// pictures are kept (GB_PANEL_SHOTS, or the build folder) for a look.
+TEST_F(EndOfMatchPanels, EveryPanelFitsItsTextAtBothWindowSizes) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    tuning().TimeoutRevive = 5;
+    tuning().TimetoSkipRevive = 2;
+    profile().UserData.IsActiveMapOcean = true;
+    struct Shot {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Shot shots[] = {
+        {"revive", [&] { ShowRevive(); Seconds(2.5); }},  // the skip button showing
+        {"end-win", [&] { ShowEnd(true); Seconds(0.5); }},
+        {"end-gameover", [&] { ShowEnd(false); Seconds(0.5); }},
+    };
+    for (const Shot& shot : shots) {
+        shot.show();
+        for (eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{2560, 1440}}) {
+            const std::string name = std::string(shot.name) + "-" + std::to_string(static_cast<int>(size.x));
+            auto surface = eng::OffscreenCanvas::Create(static_cast<int>(size.x), static_cast<int>(size.y));
+            ASSERT_NE(surface, nullptr);
+            surface->canvas().Clear({0.1f, 0.3f, 0.45f, 1});  // the sea behind the panel
+            const auto cmds = eng::UISystem::Of(engine).BuildDrawList(size);
+            eng::DrawUIList(surface->canvas(), cmds);
+            const char* dir = std::getenv("GB_PANEL_SHOTS");
+            EXPECT_TRUE(surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/" + name + ".png"));
+            int texts = 0;
+            for (const eng::UIDrawCommand& c : cmds) {
+                if (c.kind != eng::UIDrawCommand::Kind::Text || c.text.empty() || c.color.a <= 0) continue;
+                ++texts;
+                const eng::Vec2 m = surface->canvas().MeasureText(c.text, c.fontSize);
+                EXPECT_LE(m.x, c.rect.w + 1) << name << ": \"" << c.text << "\" is wider than its box";
+                EXPECT_LE(m.y, c.rect.h * 1.3f) << name << ": \"" << c.text << "\" is taller than its box";
+                EXPECT_GE(c.rect.x, 0) << name << " " << c.text;
+                EXPECT_GE(c.rect.y, 0) << name << " " << c.text;
+                EXPECT_LE(c.rect.x + c.rect.w, size.x) << name << " " << c.text;
+                EXPECT_LE(c.rect.y + c.rect.h, size.y) << name << " " << c.text;
+            }
+            EXPECT_GE(texts, 4) << name;
+        }
+        gui->CloseAll();
+        Seconds(0.5);
+    }
+}
+
+}  // namespace
+}  // namespace screenstest
