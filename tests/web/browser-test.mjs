@@ -238,7 +238,16 @@ async function main() {
     if (canvas.w !== PHONE.width * 3 || canvas.h !== PHONE.height * 3) fail(`canvas has ${canvas.w}x${canvas.h} pixels, not 3x`);
     pass(`the canvas fills the screen at the device pixel ratio (${canvas.w}x${canvas.h} pixels)`);
 
-    await page.waitFor("the match to start", async () => (await page.probe("match")).state === GAME_STATE_PLAYING, 30000);
+    // A new player's first match opens with the coaching: strike, swim, dash, each
+    // passed with a tap once its overlay takes taps. The test taps as a player would.
+    await page.waitFor("the match to start (tapping through the coaching)", async () => {
+      if ((await page.probe("match")).state === GAME_STATE_PLAYING) return true;
+      await page.touch("touchStart", [[PHONE.width / 2, PHONE.height / 3, 7]]);
+      await sleep(60);
+      await page.touch("touchEnd", [[PHONE.width / 2, PHONE.height / 3, 7]]);
+      await sleep(500);
+      return false;
+    }, 60000);
     const distance = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
 
     // 2. A drag in the left half steers the fish; compared with the same time without.
