@@ -15,6 +15,7 @@ GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, Ga
     options.remoteConfigClient = backends.remote.get();
     options.analyticsClient = backends.journal.get();
     options.networkReachable = [online = !settings.remoteConfigUrl.empty()] { return online; };
+    options.storePageUrl = settings.storePageUrl;
     return options;
 }
 

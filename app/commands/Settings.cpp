@@ -15,6 +15,7 @@ nlohmann::json ToJson(const GameSettings& s) {
     return {{"remoteConfigUrl", s.remoteConfigUrl},
             {"analyticsCollectorUrl", s.analyticsCollectorUrl},
             {"geolocationUrl", s.geolocationUrl},
+            {"storePageUrl", s.storePageUrl},
             {"adFillRate", s.adFillRate},
             {"adLoadSeconds", s.adLoadSeconds},
             {"windowWidth", s.windowWidth},
@@ -53,6 +54,7 @@ GameSettings LoadSettings(const std::string& path) {
     Read(j, "remoteConfigUrl", s.remoteConfigUrl, path);
     Read(j, "analyticsCollectorUrl", s.analyticsCollectorUrl, path);
     Read(j, "geolocationUrl", s.geolocationUrl, path);
+    Read(j, "storePageUrl", s.storePageUrl, path);
     Read(j, "adFillRate", s.adFillRate, path);
     Read(j, "adLoadSeconds", s.adLoadSeconds, path);
     Read(j, "windowWidth", s.windowWidth, path);

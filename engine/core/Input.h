@@ -5,13 +5,14 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace eng {
 
-enum class Key { Left, Right, Up, Down, A, S, Escape, Space, Enter, F11, F12, Tab, Count };
+enum class Key { Left, Right, Up, Down, A, S, Escape, Space, Enter, F11, F12, Tab, Backspace, Count };
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -34,6 +35,8 @@ public:
         padPressed_.fill(false);
         padReleased_.fill(false);
         pointerEvents_.clear();
+        typedText_.clear();
+        backspaces_ = 0;
     }
 
     void SetKey(Key k, bool down) {
@@ -51,6 +54,10 @@ public:
         padHeld_[i] = down;
     }
     void SetScreenSize(Vec2 s) { screenSize_ = s; }
+    /// Text typed this frame (UTF-8, as the keyboard layout and input method made it).
+    void AddText(const std::string& utf8) { typedText_ += utf8; }
+    /// One erase of the character before the caret (key repeats included).
+    void AddBackspace() { ++backspaces_; }
 
     bool GetKey(Key k) const { return held_[static_cast<size_t>(k)]; }
     bool GetKeyDown(Key k) const { return pressed_[static_cast<size_t>(k)]; }
@@ -61,6 +68,9 @@ public:
     bool GetPadButton(PadButton b) const { return padHeld_[static_cast<size_t>(b)]; }
     bool GetPadButtonDown(PadButton b) const { return padPressed_[static_cast<size_t>(b)]; }
     bool GetPadButtonUp(PadButton b) const { return padReleased_[static_cast<size_t>(b)]; }
+    /// This frame's typed text and erases, for the text field that has the focus.
+    const std::string& TypedText() const { return typedText_; }
+    int Backspaces() const { return backspaces_; }
     /// Size of the drawable area in pixels (0,0 headless).
     Vec2 ScreenSize() const { return screenSize_; }
 
@@ -72,6 +82,8 @@ private:
     std::vector<PointerEvent> pointerEvents_;
     Vec2 padStick_;
     Vec2 screenSize_;
+    std::string typedText_;
+    int backspaces_ = 0;
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/sdl/PadStick.h"
 #include "engine/sdl/Png.h"
 #include "engine/sdl/detail/SdlCanvas2D.h"
@@ -39,6 +40,7 @@ std::optional<Key> MapKey(SDL_Scancode sc) {
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_F12: return Key::F12;
         case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         default: return std::nullopt;
     }
 }
@@ -190,6 +192,7 @@ struct SdlApp::Impl {
             case SDL_KEYUP: {
                 bool down = e.type == SDL_KEYDOWN;
                 if (auto k = MapKey(e.key.keysym.scancode)) input.SetKey(*k, down);
+                if (down && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) input.AddBackspace();
                 if (down && !e.key.repeat) {
                     if (e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullscreen(!IsFullscreen());
                     if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
@@ -199,6 +202,7 @@ struct SdlApp::Impl {
                 }
                 break;
             }
+            case SDL_TEXTINPUT: input.AddText(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches also arrive as mouse events; they are handled as fingers.
@@ -276,8 +280,11 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     return std::unique_ptr<SdlApp>(new SdlApp(std::move(impl)));
 }
 
-SdlApp::SdlApp(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-SdlApp::~SdlApp() = default;
+SdlApp::SdlApp(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    // The system's browser; SDL hands the address over as one argument.
+    SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+}
+SdlApp::~SdlApp() { SetUrlOpener({}); }
 
 int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
     Impl& m = *impl_;

@@ -211,6 +211,41 @@ private:
     float value_ = 0, min_ = 0, max_ = 1;
 };
 
+/// A one-line text field. It edits while it has the focus (a press on it gives it the
+/// focus; Tab, the arrows and the d-pad move the focus on as for any control): the
+/// frame's typed text is appended and each erase removes the last character (a whole
+/// UTF-8 sequence). The submit key (Enter, the pad's south button) ends the edit.
+/// Text that would pass characterLimit is cut at a character boundary; control
+/// characters are dropped.
+class InputField : public Cloneable<InputField, Selectable> {
+public:
+    /// Shows the value (the field writes it); shown only while there is a value.
+    Ref<Text> textComponent;
+    /// Shown instead while the value is empty.
+    Ref<Text> placeholder;
+    /// Characters (code points) at most; 0: no limit.
+    int characterLimit = 0;
+    /// Raised with the new value at every change by typing or SetText.
+    Signal<const std::string&> onValueChanged;
+    /// Raised with the value when the submit key ends an edit.
+    Signal<const std::string&> onEndEdit;
+
+    const std::string& GetText() const { return text_; }
+    /// Replaces the value (limited as typed text is); notifies when it changed.
+    void SetText(const std::string& value, bool notify = true);
+    /// Applies one frame's typing: `typed` appended, then `erases` characters removed
+    /// from the end. Called by the UI system for the focused field.
+    void ApplyTyping(const std::string& typed, int erases);
+
+protected:
+    void OnSubmit() override { onEndEdit.Emit(text_); }
+    void PreLayout() override;
+    void OnCloned(const CloneMap& map) override;
+
+private:
+    std::string text_;
+};
+
 /// Fades and switches a whole subtree: alpha multiplies into every graphic below,
 /// and its flags apply to every control below.
 class CanvasGroup : public Cloneable<CanvasGroup> {

@@ -36,6 +36,11 @@ public:
         Answer(std::move(onFinish), interstitialResult);
         CooldownIntervalAds = 0;
     }
+    /// The banner advert at the screen's bottom edge.
+    void ShowBannerAds() { bannerShown = true; }
+    void HideBannerAds() { bannerShown = false; }
+    bool bannerShown = false;
+
     /// Answers every waiting request with its configured result.
     void AnswerPending() {
         auto waiting = std::move(pending);

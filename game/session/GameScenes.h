@@ -11,9 +11,11 @@
 // a window draws that UI over the match. Panels without a screen yet (revive, hero
 // trial, end of match) open as the manager's stand-ins, whose Data records a driver
 // reaches through GUIManagerBase::LastData.
-// Until the hero selection screen exists, the first out-of-match screen is the home
-// panel (GUI_HomeHandler, HomeScreen::Data): its Play button plays the profile's
-// selection (the catalogue's first entries for a new profile), its back key quits.
+// The first out-of-match screen is the hero selection (GUI_ChoseFishHandler, opened
+// by GameService); its back key on the home area quits through onQuit. It comes with
+// the settings, credits, pause and rating panels; every match of these scenes can be
+// paused (MatchPause). The plain home panel (GUI_HomeHandler) stays registered but is
+// no longer where boot ends.
 //
 //   eng::Engine engine;                     // virtual clock: a fast, exact boot
 //   gb::RegisterGameScenes(engine, options);
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "game/boot/GameService.h"
@@ -43,20 +46,15 @@ struct GameScenesOptions {
     bool isDebug = true;
     /// A developer start: boot ends by playing this selection (GameService::DeveloperStartMatch).
     std::optional<SessionData> developerMatch;
-    /// The home panel's back key (the app quits). Unset: the key does nothing.
+    /// The first screen's back key (the app quits). Unset: the key does nothing.
     std::function<void()> onQuit;
+    /// The store page the rating prompt's five stars open (RatingService). Empty: none.
+    std::string storePageUrl;
     /// Called after each "GamePlay" build (drivers add their objects here).
     std::function<void(eng::Engine&, GamePlayScene&)> onMatchBuilt;
 };
 
 /// Registers "Initial", "Main" and "GamePlay" with `engine`.
 void RegisterGameScenes(eng::Engine& engine, GameScenesOptions options);
-
-/// Opens the home panel with the profile's name, level and played count.
-void ShowHomeScreen(std::function<void()> onQuit);
-
-/// The Play button: PlayGame with the profile's name and selection, each empty entry
-/// replaced by the catalogue's first.
-void PlayProfileSelection();
 
 }  // namespace gb
