@@ -70,14 +70,13 @@ void InputField::SetText(const std::string& value, bool notify) {
 }
 
 void InputField::ApplyTyping(const std::string& typed, int erases) {
-    std::string next = text_ + typed;
-    next = Limited(next, characterLimit);
+    std::string next = text_;
     for (int i = 0; i < erases && !next.empty(); ++i) {
         size_t end = next.size() - 1;
         while (end > 0 && IsContinuation(static_cast<unsigned char>(next[end]))) --end;
         next.erase(end);
     }
-    SetText(next);
+    SetText(next + typed);
 }
 
 void InputField::PreLayout() {

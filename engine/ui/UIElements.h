@@ -212,9 +212,9 @@ private:
 };
 
 /// A one-line text field. It edits while it has the focus (a press on it gives it the
-/// focus; Tab, the arrows and the d-pad move the focus on as for any control): the
-/// frame's typed text is appended and each erase removes the last character (a whole
-/// UTF-8 sequence). The submit key (Enter, the pad's south button) ends the edit.
+/// focus; Tab, the arrows and the d-pad move the focus on as for any control): each of
+/// the frame's erases removes the last character (a whole UTF-8 sequence), then the
+/// frame's typed text is appended. The submit key (Enter, the pad's south button) ends the edit.
 /// Text that would pass characterLimit is cut at a character boundary; control
 /// characters are dropped.
 class InputField : public Cloneable<InputField, Selectable> {
@@ -233,8 +233,8 @@ public:
     const std::string& GetText() const { return text_; }
     /// Replaces the value (limited as typed text is); notifies when it changed.
     void SetText(const std::string& value, bool notify = true);
-    /// Applies one frame's typing: `typed` appended, then `erases` characters removed
-    /// from the end. Called by the UI system for the focused field.
+    /// Applies one frame's typing: `erases` characters removed from the end, then
+    /// `typed` appended. Called by the UI system for the focused field.
     void ApplyTyping(const std::string& typed, int erases);
 
 protected:

@@ -70,7 +70,15 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<UserDataService>(engine, "UserDataService");
     AddService<AnalyticService>(engine, "AnalyticService");
     AddService<AdsMediationManager>(engine, "AdsMediationManager");
-    AddService<AudioController>(engine, "AudioController");
+    AddService<AudioController>(engine, "AudioController", [](AudioController& a) {
+        // The player's switches, as the profile holds them at every call.
+        a.SetSwitchReader([] {
+            AudioSwitches s;
+            if (auto* p = UserDataService::Instance(); p && p->IsInited())
+                s = {p->UserData.EnableMusic, p->UserData.EnableSound, p->UserData.EnableHaptic};
+            return s;
+        });
+    });
     AddService<LocationService>(engine, "LocationService");
     AddService<RatingService>(engine, "RatingService",
                               [&](RatingService& r) { r.StorePageUrl = options.storePageUrl; });
