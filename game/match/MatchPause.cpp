@@ -12,6 +12,20 @@
 
 namespace gb {
 
+namespace {
+
+/// A panel that asks the player something over the match (and so owns the keys).
+bool QuestionShowing(const GUIManagerBase& gui) {
+    for (int id : {GUIName::GUI_LoadingHandler, GUIName::GUI_GameConfigHandler, GUIName::GUI_EndGameHandler,
+                   GUIName::GUI_PauseGameHandler, GUIName::GUI_RandomNationalityHandler,
+                   GUIName::GUI_TryAndOfferHandler, GUIName::GUI_ReviveHandler, GUIName::GUI_EndGameV2Handler,
+                   GUIName::GUI_LoadingAdsHandler, GUIName::GUI_OfferProgressionHandler})
+        if (gui.IsShowing(id)) return true;
+    return false;
+}
+
+}  // namespace
+
 void MatchPause::Awake() {
     // A canvas of its own without navigation: the arrows keep steering the fish.
     eng::GameObject* canvasGo = engine().CreateObject("PauseButtonCanvas", gameObject());
@@ -35,7 +49,7 @@ void MatchPause::Update() {
         !in.GetPadButtonDown(eng::PadButton::Back))
         return;
     GUIManagerBase* gui = GUIManagerBase::Instance();
-    if (gui && gui->HasGUIShowed()) return;  // a panel of the match (revive, trial) has the key
+    if (gui && QuestionShowing(*gui)) return;  // that panel has the key
     if (gui) gui->ClaimBackKey();            // this press opens the panel; it does not close it
     Pause();
 }

@@ -305,7 +305,7 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
     fx->SetActive(false);
     specialEffect = fx;
 
-    nameText = panel::MakeLabel(card, "Name", "", 30, Palette::Foam, {250, 44}, {0, -8}, {0.5f, 1});
+    nameText = panel::MakeLabel(card, "Name", "", 28, Palette::Foam, {300, 44}, {0, -8}, {0.5f, 1});
     eng::GameObject* artBox = panel::MakeBox(card, "Art", {200, 100}, {0, -52}, {0.5f, 1});
     art = FishRenderTexture::Build(*artBox);
     eng::GameObject* booster = panel::MakeBox(card, "Booster", {30, 30}, {14, -14}, {0, 1});
@@ -342,8 +342,8 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
     fragmentSlider->interactable = false;  // it shows progress; nobody drags it
     fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", 22, Palette::Foam, {150, 28}, {50, -14},
                                     {0, 0.5f});
-    eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {180, 50}, {50, 0}, {0, 0.5f});
-    panel::MakeLabel(*locked, "Text", "Win on the track", 22, Palette::Mist, {180, 50});
+    eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {200, 50}, {50, 0}, {0, 0.5f});
+    panel::MakeLabel(*locked, "Text", "Win on the track", 20, Palette::Mist, {200, 50});
     progressLockedMark = locked;
 
     UnlockByTemplates = {free, advert, frag};

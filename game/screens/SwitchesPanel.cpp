@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioController.h"
 #include "game/core/Constants.h"
+#include "game/profile/PrefsHelper.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/framework/PanelStyle.h"
@@ -99,7 +100,10 @@ void SwitchesPanel::OnShowConfigClicked() {
 
 void SwitchesPanel::Hide(GUIParameters parameters) {
     GUIBase::Hide(std::move(parameters));
+    // Written and flushed: a switch the player saw change must survive the app being
+    // killed right after the panel closes.
     if (auto* profile = UserDataService::Instance()) profile->Save(false);
+    PrefsHelper::Save();
 }
 
 void SwitchesPanel::BuildSwitches(eng::GameObject& parent, float top) {

@@ -6,7 +6,8 @@
 // 1 the "off" look), writes the profile's field and marks the profile dirty; it is
 // saved when the panel hides (or by the autosave). Then: music on force-plays
 // "bgMusic" and off force-stops the music; sound on plays "fishSlash"; vibration on
-// plays the kill vibration.
+// plays the kill vibration. Hiding also flushes the store (a decision of ours): the
+// player saw the switch change, so it must survive the app being killed right after.
 //
 // The hidden control (the small version line at the bottom) counts taps; the fifth
 // tap resets the count and opens GUI_GameConfigHandler. The count lives as long as
@@ -38,7 +39,7 @@ public:
     /// The toggle's state: 0 on, 1 off.
     int ToggleState(Switch s) const;
 
-    /// Base hide, then the profile is saved without force.
+    /// Base hide, then the profile is saved without force and the store flushed.
     void Hide(GUIParameters parameters) override;
 
 protected:

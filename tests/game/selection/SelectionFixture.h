@@ -93,6 +93,7 @@ protected:
     }
     template <typename R>
     void Tap(const R& ref) {
+        Step();  // a panel opened this frame is laid out first
         const eng::Rect r = ref->ScreenRect();
         const eng::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
         engine->input().AddPointerEvent({0, at, eng::PointerPhase::Down});
