@@ -87,9 +87,9 @@ void GUI_ShopController::Init() {
         if (GUI_FishItem* c = MakeFishCell(i)) fishCells.emplace_back(c);
     for (int i = 0; i < static_cast<int>(bladeList.size()); ++i)
         if (GUI_BladeItem* c = MakeBladeCell(i)) bladeCells.emplace_back(c);
-    if (fishShop) Arrange(*fishShop, fishCells.size());
-    if (bladeShop) Arrange(*bladeShop, bladeCells.size());
     SelectShop(0);
+    ShowPage(0);
+    ShowPage(1);
     if (listToggle[0]) listToggle[0]->SetIsOn(true, false);
     if (listToggle[1]) listToggle[1]->SetIsOn(false, false);
 }
@@ -103,6 +103,7 @@ void GUI_ShopController::Refresh() {
 
 void GUI_ShopController::SelectShop(int index) {
     for (int i = 0; i < 2; ++i) SetArea(listShop[static_cast<size_t>(i)], i == index);
+    ShowPage(index);
 }
 
 void GUI_ShopController::OpenShop(int forceTabOpen) {
@@ -112,7 +113,10 @@ void GUI_ShopController::OpenShop(int forceTabOpen) {
         const bool open = i == forceTabOpen;
         SetArea(listShop[static_cast<size_t>(i)], open);
         if (eng::Toggle* t = listToggle[static_cast<size_t>(i)].get()) t->SetIsOn(open, false);
+        if (eng::Image* icon = toogleIcon[static_cast<size_t>(i)].get())
+            icon->color = open ? toogleActiveIcon : toogleInActiveIcon;
     }
+    ShowPage(forceTabOpen);
 }
 
 void GUI_ShopController::ShowFishShop(bool isOn) {
@@ -154,24 +158,44 @@ GUI_BladeItem* GUI_ShopController::MakeBladeCell(int i) {
     return cell;
 }
 
-// Four cells a row, top to bottom; more than three rows scale the whole grid down so
-// the catalogue always fits its area.
-void GUI_ShopController::Arrange(eng::GameObject& grid, size_t count) {
+int GUI_ShopController::OpenTab() const { return listShop[1] && listShop[1]->activeSelf() ? 1 : 0; }
+
+int GUI_ShopController::PageCount(int tab) const {
+    const size_t n = tab == 0 ? fishCells.size() : bladeCells.size();
+    return std::max(1, static_cast<int>((n + kPageSize - 1) / kPageSize));
+}
+
+void GUI_ShopController::TurnPage(int by) {
+    const int tab = OpenTab();
+    page[static_cast<size_t>(tab)] = Wrap(page[static_cast<size_t>(tab)], by, static_cast<size_t>(PageCount(tab)));
+    ShowPage(tab);
+}
+
+// Four cells a row, three rows a page; the cells of other pages are inactive.
+void GUI_ShopController::ShowPage(int tab) {
     constexpr float kW = 320, kH = 250, kGap = 20;
     constexpr int kColumns = 4;
-    const int rows = static_cast<int>((count + kColumns - 1) / kColumns);
-    for (size_t i = 0; i < count; ++i) {
-        auto* rt = grid.GetChild(i)->GetComponent<eng::RectTransform>();
+    eng::GameObject* grid = tab == 0 ? fishShop : bladeShop;
+    if (!grid) return;
+    const int first = page[static_cast<size_t>(tab)] * kPageSize;
+    for (size_t i = 0; i < grid->ChildCount(); ++i) {
+        eng::GameObject* cell = grid->GetChild(i);
+        const int at = static_cast<int>(i) - first;
+        cell->SetActive(at >= 0 && at < kPageSize);
+        auto* rt = cell->GetComponent<eng::RectTransform>();
         rt->SetAnchors({0, 1}, {0, 1});
         rt->pivot = {0, 1};
         rt->sizeDelta = {kW, kH};
-        const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
-        rt->SetAnchoredPosition({col * (kW + kGap), -row * (kH + kGap)});
+        const int col = std::max(at, 0) % kColumns, row = std::max(at, 0) / kColumns;
+        rt->SetAnchoredPosition({static_cast<float>(col) * (kW + kGap), -static_cast<float>(row) * (kH + kGap)});
     }
-    const float height = rows * kH + std::max(rows - 1, 0) * kGap;
-    const float room = 3 * kH + 2 * kGap;
-    const float scale = height > room ? room / height : 1.0f;
-    grid.transform().SetLocalScale({scale, scale, 1});
+    if (tab != OpenTab()) return;
+    const bool pages = PageCount(tab) > 1;
+    if (prevPageButton) prevPageButton->gameObject()->SetActive(pages);
+    if (nextPageButton) nextPageButton->gameObject()->SetActive(pages);
+    if (eng::Text* t = pageText.get())
+        t->text = pages ? std::to_string(page[static_cast<size_t>(tab)] + 1) + " / " + std::to_string(PageCount(tab))
+                        : "";
 }
 
 // --- the panel --------------------------------------------------------------------
@@ -659,6 +683,18 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
         if (i == 0) controller->fishShop = content;
         else controller->bladeShop = content;
     }
+    controller->prevPageButton = panel::MakeButton(*shop, "PrevPage", "<", {96, 90}, {60, 18}, {0.5f, 0},
+                                                   Palette::Reef, Palette::Foam, 50);
+    controller->nextPageButton = panel::MakeButton(*shop, "NextPage", ">", {96, 90}, {420, 18}, {0.5f, 0},
+                                                   Palette::Reef, Palette::Foam, 50);
+    controller->pageText = panel::MakeLabel(*shop, "Page", "", 40, Palette::Mist, {220, 90}, {240, 18}, {0.5f, 0});
+    eng::Ref<GUI_ShopController> c = controller;
+    controller->prevPageButton->onClick.Connect([c] {
+        if (GUI_ShopController* s = c.get()) s->TurnPage(-1);
+    });
+    controller->nextPageButton->onClick.Connect([c] {
+        if (GUI_ShopController* s = c.get()) s->TurnPage(1);
+    });
     shop->SetActive(false);
 
     root->GetComponent<eng::UICanvas>()->firstSelected = p->playButton.get();

@@ -24,8 +24,8 @@
 //    Unlock or play with basic set."); the next Play plays the basic set. Refreshing
 //    the preview hides the notice.
 //  - The can-unlock cell is filled at every show and every RequestUpdateShopItem.
-//  - The grids lay out four cells a row and scale down to fit when the catalogue holds
-//    more than three rows.
+//  - The grids show twelve cells a page (four a row); the page buttons under the grid
+//    turn the open tab's pages, wrapping at both ends.
 //  - The map screen receives the placement "Home" as its show parameter (OpenMapScreen
 //    is where its own Data record plugs in).
 #pragma once
@@ -65,6 +65,11 @@ public:
     std::vector<eng::Ref<GUI_FishItem>> fishCells;
     std::vector<eng::Ref<GUI_BladeItem>> bladeCells;
     bool isInit = false;
+    /// Cells per page of a grid (four a row, three rows) and the page shown per tab.
+    static constexpr int kPageSize = 12;
+    std::array<int, 2> page{0, 0};
+    eng::Ref<eng::Button> prevPageButton, nextPageButton;
+    eng::Ref<eng::Text> pageText;
 
     /// First call: takes the catalogue, makes the cells, selects tab 0. Later calls
     /// refresh the cells.
@@ -80,10 +85,15 @@ public:
     /// The cell factories: the cell for index i (nullptr beyond the list).
     GUI_FishItem* MakeFishCell(int i);
     GUI_BladeItem* MakeBladeCell(int i);
+    /// The tab open now (0 heroes, 1 gloves).
+    int OpenTab() const;
+    /// Steps the open tab's page by `by`, wrapping; shows only that page's cells.
+    void TurnPage(int by);
+    int PageCount(int tab) const;
 
 private:
     void Refresh();
-    void Arrange(eng::GameObject& grid, size_t count);
+    void ShowPage(int tab);
 };
 
 class ChoseFish : public GUIBase {
@@ -122,8 +132,8 @@ public:
     eng::GameObject* ShopCanvas = nullptr;
     eng::GameObject* PopupUnlock = nullptr;
     eng::Ref<eng::Text> popupText, txtRank, fishNameText, bladeNameText;
-    eng::Vec2 heroPositionOnShop{-650, 40}, heroPositionOnHome{0, 90};
-    eng::Vec2 heroSizeOnShop{480, 260}, heroSizeOnHome{640, 340};
+    eng::Vec2 heroPositionOnShop{-720, 40}, heroPositionOnHome{0, 90};
+    eng::Vec2 heroSizeOnShop{400, 220}, heroSizeOnHome{640, 340};
     eng::Ref<GUI_FishItem> fishCanUnlock;
     eng::Ref<GUI_BladeItem> bladeCanUnlock;
     eng::GameObject* canUnlockArea = nullptr;

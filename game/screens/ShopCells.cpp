@@ -60,9 +60,10 @@ std::optional<CellLock> BladeLockState(const BladeShopItem& shop, const std::str
     return std::nullopt;
 }
 
-std::optional<FragmentCount> TrackFragmentsOf(const gb::UserData& profile, const std::string& id) {
+std::optional<FragmentCount> TrackFragmentsOf(const gb::UserData& profile, const std::string& id, bool isHero) {
     const ProgressionUserInfo& target = profile.DefaultProgressionInfo;
     if (id.empty() || target.CurrentIDProgression != id) return std::nullopt;
+    if (target.CurrentTypeProgression != (isHero ? "Hero" : "Glove")) return std::nullopt;
     return FragmentCount{target.CurrentFragmentProgression, target.TargetFragmentProgression};
 }
 
@@ -79,6 +80,8 @@ void NotificationIcon::Init(int count) {
 void ShopItemCell::OnEnable() {
     if (!listener) listener = MakeMessageHandler([this](const Message&) { CheckUnlockStatus(); });
     if (auto* bus = MessageBus::Instance()) bus->Subscribe(MessageBusType::RequestUpdateShopItem, listener);
+    // What changed while it was away (another page, a hidden panel) shows at once.
+    if (!Id.empty()) CheckUnlockStatus();
 }
 
 void ShopItemCell::OnDisable() {
@@ -118,7 +121,8 @@ void ShopItemCell::ApplyState(CellLock state) {
             break;
         case CellLock::FragmentLock: {
             auto* profile = UserDataService::Instance();
-            if (auto counts = TrackFragmentsOf(profile->UserData, Id)) {
+            const std::optional<FragmentCount> counts = TrackFragmentsOf(profile->UserData, Id, IsHero());
+            if (counts) {
                 FishFragmentCollected = counts->collected;
                 FishFragmentRequire = counts->required;
             }
@@ -131,7 +135,7 @@ void ShopItemCell::ApplyState(CellLock state) {
             if (eng::Button* b = tooltipButton.get()) b->gameObject()->SetActive(!IsBlank(Description()));
             const std::string& target = profile->UserData.DefaultProgressionInfo.CurrentIDProgression;
             eng::log::Info("NumberFishFragment.value {} {} {}", value, Id, target);
-            const bool onTrack = target == Id && FishFragmentCollected >= 1;
+            const bool onTrack = counts && FishFragmentCollected >= 1;
             if (eng::Slider* s = fragmentSlider.get()) s->gameObject()->SetActive(onTrack);
             if (eng::Text* t = fragmentText.get()) t->SetEnabled(onTrack);
             SetActive(progressLockedMark, !onTrack);
@@ -281,10 +285,10 @@ GUI_BladeItem* GUI_BladeItem::Build(eng::GameObject& parent) {
     GUI_BladeItem* cell = BuildCell<GUI_BladeItem>(parent, "BladeItem");
     eng::GameObject* card = cell->gameObject();
     // Two pictures of the glove: the framed one and the larger one that overflows.
-    eng::GameObject* pic = panel::MakeBox(*card, "BladeArt", {200, 90}, {0, 28}, {0.5f, 0});
+    eng::GameObject* pic = panel::MakeBox(*card, "BladeArt", {190, 56}, {0, -72}, {0.5f, 1});
     cell->bladeFullImg = panel::AddImage(*pic, kClear, eng::UIShape::RoundedRect, 20);
     cell->bladeFullImg->raycastTarget = false;
-    eng::GameObject* pic2 = panel::MakeBox(*card, "BladeArt2", {250, 110}, {0, 18}, {0.5f, 0});
+    eng::GameObject* pic2 = panel::MakeBox(*card, "BladeArt2", {250, 84}, {0, -58}, {0.5f, 1});
     cell->bladeFullImg2 = panel::AddImage(*pic2, kClear, eng::UIShape::RoundedRect, 26);
     cell->bladeFullImg2->raycastTarget = false;
     if (FishRenderTexture* a = cell->art.get()) a->gameObject()->SetActive(false);
@@ -305,10 +309,10 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
     fx->SetActive(false);
     specialEffect = fx;
 
-    nameText = panel::MakeLabel(card, "Name", "", 28, Palette::Foam, {300, 44}, {0, -8}, {0.5f, 1});
+    nameText = panel::MakeLabel(card, "Name", "", 26, Palette::Foam, {290, 44}, {0, -8}, {0.5f, 1});
     eng::GameObject* artBox = panel::MakeBox(card, "Art", {200, 100}, {0, -52}, {0.5f, 1});
     art = FishRenderTexture::Build(*artBox);
-    eng::GameObject* booster = panel::MakeBox(card, "Booster", {30, 30}, {14, -14}, {0, 1});
+    eng::GameObject* booster = panel::MakeBox(card, "Booster", {30, 30}, {16, -60}, {0, 1});
     boosterImage = panel::AddImage(*booster, Palette::Lagoon, eng::UIShape::Circle);
     boosterImage->raycastTarget = false;
 
@@ -332,18 +336,19 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
     eng::GameObject* frag = panel::MakeBox(card, "FragmentLock", {270, 64}, {0, 10}, {0.5f, 0});
     eng::GameObject* icon = panel::MakeBox(*frag, "FragmentIcon", {34, 34}, {8, 0}, {0, 0.5f});
     fragmentIcon = panel::AddImage(*icon, Palette::Mist, eng::UIShape::Circle);
-    eng::GameObject* sliderGo = panel::MakeBox(*frag, "FragmentSlider", {150, 18}, {50, 12}, {0, 0.5f});
+    eng::GameObject* sliderGo = panel::MakeBox(*frag, "FragmentSlider", {160, 18}, {52, 12}, {0, 0.5f});
     panel::AddImage(*sliderGo, Palette::Abyss, eng::UIShape::RoundedRect, 9);
     eng::GameObject* fill = e.CreateObject("Fill", sliderGo);
     auto* fillRect = fill->AddComponent<eng::RectTransform>();
+    fillRect->Stretch(0);
     panel::AddImage(*fill, Palette::Lagoon, eng::UIShape::RoundedRect, 9)->raycastTarget = false;
     fragmentSlider = sliderGo->AddComponent<eng::Slider>();
     fragmentSlider->fillRect = fillRect;
     fragmentSlider->interactable = false;  // it shows progress; nobody drags it
-    fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", 22, Palette::Foam, {150, 28}, {50, -14},
+    fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", 22, Palette::Foam, {160, 28}, {52, -14},
                                     {0, 0.5f});
-    eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {200, 50}, {50, 0}, {0, 0.5f});
-    panel::MakeLabel(*locked, "Text", "Win on the track", 20, Palette::Mist, {200, 50});
+    eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {170, 50}, {48, 0}, {0, 0.5f});
+    panel::MakeLabel(*locked, "Text", "Win on the track", 18, Palette::Mist, {170, 50});
     progressLockedMark = locked;
 
     UnlockByTemplates = {free, advert, frag};

@@ -50,10 +50,12 @@ struct FragmentCount {
     int collected = 0;
     int required = 0;
 };
-/// The progression track's fragments for the item `id`, or nothing when it is not
-/// the track's current target. The track plugs in here: today it reads the target
-/// the profile stores (ProgressionUserInfo); the track's manager may answer instead.
-std::optional<FragmentCount> TrackFragmentsOf(const gb::UserData& profile, const std::string& id);
+/// The progression track's fragments for the hero (`isHero`) or glove `id`, or nothing
+/// when it is not the track's current target (ids of heroes and gloves may be the same,
+/// so the target's type must match: "Hero" or "Glove"). The track plugs in here: today
+/// it reads the target the profile stores (ProgressionUserInfo); the track's manager
+/// may answer instead.
+std::optional<FragmentCount> TrackFragmentsOf(const gb::UserData& profile, const std::string& id, bool isHero);
 
 /// The counter badge: the number on a white disc when above `minimum`, else nothing.
 class NotificationIcon : public eng::Component {
@@ -112,6 +114,7 @@ protected:
     void OnDisable() override;
 
     virtual std::optional<CellLock> LockState(const gb::UserData& profile) const = 0;
+    virtual bool IsHero() const = 0;
     virtual bool IsLastChosen() const = 0;
     virtual void SetLastChosen() = 0;
     virtual const char* Placement() const = 0;
@@ -139,6 +142,7 @@ protected:
     bool IsLastChosen() const override;
     void SetLastChosen() override;
     const char* Placement() const override { return "Unlock_Hero"; }
+    bool IsHero() const override { return true; }
     void Unlock(UserDataService& profile) override;
     std::string DisplayName() const override;
     std::string Description() const override { return ShopItem.Description; }
@@ -160,6 +164,7 @@ protected:
     bool IsLastChosen() const override;
     void SetLastChosen() override;
     const char* Placement() const override { return "Unlock_Glove"; }
+    bool IsHero() const override { return false; }
     void Unlock(UserDataService& profile) override;
     std::string DisplayName() const override;
     std::string Description() const override;

@@ -100,6 +100,13 @@ TEST_F(ChoseFishTest, HeroCellsShowEveryState) {
     EXPECT_TRUE(target->fragmentSlider->gameObject()->activeSelf());
     EXPECT_FALSE(target->progressLockedMark->activeSelf());
 
+    // The glove of the same id is not the target: its lock mark, not the hero's count.
+    gb::GUI_BladeItem* sameId = GloveCell("Barracuda");
+    ASSERT_NE(sameId, nullptr);
+    EXPECT_EQ(sameId->State, CellLock::FragmentLock);
+    EXPECT_FALSE(sameId->fragmentSlider->gameObject()->activeSelf());
+    EXPECT_TRUE(sameId->progressLockedMark->activeSelf());
+
     gb::GUI_FishItem* other = HeroCell("Swordfin");
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->State, CellLock::FragmentLock);
@@ -293,6 +300,17 @@ TEST_F(ChoseFishTest, TheShopIsReachedWithEveryDevice) {
     EXPECT_FALSE(shop.listShop[0]->activeSelf());
     EXPECT_TRUE(shop.listToggle[1]->IsOn());
     EXPECT_FALSE(shop.listToggle[0]->IsOn());
+    // Twelve cells a page: the second page of gloves, then back round to the first.
+    ASSERT_GT(shop.bladeCells.size(), 12u);
+    EXPECT_EQ(shop.pageText->text, "1 / 2");
+    Tap(shop.nextPageButton);
+    EXPECT_EQ(shop.pageText->text, "2 / 2");
+    EXPECT_FALSE(shop.bladeCells[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(shop.bladeCells[12]->gameObject()->activeSelf());
+    EXPECT_EQ(shop.bladeCells[12]->State, CellLock::AdvertLock);
+    Tap(shop.nextPageButton);
+    EXPECT_EQ(shop.pageText->text, "1 / 2");
+    EXPECT_TRUE(shop.bladeCells[0]->gameObject()->activeSelf());
     PressKey(eng::Key::Tab);
     EXPECT_NE(ui.Focused(), nullptr);
 }
