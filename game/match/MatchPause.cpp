@@ -31,7 +31,7 @@ void MatchPause::Awake() {
     eng::GameObject* canvasGo = engine().CreateObject("PauseButtonCanvas", gameObject());
     auto* canvas = canvasGo->AddComponent<eng::UICanvas>();
     canvas->sortingOrder = GUISorting::Screen - 1;
-    pauseButton = panel::MakeButton(*canvasGo, "PauseButton", "II", {110, 110}, {30, -30}, {0, 1},
+    pauseButton = panel::MakeButton(*canvasGo, "PauseButton", "II", {110, 110}, {30, -110}, {0, 1},
                                     panel::Palette::Reef, panel::Palette::Foam, 50);
     eng::Ref<MatchPause> self = this;
     pauseButton->onClick.Connect([self] {

@@ -1,5 +1,5 @@
 // Pausing a match: Escape, the pad's Start or Back, or the on-screen pause button
-// (top left) while the match is Playing freeze the match (time scale 0) and open the
+// (top left, under the kill count) while the match is Playing freeze the match (time scale 0) and open the
 // pause panel. Resume (or the same keys again, which reach the panel as its back key)
 // restores the time scale; Home restores it and goes home through GameService. A
 // match left while paused gets its time scale back.
