@@ -284,6 +284,11 @@ void ChoseFish::OnEndShowing() {
         GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_RatingHandler);
 }
 
+void ChoseFish::OnDestroy() {
+    if (auto* bus = MessageBus::Instance(); bus && listener)
+        bus->Unsubscribe(MessageBusType::RequestUpdateShopItem, listener);
+}
+
 void ChoseFish::OnBeginHidding() {
     SetBanner(false);
 }
@@ -601,9 +606,9 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
                                            Palette::Reef, Palette::Foam, 46);
     p->bladeNameText = panel::MakeLabel(*home, "BladeName", "", 40, Palette::Mist, {540, 60}, {0, -208});
     p->fishWatchButton = panel::MakeButton(*home, "UnlockHero", "\xE2\x96\xB6 Unlock hero", {330, 80},
-                                           {-600, -130}, {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
+                                           {560, -130}, {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
     p->bladeWatchButton = panel::MakeButton(*home, "UnlockGlove", "\xE2\x96\xB6 Unlock glove", {330, 80},
-                                            {600, -208}, {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
+                                            {560, -208}, {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
 
     p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 50}, {0.5f, 0}, Palette::Coral,
                                       Palette::Abyss, 72);
@@ -626,9 +631,9 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->bladeCanUnlock->gameObject()->GetComponent<eng::RectTransform>()->Stretch(0);
     p->canUnlockArea = next;
 
-    eng::GameObject* popup = panel::MakeBox(*home, "PopupUnlock", {1180, 90}, {0, -250}, {0.5f, 1});
+    eng::GameObject* popup = panel::MakeBox(*home, "PopupUnlock", {1280, 64}, {0, -178}, {0.5f, 1});
     panel::AddImage(*popup, Palette::Abyss, eng::UIShape::RoundedRect, 30);
-    p->popupText = panel::MakeLabel(*popup, "Text", "", 34, Palette::Coral, {1160, 80});
+    p->popupText = panel::MakeLabel(*popup, "Text", "", 30, Palette::Coral, {1250, 56});
     p->PopupUnlock = popup;
     popup->SetActive(false);
 

@@ -167,6 +167,9 @@ public:
     static eng::GameObject* Build(eng::GameObject& parent, std::function<void()> onQuit);
     static GUIHandlerBase* Register(GUIManagerBase& gui, std::function<void()> onQuit = {});
 
+protected:
+    void OnDestroy() override;
+
 private:
     void CountPlayable();
     void ShowUnlockNotice();

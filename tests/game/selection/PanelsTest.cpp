@@ -231,6 +231,16 @@ TEST_F(PanelsTest, EveryTextFitsItsBoxAtBothWindowSizes) {
         std::function<void()> open;
     } views[] = {
         {"home", [&] { selection().OnClickCloseShop(); }},
+        {"home, a locked choice refused", [&] {
+             gb::UserDataService::fishAssetIndex = 2;   // Dozir: an advert lock
+             gb::UserDataService::bladeAssetIndex = 2;  // Dozir's glove: on the track
+             selection().OnPlayClicked();
+         }},
+        {"home, both locked", [&] {
+             gb::UserDataService::fishAssetIndex = 2;
+             gb::UserDataService::bladeAssetIndex = 2;
+             selection().RefreshPreview();
+         }},
         {"heroes", [&] { selection().OnClickOpenShop(0); }},
         {"gloves", [&] { selection().OnClickOpenShop(1); }},
         {"settings", [&] { gui().ShowGUI(gb::GUIName::GUI_SettingsHandler); }},

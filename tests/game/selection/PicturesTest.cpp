@@ -65,6 +65,15 @@ TEST_F(PicturesTest, EachPanelDrawsWhereItsPartsAre) {
              EXPECT_TRUE(Near(At(selection().FishRender->body->ScreenRect(), 0.3f, 0.5f),
                               gb::HeroColor(selection().FishRender->fishId)));
          }},
+        {"selection-locked", [&] {
+             gb::UserDataService::fishAssetIndex = 2;   // Dozir: unlocked by a video
+             gb::UserDataService::bladeAssetIndex = 2;  // its glove: won on the track
+             selection().OnPlayClicked();               // refused: the notice
+             gb::UserDataService::fishAssetIndex = 2;
+             selection().RefreshPreview();
+             selection().PopupUnlock->SetActive(true);
+         },
+         [&] { EXPECT_TRUE(selection().fishWatchButton->gameObject()->activeSelf()); }},
         {"selection-shop", [&] { selection().OnClickOpenShop(0); },
          [&] {
              EXPECT_TRUE(Near(At(selection().closeShopButton->ScreenRect(), 0.1f, 0.5f), Palette::Reef));
