@@ -4,8 +4,11 @@
 # globbed, so adding a .cpp file to a module needs no CMake edit.
 
 function(gb_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-                                           -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                           -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)  # GCC's spelling; clang has no "local" form
+  endif()
   # GCC 12 reports std::string concatenation inside libstdc++ as overlapping memcpy at
   # -O2 and up (GCC bug 105329): noise from the standard library, not from our code.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -13,10 +16,11 @@ function(gb_warnings target)
   endif()
 endfunction()
 
-# gb_module(NAME <target> DIRS <folder>... [FLAT] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# gb_module(NAME <target> DIRS <folder>... [FLAT] [EXCLUDE <file>...] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # FLAT: only the folder's own files; its subfolders are modules of their own.
+# EXCLUDE names files (relative to the source root) another backend replaces.
 function(gb_module)
-  cmake_parse_arguments(M "FLAT" "NAME" "DIRS;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "FLAT" "NAME" "DIRS;EXCLUDE;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   set(srcs)
   foreach(d IN LISTS M_DIRS)
     if(M_FLAT)
@@ -25,6 +29,9 @@ function(gb_module)
       file(GLOB_RECURSE more CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${d}/*.cpp")
     endif()
     list(APPEND srcs ${more})
+  endforeach()
+  foreach(f IN LISTS M_EXCLUDE)
+    list(REMOVE_ITEM srcs "${PROJECT_SOURCE_DIR}/${f}")
   endforeach()
   if(srcs)
     add_library(${M_NAME} STATIC ${srcs})

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game builds and tests with. Does nothing when
-# they are all present already.
+# they are all present already. With --fuzz, also clang and its libFuzzer runtime
+# (scripts/fuzz.sh); with --web, also what the browser build and its test need
+# (emscripten, the tools that unpack and prepare Debian source packages, chromium).
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,13 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten ninja-build dpkg-dev tcl nodejs chromium)
+fi
+
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,11 @@
 #include "app/commands/Commands.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
 
+#include "app/commands/AnalyticsCommand.h"
 #include "app/commands/DataDir.h"
 #include "app/commands/PlayCommand.h"
 #include "app/commands/SimulateCommand.h"
@@ -15,6 +17,11 @@
 namespace gb::app {
 
 int Run(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) would otherwise kill the process
+    // with SIGXFSZ; ignored, it fails with EFBIG, which the store, the settings and
+    // the log handle like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     CLI::App app{"Gillblade: steer a blade-armed fish through the arena and outlast the bots."};
     app.require_subcommand(0, 1);
     app.fallthrough();  // global options may also follow the subcommand
@@ -31,7 +38,13 @@ int Run(int argc, char** argv) {
     // Everything below runs after parsing, when the global options are known.
     auto setup = [&] {
         if (quiet) eng::log::SetLevel(eng::log::Level::Warn);
-        DataDir dirs = ResolveDataDir(dataDir);
+        DataDir dirs;
+        try {
+            dirs = ResolveDataDir(dataDir);
+        } catch (const DataDirError& e) {
+            std::fprintf(stderr, "gillblade: %s\n", e.what());
+            throw CLI::RuntimeError(2);
+        }
         eng::log::SetFile(dirs.logFile);
         return dirs;
     };
@@ -39,11 +52,16 @@ int Run(int argc, char** argv) {
     AddPlayCommand(app, setup);
     AddSimulateCommand(app);
     AddValidateContentCommand(app);
+    AddAnalyticsCommand(app, setup);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // Help and the commands' own statuses pass through; every usage error (an
+        // unknown option, a value out of its range) is status 2.
+        const int status = app.exit(e);
+        if (status == 0 || dynamic_cast<const CLI::RuntimeError*>(&e)) return status;
+        return 2;
     }
     if (app.get_subcommands().empty()) std::puts(app.help().c_str());
     return 0;

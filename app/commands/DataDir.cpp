@@ -1,12 +1,30 @@
 #include "app/commands/DataDir.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#include "engine/core/Log.h"
+#include <vector>
 
 namespace gb::app {
+namespace {
+
+/// Why no new file can be made in `folder`; empty when one can.
+std::string WriteProblem(const std::filesystem::path& folder) {
+    std::string pattern = (folder / ".write-test-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(name.data());
+    return {};
+}
+
+}  // namespace
 
 DataDir ResolveDataDir(const std::string& override) {
     namespace fs = std::filesystem;
@@ -18,16 +36,14 @@ DataDir ResolveDataDir(const std::string& override) {
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         root = fs::path(home) / ".local" / "share" / "gillblade";
     } else {
-        root = fs::temp_directory_path() / "gillblade";
+        throw DataDirError("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
     }
     std::error_code ec;
     fs::create_directories(root, ec);
-    if (ec) {
-        fs::path fallback = fs::temp_directory_path() / "gillblade";
-        eng::log::Warn("Cannot create data folder {} ({}); using {}", root.string(), ec.message(), fallback.string());
-        root = fallback;
-        fs::create_directories(root, ec);
-    }
+    if (!ec && !fs::is_directory(root, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) throw DataDirError("cannot use the data folder " + root.string() + ": " + ec.message());
+    if (const std::string problem = WriteProblem(root); !problem.empty())
+        throw DataDirError("cannot write to the data folder " + root.string() + ": " + problem);
     return {root.string(), (root / "settings.json").string(), (root / "profile.db").string(),
             (root / "gillblade.log").string()};
 }

@@ -1,21 +1,43 @@
 #include "app/commands/GameSetup.h"
 
-#include "engine/kv/KeyValueStore.h"
+#include "engine/kv/DeviceStore.h"
 #include "game/core/Components.h"
 #include "game/core/Store.h"
 
 namespace gb::app {
 
 GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, GameBackends& backends) {
-    SetGameStore(eng::MakeSqliteStore(dirs.storeFile));
+    SetGameStore(eng::MakeDeviceStore(dirs.storeFile));
+    HttpRemoteConfigOptions remoteOptions;
+    remoteOptions.allowCrossHostRedirects = settings.allowCrossHostRedirects;
+    remoteOptions.throttleStore = &GameStore();  // a server's 429 wait outlives this run
     backends.remote = std::make_unique<HttpRemoteConfigClient>(
-        settings.remoteConfigUrl, [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); });
+        settings.remoteConfigUrl, [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); },
+        HttpRemoteConfigClient::Clock::now, remoteOptions);
+    backends.uploader.reset();  // it reads the journal being replaced
     backends.journal = std::make_unique<EventJournal>(dirs.root + "/analytics.jsonl");
+    if (!settings.analyticsCollectorUrl.empty()) {
+        AnalyticsUploader::Options up;
+        up.url = settings.analyticsCollectorUrl;
+        backends.uploader = std::make_unique<AnalyticsUploader>(*backends.journal, up);
+        backends.uploader->Start();
+    }
+    AdNetworkSettings ads;
+    ads.fillRate = settings.adFillRate;
+    ads.loadSeconds = settings.adLoadSeconds;
+    ads.interstitialRevenue = settings.adRevenueInterstitial;
+    ads.rewardedRevenue = settings.adRevenueRewarded;
+    ads.appOpenRevenue = settings.adRevenueAppOpen;
+    backends.adNetwork = std::make_unique<SimulatedAdNetwork>(ads);
     GameScenesOptions options;
     options.remoteConfigClient = backends.remote.get();
     options.analyticsClient = backends.journal.get();
+    options.analyticsJournal = backends.journal.get();
+    options.adNetwork = backends.adNetwork.get();
+    options.adUnits = settings.adUnits;
     options.networkReachable = [online = !settings.remoteConfigUrl.empty()] { return online; };
     options.storePageUrl = settings.storePageUrl;
+    options.developerAccessCode = settings.developerAccessCode;
     return options;
 }
 

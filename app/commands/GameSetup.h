@@ -8,7 +8,9 @@
 
 #include "app/commands/DataDir.h"
 #include "app/commands/Settings.h"
+#include "game/services/AnalyticsUploader.h"
 #include "game/services/EventJournal.h"
+#include "game/services/SimulatedAdNetwork.h"
 #include "game/services/HttpRemoteConfigClient.h"
 #include "game/session/GameScenes.h"
 
@@ -18,6 +20,9 @@ namespace gb::app {
 struct GameBackends {
     std::unique_ptr<HttpRemoteConfigClient> remote;
     std::unique_ptr<EventJournal> journal;
+    /// Sends the journal to the collector of the settings (none when no URL is set).
+    std::unique_ptr<AnalyticsUploader> uploader;
+    std::unique_ptr<SimulatedAdNetwork> adNetwork;
 };
 
 /// Installs the SQLite store of `dirs`, makes the clients into `backends` and returns

@@ -1,13 +1,26 @@
 #include "app/commands/PlayCommand.h"
 
+#include "game/services/AdsMediationManager.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/commands/GameSetup.h"
+#include "app/commands/Options.h"
 #include "app/commands/PanelOverlays.h"
 #include "engine/core/Log.h"
+#include "engine/core/Probe.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/PlayerController.h"
+#include "game/profile/UserDataService.h"
+#include "game/screens/ChoseFish.h"
+#include "game/screens/Rating.h"
+#include "game/screens/framework/GUIManagerBase.h"
 #include "engine/core/Random.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
@@ -17,6 +30,7 @@
 #include "game/bots/Autopilot.h"
 #include "game/core/Constants.h"
 #include "game/profile/PrefsHelper.h"
+#include "game/screens/devpanel/GameConfig.h"
 #include "game/match/camera/CameraController.h"
 #include "game/match/view/MatchView.h"
 #include "game/session/GameScenes.h"
@@ -67,6 +81,26 @@ void PrintBootTiming(const BootTiming& t, double ownWork) {
     std::fflush(stdout);
 }
 
+/// Requests the advert of --preview-advert once, 3 s after the boot finished (the
+/// network has loaded one by then).
+struct AdvertPreview {
+    std::string kind;
+    double bootDoneAt = -1;
+    bool asked = false;
+    void Step(eng::Engine& engine) {
+        auto* service = GameService::Instance();
+        if (kind.empty() || asked || !service || !service->IsBootFinished()) return;
+        if (bootDoneAt < 0) bootDoneAt = engine.time().unscaledTime;
+        if (engine.time().unscaledTime < bootDoneAt + 3) return;
+        asked = true;
+        auto* ads = AdsMediationManager::Instance();
+        if (kind == "rewarded")
+            ads->ShowRewardVideoAds("Unknow", [](bool ok) { eng::log::Info("preview: rewarded {}", ok); });
+        else
+            ads->ShowInterstitialAds([](bool ok) { eng::log::Info("preview: interstitial {}", ok); });
+    }
+};
+
 int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
     eng::SdlAppOptions appOptions;
     appOptions.width = settings.windowWidth;
@@ -89,9 +123,49 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     RegisterGameScenes(engine, std::move(sceneOptions));
     engine.LoadScene(SceneName::Initial);
     if (auto* audio = AudioController::Instance()) audio->UseClips(SharedGameClips().library);
+    // What a driver outside (the browser page's test) reads back: the screens shown
+    // (with the first screen's Play button, in drawable pixels), the match state, the player's fish
+    // and the profile's played count.
+    eng::SetProbe("screen", [] {
+        nlohmann::json j;
+        auto* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
+        j["loading"] = gui && gui->IsShowing(GUIName::GUI_LoadingHandler);
+        // "home": the first screen (the hero selection's home area) is up.
+        auto* home = gui && gui->IsShowing(GUIName::GUI_ChoseFishHandler)
+                         ? gui->GetGUI<ChoseFish>(GUIName::GUI_ChoseFishHandler)
+                         : nullptr;
+        j["home"] = home && !home->IsShopOpen();
+        if (home && home->playButton) {
+            const eng::Rect r = home->playButton->ScreenRect();
+            j["playButton"] = {r.x, r.y, r.w, r.h};
+        }
+        // The rating prompt opens over the first screen on a first visit; its close button.
+        auto* rating = gui && gui->IsShowing(GUIName::GUI_RatingHandler) ? gui->GetGUI<Rating>(GUIName::GUI_RatingHandler)
+                                                                       : nullptr;
+        if (rating && rating->closeButton) {
+            const eng::Rect r = rating->closeButton->ScreenRect();
+            j["ratingClose"] = {r.x, r.y, r.w, r.h};
+        }
+        return j.dump();
+    });
+    eng::SetProbe("match", [] {
+        nlohmann::json j;
+        auto* gpm = GamePlayManager::Instance;
+        j["state"] = gpm ? static_cast<int>(gpm->CurState()) : -1;
+        if (gpm && gpm->Player) {
+            const eng::Vec3 p = gpm->Player->transform().Position();
+            j["player"] = {{"x", p.x}, {"z", p.z}, {"lastStrikeTime", gpm->Player->lastStrikeTime}};
+        }
+        return j.dump();
+    });
+    eng::SetProbe("profile", [] {
+        auto* profile = UserDataService::IsInstanceValid() ? UserDataService::Instance() : nullptr;
+        return nlohmann::json{{"playedCount", profile ? profile->UserPlayedCount() : -1}}.dump();
+    });
     MatchView view(engine);
     bool paused = false;
     bool timingShown = !opts.timing;
+    AdvertPreview preview{opts.previewAdvert};
     float savedScale = 1;
 
     eng::AppCallbacks callbacks;
@@ -102,6 +176,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         view.Draw(canvas);
         // The window then draws the engine's UI (the real panels) over all of this.
         DrawStopgapPanels(canvas, engine.input(), opts.autoplay);
+        preview.Step(engine);
         if (auto* service = GameService::Instance(); !timingShown && service && service->IsBootFinished()) {
             timingShown = true;
             PrintBootTiming(service->Timing, -1);
@@ -122,6 +197,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     callbacks.onFlush = [] { PrefsHelper::Save(); };
     const int rc = window->Run(engine, callbacks);
     PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background
+    GameConfig::ApplyPendingWipe();               // a clear cache outlasts those writes
     return rc;
 }
 
@@ -143,6 +219,7 @@ int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         if (!service->IsBootFinished()) eng::log::Error("play: the boot did not finish within a minute of virtual time");
         else if (opts.timing) PrintBootTiming(service->Timing, wall);
         PrefsHelper::ApplicationPause(engine, true);  // closing: the profile writes itself, the store flushes
+        GameConfig::ApplyPendingWipe();
     }
     SimulationSummary summary = RunSimulation(opts.match);
     std::fputs(FormatSummaryTable(opts.match, summary).c_str(), stdout);
@@ -157,13 +234,15 @@ void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
     play->add_option("--map", opts->match.mapId, "Map id: skip the home screen and play this map");
     play->add_option("--hero", opts->match.heroId, "Hero id: skip the home screen and play this hero");
     play->add_option("--glove", opts->match.gloveId, "Glove id: skip the home screen and play this glove");
-    play->add_option("--seed", opts->match.seed, "Seed of the game's randomness");
+    play->add_option("--seed", opts->match.seed, "Seed of the game's randomness")->check(SeedNumber());
     play->add_flag("--autoplay", opts->autoplay, "Let the autopilot steer and strike");
     play->add_flag("--headless", opts->headless, "Boot without a window, play one match and print its result");
     play->add_flag("--timing", opts->timing, "Print how long the boot took to reach its first screen");
     play->add_option("--screenshot", opts->screenshot, "Write a PNG of the window to FILE (with --after-frames)");
     play->add_option("--after-frames", opts->afterFrames, "Quit after N frames (writing the screenshot first)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+    play->add_option("--preview-advert", opts->previewAdvert, "After the boot, show an advert of this kind")
+        ->check(CLI::IsMember({"interstitial", "rewarded"}));
     play->callback([opts, setup] {
         DataDir dirs = setup();
         GameSettings settings = LoadSettings(dirs.settingsFile);

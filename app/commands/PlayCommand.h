@@ -23,6 +23,9 @@ struct PlayOptions {
     bool timing = false;
     std::string screenshot;
     int afterFrames = 0;
+    /// "interstitial" or "rewarded": once the boot is done (and the advert had time to
+    /// load), request one, as a screen would (a developer's preview of the adverts).
+    std::string previewAdvert;
 };
 
 /// Registers `play`; `setup` resolves the data folder once the global options are read.

@@ -1,66 +1,124 @@
 #include "app/commands/Settings.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/kv/AtomicFile.h"
+#include "game/core/JsonRecord.h"
+
+namespace gb {
+// The ad SDK key and unit ids are read and written as one nested object.
+GB_JSON_RECORD(AdUnitSettings, MediationSdkKey, InterstitialAdUnitId, RewardedAdUnitId, BannerAdUnitId,
+               AppOpenAdUnitId1, AppOpenAdUnitId5, AppOpenAdUnitId10)
+}  // namespace gb
 
 namespace gb::app {
 namespace {
 
-nlohmann::json ToJson(const GameSettings& s) {
-    return {{"remoteConfigUrl", s.remoteConfigUrl},
-            {"analyticsCollectorUrl", s.analyticsCollectorUrl},
-            {"geolocationUrl", s.geolocationUrl},
-            {"storePageUrl", s.storePageUrl},
-            {"adFillRate", s.adFillRate},
-            {"adLoadSeconds", s.adLoadSeconds},
-            {"windowWidth", s.windowWidth},
-            {"windowHeight", s.windowHeight},
-            {"fullscreen", s.fullscreen}};
+/// Each setting once: its key and where it lives. Reading and writing both walk this.
+template <class F>
+void ForEachSetting(GameSettings& s, F&& f) {
+    f("remoteConfigUrl", s.remoteConfigUrl);
+    f("allowCrossHostRedirects", s.allowCrossHostRedirects);
+    f("analyticsCollectorUrl", s.analyticsCollectorUrl);
+    f("geolocationUrl", s.geolocationUrl);
+    f("storePageUrl", s.storePageUrl);
+    f("adFillRate", s.adFillRate);
+    f("adLoadSeconds", s.adLoadSeconds);
+    f("adRevenueInterstitial", s.adRevenueInterstitial);
+    f("adRevenueRewarded", s.adRevenueRewarded);
+    f("adRevenueAppOpen", s.adRevenueAppOpen);
+    f("adUnits", s.adUnits);
+    f("windowWidth", s.windowWidth);
+    f("windowHeight", s.windowHeight);
+    f("fullscreen", s.fullscreen);
+    f("developerAccessCode", s.developerAccessCode);
 }
 
-template <typename T>
-void Read(const nlohmann::json& j, const char* key, T& field, const std::string& path) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    try {
-        field = it->get<T>();
-    } catch (const nlohmann::json::exception&) {
-        eng::log::Warn("Settings {}: \"{}\" has the wrong type; keeping its default", path, key);
-    }
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+/// Six digits, or the built-in code stays; the codes themselves never reach the log.
+void CheckAccessCode(std::string& code, const std::string& path) {
+    const bool sixDigits =
+        code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (sixDigits) return;
+    eng::log::Warn("Settings {}: \"developerAccessCode\" is not six digits; keeping the built-in code", path);
+    code = GameSettings{}.developerAccessCode;
 }
 
 }  // namespace
 
-GameSettings LoadSettings(const std::string& path) {
+std::string SettingsText(const GameSettings& settings) {
+    nlohmann::json j = nlohmann::json::object();
+    GameSettings copy = settings;
+    ForEachSetting(copy, [&](const char* key, auto& field) { json::WriteValue(j[key], field, key); });
+    return j.dump(2) + "\n";
+}
+
+bool SaveSettings(const std::string& path, const GameSettings& settings) {
+    std::string text;
+    try {
+        text = SettingsText(settings);
+    } catch (const json::RecordError& e) {
+        eng::log::Error("Settings {} not written: {}", path, e.what());
+        return false;
+    }
+    if (auto problem = eng::WriteFileAtomically(path, text)) {
+        eng::log::Error("Settings {} could not be written ({}); the file stays as it was", path, *problem);
+        return false;
+    }
+    return true;
+}
+
+GameSettings ParseSettings(const std::string& text, const std::string& path) {
     GameSettings s;
-    std::ifstream in(path);
-    if (!in) {
-        std::ofstream out(path);
-        if (out) out << ToJson(s).dump(2) << "\n";
+    nlohmann::json j;
+    try {
+        j = json::ParseText(text);
+    } catch (const json::RecordError& e) {
+        eng::log::Error("Settings file {} is not a JSON object ({}); using defaults for this run", path, e.what());
         return s;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!j.is_object()) {
         eng::log::Error("Settings file {} is not a JSON object; using defaults for this run", path);
         return s;
     }
-    Read(j, "remoteConfigUrl", s.remoteConfigUrl, path);
-    Read(j, "analyticsCollectorUrl", s.analyticsCollectorUrl, path);
-    Read(j, "geolocationUrl", s.geolocationUrl, path);
-    Read(j, "storePageUrl", s.storePageUrl, path);
-    Read(j, "adFillRate", s.adFillRate, path);
-    Read(j, "adLoadSeconds", s.adLoadSeconds, path);
-    Read(j, "windowWidth", s.windowWidth, path);
-    Read(j, "windowHeight", s.windowHeight, path);
-    Read(j, "fullscreen", s.fullscreen, path);
+    ForEachSetting(s, [&](const char* key, auto& field) {
+        const auto it = j.find(key);
+        if (it == j.end()) return;
+        auto value = field;
+        try {
+            json::ReadValue(*it, value, key);
+            field = value;
+        } catch (const json::RecordError& e) {
+            eng::log::Warn("Settings {}: \"{}\" is unusable ({}); keeping its default", path, key, e.what());
+        }
+    });
+    CheckAccessCode(s.developerAccessCode, path);
     return s;
+}
+
+GameSettings LoadSettings(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) {
+        std::ostringstream buf;
+        buf << in.rdbuf();
+        text = std::move(buf).str();
+    }
+    if (!in || IsBlank(text)) {
+        // Missing, or empty as an interrupted first start may have left it on older
+        // builds: it holds nobody's edits, so it gets the defaults.
+        if (in) eng::log::Warn("Settings file {} is empty; writing the defaults", path);
+        GameSettings defaults;
+        SaveSettings(path, defaults);
+        return defaults;
+    }
+    return ParseSettings(text, path);
 }
 
 }  // namespace gb::app

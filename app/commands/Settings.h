@@ -1,12 +1,17 @@
 // Operator and player settings read at start-up from settings.json in the data folder.
 //
-// A missing file is created with the defaults below so operators find every key to
-// edit. A file that does not parse is left untouched (it may hold someone's edits),
+// A missing or empty file is created with the defaults below so operators find every
+// key to edit; it is written to a temporary file, synced and renamed into place, so a
+// full disk never leaves a truncated one. A file that does not parse (or nests deeper
+// than the JSON reader's limit) is left untouched (it may hold someone's edits),
 // logged, and the defaults are used for this run. Unknown keys are ignored; a key of
-// the wrong type keeps its default with a warning.
+// the wrong type, or a number its setting cannot hold (1e39 for a float, 2^31 for an
+// integer), keeps its default with a warning.
 #pragma once
 
 #include <string>
+
+#include "game/services/AdsMediationHelper.h"
 
 namespace gb::app {
 
@@ -14,6 +19,9 @@ struct GameSettings {
     /// The remote configuration document (a JSON object of parameters). Empty: no
     /// network; the cached or shipped configuration is used.
     std::string remoteConfigUrl;
+    /// Let remote-configuration fetches follow redirects to other hosts. Off: only
+    /// redirects that stay on the configured host are followed.
+    bool allowCrossHostRedirects = false;
     /// Where analytics batches are posted. Empty: events stay in the local journal.
     std::string analyticsCollectorUrl;
     /// IP geolocation endpoint answering JSON with a country code. Empty: use LANG.
@@ -23,11 +31,30 @@ struct GameSettings {
     /// The simulated ad network: share of requests that get an advert, and its load time.
     float adFillRate = 0.9f;
     float adLoadSeconds = 1.5f;
+    /// What one shown advert pays per format, in dollars (the analytics revenue events).
+    double adRevenueInterstitial = 0.012;
+    double adRevenueRewarded = 0.035;
+    double adRevenueAppOpen = 0.008;
+    /// The ad SDK key and unit ids ("adUnits": {"MediationSdkKey": ..., ...}).
+    AdUnitSettings adUnits;
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
+    /// The developer panel's access code: six digits. Change it for a build that
+    /// leaves the studio; a value that is not six digits keeps this default (warned,
+    /// without printing either code).
+    std::string developerAccessCode = "270513";
 };
 
+/// Reads `path` (creating it with the defaults when missing or empty). Never throws.
 GameSettings LoadSettings(const std::string& path);
+/// The settings from the text of a settings file (`path` names it in log lines).
+GameSettings ParseSettings(const std::string& text, const std::string& path);
+/// The text LoadSettings writes: every key, two-space indented. Throws
+/// json::RangeError for a number that is not finite.
+std::string SettingsText(const GameSettings& settings);
+/// Replaces `path` by the settings' text, atomically. False (logged) when it could
+/// not be written; the file is then as it was.
+bool SaveSettings(const std::string& path, const GameSettings& settings);
 
 }  // namespace gb::app

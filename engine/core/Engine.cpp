@@ -369,7 +369,7 @@ void Engine::FlushDestroyQueue() {
             Unregister(c);
             auto& list = c->owner_->components_;
             GameObject* owner = c->owner_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [comp = c](auto& p) { return p.get() == comp; }), list.end());
             owner->ForgetLookups();
         }
         auto objs = std::move(destroyQueue_);

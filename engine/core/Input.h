@@ -35,8 +35,7 @@ public:
         padPressed_.fill(false);
         padReleased_.fill(false);
         pointerEvents_.clear();
-        typedText_.clear();
-        backspaces_ = 0;
+        text_.clear();
     }
 
     void SetKey(Key k, bool down) {
@@ -46,6 +45,9 @@ public:
         held_[i] = down;
     }
     void AddPointerEvent(const PointerEvent& e) { pointerEvents_.push_back(e); }
+    /// Characters typed this frame (UTF-8, as the platform composed them); a text
+    /// field that has the focus takes them.
+    void AddText(const std::string& utf8) { text_ += utf8; }
     void SetPadStick(Vec2 v) { padStick_ = v; }
     void SetPadButton(PadButton b, bool down) {
         auto i = static_cast<size_t>(b);
@@ -54,23 +56,18 @@ public:
         padHeld_[i] = down;
     }
     void SetScreenSize(Vec2 s) { screenSize_ = s; }
-    /// Text typed this frame (UTF-8, as the keyboard layout and input method made it).
-    void AddText(const std::string& utf8) { typedText_ += utf8; }
-    /// One erase of the character before the caret (key repeats included).
-    void AddBackspace() { ++backspaces_; }
 
     bool GetKey(Key k) const { return held_[static_cast<size_t>(k)]; }
     bool GetKeyDown(Key k) const { return pressed_[static_cast<size_t>(k)]; }
     bool GetKeyUp(Key k) const { return released_[static_cast<size_t>(k)]; }
     const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+    /// The text typed this frame, "" when none.
+    const std::string& TextEntered() const { return text_; }
     /// Left stick, each axis -1..1, y up; zero inside the dead zone.
     Vec2 PadStick() const { return padStick_; }
     bool GetPadButton(PadButton b) const { return padHeld_[static_cast<size_t>(b)]; }
     bool GetPadButtonDown(PadButton b) const { return padPressed_[static_cast<size_t>(b)]; }
     bool GetPadButtonUp(PadButton b) const { return padReleased_[static_cast<size_t>(b)]; }
-    /// This frame's typed text and erases, for the text field that has the focus.
-    const std::string& TypedText() const { return typedText_; }
-    int Backspaces() const { return backspaces_; }
     /// Size of the drawable area in pixels (0,0 headless).
     Vec2 ScreenSize() const { return screenSize_; }
 
@@ -80,10 +77,9 @@ private:
     std::array<bool, kKeys> held_{}, pressed_{}, released_{};
     std::array<bool, kPad> padHeld_{}, padPressed_{}, padReleased_{};
     std::vector<PointerEvent> pointerEvents_;
+    std::string text_;
     Vec2 padStick_;
     Vec2 screenSize_;
-    std::string typedText_;
-    int backspaces_ = 0;
 };
 
 }  // namespace eng

@@ -1,9 +1,13 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <spdlog/sinks/basic_file_sink.h>
@@ -21,12 +25,46 @@ struct State {
     std::vector<std::pair<int, Observer>> observers;
     int nextObserver = 1;
 
+    // The file sink buffers; a crash would lose what is in the buffer. Warnings and
+    // errors are flushed as they are written, and this thread flushes everything else
+    // once a second, so a crashing run leaves all but its last second of lines.
+    std::thread flusher;
+    std::condition_variable wake;
+    bool stopping = false;
+
     State() {
         auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         logger = std::make_shared<spdlog::logger>("gillblade", console);
         logger->set_level(spdlog::level::trace);
         logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        logger->flush_on(spdlog::level::warn);
     }
+    ~State() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (flusher.joinable()) flusher.join();
+        logger->flush();
+    }
+
+    /// Starts the once-a-second flush (idempotent). Called with `mutex` held.
+    void StartFlusher() {
+        if (flusher.joinable() || flushEveryLine) return;
+        try {
+            flusher = std::thread([this] {
+                std::unique_lock lock(mutex);
+                while (!wake.wait_for(lock, std::chrono::seconds(1), [this] { return stopping; })) logger->flush();
+            });
+        } catch (const std::system_error&) {
+            // No threads here (a browser page without them): every line is flushed as
+            // it is written instead, which keeps the same promise at a higher cost.
+            flushEveryLine = true;
+            logger->flush_on(spdlog::level::trace);
+        }
+    }
+    bool flushEveryLine = false;
 };
 
 State& S() {
@@ -83,6 +121,7 @@ void SetFile(const std::string& path) {
     if (path.empty()) return;
     try {
         sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
+        s.StartFlusher();
     } catch (const spdlog::spdlog_ex& e) {
         s.logger->warn("Cannot open log file {}: {}", path, e.what());
     }

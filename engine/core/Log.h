@@ -21,7 +21,9 @@ void Write(Level level, std::string_view text);
 void SetEnabled(bool enabled);
 bool IsEnabled();
 
-/// Also write the log to this file (appending). Empty path: console only.
+/// Also write the log to this file (appending). Empty path: console only. The file is
+/// flushed on every warning and error and at least once a second otherwise, so a run
+/// that crashes leaves its log behind.
 void SetFile(const std::string& path);
 
 /// Lowest level that reaches the sinks (default Info; Debug when GB_LOG_DEBUG is set).

@@ -57,10 +57,17 @@ std::unique_ptr<KeyValueStore> MakeMemoryStore();
 ///    once, logs, and keeps the writes for the next flush.
 ///  - Destroying the store does NOT flush: unflushed writes are dropped, exactly as if
 ///    the process had crashed. The owner calls Flush() when the game is paused or quits.
-///  - A file that is no database, or a database without this store's table, is logged
-///    as an error, moved aside with its WAL files ("<path>.corrupt", "<path>.corrupt-wal",
-///    "<path>.corrupt-shm", replacing an older copy) and a fresh empty store is started.
+///  - A file that is no database, a database without this store's table, or one that
+///    fails SQLite's structural check at open (a damaged page a later write could
+///    spread) is logged as an error, moved aside with its WAL files ("<path>.corrupt",
+///    "<path>.corrupt-wal", "<path>.corrupt-shm", replacing an older copy) and a fresh
+///    store is started holding every entry that could still be read (written at the
+///    next flush).
 ///    Single unreadable entries are logged and skipped; the rest loads.
+///  - A store whose "-shm" companion cannot be created (read-only or full folder, a
+///    directory in its place) is opened for this process alone (exclusive locking
+///    keeps the WAL index in memory) with a warning: the saved entries load and
+///    flushes work.
 ///  - A path that cannot be opened at all (missing folder, a directory, locked) is
 ///    logged as an error and left untouched; the store then works in memory only and
 ///    every Flush() with pending writes returns false.

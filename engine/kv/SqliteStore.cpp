@@ -66,6 +66,8 @@ enum class OpenStatus {
 struct OpenResult {
     OpenStatus status = OpenStatus::Ok;
     std::string reason;
+    /// NotAStore: the entries that could still be read before the damage showed.
+    ValueMap salvaged;
 };
 
 /// Runs a statement that returns no rows (or whose rows are not wanted) and resets it.
@@ -143,7 +145,9 @@ public:
     /// Opens (creating when absent) the file at `path`, checks that it is a store and
     /// fills `values` with its rows. On failure the connection is unusable and `values`
     /// may hold part of the rows (the caller discards them).
-    OpenResult Open(const std::string& path, ValueMap& values);
+    /// `exclusive`: lock the file for this connection alone. SQLite then keeps the WAL
+    /// index in this process's memory and never needs the "-shm" file.
+    OpenResult Open(const std::string& path, ValueMap& values, bool exclusive);
 
     /// Writes `pending` in one transaction and commits it. On failure rolls back,
     /// leaves the file at its previous flushed state and returns SQLite's message.
@@ -171,7 +175,7 @@ OpenResult Connection::Failure(std::string_view what) const {
             fmt::format("{}: {}", what, sqlite3_errmsg(db.get()))};
 }
 
-OpenResult Connection::Open(const std::string& path, ValueMap& values) {
+OpenResult Connection::Open(const std::string& path, ValueMap& values, bool exclusive) {
     if (!LooksLikeDatabase(path)) return {OpenStatus::NotAStore, "no database header"};
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -182,6 +186,11 @@ OpenResult Connection::Open(const std::string& path, ValueMap& values) {
     }
     // No busy timeout on purpose: a flush runs on the main thread and must not stall a
     // frame waiting for another process; it reports false and retries at the next flush.
+    if (exclusive) {
+        // Must come before the first read: only then does WAL mode skip the -shm file.
+        StmtPtr mode = Prepare("PRAGMA locking_mode=EXCLUSIVE");
+        if (!mode || StepToDone(mode.get()) != SQLITE_DONE) return Failure("cannot lock exclusively");
+    }
 
     // Everything up to the table check only reads, so a file that turns out not to be
     // ours is moved aside exactly as it was found.
@@ -247,6 +256,15 @@ OpenResult Connection::Open(const std::string& path, ValueMap& values) {
     rollback = Prepare("ROLLBACK");
     if (!eraseAll || !begin || !commit || !rollback) return Failure("cannot prepare");
 
+    // When the "-shm" file cannot be made SQLite still reads a WAL database, but only
+    // read-only: every later flush would fail. Finding that out now lets the caller
+    // reopen exclusively (no -shm needed) instead of dropping the player's writes.
+    if (StepToDone(begin.get()) == SQLITE_DONE) {
+        StepToDone(rollback.get());
+    } else if ((sqlite3_errcode(db.get()) & 0xff) == SQLITE_READONLY) {
+        return {OpenStatus::Unavailable, fmt::format("cannot write: {}", sqlite3_errmsg(db.get()))};
+    }
+
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
@@ -261,6 +279,16 @@ OpenResult Connection::Open(const std::string& path, ValueMap& values) {
         }
     }
     if (step != SQLITE_DONE) return Failure("cannot read the entries");
+    select.reset();
+
+    // A file can read cleanly and still be damaged where no read went: a later write
+    // into such a page would then lose the entry, or the whole file, at the next open.
+    // The check reads every page once (milliseconds for a profile).
+    StmtPtr check = Prepare("PRAGMA quick_check(1)");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return Failure("cannot check the file");
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (!verdict || std::string_view(verdict) != "ok")
+        return {OpenStatus::NotAStore, fmt::format("damaged: {}", verdict ? verdict : "no verdict")};
     return {};
 }
 
@@ -361,11 +389,34 @@ private:
         if (result.status == OpenStatus::NotAStore) {
             log::Error("KeyValueStore: '{}' is not a valid store ({}); moving it aside to '{}.corrupt' and starting empty",
                        path, result.reason, path);
+            ValueMap salvaged = std::move(result.salvaged);
             if (!MoveAside(path)) {
                 log::Error("KeyValueStore: '{}' stays untouched; working from memory only", path);
+                Mirror() = std::move(salvaged);
                 return;
             }
             result = TryOpen();
+            if (!salvaged.empty()) {
+                // What could be read survives in the fresh store (written at the next
+                // flush); the damaged copy stays aside for a closer look.
+                log::Warn("KeyValueStore: {} entries of the damaged '{}' recovered", salvaged.size(), path);
+                for (auto& [key, value] : salvaged) {
+                    pending.changes.insert_or_assign(key, value);
+                    Mirror().insert_or_assign(key, std::move(value));
+                }
+            }
+        }
+        if (result.status == OpenStatus::Unavailable) {
+            // Most often the "-shm" file next to the store cannot be made (a read-only
+            // or full folder, a stray directory of that name). Without it WAL still
+            // works when this process holds the file alone, and the player keeps the
+            // saved profile and their writes; a second process is then kept out.
+            const OpenResult alone = TryOpen(/*exclusive=*/true);
+            if (alone.status == OpenStatus::Ok) {
+                log::Warn("KeyValueStore: '{}' could not be opened shared ({}); opened for this process alone",
+                          path, result.reason);
+                return;
+            }
         }
         if (result.status != OpenStatus::Ok) {
             log::Error("KeyValueStore: '{}' unusable ({}); working from memory only, nothing will be saved",
@@ -373,13 +424,17 @@ private:
         }
     }
 
-    OpenResult TryOpen() {
+    OpenResult TryOpen(bool exclusive = false) {
         connection.reset();
         Mirror().clear();
         auto candidate = std::make_unique<Connection>();
-        OpenResult result = candidate->Open(path, Mirror());
-        if (result.status == OpenStatus::Ok) connection = std::move(candidate);
-        else Mirror().clear();
+        OpenResult result = candidate->Open(path, Mirror(), exclusive);
+        if (result.status == OpenStatus::Ok) {
+            connection = std::move(candidate);
+        } else {
+            if (result.status == OpenStatus::NotAStore) result.salvaged = std::move(Mirror());
+            Mirror().clear();
+        }
         return result;
     }
 

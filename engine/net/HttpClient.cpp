@@ -51,28 +51,45 @@ std::string_view Trim(std::string_view s) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    std::string_view line(data, n);
-    // Every response of a redirect chain (and a "100 Continue") starts with its own
-    // status line; only the final response's headers are kept.
-    if (line.rfind("HTTP/", 0) == 0) {
-        t->response->headers.clear();
-        return n;
-    }
-    const auto colon = line.find(':');
-    if (colon == std::string_view::npos) return n;  // blank line ending the block
-    const std::string_view name = Trim(line.substr(0, colon));
-    if (!name.empty()) t->response->headers[std::string(name)] = std::string(Trim(line.substr(colon + 1)));
+    ParseHeaderLine(std::string_view(data, n), t->response->headers);
     return n;
 }
+
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+constexpr int kMaxRedirects = 5;
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
 
-bool HeaderNameLess::operator()(std::string_view a, std::string_view b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+void ParseHeaderLine(std::string_view line, HttpHeaders& headers) {
+    // Every response of a redirect chain (and a "100 Continue") starts with its own
+    // status line; only the final response's headers are kept.
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers.clear();
+        return;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) return;  // blank line ending the block
+    const std::string_view name = Trim(line.substr(0, colon));
+    if (!name.empty()) headers[std::string(name)] = std::string(Trim(line.substr(colon + 1)));
+}
+
+std::string UrlHost(std::string_view url) {
+    EnsureCurlGlobalInit();
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
+    if (!handle) return {};
+    const std::string text(url);
+    if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return {};
+    char* host = nullptr;
+    if (curl_url_get(handle.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host) return {};
+    std::string out(host);
+    curl_free(host);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
 }
 
 HttpResponse HttpPerform(const HttpRequest& request) {
@@ -110,14 +127,14 @@ HttpResponse HttpPerform(const HttpRequest& request) {
     Transfer transfer{&response, request.maxBodyBytes, false};
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     // Signals cannot be used for timeouts in a multi-threaded program.
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed below, one hop at a time, so each target's host can be
+    // checked before anything is sent to it.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
     // Rejects up front a response that announces a body over the limit; OnBody
@@ -145,10 +162,44 @@ HttpResponse HttpPerform(const HttpRequest& request) {
     }
     if (headerList) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headerList.get());
 
-    const CURLcode code = curl_easy_perform(c);
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    response.status = status;
+    std::string url = request.url;
+    const std::string host = UrlHost(url);
+    CURLcode code = CURLE_OK;
+    for (int hop = 0;; ++hop) {
+        response.body.clear();
+        response.headers.clear();
+        errorBuffer[0] = '\0';
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        code = curl_easy_perform(c);
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        response.status = status;
+        char* next = nullptr;
+        if (code != CURLE_OK || !IsRedirect(status) || curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
+            !next)
+            break;
+        const std::string target(next);  // libcurl owns `next` until the next perform
+        if (hop >= kMaxRedirects) {
+            response.error = "more than " + std::to_string(kMaxRedirects) + " redirects";
+            return response;
+        }
+        const std::string_view scheme = std::string_view(target).substr(0, target.find("://"));
+        if (scheme != "http" && scheme != "https") {
+            response.error = "redirect to a scheme other than http or https refused";
+            return response;
+        }
+        if (!request.allowCrossHostRedirects && UrlHost(target) != host) {
+            response.error = "redirect from " + UrlOriginForLog(url) + " to another host (" +
+                             UrlOriginForLog(target) + ") refused";
+            return response;
+        }
+        // A 303 (and, as every browser does, a 301 or 302 after a POST) continues as GET.
+        if (status == 303 || ((status == 301 || status == 302) && m == "POST")) {
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+            curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        }
+        url = target;
+    }
 
     if (code == CURLE_OK) {
         response.ok = true;
@@ -158,23 +209,6 @@ HttpResponse HttpPerform(const HttpRequest& request) {
         response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
     }
     return response;
-}
-
-std::string UrlOriginForLog(std::string_view url) {
-    if (url.empty()) return "(no url)";
-    const auto sep = url.find("://");
-    if (sep == std::string_view::npos || sep == 0) return "(invalid url)";
-    const std::string_view scheme = url.substr(0, sep);
-    const bool schemeOk = std::all_of(scheme.begin(), scheme.end(), [](char ch) {
-        return std::isalnum(static_cast<unsigned char>(ch)) || ch == '+' || ch == '-' || ch == '.';
-    });
-    if (!schemeOk) return "(invalid url)";
-    std::string_view authority = url.substr(sep + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    // Credentials ("user:password@") come before the last '@' of the authority.
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-    if (authority.empty()) return "(invalid url)";
-    return std::string(scheme) + "://" + std::string(authority);
 }
 
 }  // namespace eng

@@ -26,7 +26,7 @@ using HttpHeaders = std::map<std::string, std::string, HeaderNameLess>;
 
 struct HttpRequest {
     /// Absolute http:// or https:// URL. Other schemes are refused, and redirects
-    /// are only followed to http or https.
+    /// are only followed to http or https, at most 5 of them.
     std::string url;
     /// Extra request headers, sent in this order.
     std::vector<std::pair<std::string, std::string>> headers;
@@ -40,6 +40,10 @@ struct HttpRequest {
     long totalTimeoutMs = 4000;
     /// A response body larger than this aborts the exchange with an error.
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    /// Off (the default): a redirect is followed only when it stays on the request's
+    /// host (any port, http or https); one to another host ends the exchange with a
+    /// transport error. On: redirects to any host are followed.
+    bool allowCrossHostRedirects = false;
 };
 
 struct HttpResponse {
@@ -64,6 +68,15 @@ struct HttpResponse {
 /// against the system's certificate store. A body shorter than its Content-Length, a
 /// body over `maxBodyBytes` and a timeout are transport errors.
 HttpResponse HttpPerform(const HttpRequest& request);
+
+/// Reads one raw header line of a response into `headers`: a status line ("HTTP/...")
+/// starts a new response and clears them (only the final response's headers count), a
+/// "Name: value" line sets Name (trimmed; a repeated name keeps its last value), any
+/// other line is ignored. Never throws on any bytes.
+void ParseHeaderLine(std::string_view line, HttpHeaders& headers);
+
+/// The host part of an absolute URL, lower-cased; empty when there is none.
+std::string UrlHost(std::string_view url);
 
 /// The part of a URL that is safe to write to a log: "scheme://host[:port]". User
 /// names, passwords, paths, queries and fragments are dropped (operators may put

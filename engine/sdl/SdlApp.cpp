@@ -4,7 +4,6 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/UrlOpener.h"
+#include "engine/sdl/FrameLoop.h"
 #include "engine/sdl/PadStick.h"
 #include "engine/sdl/Png.h"
 #include "engine/sdl/detail/SdlCanvas2D.h"
@@ -181,7 +181,9 @@ struct SdlApp::Impl {
                     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost = false; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: minimized = true; break;  // hidden: a tab out of sight
+                    case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; break;
                     default: break;
@@ -192,7 +194,6 @@ struct SdlApp::Impl {
             case SDL_KEYUP: {
                 bool down = e.type == SDL_KEYDOWN;
                 if (auto k = MapKey(e.key.keysym.scancode)) input.SetKey(*k, down);
-                if (down && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) input.AddBackspace();
                 if (down && !e.key.repeat) {
                     if (e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullscreen(!IsFullscreen());
                     if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
@@ -290,21 +291,28 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
     Impl& m = *impl_;
     m.quit = false;
     auto* virtualClock = dynamic_cast<VirtualClock*>(&engine.clock());
-    auto last = SteadyTime::now();
-    const auto pace = m.options.maxFps > 0 ? std::chrono::duration<double>(1.0 / m.options.maxFps)
-                                           : std::chrono::duration<double>(0);
-    while (!m.quit) {
-        auto frameStart = SteadyTime::now();
+    const double pace = m.options.maxFps > 0 ? 1.0 / m.options.maxFps : 0;
+    std::optional<SteadyTime::time_point> last;
+    SteadyTime::time_point frameStart;
+    FrameLoop loop;
+    loop.frame = [&] {
+        if (m.quit) return false;
+        frameStart = SteadyTime::now();
+        // A frame's time runs to the next frame's start: what a player feels, pacing
+        // (or the browser's wait for the display) included. The last one is closed in
+        // finish.
+        if (last) m.frameTimes.Record(std::chrono::duration<double, std::milli>(frameStart - *last).count());
         Input& input = engine.input();
         input.BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) m.HandleEvent(e, input, callbacks);
-        if (m.quit) break;
+        if (m.quit) return false;
         m.ReadStick(input);
         Vec2 size = m.DrawableSize();
         input.SetScreenSize(size);
 
-        if (virtualClock) virtualClock->Advance(std::chrono::duration<double>(frameStart - last).count());
+        if (virtualClock && last) virtualClock->Advance(std::chrono::duration<double>(frameStart - *last).count());
+        last = frameStart;
         engine.Tick();
 
         m.canvas->SetClipRect(std::nullopt);
@@ -323,19 +331,26 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         SDL_RenderPresent(m.renderer);
         m.canvas->EndFrame();
         if (lastFrame) m.quit = true;
-
-        // Without a syncing renderer, or while minimised (where vsync may not wait),
-        // keep to the frame rate instead of spinning.
-        if ((!m.rendererSyncs || m.minimized) && pace.count() > 0) {
-            auto busy = SteadyTime::now() - frameStart;
-            if (busy < pace) std::this_thread::sleep_for(pace - busy);
-        }
-        auto end = SteadyTime::now();
-        m.frameTimes.Record(std::chrono::duration<double, std::milli>(end - frameStart).count());
-        last = frameStart;
-    }
-    if (callbacks.onFlush) callbacks.onFlush();
-    log::Info("Frame times: {}", m.frameTimes.Summary());
+        return true;
+    };
+    // Without a syncing renderer, or while minimised (where vsync may not wait), keep
+    // to the frame rate instead of spinning.
+    loop.idleSeconds = [&] {
+        if ((m.rendererSyncs && !m.minimized) || pace <= 0) return 0.0;
+        double busy = std::chrono::duration<double>(SteadyTime::now() - frameStart).count();
+        return pace - busy;
+    };
+    loop.flushNow = [&] {
+        if (callbacks.onFlush) callbacks.onFlush();
+    };
+    loop.finish = [&] {
+        // Only a frame that ran to its end (one that quit while reading events did not).
+        if (last && *last == frameStart)
+            m.frameTimes.Record(std::chrono::duration<double, std::milli>(SteadyTime::now() - frameStart).count());
+        if (callbacks.onFlush) callbacks.onFlush();
+        log::Info("Frame times: {}", m.frameTimes.Summary());
+    };
+    RunFrameLoop(std::move(loop));
     return 0;
 }
 

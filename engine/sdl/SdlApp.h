@@ -76,6 +76,8 @@ public:
 
     /// Runs frames until the window closes, RequestQuit, or quitAfterFrames.
     /// Returns 0 (a process exit code). Logs the frame-time summary at the end.
+    /// In a browser page the frames are the page's callbacks and Run never returns
+    /// (see FrameLoop.h); the page being hidden or left also calls onFlush.
     int Run(Engine& engine, const AppCallbacks& callbacks);
     /// Ends Run after the frame in progress.
     void RequestQuit();

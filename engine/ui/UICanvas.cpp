@@ -274,9 +274,10 @@ void UISystem::Navigate(const Input& input, UICanvas& canvas) {
         bool firstOk = first && std::find(list.begin(), list.end(), first) != list.end();
         SetFocus(firstOk ? first : list.front());
     }
-    if (auto* field = dynamic_cast<InputField*>(focused_.get());
-        field && (!input.TypedText().empty() || input.Backspaces() > 0))
-        field->ApplyTyping(input.TypedText(), input.Backspaces());
+    if (auto* field = dynamic_cast<InputField*>(focused_.get())) {
+        field->Append(input.TextEntered());
+        if (input.GetKeyDown(Key::Backspace)) field->Backspace();
+    }
     if (input.GetKeyDown(Key::Tab)) FocusNext();
     Vec2 stick = input.PadStick();
     auto pushed = [&](float now, float before) { return std::fabs(now) > 0.5f && std::fabs(before) <= 0.5f; };

@@ -38,63 +38,6 @@ Graphic* Selectable::ResolvedTarget() const {
     return gameObject()->GetComponent<Graphic>();
 }
 
-namespace {
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-/// `s` without control characters and cut after `limit` code points (0: no limit).
-std::string Limited(const std::string& s, int limit) {
-    std::string out;
-    int points = 0;
-    for (size_t i = 0; i < s.size();) {
-        size_t n = 1;
-        while (i + n < s.size() && IsContinuation(static_cast<unsigned char>(s[i + n]))) ++n;
-        const auto lead = static_cast<unsigned char>(s[i]);
-        if (lead >= 0x20 && lead != 0x7F && !IsContinuation(lead)) {
-            if (limit > 0 && points == limit) break;
-            out.append(s, i, n);
-            ++points;
-        }
-        i += n;
-    }
-    return out;
-}
-
-}  // namespace
-
-void InputField::SetText(const std::string& value, bool notify) {
-    std::string next = Limited(value, characterLimit);
-    if (next == text_) return;
-    text_ = std::move(next);
-    if (notify) onValueChanged.Emit(text_);
-}
-
-void InputField::ApplyTyping(const std::string& typed, int erases) {
-    std::string next = text_;
-    for (int i = 0; i < erases && !next.empty(); ++i) {
-        size_t end = next.size() - 1;
-        while (end > 0 && IsContinuation(static_cast<unsigned char>(next[end]))) --end;
-        next.erase(end);
-    }
-    SetText(next + typed);
-}
-
-void InputField::PreLayout() {
-    Selectable::PreLayout();
-    if (Text* t = textComponent.get()) {
-        // A caret while editing, so the player sees where the typing goes.
-        t->text = HasFocus() ? text_ + "|" : text_;
-        t->SetEnabled(!text_.empty() || HasFocus());
-    }
-    if (Text* p = placeholder.get()) p->SetEnabled(text_.empty() && !HasFocus());
-}
-
-void InputField::OnCloned(const CloneMap& map) {
-    Selectable::OnCloned(map);
-    textComponent = map.MapComponent(textComponent.get());
-    placeholder = map.MapComponent(placeholder.get());
-}
-
 void Toggle::SetIsOn(bool on, bool notify) {
     if (on == isOn_) return;
     isOn_ = on;
@@ -165,6 +108,64 @@ void Slider::SetFromPointer(Vec2 px) {
     if (r.w <= 0) return;
     float t = Clamp01((px.x - r.x) / r.w);
     SetValue(Lerp(min_, max_, t));
+}
+
+namespace {
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+size_t CodePoints(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += IsContinuation(c) ? 0 : 1;
+    return n;
+}
+}  // namespace
+
+size_t InputField::Length() const { return CodePoints(text_); }
+
+void InputField::SetText(const std::string& value, bool notify) {
+    std::string v;
+    size_t n = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        auto c = static_cast<unsigned char>(value[i]);
+        if (!IsContinuation(c) && characterLimit > 0 && n++ >= characterLimit) break;
+        v += value[i];
+    }
+    if (v == text_) return;
+    text_ = std::move(v);
+    if (notify) onValueChanged.Emit(text_);
+}
+
+void InputField::Append(const std::string& utf8) {
+    if (!utf8.empty()) SetText(text_ + utf8);
+}
+
+void InputField::Backspace() {
+    if (text_.empty()) return;
+    size_t end = text_.size() - 1;
+    while (end > 0 && IsContinuation(static_cast<unsigned char>(text_[end]))) --end;
+    SetText(text_.substr(0, end));
+}
+
+void InputField::PreLayout() {
+    Selectable::PreLayout();
+    if (Text* t = textComponent.get()) {
+        std::string shown;
+        if (masked) {
+            for (size_t i = 0, n = Length(); i < n; ++i) shown += "\xE2\x80\xA2";  // a bullet per character
+        } else {
+            shown = text_;
+        }
+        // A caret while the field takes the keyboard.
+        if (HasFocus()) shown += "|";
+        t->text = std::move(shown);
+        t->SetEnabled(!text_.empty() || HasFocus());
+    }
+    if (Text* p = placeholder.get()) p->SetEnabled(text_.empty() && !HasFocus());
+}
+
+void InputField::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    textComponent = map.MapComponent(textComponent.get());
+    placeholder = map.MapComponent(placeholder.get());
 }
 
 }  // namespace eng

@@ -211,34 +211,37 @@ private:
     float value_ = 0, min_ = 0, max_ = 1;
 };
 
-/// A one-line text field. It edits while it has the focus (a press on it gives it the
-/// focus; Tab, the arrows and the d-pad move the focus on as for any control): each of
-/// the frame's erases removes the last character (a whole UTF-8 sequence), then the
-/// frame's typed text is appended. The submit key (Enter, the pad's south button) ends the edit.
-/// Text that would pass characterLimit is cut at a character boundary; control
-/// characters are dropped.
+/// A one-line text field. While it has the focus it takes the frame's typed text
+/// (Input::TextEntered, appended up to characterLimit) and Backspace removes the last
+/// character; a click or submit also raises onSelect, so a panel can point an
+/// on-screen keypad (for pads and touch screens) at the field chosen last.
 class InputField : public Cloneable<InputField, Selectable> {
 public:
-    /// Shows the value (the field writes it); shown only while there is a value.
+    /// Where the value (or its mask) is shown; shown only while there is a value or the focus.
     Ref<Text> textComponent;
-    /// Shown instead while the value is empty.
+    /// Shown instead while the value is empty and the field is not being edited (optional).
     Ref<Text> placeholder;
-    /// Characters (code points) at most; 0: no limit.
-    int characterLimit = 0;
-    /// Raised with the new value at every change by typing or SetText.
+    /// Most characters kept (0: no limit).
+    size_t characterLimit = 0;
+    /// Shows one dot per character instead of the value (codes, passwords).
+    bool masked = false;
+    /// Raised with the new value whenever it changes.
     Signal<const std::string&> onValueChanged;
-    /// Raised with the value when the submit key ends an edit.
-    Signal<const std::string&> onEndEdit;
+    /// Raised when it is clicked or submitted.
+    Signal<> onSelect;
 
     const std::string& GetText() const { return text_; }
-    /// Replaces the value (limited as typed text is); notifies when it changed.
+    /// Replaces the value (cut to characterLimit); notifies when it changed and `notify` is set.
     void SetText(const std::string& value, bool notify = true);
-    /// Applies one frame's typing: `erases` characters removed from the end, then
-    /// `typed` appended. Called by the UI system for the focused field.
-    void ApplyTyping(const std::string& typed, int erases);
+    /// Appends typed UTF-8 text, keeping whole characters within characterLimit.
+    void Append(const std::string& utf8);
+    /// Removes the last character (a whole UTF-8 sequence).
+    void Backspace();
+    /// Characters (UTF-8 code points) in the value.
+    size_t Length() const;
 
 protected:
-    void OnSubmit() override { onEndEdit.Emit(text_); }
+    void OnClick() override { onSelect.Emit(); }
     void PreLayout() override;
     void OnCloned(const CloneMap& map) override;
 

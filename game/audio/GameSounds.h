@@ -21,7 +21,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 
 namespace gb {
 

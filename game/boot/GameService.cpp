@@ -14,8 +14,10 @@
 #include "game/core/Store.h"
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/PrefsKeys.h"
+#include "game/profile/ProgressionMapManager.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/framework/Loading.h"
+#include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 
 namespace gb {
@@ -78,8 +80,20 @@ void GameService::Update() {
     progress = std::clamp(progress, 0.0f, 1.0f);
 }
 
+void GameService::StartAdvertising() {
+    if (auto* ads = AdsMediationManager::Instance()) ads->Init();
+}
+
 void GameService::StartHaptics() {
     if (auto* audio = AudioController::Instance()) audio->InitHaptic();
+}
+
+void GameService::StartProgressionTrack() {
+    if (auto* track = ProgressionMapManager::Instance()) track->Init();
+}
+
+void GameService::RefreshProgressionStatus() {
+    if (auto* track = ProgressionMapManager::Instance()) track->RefreshProgressStatus(true);
 }
 
 void GameService::Floor(float value) { progressMax = std::max(progressMax, value); }

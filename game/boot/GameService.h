@@ -24,7 +24,7 @@
 //    one, is parsed into RemoteConfig. The desktop client answers its check within a
 //    frame, so the limit is only reached when something is broken, and three seconds
 //    on a loading bar is the most we want a player to sit through for it.
-//  - Steps of services the game does not have yet (progression track, tracking consent,
+//  - Steps of services the game does not have yet (tracking consent,
 //    social SDK, advertising start-up, match-making screen) are private
 //    members named after the service; each says what plugs in there. They do nothing
 //    until then, and the step order around them is kept.
@@ -156,18 +156,20 @@ private:
     void LoadThen(const std::string& sceneName, std::function<void()> onComplete);
     bool HasNetwork() const { return NetworkReachable && NetworkReachable(); }
 
+    /// The progression track's start: ProgressionMapManager::Init (the track is read
+    /// and the profile's current step set up or moved on).
+    void StartProgressionTrack();
+    /// Before every match: the track moves on past a step the last match completed.
+    void RefreshProgressionStatus();
+
     // Places where services the game does not have yet plug in.
-    /// The progression track's start (ProgressionMapManager.Init) plugs in here.
-    void StartProgressionTrack() {}
-    /// The progression track's status refresh (RefreshProgressStatus(true)) plugs in here.
-    void RefreshProgressionStatus() {}
     /// The tracking-consent prompt (ATTService.Init) plugs in here.
     void StartTrackingConsent() {}
     /// The social SDK's initialisation (with a completion handler that does nothing)
     /// plugs in here.
     void StartSocialSdk() {}
-    /// The advertising service's start (AdsMediationManager.Init) plugs in here.
-    void StartAdvertising() {}
+    /// The advertising service's start: AdsMediationManager.Init.
+    void StartAdvertising();
     /// Haptics: AudioController.InitHaptic (a short rumble where a pad can).
     void StartHaptics();
     /// The match-making screen (GUI_RandomNationalityHandler with its bot names and

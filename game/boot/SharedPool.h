@@ -29,10 +29,12 @@ public:
     void ReturnAll();
     /// The container that holds pool `name`'s free instances (the "pool root").
     eng::GameObject* Container(const std::string& name) const { return pools ? pools->Container(name) : nullptr; }
+    /// The pool manager; null until the first pool was made.
     eng::PoolManager* Manager() { return pools.get(); }
+    /// The pool manager, made on first use (for callers that build pools straight on it).
+    eng::PoolManager& Pools();
 
 private:
-    eng::PoolManager& Pools();
     std::unique_ptr<eng::PoolManager> pools;
 };
 

@@ -295,7 +295,7 @@ void BotManager::BotDead(int botID) {
     const MapConfig* map = GetCurrentMapConfig();
     const RespawnData* respawn = GetCurrentRespawnData();
     if (!map || !respawn) return;
-    int total = 0;
+    int64_t total = 0;  // counts come from the server: their sum may pass INT_MAX
     for (const MapAiConfig& e : map->mapAiConfig) total += e.count;
     if (respawn->respawn_threshold * static_cast<float>(total) / 100.0f > static_cast<float>(CurBot)) {
         ++CurBot;

@@ -85,6 +85,8 @@ public:
     /// A small clone of `bossFish` at its position; refused (null) unless it is a boss.
     /// The id counter advances even when refused.
     BotController* CreateCloneBoss(FishBehavior& bossFish);
+    /// CreateCloneBoss for the match (a boss's rush skill).
+    void AddCloneOf(FishBehavior& boss) override { CreateCloneBoss(boss); }
     /// Called by a dying bot: the count, its name back to the pool, the field, and an
     /// immediate replacement while the field is below the respawn threshold.
     void BotDead(int botID);

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 
 namespace gb {
 

@@ -13,7 +13,8 @@
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/FishDataConfig.h"
 #include "game/config/GamePlayConfig.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
+#include "game/config/ProgressionMap.h"
 #include "game/config/RemoteConfigData.h"
 
 namespace gb {
@@ -27,6 +28,7 @@ constexpr std::string_view kAssets = kValidatedContentFiles[3];
 constexpr std::string_view kBotLevels = kValidatedContentFiles[4];
 constexpr std::string_view kBotNames = kValidatedContentFiles[5];
 constexpr std::string_view kFlags = kValidatedContentFiles[6];
+constexpr std::string_view kTrack = kValidatedContentFiles[7];
 
 // The hero the developer panel's EnablePoppy switch forces on every bot.
 constexpr const char* kDeveloperBotHero = "Dozir";
@@ -314,6 +316,66 @@ void CheckNames(Checker& c, const BotNameConfig& names, const FlagAssetConfig* f
         c.Report(kFlags, "FlagSprites", "no flag \"US\": the fallback of every unknown country");
 }
 
+const char* KindName(ShopItemType kind) {
+    switch (kind) {
+        case ShopItemType::Fish: return "hero";
+        case ShopItemType::Blade: return "glove";
+        case ShopItemType::Map: return "map";
+    }
+    return "item";
+}
+
+void CheckTrackSteps(Checker& c, const FishDataConfig& fish, const std::string& listName,
+                     const std::vector<ProgressUnlockItem>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const ProgressUnlockItem& s = steps[i];
+        const std::string entry = Indexed(listName, i);
+        if (!IsShopItemKind(s.type)) {
+            c.Report(kTrack, entry + ".type",
+                     "type " + Number(static_cast<int>(s.type)) + " is no kind (0 hero, 1 glove, 2 map)");
+            continue;
+        }
+        if (s.fragmentRequire < 1)
+            c.Report(kTrack, entry + ".fragmentRequire",
+                     Number(s.fragmentRequire) + ": a step needs at least one head, or it is won without playing");
+        if (!s.id.empty() && !IsProgressionItem(fish, s.type, s.id))
+            c.Report(kTrack, entry + ".id",
+                     std::string(KindName(s.type)) + " " + Quoted(s.id) +
+                         " is not a catalogue item that takes part in the track (unknown, another unlock type, or a "
+                         "hidden map)");
+    }
+}
+
+/// Walks the ordered list as a new profile would, every step won in turn, and reports
+/// the items that take part but are never won by its end.
+void CheckTrackCoverage(Checker& c, const FishDataConfig& fish, const ProgressionMap& track) {
+    std::set<std::pair<int, std::string>> won;
+    auto isWon = [&](ShopItemType kind, const std::string& id) { return won.count({static_cast<int>(kind), id}) > 0; };
+    for (const ProgressUnlockItem& s : track.ListProgressUnlockInOrder) {
+        if (IsFillerStep(s)) {
+            if (auto pick = PickFiller(fish, s.type, isWon)) won.insert({static_cast<int>(pick->kind), pick->id});
+        } else if (IsProgressionItem(fish, s.type, s.id)) {
+            won.insert({static_cast<int>(s.type), s.id});
+        }
+    }
+    auto check = [&](ShopItemType kind, const auto& list, const char* listName) {
+        for (const auto& item : list)
+            if (IsProgressionItem(fish, kind, item.Id) && !isWon(kind, item.Id))
+                c.Report(kTrack, "ListProgressUnlockInOrder",
+                         std::string(KindName(kind)) + " " + Quoted(item.Id) + " of " + listName +
+                             " takes part in the track but the ordered list never gives it");
+    };
+    check(ShopItemType::Fish, fish.FishDatas, "FishDatas");
+    check(ShopItemType::Blade, fish.BladeDatas, "BladeDatas");
+    check(ShopItemType::Map, fish.MapDatas, "MapDatas");
+}
+
+void CheckTrack(Checker& c, const FishDataConfig& fish, const ProgressionMap& track) {
+    CheckTrackSteps(c, fish, "ListProgressUnlockInOrder", track.ListProgressUnlockInOrder);
+    CheckTrackSteps(c, fish, "ListProgressLoop", track.ListProgressLoop);
+    CheckTrackCoverage(c, fish, track);
+}
+
 template <class T>
 const T* Ptr(const std::optional<T>& o) {
     return o ? &*o : nullptr;
@@ -334,6 +396,7 @@ std::vector<ContentProblem> ValidateContent(const std::string& contentDir) {
     const auto bots = c.Load<BotLevelConfig>(kBotLevels);
     const auto names = c.Load<BotNameConfig>(kBotNames);
     const auto flags = c.Load<FlagAssetConfig>(kFlags);
+    const auto track = c.Load<ProgressionMap>(kTrack);
 
     if (rc) CheckRemote(c, *rc);
     if (gp) CheckGameplay(c, *gp);
@@ -341,6 +404,7 @@ std::vector<ContentProblem> ValidateContent(const std::string& contentDir) {
         CheckCatalogue(c, *fish);
         CheckSpawnables(c, *fish, Ptr(rc), Ptr(bots), Ptr(assets));
         if (assets) CheckAssets(c, *fish, *assets);
+        if (track) CheckTrack(c, *fish, *track);
     }
     if (bots) CheckBotLevels(c, *bots, Ptr(fish));
     if (names) CheckNames(c, *names, Ptr(flags));

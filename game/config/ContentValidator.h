@@ -23,9 +23,9 @@ struct ContentProblem {
 std::string FormatProblem(const ContentProblem& problem);
 
 /// The files ValidateContent reads, relative to the content folder.
-inline constexpr std::array<std::string_view, 7> kValidatedContentFiles = {
+inline constexpr std::array<std::string_view, 8> kValidatedContentFiles = {
     "configs/remoteconfig.json", "catalogue/gameplay.json",   "catalogue/fish.json", "catalogue/fish_assets.json",
-    "catalogue/bot_levels.json", "catalogue/bot_names.json", "catalogue/flags.json",
+    "catalogue/bot_levels.json", "catalogue/bot_names.json", "catalogue/flags.json", "configs/progressionmap.json",
 };
 
 /// Reads every file of kValidatedContentFiles under `contentDir` and returns all
@@ -55,7 +55,13 @@ inline constexpr std::array<std::string_view, 7> kValidatedContentFiles = {
 ///  - bots: at least 3 bot levels (the scripted matches draw from the lowest three),
 ///    a boss level, a hero for the first match, no bot hero with `ReviveOncePerGame`
 ///    (that revive always revives the player's fish); a "us" name pool, 20 distinct
-///    names per pool, boss names, and a flag for every pool's country and for "US".
+///    names per pool, boss names, and a flag for every pool's country and for "US";
+///  - progression track: every step's `type` is a kind (0 hero, 1 glove, 2 map) and
+///    needs at least one head; a named step's id is an item of that kind that takes
+///    part in the track (a progression hero or glove, a progression map that is not
+///    hidden); walking the ordered list on a new profile (each step won in turn,
+///    fillers as the game picks them) wins every item that takes part. Steps of the
+///    loop list are checked the same way; the loop may be empty (the track then ends).
 std::vector<ContentProblem> ValidateContent(const std::string& contentDir);
 
 }  // namespace gb

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/config/FishDataConfig.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 
 namespace gb {
 

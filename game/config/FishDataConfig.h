@@ -13,7 +13,7 @@
 
 #include "engine/core/Random.h"
 #include "game/config/Enums.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 
 namespace gb {
 

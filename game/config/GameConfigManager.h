@@ -38,12 +38,15 @@ public:
     /// When the store holds "GamePlayConfigKey": logs "LoadGamePlayConfig:: <text>" and
     /// replaces GamePlayConfig by a record read from that text; members the text leaves
     /// out get the code defaults, not the shipped values. Text that does not parse or
-    /// holds a wrong-typed value is logged and ignored (the stored key is kept for the
-    /// developer to fix or reset).
+    /// holds a wrong-typed or out-of-range value is logged and ignored (the stored key is
+    /// kept for the developer to fix or reset).
     void LoadGamePlayConfig();
     /// Logs "SaveGamePlayConfig:: <json>", stores it under "GamePlayConfigKey" and flushes.
+    /// A record that has no JSON form (a non-finite number) is logged and not stored.
     void SaveGamePlayConfig();
-    /// As LoadGamePlayConfig, for FishDataConfig under "FishDataConfigKey".
+    /// As LoadGamePlayConfig, for FishDataConfig under "FishDataConfigKey". An override
+    /// that lists no hero, no glove or no map cannot start a match: it is refused with
+    /// an error line and the shipped catalogue stays in force.
     void LoadFishDataConfig();
     /// As SaveGamePlayConfig, for FishDataConfig ("SaveFishDataConfig:: ").
     void SaveFishDataConfig();

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 
 namespace gb {
 

@@ -89,11 +89,12 @@ std::string RemoteConfigManager::StartingConfigText() const {
                             CONFIG_REMOTE_LOCAL, e.what());
         }
     }
-    return LoadTextAsset(REMOTE_CONFIG_ASSET).value_or(std::string{});
+    return shippedConfig;
 }
 
 void RemoteConfigManager::EnableRemoteConfigModule() {
     eng::log::Info("Load EnableRemoteConfigModule");
+    shippedConfig = LoadTextAsset(REMOTE_CONFIG_ASSET).value_or(std::string{});
     defaultsConfig = StartingConfigText();
     client->SetDefaults({});
     client->FetchAsync(std::chrono::seconds(0), Guarded<FetchTaskResult>([](RemoteConfigManager& m, FetchTaskResult r) {
@@ -143,10 +144,11 @@ std::string RemoteConfigManager::GetRemoteConfigJson() const {
     std::string text = "{";
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string value = client->GetValueString(keys[i]);
-        if (i + 1 < keys.size())
-            text += fmt::format("\"{0}\":{1},", keys[i], value);
-        else
-            text += fmt::format("\"{0}\":{1}", keys[i], value);
+        // A key is the operator's text: quoted and escaped as JSON (a '"' or '\\' in it
+        // would otherwise end the key early and break the whole document).
+        const std::string key = nlohmann::json(keys[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += fmt::format("{0}:{1}", key, value);
+        if (i + 1 < keys.size()) text += ',';
     }
     return text + "}";
 }

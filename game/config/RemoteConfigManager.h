@@ -22,7 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
 #include "engine/kv/KeyValueStore.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 #include "game/config/RemoteConfigData.h"
 #include "game/core/Singleton.h"
 #include "game/services/EventAnalyticsClient.h"
@@ -67,31 +67,51 @@ public:
 
     bool IsInitialized() const { return isInitialized; }
     bool IsRemoteConfigFetchComplete() const { return isRemoteConfigFetchComplete; }
-    /// The JSON text ParseConfig reads: the cache, else the shipped asset, replaced by a
-    /// successful fetch.
+    /// The JSON text ParseConfig reads over the shipped record: the cache, else the
+    /// shipped asset, replaced by a successful fetch.
     const std::string& DefaultsRemoteConfig() const { return defaultsConfig; }
     const std::string& GetDefaultConfig() const { return defaultsConfig; }
+    /// The shipped asset's text as read when the remote module started ("" before that,
+    /// or when the asset is missing).
+    const std::string& ShippedConfig() const { return shippedConfig; }
     DependencyStatus GetDependencyStatus() const { return dependencyStatus; }
     /// Event analytics may be used (set by Init; a new manager starts without it).
     static bool IsAnalyticInitSuccess() { return isAnalyticInitSuccess; }
 
-    /// A new record built from DefaultsRemoteConfig() with the replace rule. Empty text:
-    /// the constructor's record. Text that does not parse or holds a wrong-typed value:
-    /// logs "ParseConfig: error: <message>" and returns the constructor's record.
+    /// The record in force. What a document means, whether fetched, cached or shipped:
+    /// a member it holds replaces the default, a member it leaves out keeps it, and the
+    /// defaults are the shipped asset's record (the constructor's record for members the
+    /// asset leaves out too). So an operator may send only the members they change; a
+    /// partial document is cached as it was received and, on every later start, read
+    /// over the shipped record again, never dropped in favour of it.
+    ///
+    /// Empty DefaultsRemoteConfig(): the shipped record. Text (shipped or remote) that
+    /// does not parse or holds a wrong-typed or out-of-range value: logs
+    /// "ParseConfig: error: <message>" and that text is left out (a broken remote text
+    /// leaves the shipped record; a broken shipped text leaves the constructor's).
     template <json::Record T = RemoteConfigData>
     T ParseConfig() const {
-        if (defaultsConfig.empty()) return T{};
+        T base{};
+        if (!shippedConfig.empty()) {
+            try {
+                base = json::ParseRecord<T>(shippedConfig);
+            } catch (const json::RecordError& e) {
+                eng::log::Error("ParseConfig: error: {}", e.what());
+            }
+        }
+        if (defaultsConfig.empty() || defaultsConfig == shippedConfig) return base;
         try {
-            return json::ParseRecord<T>(defaultsConfig);
+            return json::ParseRecordOnto<T>(defaultsConfig, base);
         } catch (const json::RecordError& e) {
             eng::log::Error("ParseConfig: error: {}", e.what());
-            return T{};
+            return base;
         }
     }
 
     /// Builds the JSON object text of the client's active values, in the client's key
-    /// order, each value inserted verbatim (so each must be JSON text itself); the empty
-    /// string when there are no keys. May throw what the client throws.
+    /// order, each key quoted and escaped as a JSON string and each value inserted
+    /// verbatim (so each must be JSON text itself); the empty string when there are no
+    /// keys. May throw what the client throws.
     std::string GetRemoteConfigJson() const;
 
     /// Logs "ShowAllConfigs::: <text>", then caches it under "CONFIG_REMOTE_LOCAL" and
@@ -138,6 +158,7 @@ private:
     bool isInitialized = false;
     bool isRemoteConfigFetchComplete = false;
     std::string defaultsConfig;
+    std::string shippedConfig;
     static inline bool isAnalyticInitSuccess = false;
 };
 

@@ -26,7 +26,7 @@ public:
     /// One contact, handed to the attacker. `collider` is valid during the call only.
     struct StrikeData {
         eng::Collider* collider = nullptr;
-        int32_t damage = 0;  ///< figure carried by the contact; hit resolution ignores it
+        int32_t damage = 0;  ///< figure carried by the contact; only a dart's (source Unknow) deals it
         DamageSource dmgSource = DamageSource::Strike;
         int32_t hash = 0;    ///< identity of the strike that made the contact
     };

@@ -129,8 +129,7 @@ void FishBehavior::Update() {
     if (!isInited || isDead) return;
     const GameState s = Match() ? Match()->CurState() : GameState::Ready;
     if (s == GameState::Tututorial) {
-        if (useVelocityMoving && body)
-            body->SetVelocity(CurDirection.XZ() * ((CurSpeed + plusSpeed + powerSpeed) * CurLevelUpSpeedMul));
+        if (useVelocityMoving && body) body->SetVelocity(CurDirection.XZ() * SwimSpeed());
         return;
     }
     if (s != GameState::Playing && s != GameState::End) return;
@@ -147,13 +146,17 @@ void FishBehavior::Update() {
 void FishBehavior::ApplyMotion() {
     if (!body) return;
     if ((isMoving || powerSpeed > 0) && !isKnockBack) {
-        if (useVelocityMoving)
-            body->SetVelocity(CurDirection.XZ() * ((CurSpeed + plusSpeed + powerSpeed) * CurLevelUpSpeedMul));
+        if (useVelocityMoving) body->SetVelocity(CurDirection.XZ() * SwimSpeed());
     } else if (isKnockBack && knockBackSpeed > 0) {
         body->SetVelocity(knockBackDir.XZ() * knockBackSpeed);
     } else if (useVelocityMoving) {
         body->SetVelocity({});
     }
+}
+
+float FishBehavior::SwimSpeed() const {
+    // A chill takes its part off before the level's multiplier, like the other bonuses.
+    return std::max(0.0f, CurSpeed + plusSpeed + powerSpeed - negativeSpeed) * CurLevelUpSpeedMul;
 }
 
 void FishBehavior::TickTimers(float dt) {
@@ -185,7 +188,7 @@ void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
     } else if (!victim->Data.IsBoss || CanCatchBoss()) {
         if (std::find(hitHashes.begin(), hitHashes.end(), rec.hash) != hitHashes.end()) return;
         hitHashes.push_back(rec.hash);
-        float damage = GetDamageDealFromSource(rec.dmgSource);
+        float damage = HitDamage(rec);
         if (isPlayer && DevSwitch("GameConfig_EnableOneHitKill")) damage *= 10;
         AddEnergy(Remote().energy_data.value_or(EnergyData{}).energy_added_on_attack);
         if (victim->TakeDamage(damage, rec.dmgSource, this)) {
@@ -197,14 +200,6 @@ void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
         PlaySfx(SoundName::CharacterHit);
         if (auto* a = AudioController::Instance()) a->HapticHit();
     }
-}
-
-bool FishBehavior::TriggerCheckKillFromDart(eng::Collider& collider) {
-    const int32_t kills = CurKill;
-    isFromDart = true;
-    OnSwordCollide(Blade::StrikeData{&collider, 50, DamageSource::Unknow, eng::Rng().Range(0, 2147483647)});
-    isFromDart = false;
-    return CurKill != kills;
 }
 
 // --- movement ---------------------------------------------------------------------
@@ -275,6 +270,11 @@ float FishBehavior::GetDamageDealFromSource(DamageSource source) const {
             return PowerStrikeDamage * Remote().slash_data.value_or(SlashData{}).damagePercentage / 100.0f;
         default: return 0;
     }
+}
+
+float FishBehavior::HitDamage(const Blade::StrikeData& contact) const {
+    if (contact.dmgSource == DamageSource::Unknow) return static_cast<float>(contact.damage);
+    return GetDamageDealFromSource(contact.dmgSource);
 }
 
 bool FishBehavior::IsDamageSourceFromHero(DamageSource source) {
@@ -558,37 +558,14 @@ void FishBehavior::DropCollectable(TypeCollect collectType, float hpRestore, flo
 }
 
 void FishBehavior::ReviveAndResetCurrentBladeProgress() {
-    if (MatchContext* m = Match()) m->ReviveFromPassiveSkill();
+    MatchContext* m = Match();
+    if (m && m->CurState() != GameState::Playing) {
+        eng::log::Info("ReviveOncePerGame: the match ended before the revive");
+        return;
+    }
+    if (m) m->ReviveFromPassiveSkill();
     CurFishNeedForUpgrade = 0;
     RebuildBlade();
-}
-
-// --- projectiles ----------------------------------------------------------------------
-
-eng::GameObject* FishBehavior::SpawnFromPool(const char* poolName) {
-    auto* pools = SharedPool::Instance();
-    if (!pools || !pools->HasPool(poolName)) return nullptr;
-    eng::GameObject* go = pools->Get(poolName);
-    if (!go) return nullptr;
-    if (MatchContext* m = Match()) go->SetParent(m->SpawnParent(), true);
-    go->transform().SetPosition(transform().Position());
-    return go;
-}
-
-void FishBehavior::SpawnDartFloating(bool isFromPlayer) {
-    (void)isFromPlayer;
-    SpawnFromPool("dartFloating");
-}
-void FishBehavior::SpawnDartForward() { SpawnFromPool("dartForward"); }
-void FishBehavior::SpawnInkFloating() { SpawnFromPool("inkFloating"); }
-void FishBehavior::SpawnChillyWaveFloating(bool isFromPlayer) {
-    (void)isFromPlayer;
-    SpawnFromPool("chillyWaveFloating");
-}
-void FishBehavior::OnFishGotInk() {}
-void FishBehavior::OnFishGotChillyWave() {
-    ChillyDebuffDuration = Tuning().ChillyWaveDebuffDuration;
-    negativeSpeed = Data.FishData.MoveSpeed * Tuning().ChillyWaveReduceSpeedPercent;
 }
 
 // --- small operations -------------------------------------------------------------------

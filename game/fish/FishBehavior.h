@@ -35,6 +35,7 @@ class Rigidbody;
 namespace gb {
 
 class Collectable;
+class FishDartForward;
 class FishRenderer;
 
 class FishBehavior : public eng::Copied<FishBehavior> {
@@ -124,7 +125,8 @@ public:
     // 4. the per-frame update: Update() below.
     /// 5. The body's own contacts; nothing in the base.
     virtual void OnBodyCollide(eng::Collider& collider);
-    /// 6. Hit resolution of a glove, slash or dart contact made by this fish.
+    /// 6. Hit resolution of a glove, slash or dart contact made by this fish; the
+    /// damage is HitDamage of the contact.
     virtual void OnSwordCollide(const Blade::StrikeData& bladeStrikeData);
     /// 7. Nothing in the base.
     virtual void OnRootCollide2D(eng::Collider& collider);
@@ -171,21 +173,28 @@ public:
     virtual void RunPassiveSkillPerAlgae(SkillEnum skill);
     virtual void CheckPassiveSkillPerKill(FishBehavior& fishKilled);
     virtual void RunPassiveSkillPerKill(SkillEnum skill, FishBehavior& fishKilled);
+    /// The death walk: the first skill that turns the death into a pending revive
+    /// ends it (isActiveBlockDead). Only ReviveOncePerGame does, once per match and
+    /// only for the player's fish: its revive brings back the player, so a bot that
+    /// carried the skill simply dies.
     virtual bool CheckPassiveSkillWhenDie();
     virtual bool RunPassiveSkillWhenDie(SkillEnum skill);
-    /// 35-38. Projectiles: taken from their pools ("dartFloating", "dartForward",
-    /// "inkFloating", "chillyWaveFloating") and placed at the fish; their own
-    /// behaviour comes with the projectile components.
+    /// 35-38. Projectiles (FishProjectiles.h): taken from their pools ("dartFloating",
+    /// "dartForward", "inkFloating", "chillyWaveFloating"), placed at the fish under
+    /// the match's spawn parent and started. Without the pool nothing is spawned.
+    /// The forward dart flies along the fish's movement direction.
     virtual void SpawnDartFloating(bool isFromPlayer);
     virtual void SpawnDartForward();
     virtual void SpawnInkFloating();
     virtual void SpawnChillyWaveFloating(bool isFromPlayer);
     /// 39. Nothing in the base.
     virtual void OnFishGotInk();
-    /// 40. The chill debuff.
+    /// 40. The chill debuff: negativeSpeed (a part of MoveSpeed) for
+    /// ChillyWaveDebuffDuration seconds; the fish swims that much slower meanwhile.
     virtual void OnFishGotChillyWave();
     /// 41. The revive skill's revive: the match revives the player, then the glove
-    /// progress is emptied (the level stays) and the glove rebuilt.
+    /// progress is emptied (the level stays) and the glove rebuilt. A match that has
+    /// left Playing meanwhile (its clock ran out) is not brought back.
     virtual void ReviveAndResetCurrentBladeProgress();
     /// 42. The renderer's parts go back to their pools and the scale resets.
     virtual void ReturnToPool();
@@ -216,9 +225,29 @@ public:
     eng::Routine ShowFishRemain(bool isPlayerKilled);
     void AddFishHeadByGenerate(int numberOfHead);
     void UpdateScale();
-    /// A dart of this fish touched `collider`: resolved as a hit of source Unknow
-    /// carrying 50. Returns true when it made a kill (the dart then ends itself).
-    bool TriggerCheckKillFromDart(eng::Collider& collider);
+    /// A forward dart of this fish touched `collider`: resolved as a hit of source
+    /// Unknow carrying 50 with a new strike hash; isFromDart is true meanwhile, so a
+    /// kill made this way fires no further dart. A kill ends the dart at its next
+    /// frame (its currentTime goes 1000 s on).
+    void TriggerCheckKillFromDart(eng::Collider& collider, FishDartForward& dart);
+    /// The damage a contact deals: the attacker's stats for a glove, power strike or
+    /// slash; the figure the contact carries for a dart (source Unknow, see
+    /// FishProjectiles.h); nothing for the play zone.
+    float HitDamage(const Blade::StrikeData& contact) const;
+    /// The rush-time handler: each hero skill in turn through RunPassiveSkillWhenRush.
+    /// Nothing in a match calls it yet (no rush state is ever entered), so the rush
+    /// skills (RushSpawnDart, RushSpawnInk, RushSpawnChillyWave, RushSpawnClone,
+    /// GainSpeedRushWhenFullEnergy) stay quiet in play; it is here, tested, for the
+    /// day rushing gets a driver.
+    void CheckPassiveSkillWhenRush(float deltaTime);
+    /// One rush skill for a frame of `deltaTime` seconds. The spawning skills share one
+    /// clock: the interval is taken once from the first of them met (while
+    /// rushIntervalSkill is 0) and each time rushSkillTime reaches it, it is taken off
+    /// and that skill fires.
+    void RunPassiveSkillWhenRush(SkillEnum skill, float deltaTime);
+    /// A small clone of this fish joins the field when it is a boss (the match's bots
+    /// decide; see MatchContext::CreateCloneBoss).
+    void SpawnClone();
     bool IsStrikeCooledDown() const;
     bool IsAbleToStrike(StrikeType strikeType) const;
     void KnockBack(FishBehavior& damageDealer);
@@ -234,10 +263,11 @@ public:
     /// The visual scale the running animation heads for.
     float TargetVisualScale() const;
 
-protected:
     /// The match this fish was last initialised in; null outside a match or once the
     /// match has gone.
     MatchContext* Match() const { return match.get(); }
+
+protected:
     /// 4. Per-frame update (runs only while initialised and alive).
     void Update() override;
     /// 12. Called at the end of Strike; nothing in the base.
@@ -256,6 +286,9 @@ protected:
 private:
     eng::InterfaceRef<MatchContext> match;
     void ApplyMotion();
+    /// Units per second along CurDirection: speed and bonuses less a chill, times the
+    /// level's multiplier; never below 0.
+    float SwimSpeed() const;
     void TickTimers(float dt);
     eng::tween::TweenId powerTween = 0;
     eng::RoutineHandle remainsRoutine = 0;  // the running remains routine, 0: none

@@ -1,10 +1,18 @@
-// The passive skills of a fish (FishBehavior's hooks 25-34): what each hero skill does
-// when the fish starts, eats, kills or dies. Kept apart from the fish's life so a new
-// skill is one case here.
+// The passive skills of a fish (FishBehavior's hooks 25-41 and the rush-time handler):
+// what each hero skill does when the fish starts, eats, kills, rushes or dies, and the
+// projectiles the skills spawn. Kept apart from the fish's life so a new skill is one
+// case here.
+//
+// Shields: every skill that gives one sets the shield's time (GiveShield), so a new
+// shield replaces what was left of the running one, longer or shorter.
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/boot/SharedPool.h"
 #include "game/fish/FishBehavior.h"
+#include "game/fish/FishProjectiles.h"
 #include "game/fish/FishRenderer.h"
 #include "game/fish/MatchConfig.h"
 
@@ -150,6 +158,8 @@ bool FishBehavior::CheckPassiveSkillWhenDie() {
 
 bool FishBehavior::RunPassiveSkillWhenDie(SkillEnum skill) {
     if (skill != SkillEnum::ReviveOncePerGame) return false;
+    MatchContext* m = Match();
+    if (!m || m->PlayerFish() != this) return false;  // its revive is the player's
     if (countReviveFromPassive != 0) {
         ++countReviveFromPassive;
         return false;
@@ -157,6 +167,111 @@ bool FishBehavior::RunPassiveSkillWhenDie(SkillEnum skill) {
     Tweens().DelayedCall(3.0f, [this] { ReviveAndResetCurrentBladeProgress(); }, false, this, gameObject()->Weak());
     ++countReviveFromPassive;
     return true;
+}
+
+void FishBehavior::CheckPassiveSkillWhenRush(float deltaTime) {
+    const auto skills = Data.FishData.Skills;
+    for (SkillEnum s : skills) RunPassiveSkillWhenRush(s, deltaTime);
+}
+
+void FishBehavior::RunPassiveSkillWhenRush(SkillEnum skill, float deltaTime) {
+    const auto& cfg = Tuning();
+    float interval = 0;
+    switch (skill) {
+        case SkillEnum::RushSpawnDart: interval = cfg.IntervalDartFloating; break;
+        case SkillEnum::RushSpawnInk: interval = cfg.IntervalInkFloating; break;
+        case SkillEnum::RushSpawnChillyWave: interval = cfg.IntervalChillyWaveFloating; break;
+        case SkillEnum::RushSpawnClone: interval = cfg.IntervalRushSpawnClone; break;
+        case SkillEnum::GainSpeedRushWhenFullEnergy: {
+            const bool full = MaxEnergy > 0 && CurEnergy / MaxEnergy >= cfg.PercentFullManaToActiveSkill;
+            percentEnegryComsume = full ? cfg.PercentEnergyCost : 1;
+            plusSpeedRush = full ? cfg.SpeedGainWhenFullEnergy : 0;
+            CurSpeed = DefaultRushSpeed() + plusSpeedRush;
+            return;
+        }
+        default: return;
+    }
+    if (rushIntervalSkill == 0) rushIntervalSkill = interval;
+    rushSkillTime += deltaTime;
+    if (rushSkillTime < rushIntervalSkill) return;
+    rushSkillTime -= rushIntervalSkill;
+    switch (skill) {
+        case SkillEnum::RushSpawnDart: SpawnDartFloating(false); break;
+        case SkillEnum::RushSpawnInk: SpawnInkFloating(); break;
+        case SkillEnum::RushSpawnChillyWave: SpawnChillyWaveFloating(false); break;
+        case SkillEnum::RushSpawnClone: SpawnClone(); break;
+        default: break;
+    }
+}
+
+void FishBehavior::SpawnClone() {
+    if (MatchContext* m = Match()) m->CreateCloneBoss(*this);
+}
+
+// --- projectiles ------------------------------------------------------------------------
+
+eng::GameObject* FishBehavior::SpawnFromPool(const char* poolName) {
+    auto* pools = SharedPool::Instance();
+    if (!pools || !pools->HasPool(poolName)) return nullptr;
+    eng::GameObject* go = pools->Get(poolName);
+    if (!go) return nullptr;
+    if (MatchContext* m = Match()) go->SetParent(m->SpawnParent(), true);
+    go->transform().SetPosition(transform().Position());
+    return go;
+}
+
+namespace {
+
+/// The projectile component of a pooled object; a pool whose objects lack it is
+/// broken content: logged, and the object goes back.
+template <typename P>
+P* ProjectileOf(eng::GameObject* go, const char* poolName) {
+    if (!go) return nullptr;
+    if (auto* p = go->GetComponent<P>()) return p;
+    eng::log::Error("Pool {} holds an object without its projectile", poolName);
+    if (auto* pools = SharedPool::Instance()) pools->Return(go);
+    return nullptr;
+}
+
+}  // namespace
+
+void FishBehavior::SpawnDartFloating(bool isFromPlayer) {
+    if (auto* dart = ProjectileOf<FishDartFloating>(SpawnFromPool(ProjectilePool::DartFloating),
+                                                     ProjectilePool::DartFloating))
+        dart->Init(*this, isFromPlayer);
+}
+
+void FishBehavior::SpawnDartForward() {
+    if (auto* dart = ProjectileOf<FishDartForward>(SpawnFromPool(ProjectilePool::DartForward),
+                                                    ProjectilePool::DartForward))
+        dart->Init(*this, CurDirection.XZ());
+}
+
+void FishBehavior::SpawnInkFloating() {
+    if (auto* ink = ProjectileOf<FishInkFloating>(SpawnFromPool(ProjectilePool::InkFloating),
+                                                   ProjectilePool::InkFloating))
+        ink->Init(*this);
+}
+
+void FishBehavior::SpawnChillyWaveFloating(bool isFromPlayer) {
+    if (auto* wave = ProjectileOf<FishChillyWaveFloating>(SpawnFromPool(ProjectilePool::ChillyWaveFloating),
+                                                           ProjectilePool::ChillyWaveFloating))
+        wave->Init(*this, isFromPlayer);
+}
+
+void FishBehavior::TriggerCheckKillFromDart(eng::Collider& collider, FishDartForward& dart) {
+    const int32_t kills = CurKill;
+    isFromDart = true;
+    OnSwordCollide(Blade::StrikeData{&collider, DartDamage::Forward, DamageSource::Unknow, eng::Rng().Range(0, 2147483647)});
+    if (CurKill != kills) dart.currentTime += 1000;
+    isFromDart = false;
+}
+
+void FishBehavior::OnFishGotInk() {}
+
+void FishBehavior::OnFishGotChillyWave() {
+    ChillyDebuffDuration = Tuning().ChillyWaveDebuffDuration;
+    negativeSpeed = Data.FishData.MoveSpeed * Tuning().ChillyWaveReduceSpeedPercent;
 }
 
 }  // namespace gb

@@ -2,6 +2,7 @@
 // strike request and a ranking entry.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,12 @@ struct FishBase {
     gb::FishData FishData;   ///< hero, with the remote combat values applied
     gb::BladeData BladeData; ///< glove; its Id selects the glove pools
 
-    void AddPoint(int32_t pointPlus) { Point += pointPlus; }
+    /// Adds `pointPlus` (it comes from content and remote values), saturating at the
+    /// int32 range instead of overflowing.
+    void AddPoint(int32_t pointPlus) {
+        const int64_t sum = int64_t{Point} + pointPlus;
+        Point = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    }
 };
 
 /// One floating number waiting to be shown over a fish.

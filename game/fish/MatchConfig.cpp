@@ -4,6 +4,7 @@
 #include "game/config/GameConfigManager.h"
 #include "game/core/Store.h"
 #include "game/boot/GameService.h"
+#include "game/profile/DevSwitches.h"
 #include "game/profile/UserDataService.h"
 
 namespace gb {
@@ -25,6 +26,6 @@ int MatchStartedCount() {
     return u ? u->UserData.MatchStarted : 0;
 }
 
-bool DevSwitch(const char* key, int fallback) { return GameStore().GetInt(key, fallback) == 1; }
+bool DevSwitch(const char* key, int fallback) { return DevSwitchOn(key, fallback); }
 
 }  // namespace gb

@@ -14,7 +14,8 @@ const RemoteConfigData& Remote();
 /// The profile's matches-begun count (analytics event names carry it).
 int MatchStartedCount();
 
-/// A developer switch of the stored settings ("GameConfig_" + name), read where used.
+/// A developer switch of the stored settings ("GameConfig_" + name), read where used:
+/// on when its stored value is above 0 (see game/profile/DevSwitches.h).
 bool DevSwitch(const char* key, int fallback = 0);
 
 }  // namespace gb

@@ -3,7 +3,8 @@
 // the fish sit below the match and know nothing of its HUD, its bots or its scene.
 //
 // A fish given no context (a preview, a test of one fish) behaves as before a match
-// starts: state Ready, no player, projectiles left at the root, no floating numbers.
+// starts: state Ready, no player, projectiles left at the root, no floating numbers,
+// no clones.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,9 @@ public:
     virtual FishBehavior* PlayerFish() const = 0;
     /// The object under which a fish's projectiles are placed.
     virtual eng::GameObject* SpawnParent() = 0;
+    /// The object under which effects left in the arena are placed (the arena's root;
+    /// the forward dart's shot effect).
+    virtual eng::GameObject* EffectParent() = 0;
     /// Shows a floating number `text` at `at`, following `follow`: Heal from the ring of
     /// healing texts, anything else from the ring of damage texts. An empty ring shows
     /// nothing.
@@ -38,6 +42,9 @@ public:
     virtual void NotifyPointChanged(int id, int point) = 0;
     /// The player's revive skill fired: the match brings the player back.
     virtual void ReviveFromPassiveSkill() = 0;
+    /// A boss asks for a small clone of itself (RushSpawnClone); the bots decide, and
+    /// refuse anything that is not a boss.
+    virtual void CreateCloneBoss(FishBehavior& boss) = 0;
 
 protected:
     ~MatchContext() = default;

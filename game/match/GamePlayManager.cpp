@@ -26,6 +26,7 @@
 #include "game/screens/PointFloating.h"
 #include "game/boot/SharedPool.h"
 #include "game/screens/UIGamePlay.h"
+#include "game/profile/DevSwitches.h"
 #include "game/profile/UserDataService.h"
 
 namespace gb {
@@ -395,7 +396,7 @@ void GamePlayManager::ShowUIWithState(GameState state) {
         g->ShowGUI(GUIName::GUI_UIMapHandler);
         if (auto* map = dynamic_cast<gb::UIMap*>(g->GetGUI(GUIName::GUI_UIMapHandler))) UIMap = map;
     }
-    ToggleUIInput(GameStore().GetInt("GameConfig_EnableUI", 1) == 1);
+    ToggleUIInput(DevSwitch("GameConfig_EnableUI", 1));
 }
 
 void GamePlayManager::ToggleUIInput(bool isOn) {
@@ -506,7 +507,7 @@ eng::Routine GamePlayManager::ILoseProcess(bool isDead) {
             if (*accepted) co_return;
         }
     }
-    const int heads = DevSwitch("GameConfig_EnableHead100") ? 100
+    const int heads = DevSwitchIsOne("GameConfig_EnableHead100") ? 100
                                                             : (Player ? static_cast<int>(Player->listHeadInOrder.size()) : 0);
     const bool afterTutorial = TutorialSession() < 0;
     auto* profile = Profile();
@@ -578,6 +579,15 @@ void GamePlayManager::ReviveFromPassiveSkill() {
     CurState(GameState::Playing);
     ShowUIWithState(GameState::Playing);
     if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
+}
+
+eng::GameObject* GamePlayManager::EffectParent() {
+    if (EnvironmentManager* env = EnvironmentManager::Instance) return env->gameObject();
+    return gameObject();
+}
+
+void GamePlayManager::CreateCloneBoss(FishBehavior& boss) {
+    if (MatchBots* bots = Bots.get()) bots->AddCloneOf(boss);
 }
 
 void GamePlayManager::ShowEndGame(bool isWin) {

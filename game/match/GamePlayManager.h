@@ -137,6 +137,10 @@ public:
     // MatchContext (the rest above).
     FishBehavior* PlayerFish() const override;
     eng::GameObject* SpawnParent() override { return gameObject(); }
+    /// The arena's root; the controller's own object while there is no arena.
+    eng::GameObject* EffectParent() override;
+    /// Passed on to the bots; nothing without them.
+    void CreateCloneBoss(FishBehavior& boss) override;
     void ShowFloatingText(PointType type, const std::string& text, eng::Vec3 at, eng::Transform* follow) override;
 
     eng::Routine IStartGame();

@@ -1,5 +1,5 @@
 // What the match controller needs of the bots: the count that ends a match, and the
-// three things it asks of the field. The bot manager implements it and registers
+// things it asks of the field. The bot manager implements it and registers
 // itself with the controller it subscribes to; the match never names the bots' types,
 // so the bots sit above the match.
 #pragma once
@@ -21,6 +21,8 @@ public:
     virtual void MoveBotAwayfromPlayer() = 0;
     /// Forgets every bot (the end of the match).
     virtual void ClearBot() = 0;
+    /// A small clone of `boss` joins the field; refused unless it is a boss.
+    virtual void AddCloneOf(FishBehavior& boss) = 0;
 
 protected:
     ~MatchBots() = default;

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 
 namespace gb {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 #include "game/profile/StorageDataBase.h"
 
 namespace gb {

@@ -17,6 +17,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/Banner.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/MapOcean.h"
 #include "game/screens/Rating.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/framework/PanelStyle.h"
@@ -276,7 +277,7 @@ void ChoseFish::Hide(GUIParameters parameters) {
 void ChoseFish::OnEndShowing() {
     auto* service = GameService::Instance();
     if (IsMapTutorialDue()) {
-        OpenMapScreen("Home");
+        OpenMapOcean(MapOcean::Placement::Home);
         return;
     }
     if (!IsShopOpen()) ShowHomeBanner();
@@ -456,17 +457,11 @@ void ChoseFish::WatchVideo(const char* placement, bool hero) {
 void ChoseFish::OnClickFishWatchVideo() { WatchVideo("Unlock_Hero", true); }
 void ChoseFish::OnClickBladeWatchVideo() { WatchVideo("Unlock_Glove", false); }
 
-void ChoseFish::OpenMapScreen(const char* placement) {
-    GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_MapOceanHandler, {std::any(std::string(placement))});
-}
-
 bool ChoseFish::IsMapTutorialDue() const {
-    const gb::UserData& u = UserDataService::Instance()->UserData;
-    if (!u.IsActiveMapOcean || u.listMapUnlocked.empty()) return false;
-    return PrefsHelper::GetInt(PrefsKeys::MapOceanTutorialFinished(u.listMapUnlocked.back()), 0) == 0;
+    return UserDataService::Instance()->UserData.IsActiveMapOcean && !MapOcean::IsFinishTutorial();
 }
 
-void ChoseFish::OnMapOceanClicked() { OpenMapScreen("Home"); }
+void ChoseFish::OnMapOceanClicked() { OpenMapOcean(MapOcean::Placement::Home); }
 void ChoseFish::OnSettingClicked() { GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_SettingsHandler); }
 
 void ChoseFish::OnEditNameClicked() {
@@ -551,11 +546,13 @@ NotificationIcon* Badge(eng::GameObject& parent, eng::Vec2 pos) {
 
 }  // namespace
 
-eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()> onQuit) {
+eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()> onQuit,
+                                  std::function<void()> onOpenDeveloperPanel) {
     eng::Engine& e = parent.engine();
     eng::GameObject* root = panel::MakeCanvas(parent, "ChoseFish", GUISorting::Screen, true);
     auto* p = root->AddComponent<ChoseFish>();
     p->onQuit = std::move(onQuit);
+    p->onOpenDeveloperPanel = std::move(onOpenDeveloperPanel);
     eng::Ref<ChoseFish> self = p;
 
     // The preview belongs to neither area: it moves between their two places.
@@ -589,8 +586,20 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->YourNameInput = field;
     p->editNameButton = panel::MakeButton(*nameCard, "EditName", "Edit", {136, 80}, {-14, 0}, {1, 0.5f},
                                           Palette::Reef, Palette::Foam, 36);
-    p->txtRank = panel::MakeLabel(*home, "txtRank", "Level 1", 46, Palette::Mist, {620, 64}, {40, -160}, {0, 1},
+    // The level line doubles as the developer panel's hidden control: a button with no
+    // face of its own, lit only while the keyboard or pad focus is on it.
+    eng::GameObject* rank = panel::MakeBox(*home, "RankButton", {620, 64}, {40, -160}, {0, 1});
+    eng::GameObject* rankRing = e.CreateObject("FocusRing", rank);
+    rankRing->AddComponent<eng::RectTransform>()->Stretch(-4);
+    eng::Image* rankFocus = panel::AddImage(*rankRing, Palette::Reef, eng::UIShape::RoundedRect, 20);
+    rankFocus->raycastTarget = false;
+    rankFocus->SetEnabled(false);
+    eng::Image* rankHit = panel::AddImage(*rank, {0, 0, 0, 0});
+    p->txtRank = panel::MakeLabel(*rank, "txtRank", "Level 1", 46, Palette::Mist, {620, 64}, {0, 0}, {0.5f, 0.5f},
                                   {eng::HAlign::Left, eng::VAlign::Middle});
+    p->rankButton = rank->AddComponent<eng::Button>();
+    p->rankButton->targetGraphic = rankHit;
+    p->rankButton->focusGraphic = rankFocus;
     p->settingsButton = panel::MakeButton(*home, "Settings", "Settings", {260, 96}, {-40, -36}, {1, 1},
                                           Palette::Reef, Palette::Foam, 40);
 
@@ -704,6 +713,9 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
 
     root->GetComponent<eng::UICanvas>()->firstSelected = p->playButton.get();
     OnClick(p->playButton.get(), self, [](ChoseFish& c) { c.OnPlayClicked(); });
+    OnClick(p->rankButton.get(), self, [](ChoseFish& c) {
+        if (c.developerPresses.Press() && c.onOpenDeveloperPanel) c.onOpenDeveloperPanel();
+    });
     OnClick(p->shopButton.get(), self, [](ChoseFish& c) { c.OnClickOpenShop(-1); });
     OnClick(p->closeShopButton.get(), self, [](ChoseFish& c) { c.OnClickCloseShop(); });
     OnClick(p->mapButton.get(), self, [](ChoseFish& c) { c.OnMapOceanClicked(); });
@@ -718,11 +730,20 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     return root;
 }
 
-GUIHandlerBase* ChoseFish::Register(GUIManagerBase& gui, std::function<void()> onQuit) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_ChoseFishHandler, [onQuit](eng::GameObject& parent) {
-        return ChoseFish::Build(parent, onQuit);
-    });
+GUIHandlerBase* ChoseFish::Register(GUIManagerBase& gui, std::function<void()> onQuit,
+                                    std::function<void()> onOpenDeveloperPanel) {
+    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_ChoseFishHandler,
+                                          [onQuit, onOpenDeveloperPanel](eng::GameObject& parent) {
+                                              return ChoseFish::Build(parent, onQuit, onOpenDeveloperPanel);
+                                          });
     if (!h) return nullptr;
+    MapOcean::SetMapButtonSource(MapOcean::Placement::Home, [] {
+        auto* g = GUIManagerBase::Instance();
+        ChoseFish* home = g && g->IsShowing(GUIName::GUI_ChoseFishHandler)
+                              ? g->GetGUI<ChoseFish>(GUIName::GUI_ChoseFishHandler)
+                              : nullptr;
+        return home ? home->mapButton.get() : nullptr;
+    });
     // Fades in place: a slide would carry the preview away from its two places.
     h->guiAnimType = GUIAnimationType::None;
     h->hideAction = GUIHideAction::Disable;

@@ -1,6 +1,6 @@
 // The hero and glove selection: the game's home screen (GUI_ChoseFishHandler).
 //
-//   ChoseFish::Register(*gui, onQuit);
+//   ChoseFish::Register(*gui, onQuit, onOpenDeveloperPanel);
 //   gui->ShowGUI(GUIName::GUI_ChoseFishHandler);          // the home area
 //   gui->ShowGUI(GUIName::GUI_ChoseFishHandler, {true});  // the shop area
 //
@@ -26,8 +26,13 @@
 //  - The can-unlock cell is filled at every show and every RequestUpdateShopItem.
 //  - The grids show twelve cells a page (four a row); the page buttons under the grid
 //    turn the open tab's pages, wrapping at both ends.
-//  - The map screen receives the placement "Home" as its show parameter (OpenMapScreen
-//    is where its own Data record plugs in).
+//  - The Map button opens the ocean map with the placement Home, and the panel is the
+//    map's Home button source (its tour points at this Map button). A map won since the
+//    last visit starts its tour when the panel has shown.
+//  - The level line (txtRank) is the developer panel's hidden control, as the first
+//    screen is where every run can reach it: five presses (click, tap, or Enter / the
+//    pad's A with the focus on it, one step up from the hero arrows) run
+//    onOpenDeveloperPanel; the count is kept while the panel is hidden.
 #pragma once
 
 #include <array>
@@ -39,6 +44,7 @@
 #include "game/config/FishDataConfig.h"
 #include "game/core/MessageBus.h"
 #include "game/screens/ShopCells.h"
+#include "game/screens/devpanel/GameConfig.h"
 #include "game/screens/framework/GUIBase.h"
 
 namespace gb {
@@ -132,6 +138,9 @@ public:
     eng::GameObject* ShopCanvas = nullptr;
     eng::GameObject* PopupUnlock = nullptr;
     eng::Ref<eng::Text> popupText, txtRank, fishNameText, bladeNameText;
+    /// The level line as a button: the developer panel's hidden control.
+    eng::Ref<eng::Button> rankButton;
+    HiddenPressCounter developerPresses;
     eng::Vec2 heroPositionOnShop{-720, 40}, heroPositionOnHome{0, 90};
     eng::Vec2 heroSizeOnShop{400, 220}, heroSizeOnHome{640, 340};
     eng::Ref<GUI_FishItem> fishCanUnlock;
@@ -139,6 +148,8 @@ public:
     eng::GameObject* canUnlockArea = nullptr;
     /// The back key on the home area (the first screen: the app quits).
     std::function<void()> onQuit;
+    /// The fifth press on the level line. Unset: the line does nothing.
+    std::function<void()> onOpenDeveloperPanel;
 
     /// See the top of this file; the first parameter, a bool, opens the shop area.
     bool Show(GUIParameters parameters) override;
@@ -164,8 +175,11 @@ public:
     void RefreshPreview();
     bool IsShopOpen() const;
 
-    static eng::GameObject* Build(eng::GameObject& parent, std::function<void()> onQuit);
-    static GUIHandlerBase* Register(GUIManagerBase& gui, std::function<void()> onQuit = {});
+    static eng::GameObject* Build(eng::GameObject& parent, std::function<void()> onQuit,
+                                  std::function<void()> onOpenDeveloperPanel = {});
+    /// Registers the template and makes the panel the ocean map's Home button source.
+    static GUIHandlerBase* Register(GUIManagerBase& gui, std::function<void()> onQuit = {},
+                                    std::function<void()> onOpenDeveloperPanel = {});
 
 protected:
     void OnDestroy() override;
@@ -176,7 +190,6 @@ private:
     void ResetNonPlayable();
     void WatchVideo(const char* placement, bool hero);
     void ShowHomeBanner();
-    void OpenMapScreen(const char* placement);
     /// The map tutorial is due: the map is active and its one-time tutorial for the
     /// last unlocked map was not finished.
     bool IsMapTutorialDue() const;

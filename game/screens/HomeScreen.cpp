@@ -28,6 +28,7 @@ std::string HomeScreen::StatsLine(int level, int playedCount) {
 void HomeScreen::Refresh() {
     if (eng::Text* t = nameText.get()) t->text = data.PlayerName.empty() ? "Player" : data.PlayerName;
     if (eng::Text* t = statsText.get()) t->text = StatsLine(data.Level, data.PlayedCount);
+    if (eng::Button* b = mapButton.get()) b->gameObject()->SetActive(static_cast<bool>(data.OnMap));
 }
 
 eng::GameObject* HomeScreen::Build(eng::GameObject& parent) {
@@ -35,7 +36,19 @@ eng::GameObject* HomeScreen::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "HomeScreen", GUISorting::Screen, true);
     auto* content = root->AddComponent<HomeScreen>();
 
-    panel::MakeLabel(*root, "Title", "GILLBLADE", 150, Palette::Foam, {1400, 190}, {0, -90}, {0.5f, 1});
+    // The title doubles as the developer panel's hidden control: a button with no face
+    // of its own, lit only while the keyboard or pad focus is on it.
+    eng::GameObject* title = panel::MakeBox(*root, "Title", {1400, 190}, {0, -90}, {0.5f, 1});
+    eng::GameObject* titleRing = e.CreateObject("FocusRing", title);
+    titleRing->AddComponent<eng::RectTransform>()->Stretch(0);
+    eng::Image* ring = panel::AddImage(*titleRing, Palette::Reef, eng::UIShape::RoundedRect, 40);
+    ring->raycastTarget = false;
+    ring->SetEnabled(false);
+    eng::Image* hit = panel::AddImage(*title, {0, 0, 0, 0});
+    panel::MakeLabel(*title, "Label", "GILLBLADE", 150, Palette::Foam, {1400, 190});
+    content->titleButton = title->AddComponent<eng::Button>();
+    content->titleButton->targetGraphic = hit;
+    content->titleButton->focusGraphic = ring;
     panel::MakeLabel(*root, "Tagline", "Arena of the deep", 44, Palette::Mist, {1400, 70}, {0, -270}, {0.5f, 1});
 
     // The player's card.
@@ -56,11 +69,20 @@ eng::GameObject* HomeScreen::Build(eng::GameObject& parent) {
                                             Palette::Coral, Palette::Abyss, 72);
     content->quitButton = panel::MakeButton(*root, "QuitButton", "Quit", {260, 96}, {-60, 60}, {1, 0},
                                             Palette::Reef, Palette::Foam, 42);
+    content->mapButton = panel::MakeButton(*root, "MapButton", "Map", {260, 96}, {60, 60}, {0, 0}, Palette::Reef,
+                                           Palette::Foam, 42);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->playButton.get();
 
     eng::Ref<HomeScreen> self = content;
     content->playButton->onClick.Connect([self] {
         if (HomeScreen* h = self.get(); h && h->data.OnPlay) h->data.OnPlay();
+    });
+    content->titleButton->onClick.Connect([self] {
+        HomeScreen* h = self.get();
+        if (h && h->developerPresses.Press() && h->data.OnOpenDeveloperPanel) h->data.OnOpenDeveloperPanel();
+    });
+    content->mapButton->onClick.Connect([self] {
+        if (HomeScreen* h = self.get(); h && h->data.OnMap) h->data.OnMap();
     });
     content->quitButton->onClick.Connect([self] {
         if (HomeScreen* h = self.get(); h && h->data.OnQuit) h->data.OnQuit();

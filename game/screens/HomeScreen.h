@@ -1,5 +1,5 @@
-// A plain home screen: the player's name, level and played count, a Play button and
-// a Quit button. It stands until the hero selection screen exists.
+// A plain home screen: the player's name, level and played count, a Play button, a
+// Map button (the ocean map) and a Quit button. It stands until the hero selection screen exists.
 //
 //   HomeScreen::Register(*gui);
 //   gui->ShowGUI(GUIName::GUI_HomeHandler, {HomeScreen::Data{name, level, played, onPlay, onQuit}});
@@ -7,12 +7,18 @@
 // Reachable without a mouse: the focus starts on Play; Tab, the arrows, the d-pad or
 // the stick move it; Enter or the pad's A press it. The back key (Escape, the pad's
 // Back) asks to quit through OnQuit, as the Quit button does.
+//
+// The title is the hidden control of the developer panel: five presses (click, tap,
+// or Enter / the pad's A while the focus is on it, one step up from Play) run
+// OnOpenDeveloperPanel; four do nothing, and the count is kept while the panel is
+// hidden.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "engine/ui/UIElements.h"
+#include "game/screens/devpanel/GameConfig.h"
 #include "game/screens/framework/GUIBase.h"
 
 namespace gb {
@@ -28,12 +34,20 @@ public:
         int PlayedCount = 0;
         std::function<void()> OnPlay;
         std::function<void()> OnQuit;
+        /// The fifth press on the title. Unset: the title does nothing.
+        std::function<void()> OnOpenDeveloperPanel;
+        /// The ocean map button; unset, the button is hidden.
+        std::function<void()> OnMap;
     };
 
     eng::Ref<eng::Text> nameText;
     eng::Ref<eng::Text> statsText;
     eng::Ref<eng::Button> playButton;
     eng::Ref<eng::Button> quitButton;
+    /// The developer panel's hidden control.
+    eng::Ref<eng::Button> titleButton;
+    HiddenPressCounter developerPresses;
+    eng::Ref<eng::Button> mapButton;
     Data data;
 
     /// Keeps the Data record, fills the texts, then shows.

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/config/GameConfigManager.h"
+#include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/HeroArt.h"
@@ -61,9 +62,18 @@ std::optional<CellLock> BladeLockState(const BladeShopItem& shop, const std::str
 }
 
 std::optional<FragmentCount> TrackFragmentsOf(const gb::UserData& profile, const std::string& id, bool isHero) {
+    // The track's manager keeps its current target in the profile (a filler step is
+    // resolved there to the item it chose); a named step of the manager must agree.
     const ProgressionUserInfo& target = profile.DefaultProgressionInfo;
     if (id.empty() || target.CurrentIDProgression != id) return std::nullopt;
-    if (target.CurrentTypeProgression != (isHero ? "Hero" : "Glove")) return std::nullopt;
+    if (target.CurrentTypeProgression !=
+        (isHero ? ProgressionMapManager::fishType : ProgressionMapManager::bladeType))
+        return std::nullopt;
+    if (ProgressionMapManager::IsInstanceValid()) {
+        const std::optional<ProgressUnlockItem> step = ProgressionMapManager::Instance()->CurrentProgressItem();
+        if (!step) return std::nullopt;  // no track loaded: nothing is collected for
+        if (!step->id.empty() && step->id != id) return std::nullopt;
+    }
     return FragmentCount{target.CurrentFragmentProgression, target.TargetFragmentProgression};
 }
 

@@ -52,9 +52,9 @@ struct FragmentCount {
 };
 /// The progression track's fragments for the hero (`isHero`) or glove `id`, or nothing
 /// when it is not the track's current target (ids of heroes and gloves may be the same,
-/// so the target's type must match: "Hero" or "Glove"). The track plugs in here: today
-/// it reads the target the profile stores (ProgressionUserInfo); the track's manager
-/// may answer instead.
+/// so the target's type must match: "Hero" or "Glove"). The target is the one the
+/// running ProgressionMapManager set in the profile (ProgressionUserInfo); while the
+/// manager runs, its current step must agree (nothing without a loaded track).
 std::optional<FragmentCount> TrackFragmentsOf(const gb::UserData& profile, const std::string& id, bool isHero);
 
 /// The counter badge: the number on a white disc when above `minimum`, else nothing.

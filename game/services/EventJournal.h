@@ -1,27 +1,142 @@
-// Analytics events written as JSON lines to a local journal file, so nothing is lost
-// while offline; an uploader can send the journal in batches later.
+// The analytics journal: every event of every channel as one JSON object a line in
+// the user's data folder, so nothing is lost while offline or when the game is killed.
+//
+//   {"seq":12,"ch":"events","t":1766545200123,"event":"battle_3_win","params":{}}
+//
+// `seq` grows by one per line across the whole journal and across runs; it is what the
+// uploader acknowledges and what a collector may use to drop a batch it already has.
+// `t` is the wall-clock time in milliseconds since 1970 (UTC).
+//
+// Beside the journal, "<journal>.ack" keeps the last sequence number the collector
+// acknowledged and how many events were dropped for the cap; it is replaced atomically
+// (written aside, then renamed), so a kill at any point leaves either the old or the new
+// state. Lines up to that number are never read for upload again; they are cut off the
+// journal by compaction once enough of them piled up.
+//
+// Decisions:
+//  - A kill while a line is written leaves a line without its newline at the end; the
+//    next open cuts it off (that one event is lost, it was never reported as written).
+//  - A line that does not parse is skipped with a warning and counted; it is treated as
+//    sent, so one broken line never blocks the lines behind it.
+//  - The journal holds at most `maxPendingEvents` unacknowledged events (50,000 by
+//    default, a few megabytes). Beyond that the oldest are dropped, counted in the ack
+//    file ("dropped") and reported with every batch, so the operator sees the gap.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/services/EventAnalyticsClient.h"
 
 namespace gb {
 
+/// The journal's channel names, as written in the "ch" field.
+struct JournalChannel {
+    static constexpr const char* Engine = "engine";
+    static constexpr const char* Events = "events";
+    static constexpr const char* Attribution = "attribution";
+};
+
+struct JournalEntry {
+    uint64_t seq = 0;
+    std::string channel;
+    int64_t timeMs = 0;
+    std::string event;
+    /// An object of parameter name → value.
+    nlohmann::json params = nlohmann::json::object();
+};
+
+/// One line (without its newline) → an entry; nothing when it is not a JSON object with
+/// a positive integer "seq", string "ch" and "event", integer "t" and object "params".
+/// Never throws, whatever the bytes.
+std::optional<JournalEntry> ParseJournalLine(std::string_view line);
+/// The entry as one line, without the newline.
+std::string FormatJournalLine(const JournalEntry& entry);
+/// Every complete, well-formed line of the file at `path` in file order; `skipped`
+/// (when given) counts the lines that did not parse.
+std::vector<JournalEntry> ReadJournalFile(const std::string& path, std::size_t* skipped = nullptr);
+
+/// Converts the game's parameter values to JSON (nulls skipped, bools as booleans).
+nlohmann::json ParamsToJson(const EventDictionary& params);
+nlohmann::json ParamsToJson(const std::vector<EventParameter>& params);
+
 class EventJournal final : public IEventAnalyticsClient {
 public:
-    /// Appends to `path`; when it cannot be opened, events are logged and dropped.
-    explicit EventJournal(const std::string& path);
-    /// One line: {"event": name, "params": {name: value, ...}}. Flushed per line, so a
-    /// crash loses at most the line being written.
+    struct Options {
+        std::size_t maxPendingEvents = 50000;
+        /// Acknowledged bytes at the head of the file before it is rewritten without them.
+        std::size_t compactAfterBytes = 256 * 1024;
+    };
+
+    /// Opens (or creates) the journal at `path`, cutting a torn last line off. When it
+    /// cannot be opened, events are logged as an error once and dropped.
+    explicit EventJournal(std::string path);
+    EventJournal(std::string path, Options options);
+
+    /// The event-analytics client: appends on the "events" channel.
     void LogEvent(const std::string& name, const std::vector<EventParameter>& parameters) override;
+    /// Appends one line and flushes it to the operating system before returning (a kill
+    /// of the process after that keeps it). Returns its sequence number, 0 when dropped.
+    uint64_t Append(std::string_view channel, std::string_view name, nlohmann::json params);
+
+    // --- for the uploader (one thread at a time) ------------------------------------------
+    struct Batch {
+        std::vector<JournalEntry> entries;
+        /// Lines consumed, broken ones included; the byte offset just after them.
+        std::size_t lines = 0;
+        std::size_t endOffset = 0;
+        uint64_t lastSeq = 0;
+        bool Empty() const { return lines == 0; }
+    };
+    /// Up to `maxEvents` lines after the acknowledged ones. Reads without holding the
+    /// writers' lock, so appends go on meanwhile.
+    Batch ReadBatch(std::size_t maxEvents);
+    /// The collector has `batch`: it is never read again, in this run or a later one.
+    void Acknowledge(const Batch& batch);
+    /// When more than the cap are waiting, acknowledges the oldest without sending them
+    /// and counts them as dropped. Returns how many were dropped now.
+    std::size_t DropOverCap();
+    /// Rewrites the file without its acknowledged head when that head is big enough (or
+    /// is the whole file). The copy runs without the writers' lock; only the tail written
+    /// meanwhile is copied under it.
+    void CompactIfWorthIt();
+    /// Called (on the writer's thread) after every append; the uploader wakes on it.
+    void SetAppendListener(std::function<void()> listener);
+
+    const std::string& Path() const { return path_; }
+    /// A random id made when the journal was first created; batches carry it.
+    std::string JournalId() const;
+    uint64_t AckedSeq() const;
+    uint64_t Dropped() const;
+    std::size_t Pending() const;
 
 private:
-    std::mutex mutex_;
-    std::ofstream out_;
+    void Open();
+    void LoadState();
+    void SaveStateLocked();
+    std::string StatePath() const { return path_ + ".ack"; }
+
     std::string path_;
+    Options options_;
+    mutable std::mutex mutex_;
+    std::ofstream out_;
+    bool broken_ = false;
+    std::function<void()> listener_;
+    uint64_t nextSeq_ = 1;
+    uint64_t ackedSeq_ = 0;
+    uint64_t dropped_ = 0;
+    std::string journalId_;
+    std::size_t fileSize_ = 0;     // bytes of complete lines in the file
+    std::size_t ackedOffset_ = 0;  // the first line not yet acknowledged starts here
+    std::size_t pending_ = 0;      // lines after ackedOffset_
 };
 
 }  // namespace gb

@@ -4,23 +4,14 @@
 #include <atomic>
 #include <charconv>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/JsonRecord.h"
+
 #include "engine/core/Log.h"
-#include "engine/net/HttpClient.h"
 
 namespace gb {
-
-struct HttpRemoteConfigClient::Outcome {
-    enum class Kind { Fetched, Throttled, Failed };
-    Kind kind = Kind::Failed;
-    Values values;                                   // Fetched
-    std::optional<std::chrono::seconds> retryAfter;  // Throttled: absent when unusable
-    std::string problem;                             // Failed: what to tell the log
-};
 
 // Outlives the client for as long as a worker holds it. The destructor clears `alive`
 // under the mutex, so once it returns no worker calls the poster again; continuations
@@ -59,6 +50,35 @@ HttpRemoteConfigClient::HttpRemoteConfigClient(std::string url_, MainThreadPoste
       options(options_),
       link(std::make_shared<WorkerLink>()) {
     link->post = std::move(post);
+    RestoreThrottle();
+}
+
+void HttpRemoteConfigClient::RestoreThrottle() {
+    if (!options.throttleStore || !options.throttleStore->HasKey(REMOTE_CONFIG_THROTTLED_UNTIL)) return;
+    const std::string text = options.throttleStore->GetString(REMOTE_CONFIG_THROTTLED_UNTIL);
+    long long seconds = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (ec != std::errc{} || end != text.data() + text.size() || seconds < 0) {
+        eng::log::Warn("Remote config: stored throttling end \"{}\" is unreadable; ignored", text);
+        return;
+    }
+    // A window longer than the longest a server may ask for means a clock that moved
+    // back or a damaged value: never wait longer than that from now.
+    const Clock::time_point at = now();
+    const Clock::time_point until{std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(
+        std::min<long long>(seconds, std::chrono::duration_cast<std::chrono::seconds>(
+                                         (at + kMaxRetryAfter).time_since_epoch()).count())))};
+    if (until <= at) return;
+    throttledUntil = until;
+    eng::log::Info("Remote config: {} asked us to wait; no fetch before {} s from now", origin,
+                   std::chrono::duration_cast<std::chrono::seconds>(until - at).count());
+}
+
+void HttpRemoteConfigClient::SaveThrottle() {
+    if (!options.throttleStore) return;
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(throttledUntil.time_since_epoch()).count();
+    options.throttleStore->SetString(REMOTE_CONFIG_THROTTLED_UNTIL, std::to_string(seconds));
+    options.throttleStore->Flush();
 }
 
 HttpRemoteConfigClient::~HttpRemoteConfigClient() {
@@ -107,8 +127,10 @@ void HttpRemoteConfigClient::StartWorker(std::function<void(FetchTaskResult)> do
     eng::log::Info("Remote config: fetching from {}", origin);
     // The worker captures `this` only to hand it to the continuation, which uses it
     // after checking `alive` on the main thread, where the client is destroyed.
-    auto work = [this, l = link, target = url, opts = options, done]() mutable {
-        Outcome outcome = FetchOnce(target, opts);
+    // The answer arrives on a worker thread (desktop) or from the page's event loop
+    // (browser); either way it is parsed there and applied on the main thread.
+    eng::HttpPerformAsync(MakeRequest(url, options), [this, l = link, done](eng::HttpResponse response) mutable {
+        Outcome outcome = InterpretAnswer(response);
         std::lock_guard lock(l->mutex);
         if (!l->alive) return;
         l->post([this, l, outcome = std::move(outcome), done = std::move(done)] {
@@ -116,26 +138,21 @@ void HttpRemoteConfigClient::StartWorker(std::function<void(FetchTaskResult)> do
             Apply(outcome);
             done(FetchTaskResult::Completed);
         });
-    };
-    try {
-        std::thread(std::move(work)).detach();
-    } catch (const std::system_error& e) {
-        eng::log::Error("Remote config: could not start the fetch: {}", e.what());
-        RecordFailure(FetchFailureReason::Error);
-        PostIfAlive([done = std::move(done)] { done(FetchTaskResult::Faulted); });
-    }
+    });
 }
 
-HttpRemoteConfigClient::Outcome HttpRemoteConfigClient::FetchOnce(const std::string& url,
-                                                                  const HttpRemoteConfigOptions& options) {
-    Outcome outcome;
+eng::HttpRequest HttpRemoteConfigClient::MakeRequest(const std::string& url, const HttpRemoteConfigOptions& options) {
     eng::HttpRequest request;
     request.url = url;
     request.headers = {{"Accept", "application/json"}};
     request.connectTimeoutMs = static_cast<long>(options.connectTimeout.count());
     request.totalTimeoutMs = static_cast<long>(options.totalTimeout.count());
-    const eng::HttpResponse response = eng::HttpPerform(request);
+    request.allowCrossHostRedirects = options.allowCrossHostRedirects;
+    return request;
+}
 
+RemoteConfigAnswer HttpRemoteConfigClient::InterpretAnswer(const eng::HttpResponse& response) {
+    Outcome outcome;
     if (!response.ok) {
         outcome.problem = "transport error: " + response.error;
         return outcome;
@@ -150,10 +167,13 @@ HttpRemoteConfigClient::Outcome HttpRemoteConfigClient::FetchOnce(const std::str
         return outcome;
     }
     // ordered_json keeps the members in the document's order, which is the order the
-    // configuration text is rebuilt in.
-    const auto document = nlohmann::ordered_json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        outcome.problem = "the answer is not valid JSON";
+    // configuration text is rebuilt in. ParseText bounds the nesting, so re-encoding
+    // each member below cannot exhaust this thread's stack.
+    nlohmann::ordered_json document;
+    try {
+        document = json::ParseText<nlohmann::ordered_json>(response.body);
+    } catch (const json::RecordError& e) {
+        outcome.problem = std::string("the answer is not valid JSON: ") + e.what();
         return outcome;
     }
     if (!document.is_object()) {
@@ -184,6 +204,7 @@ void HttpRemoteConfigClient::Apply(const Outcome& outcome) {
         case Outcome::Kind::Throttled: {
             const std::chrono::seconds window = std::min(outcome.retryAfter.value_or(kDefaultRetryAfter), kMaxRetryAfter);
             throttledUntil = at + window;
+            SaveThrottle();
             RecordFailure(FetchFailureReason::Throttled);
             eng::log::Warn("Remote config: {} asks us to wait {} s before fetching again", origin, window.count());
             return;

@@ -19,6 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/kv/KeyValueStore.h"
+#include "engine/net/HttpAsync.h"
+#include "engine/net/HttpClient.h"
 #include "game/services/RemoteConfigClient.h"
 
 namespace gb {
@@ -29,6 +32,32 @@ struct HttpRemoteConfigOptions {
     /// Time allowed for the whole fetch. Boot waits at most 5 s for the answer, so
     /// this stays under that and a late answer never arrives after boot gave up.
     std::chrono::milliseconds totalTimeout{4000};
+    /// Follow redirects to other hosts too (the settings' allowCrossHostRedirects).
+    /// Off: only redirects to the configured host are followed, so an answer on a
+    /// plain-http path cannot send the game to someone else's server.
+    bool allowCrossHostRedirects = false;
+    /// Where a server's "wait before asking again" (429 Retry-After) is kept, so a
+    /// restart honours it instead of asking at once. Null: kept for this run only.
+    /// Must outlive the client; used on the main thread only.
+    eng::KeyValueStore* throttleStore = nullptr;
+};
+
+/// Store key of the end of the server's throttling window: seconds since the epoch
+/// (UTC) as decimal text.
+inline constexpr const char* REMOTE_CONFIG_THROTTLED_UNTIL = "REMOTE_CONFIG_THROTTLED_UNTIL";
+
+/// What one answer of the server means for the remote configuration. Public so the
+/// answer handling can be tested and fuzzed without a network.
+struct RemoteConfigAnswer {
+    enum class Kind { Fetched, Throttled, Failed };
+    Kind kind = Kind::Failed;
+    /// Fetched: parameters in the server's order, each member's name and its value as
+    /// compact JSON text.
+    std::vector<std::pair<std::string, std::string>> values;
+    /// Throttled: the server's Retry-After in seconds; absent when missing or unusable.
+    std::optional<std::chrono::seconds> retryAfter;
+    /// Failed: what to tell the log.
+    std::string problem;
 };
 
 class HttpRemoteConfigClient final : public IRemoteConfigClient {
@@ -60,9 +89,11 @@ public:
     ///  - otherwise one GET. 200 with a JSON object: LastFetch Success and the
     ///    object's members become the fetched values. 429: LastFetch Failure/Throttled
     ///    for Retry-After seconds (60 when absent or not a number of seconds, at most
-    ///    a day). Any other status, a transport error, a timeout, or a 200 whose body
-    ///    is not a JSON object: LastFetch Failure/Error and the values fetched before
-    ///    are kept. All of these complete the task with Completed.
+    ///    a day), kept in `throttleStore` across restarts. Any other status, a
+    ///    transport error, a timeout, a refused redirect, or a 200 whose body is not a
+    ///    JSON object within the reader's limits (json::ParseText: nesting, numbers):
+    ///    LastFetch Failure/Error and the values fetched before are kept. All of these
+    ///    complete the task with Completed.
     /// Faulted therefore means only that the fetch could not be started at all.
     void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(FetchTaskResult)> done) override;
 
@@ -78,14 +109,21 @@ public:
     /// Active value of `key` as JSON text; else its in-app default; else "".
     std::string GetValueString(const std::string& key) const override;
 
+    /// What an answer means (status, Retry-After, body). Runs on the worker thread;
+    /// never throws, whatever the bytes.
+    static RemoteConfigAnswer InterpretAnswer(const eng::HttpResponse& response);
+
 private:
     /// Parameters in the server's order: the member's name and its value as JSON text.
     using Values = std::vector<std::pair<std::string, std::string>>;
-    struct Outcome;     // what one exchange ended with
+    using Outcome = RemoteConfigAnswer;
     struct WorkerLink;  // what the client shares with its worker threads
 
-    /// The exchange and the parsing of its answer; runs on a worker thread.
-    static Outcome FetchOnce(const std::string& url, const HttpRemoteConfigOptions& options);
+    /// The request of one fetch; its answer goes through InterpretAnswer off the main
+    /// thread on a desktop.
+    static eng::HttpRequest MakeRequest(const std::string& url, const HttpRemoteConfigOptions& options);
+    void RestoreThrottle();
+    void SaveThrottle();
     void PostIfAlive(std::function<void()> work);
     void StartWorker(std::function<void(FetchTaskResult)> done);
     void Apply(const Outcome& outcome);

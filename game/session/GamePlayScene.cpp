@@ -9,6 +9,7 @@
 #include "game/core/Constants.h"
 #include "game/fish/Blade.h"
 #include "game/fish/FishBody.h"
+#include "game/fish/FishProjectiles.h"
 #include "game/fish/FishRenderer.h"
 #include "game/fish/MatchConfig.h"
 #include "game/fish/StrikeSlash.h"
@@ -152,8 +153,9 @@ void PrepareMatchServices(eng::Engine& engine) {
             EnsurePool(*pools, b.Id + "_" + std::to_string(level), MakeGloveTemplate, engine);
     if (!pools->HasPool(CollectPoolName(TypeCollect::Apple))) {
         eng::GameObject* holder = engine.CreateObject("Pool_Collectables", pools->gameObject());
-        CreateCollectablePools(*pools->Manager(), engine, holder);
+        CreateCollectablePools(pools->Pools(), engine, holder);  // made on first use, even with no other pool
     }
+    CreateProjectilePools(*pools, engine);
 }
 
 ArenaData ArenaOfMap(const std::string& mapId) {

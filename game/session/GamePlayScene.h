@@ -54,8 +54,8 @@ struct GamePlayScene {
 
 /// Loads the data records and the shipped remote record when not loaded yet, fills an
 /// empty match selection with the catalogue's first hero, glove and map, and creates
-/// the shared pools (bodies per hero and boss, gloves per level, pick-ups). Safe to
-/// call again.
+/// the shared pools (bodies per hero and boss, gloves per level, pick-ups, the skills'
+/// projectiles). Safe to call again.
 void PrepareMatchServices(eng::Engine& engine);
 
 /// The arena of map `mapId`: the map's record, its asset, the asset's arena file

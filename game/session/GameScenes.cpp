@@ -11,18 +11,27 @@
 #include "game/core/Constants.h"
 #include "game/core/MessageBus.h"
 #include "game/match/arena/ArenaLoader.h"
+#include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/match/MatchPause.h"
+#include "game/screens/AdPanels.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/MapOcean.h"
 #include "game/screens/PauseGame.h"
 #include "game/screens/Rating.h"
 #include "game/screens/Settings.h"
 #include "game/screens/framework/Loading.h"
+#include "game/fish/MatchConfig.h"
+#include "game/profile/PrefsHelper.h"
+#include "game/profile/PrefsKeys.h"
 #include "game/services/AdsMediationManager.h"
+#include "game/services/AppOpenAdManager.h"
+#include "game/services/UserPropertiesTracker.h"
 #include "game/services/AnalyticService.h"
 #include "game/services/RatingService.h"
+#include "game/session/DeveloperPanel.h"
 
 namespace gb {
 namespace {
@@ -51,12 +60,68 @@ void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     GUIManagerBase* gui = GUIManagerBase::Instance();
     Loading::Register(*gui);
     HomeScreen::Register(*gui);
-    ChoseFish::Register(*gui, options.onQuit);
+    ChoseFish::Register(*gui, options.onQuit,
+                        [onQuit = options.onQuit, code = options.developerAccessCode] {
+                            OpenDeveloperPanel(code, onQuit);
+                        });
     Settings::Register(*gui);
     UICredits::Register(*gui);
     PauseGame::Register(*gui);
     Rating::Register(*gui);
+    RegisterDeveloperPanel();
+    MapOcean::Register(*gui);
+    AdPanels::Register(*gui);
     eng::UISystem::Of(engine);
+}
+
+/// Every channel ends in the journal; the event-analytics one goes through the remote
+/// configuration's client when that is bound (it is the same service).
+void WireAnalytics(AnalyticService& a, const GameScenesOptions& options) {
+    a.journal = options.analyticsJournal;
+    auto* properties = a.gameObject()->AddComponent<UserPropertiesTracker>();
+    properties->journal = options.analyticsJournal;
+    properties->AnalyticsReady = [] { return RemoteConfigManager::IsAnalyticInitSuccess(); };
+    if (options.remoteConfigClient && options.analyticsClient)
+        a.EventsChannel = [](const std::string& name, const EventDictionary& data) {
+            if (auto* rc = RemoteConfigManager::Instance()) rc->LogEvent(name, data);
+        };
+    a.DaysSinceFirstPlay = [] {
+        auto* profile = UserDataService::Instance();
+        return profile ? static_cast<int>(profile->DayUserPlayed()) : 0;
+    };
+    a.RevenueRules = [] {
+        const RemoteConfigData& rc = Remote();
+        return AnalyticService::RevenueRule{static_cast<double>(rc.min_value_revenue),
+                                            static_cast<double>(rc.config_max_day_send_revenue)};
+    };
+}
+
+/// The advertising services sit below audio and the panels; what they need from there
+/// is handed in here.
+void WireAdvertising(eng::Engine& engine, const GameScenesOptions& options) {
+    AdsMediationHelper* helper = nullptr;
+    if (options.adNetwork) {
+        options.adNetwork->presenter = AdPanels::Presenter();
+        helper = AddService<AdsMediationHelper>(engine, "AdsMediationHelper", [&](AdsMediationHelper& h) {
+            h.network = options.adNetwork;
+            h.units = options.adUnits;
+            h.gameObject()->AddComponent<AppOpenScript>();
+        });
+        AppOpenAdManager::Instance().network = options.adNetwork;
+        AppOpenAdManager::Instance().units = options.adUnits;
+    }
+    AddService<AdsMediationManager>(engine, "AdsMediationManager", [&](AdsMediationManager& m) {
+        m.helper = helper;
+        m.AdsEnabled = [] { return PrefsHelper::GetInt(PrefsKeys::GameConfig_EnableAds, 1) != 0; };
+        m.NetworkReachable = options.networkReachable;
+        m.StopMusic = [] {
+            if (auto* audio = AudioController::Instance()) audio->ForceStopBgMusic();
+        };
+        m.ResumeMusic = [] {
+            if (auto* audio = AudioController::Instance()) audio->ResumeBgMusic();
+        };
+        m.LoadingCover = &AdPanels::Cover;
+    });
 }
 
 void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
@@ -68,15 +133,16 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
     });
     AddService<MessageBus>(engine, "MessageBus");
     AddService<UserDataService>(engine, "UserDataService");
-    AddService<AnalyticService>(engine, "AnalyticService");
-    AddService<AdsMediationManager>(engine, "AdsMediationManager");
-    AddService<AudioController>(engine, "AudioController", [](AudioController& a) {
-        // The player's switches, as the profile holds them at every call.
-        a.SetSwitchReader([] {
-            AudioSwitches s;
-            if (auto* p = UserDataService::Instance(); p && p->IsInited())
-                s = {p->UserData.EnableMusic, p->UserData.EnableSound, p->UserData.EnableHaptic};
-            return s;
+    AddService<ProgressionMapManager>(engine, "ProgressionMapManager");
+    AddService<AnalyticService>(engine, "AnalyticService", [&](AnalyticService& a) { WireAnalytics(a, options); });
+    WireAdvertising(engine, options);
+    AddService<AudioController>(engine, "AudioController", [](AudioController& audio) {
+        // The player's three switches, read at every audio call that depends on one.
+        audio.SetSwitchReader([] {
+            if (!UserDataService::IsInstanceValid()) return AudioSwitches{};
+            const auto* profile = UserDataService::Instance();
+            const auto& u = profile->UserData;
+            return AudioSwitches{u.EnableMusic, u.EnableSound, u.EnableHaptic};
         });
     });
     AddService<LocationService>(engine, "LocationService");

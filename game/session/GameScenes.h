@@ -29,7 +29,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/boot/GameService.h"
+#include "game/services/AdsMediationHelper.h"
 #include "game/services/EventAnalyticsClient.h"
+#include "game/services/EventJournal.h"
 #include "game/services/RemoteConfigClient.h"
 #include "game/session/GamePlayScene.h"
 
@@ -40,6 +42,12 @@ struct GameScenesOptions {
     /// the service never initialises and boot uses the cached or shipped text.
     IRemoteConfigClient* remoteConfigClient = nullptr;
     IEventAnalyticsClient* analyticsClient = nullptr;
+    /// The analytics journal every channel writes to; null: events are only recorded.
+    EventJournal* analyticsJournal = nullptr;
+    /// The simulated ad network; null: adverts are answered by the manager's scripted
+    /// controls (see AdsMediationManager). Must outlive the engine.
+    SimulatedAdNetwork* adNetwork = nullptr;
+    AdUnitSettings adUnits;
     /// Whether the device can reach the network (GameService::NetworkReachable).
     std::function<bool()> networkReachable;
     /// GameService::IsDebug.
@@ -50,6 +58,9 @@ struct GameScenesOptions {
     std::function<void()> onQuit;
     /// The store page the rating prompt's five stars open (RatingService). Empty: none.
     std::string storePageUrl;
+    /// The developer panel's access code (the operator's setting). Empty: the panel
+    /// opens but never gets past its code page.
+    std::string developerAccessCode;
     /// Called after each "GamePlay" build (drivers add their objects here).
     std::function<void(eng::Engine&, GamePlayScene&)> onMatchBuilt;
 };

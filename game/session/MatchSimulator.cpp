@@ -26,6 +26,11 @@
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
+#include "game/screens/AdPanels.h"
+#include "game/services/AdsMediationHelper.h"
+#include "game/services/AdsMediationManager.h"
+#include "game/services/AnalyticService.h"
+#include "game/services/EventJournal.h"
 
 namespace gb {
 
@@ -41,6 +46,37 @@ struct Records {
     FishAssetsConfig assets;
     RemoteConfigData remote;
 };
+
+/// A session's analytics and adverts (see SimulationOptions::journal).
+void WireSession(eng::Engine& engine, const SimulationOptions& options) {
+    auto* analytics = AnalyticService::Instance();
+    analytics->journal = options.journal;
+    analytics->isInitAttributionSuccess = true;
+    AdPanels::Register(*GUIManagerBase::Instance());
+    if (!options.adNetwork) return;
+    options.adNetwork->presenter = AdPanels::Presenter();
+    auto* helper = engine.CreateObject("AdsMediationHelper")->AddComponent<AdsMediationHelper>();
+    helper->network = options.adNetwork;
+    auto* ads = AdsMediationManager::Instance();
+    ads->helper = helper;
+    ads->Init();
+}
+
+/// The autopilot's part in a session: closes an advert once it ran to its end, and
+/// answers a revive offer with a rewarded video.
+void PlaySession(GUIManagerBase& gui) {
+    if (auto* ad = gui.GetGUI<AdvertPanel>(GUIName::GUI_AdvertHandler);
+        ad && gui.IsShowed(GUIName::GUI_AdvertHandler) && ad->completed && !ad->closed)
+        ad->Close();
+    if (!gui.IsShowing(GUIName::GUI_ReviveHandler)) return;
+    gui.HideGUI(GUIName::GUI_ReviveHandler);
+    const auto* d = gui.LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler);
+    if (!d) return;
+    AdsMediationManager::Instance()->ShowRewardVideoAds("Revive", [onRevive = d->OnRevive, onSkip = d->OnSkip](bool ok) {
+        if (ok && onRevive) onRevive();
+        else if (!ok && onSkip) onSkip();
+    });
+}
 
 Records LoadRecords() {
     eng::Engine scratch;
@@ -138,10 +174,11 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     result.seed = options.seed + static_cast<uint64_t>(index);
 
     eng::Engine engine;
-    SetGameStore(eng::MakeMemoryStore());
+    if (!options.journal || index == 0) SetGameStore(eng::MakeMemoryStore());
     if (options.immortal) GameStore().SetInt("GameConfig_EnablePlayerImmortal", 1);
     eng::Rng().Seed(result.seed);
     PrepareMatchServices(engine);
+    if (options.journal) WireSession(engine, options);
 
     auto* configs = GameConfigManager::Instance();
     auto* service = GameService::Instance();
@@ -164,6 +201,7 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
             died = true;
             result.causeOfDeath = CauseOfDeath(engine, *scene.player);
         }
+        if (options.journal) PlaySession(*gui);
         if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
             gui->HideGUI(GUIName::GUI_ReviveHandler);
             if (auto* d = gui->LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler); d && d->OnSkip) d->OnSkip();

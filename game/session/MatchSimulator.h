@@ -21,6 +21,11 @@
 #include "game/session/MatchStart.h"
 
 namespace gb {
+class EventJournal;
+class SimulatedAdNetwork;
+}  // namespace gb
+
+namespace gb {
 
 /// The match to start (map, hero, glove, wins, timed) and how to run it.
 struct SimulationOptions : MatchStartOptions {
@@ -38,6 +43,13 @@ struct SimulationOptions : MatchStartOptions {
     bool immortal = false;
     /// Seconds of virtual time after which a match is cut.
     double timeLimit = 900;
+    /// A session: when set, the matches are one player's (the store persists from
+    /// match to match) and every analytics channel writes to this journal.
+    EventJournal* journal = nullptr;
+    /// With a session, adverts come from this network, and the autopilot watches them
+    /// to their end: a rewarded video for every revive offer, the interstitials the
+    /// pacing allows.
+    SimulatedAdNetwork* adNetwork = nullptr;
 };
 
 struct MatchResult {

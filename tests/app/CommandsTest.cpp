@@ -60,6 +60,21 @@ TEST(SettingsTest, MissingFileIsWrittenWithDefaultsAndABrokenOneIsKept) {
     EXPECT_EQ(s.windowWidth, 1280);
     EXPECT_TRUE(logs.Contains("windowWidth"));
 
+    // The developer access code: six digits, or the built-in one stays; neither is logged.
+    const std::string builtIn = gb::app::GameSettings{}.developerAccessCode;
+    EXPECT_EQ(builtIn.size(), 6u);
+    for (const char* bad : {R"("12345")", R"("12345a")", "123456", R"("1234567")"}) {
+        SCOPED_TRACE(bad);
+        std::ofstream(path) << R"({"developerAccessCode": )" << bad << "}";
+        gbtest::LogCapture codeLogs;
+        EXPECT_EQ(gb::app::LoadSettings(path).developerAccessCode, builtIn);
+        EXPECT_TRUE(codeLogs.Contains("developerAccessCode"));
+        EXPECT_FALSE(codeLogs.Contains(builtIn));
+        EXPECT_FALSE(codeLogs.Contains("12345"));
+    }
+    std::ofstream(path) << R"({"developerAccessCode": "090807"})";
+    EXPECT_EQ(gb::app::LoadSettings(path).developerAccessCode, "090807");
+
     std::ofstream(path) << "{ not json";
     s = gb::app::LoadSettings(path);
     EXPECT_TRUE(s.remoteConfigUrl.empty());

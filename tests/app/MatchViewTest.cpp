@@ -4,6 +4,7 @@
 
 #include "engine/sdl/OffscreenCanvas.h"
 #include "game/fish/FishBehavior.h"
+#include "game/fish/FishProjectiles.h"
 #include "game/match/camera/CameraController.h"
 #include "game/match/GamePlayManager.h"
 #include "game/session/GamePlayScene.h"
@@ -61,6 +62,13 @@ protected:
         return surface->ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
 
+    /// Puts every live projectile of type P at `at` (away from the fish drawn over them).
+    template <typename P>
+    void MoveLive(eng::Vec3 at) {
+        for (P* p : engine.FindObjectsOfType<P>())
+            if (p->isInit) p->transform().SetPosition(at);
+    }
+
     eng::Engine engine;
     GamePlayScene scene;
     std::unique_ptr<eng::OffscreenCanvas> surface;
@@ -106,6 +114,35 @@ TEST_F(MatchViewTest, MovingTheFishMovesItsPicture) {
     // Beyond the right edge (x = 40) is open sea.
     eng::Color sea = At({42, 0, 0});
     EXPECT_LT(sea.g, 0.25f);
+}
+
+TEST_F(MatchViewTest, InkCloudsChillRingsAndDartsShowWhereTheyAre) {
+    PlayerController& fish = *scene.player;
+    const eng::Color water = At({-6, 0, 6});
+    fish.SpawnInkFloating();
+    MoveLive<FishInkFloating>({-6, 0, 4});
+    fish.SpawnChillyWaveFloating(true);
+    MoveLive<FishChillyWaveFloating>({6, 0, 4});
+    fish.SetAngle({1, 0});
+    fish.SpawnDartForward();
+    MoveLive<FishDartForward>({0, 0, -6});
+    view->Draw(surface->canvas());
+
+    const eng::Color ink = At({-6, 0, 4});
+    EXPECT_LT(ink.r + ink.g + ink.b, 0.6f * (water.r + water.g + water.b)) << "a dark cloud";
+    // The ring's rim, somewhere within a pixel or two of its radius, is icy and bright.
+    float rim = 0;
+    const eng::Vec2 centre = ScreenOf({6, 0, 4});
+    for (int dx = -3; dx <= 3; ++dx) {
+        const eng::Color c = surface->ReadPixel(
+            static_cast<int>(centre.x + ProjectileSize::ChillyWaveFloating * 12 + static_cast<float>(dx)),
+            static_cast<int>(centre.y));
+        rim = std::max(rim, c.r + c.g + c.b);
+    }
+    EXPECT_GT(rim, water.r + water.g + water.b + 0.8f);
+    const eng::Color dart = At({0, 0, -6});
+    EXPECT_GT(dart.r, 0.7f);
+    EXPECT_GT(dart.b, 0.7f);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 
 namespace gb {
 

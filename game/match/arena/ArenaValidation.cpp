@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "game/config/FishAssetsConfig.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 #include "game/match/arena/ArenaLoader.h"
 
 namespace gb {

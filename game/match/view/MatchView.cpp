@@ -7,6 +7,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/fish/FishBehavior.h"
+#include "game/fish/FishProjectiles.h"
 #include "game/fish/StrikeSlash.h"
 #include "game/match/camera/CameraController.h"
 #include "game/match/pickups/Collectable.h"
@@ -30,11 +31,24 @@ constexpr eng::Color kBurn{0.95f, 0.22f, 0.08f, 0.38f};
 constexpr eng::Color kZoneEdge{1.0f, 0.55f, 0.25f, 0.9f};
 constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr eng::Color kBlack{0, 0, 0, 1};
+constexpr eng::Color kInk{0.10f, 0.06f, 0.16f, 0.72f};
+constexpr eng::Color kChill{0.72f, 0.95f, 1.0f, 0.85f};
+constexpr eng::Color kDart{0.86f, 0.90f, 0.96f, 1};
+constexpr eng::Color kPlayerDart{1.0f, 0.82f, 0.25f, 1};  // the player's own, gold like a good glove
+constexpr eng::Color kBotDart{0.95f, 0.35f, 0.30f, 1};
 
 eng::Color WithAlpha(eng::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 eng::Color Lighter(eng::Color c, float t) { return eng::Color::Lerp(c, kWhite, t); }
 eng::Color Darker(eng::Color c, float t) { return eng::Color::Lerp(c, kBlack, t); }
 
+/// How much of a projectile still shows: whole, then fading over its last half second.
+float Fade(const FishProjectile& p) {
+    return std::clamp((p.DestroyTimeout - p.currentTime) / 0.5f, 0.0f, 1.0f);
+}
+
+bool Flying(const FishProjectile& p) { return p.isInit && p.gameObject()->activeInHierarchy(); }
+
+bool ShownAsPlayers(const eng::GameObject* playerMesh) { return playerMesh && playerMesh->activeSelf(); }
 
 eng::Color PickupColor(TypeCollect t) {
     switch (t) {
@@ -82,6 +96,7 @@ void MatchView::Draw(eng::Canvas2D& c) {
     DrawArena(c, p);
     DrawZone(c, p);
     DrawPickups(c, p);
+    DrawClouds(c, p);
     if (auto* gm = GamePlayManager::Instance) {
         // Bigger fish on top, so a small one under a boss is not hidden forever.
         std::vector<const FishBehavior*> fish;
@@ -91,6 +106,7 @@ void MatchView::Draw(eng::Canvas2D& c) {
                          [](const FishBehavior* a, const FishBehavior* b) { return a->CurScale < b->CurScale; });
         for (const FishBehavior* f : fish) DrawFish(c, p, *f);
     }
+    DrawDarts(c, p);
     DrawSlashes(c, p);
     DrawFloatingTexts(c, p);
     DrawHud(c);
@@ -235,6 +251,63 @@ void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavi
                fish.isPlayer ? eng::Color{0.3f, 1, 0.4f, 1} : eng::Color{1, 0.35f, 0.3f, 1});
     std::string name = fish.Data.Name.empty() ? fish.Data.FishData.Id : fish.Data.Name;
     c.DrawText(name, {at.x - 100, tagY - 10, 200, 20}, 16, fish.Data.IsBoss ? eng::Color{1, 0.8f, 0.3f, 1} : kWhite);
+}
+
+void MatchView::DrawClouds(eng::Canvas2D& c, const Projection& p) {
+    for (auto* ink : engine_.FindObjectsOfType<FishInkFloating>()) {
+        if (!Flying(*ink)) continue;
+        const eng::Vec2 at = p.ToScreen(ink->transform().Position());
+        const float r = ProjectileSize::InkFloating * p.ppu;
+        const eng::Color col = WithAlpha(kInk, Fade(*ink));
+        // A lumpy cloud: one body and three puffs around it.
+        c.FillCircle(at, r * 0.8f, col);
+        c.FillCircle(at + eng::Vec2{-0.45f, -0.3f} * r, r * 0.5f, col);
+        c.FillCircle(at + eng::Vec2{0.5f, -0.2f} * r, r * 0.45f, col);
+        c.FillCircle(at + eng::Vec2{0.05f, 0.5f} * r, r * 0.5f, col);
+    }
+    for (auto* wave : engine_.FindObjectsOfType<FishChillyWaveFloating>()) {
+        if (!Flying(*wave)) continue;
+        const eng::Vec2 at = p.ToScreen(wave->transform().Position());
+        const float fade = Fade(*wave);
+        const float r = ProjectileSize::ChillyWaveFloating * p.ppu;
+        // The ring breathes a little so it reads as moving cold water, not a marker.
+        const float breathe = 1 + 0.06f * std::sin(wave->currentTime * 6.0f);
+        const eng::Color edge = ShownAsPlayers(wave->PlayerMesh) ? kChill : Darker(kChill, 0.25f);
+        c.FillCircle(at, r * breathe, WithAlpha(kChill, 0.18f * fade));
+        c.StrokeCircle(at, r * breathe, std::max(2.0f, 0.12f * p.ppu), WithAlpha(edge, fade));
+        c.StrokeCircle(at, r * 0.6f * breathe, std::max(1.5f, 0.06f * p.ppu), WithAlpha(edge, 0.5f * fade));
+    }
+}
+
+void MatchView::DrawDarts(eng::Canvas2D& c, const Projection& p) {
+    for (auto* dart : engine_.FindObjectsOfType<FishDartForward>()) {
+        if (!Flying(*dart)) continue;
+        eng::GameObject* shot = dart->ShotEffect();
+        if (shot && dart->currentTime < 0.25f) {  // the flash of the shot, where it left
+            const float t = dart->currentTime / 0.25f;
+            c.FillCircle(p.ToScreen(shot->transform().Position()), (0.4f + 0.6f * t) * p.ppu,
+                         WithAlpha(kPlayerDart, 0.7f * (1 - t)));
+        }
+        eng::Vec2 dir{dart->Direction.x, -dart->Direction.y};  // +z is up on screen
+        if (dir.SqrMagnitude() < 1e-8f) dir = {0, -1};
+        dir = dir.Normalized();
+        const eng::Vec2 side{-dir.y, dir.x};
+        const eng::Vec2 at = p.ToScreen(dart->transform().Position());
+        const float len = std::max(7.0f, 0.9f * p.ppu), wid = std::max(3.0f, 0.22f * p.ppu);
+        const eng::Vec2 shape[4] = {at + dir * len, at + side * wid, at - dir * (len * 0.8f), at - side * wid};
+        c.FillPolygon(shape, kDart);
+        c.DrawLine(at - dir * (len * 0.8f), at - dir * (len * 1.6f), std::max(1.5f, wid * 0.6f),
+                   WithAlpha(kDart, 0.4f));
+    }
+    for (auto* dart : engine_.FindObjectsOfType<FishDartFloating>()) {
+        if (!Flying(*dart)) continue;
+        const eng::Vec2 at = p.ToScreen(dart->transform().Position());
+        const float r = std::max(4.0f, ProjectileSize::DartFloating * p.ppu);
+        const eng::Color col = WithAlpha(ShownAsPlayers(dart->PlayerMesh) ? kPlayerDart : kBotDart, Fade(*dart));
+        const eng::Vec2 diamond[4] = {at + eng::Vec2{0, -r}, at + eng::Vec2{r * 0.6f, 0}, at + eng::Vec2{0, r},
+                                      at + eng::Vec2{-r * 0.6f, 0}};
+        c.FillPolygon(diamond, col);
+    }
 }
 
 void MatchView::DrawSlashes(eng::Canvas2D& c, const Projection& p) {

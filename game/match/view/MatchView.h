@@ -1,7 +1,9 @@
 // Draws a running match: the water, the arena's edges, walkable area and obstacles,
 // the play zone with the burning water outside it, pick-ups by kind, every fish (body,
 // tail, fins, eye, hero colours, size by scale, heading, glove by level, hit flash,
-// shield), slashes, floating numbers, name tags and the HUD's counters and buttons.
+// shield), the skills' projectiles (ink clouds and chill rings under the fish, darts and
+// the dart's shot flash over them), slashes, floating numbers, name tags and the HUD's
+// counters and buttons.
 //
 // It reads the match and never changes it. All art is procedural: shapes and text
 // through eng::Canvas2D, so the same view draws into the window, an off-screen
@@ -37,6 +39,10 @@ private:
     void DrawZone(eng::Canvas2D& c, const Projection& p);
     void DrawPickups(eng::Canvas2D& c, const Projection& p);
     void DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavior& fish);
+    /// Ink clouds and chill rings: patches of water under the fish.
+    void DrawClouds(eng::Canvas2D& c, const Projection& p);
+    /// Forward and floating darts with the forward dart's shot flash.
+    void DrawDarts(eng::Canvas2D& c, const Projection& p);
     void DrawSlashes(eng::Canvas2D& c, const Projection& p);
     void DrawFloatingTexts(eng::Canvas2D& c, const Projection& p);
     void DrawHud(eng::Canvas2D& c);

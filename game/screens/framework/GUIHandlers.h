@@ -35,6 +35,7 @@ GB_GUI_HANDLER(MapOceanHandler)
 GB_GUI_HANDLER(SettingsHandler)
 GB_GUI_HANDLER(UIMapHandler)
 GB_GUI_HANDLER(UICreditsHandler)
+GB_GUI_HANDLER(AdvertHandler)
 
 #undef GB_GUI_HANDLER
 

@@ -35,6 +35,7 @@ void GUIManagerBase::Awake() {
     AddHandler<SettingsHandler>();
     AddHandler<UIMapHandler>();
     AddHandler<UICreditsHandler>();
+    AddHandler<AdvertHandler>();
 }
 
 GUIHandlerBase* GUIManagerBase::Handler(int id) const {

@@ -22,8 +22,10 @@ struct GUIName {
     static constexpr int GUI_SettingsHandler = 15;
     static constexpr int GUI_UIMapHandler = 16;
     static constexpr int GUI_UICreditsHandler = 17;
+    /// A full-screen advert of the simulated ad network.
+    static constexpr int GUI_AdvertHandler = 18;
     /// How many panels there are (one past the last id).
-    static constexpr int Count = 18;
+    static constexpr int Count = 19;
 };
 
 }  // namespace gb

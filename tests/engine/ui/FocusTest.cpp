@@ -144,4 +144,42 @@ TEST_F(FocusTest, AFocusedSliderTakesLeftAndRightAndAClickMovesTheFocus) {
     EXPECT_NE(ui->Focused(), slider);
 }
 
+// A text field takes the typed text only while it has the focus, keeps whole UTF-8
+// characters within its limit, and shows dots and a caret instead of a masked value.
+TEST_F(FocusTest, ATextFieldTakesTypingOnlyWhileFocused) {
+    eng::GameObject* o = MakeBox(menu, {300, 80}, {0, -300});
+    o->AddComponent<eng::Image>();
+    eng::GameObject* label = MakeBox(o, {300, 80});
+    auto* text = label->AddComponent<eng::Text>();
+    auto* field = o->AddComponent<eng::InputField>();
+    field->textComponent = text;
+    field->characterLimit = 4;
+    int selects = 0;
+    field->onSelect.Connect([&] { ++selects; });
+    Frame();
+    ASSERT_EQ(ui->Focused(), top);
+    engine.input().AddText("12");
+    Frame();
+    EXPECT_EQ(field->GetText(), "");  // not focused: the typing is not its
+
+    Tap(field->ScreenRect().Center());
+    EXPECT_EQ(ui->Focused(), field);
+    EXPECT_EQ(selects, 1);
+    engine.input().AddText("7\xC3\xA9");  // "7é"
+    Frame();
+    engine.input().AddText("89x");
+    Frame();
+    EXPECT_EQ(field->GetText(), "7\xC3\xA9" "89");  // four characters, the rest dropped
+    Key(Key::Backspace);
+    Key(Key::Backspace);
+    Key(Key::Backspace);
+    EXPECT_EQ(field->GetText(), "7");  // the two-byte character went whole
+    EXPECT_EQ(text->text, "7|");       // the caret while focused
+
+    field->masked = true;
+    field->SetText("4242");
+    Key(Key::Tab);  // away: no caret
+    EXPECT_EQ(text->text, "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+}
+
 }  // namespace

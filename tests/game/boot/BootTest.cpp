@@ -29,7 +29,9 @@
 #include "game/profile/PrefsKeys.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
+#include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
+#include "game/screens/MapOcean.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/framework/Loading.h"
@@ -418,6 +420,44 @@ TEST_F(BootTest, ANewPlayerComesHomeAfterTheScriptedMatchesAndTheCountSurvivesRe
     homeShows("Marlin", 3, 3);
     quit();
     std::filesystem::remove_all(dir);
+}
+
+// The track starts with the profile at boot, takes a match's heads, moves on at the
+// next match request, and a map won since the last visit opens the ocean map's tour
+// from the hero selection screen.
+TEST_F(BootTest, TheProgressionTrackStartsAtBootMovesOnAtTheNextMatchAndAWonMapOpensTheOceanMap) {
+    Boot(5, false);
+    StepUntilBooted();
+    const gb::ProgressionUserInfo& info = profile().UserData.DefaultProgressionInfo;
+    auto* track = gb::ProgressionMapManager::Instance();
+    ASSERT_TRUE(track->Track());
+    const gb::ProgressUnlockItem first = track->Track()->ListProgressUnlockInOrder.front();
+    EXPECT_EQ(info.CurrentIDProgression, first.id);
+    EXPECT_EQ(info.CurrentIndexProgression, 0);
+    profile().AddFragmentToProgress(first.fragmentRequire);  // what the end of a match does
+    EXPECT_EQ(info.CurrentIndexProgression, 0);
+    Step(30);
+    ASSERT_TRUE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
+    auto* home = gui().GetGUI<gb::ChoseFish>(gb::GUIName::GUI_ChoseFishHandler);
+    ASSERT_TRUE(home->mapButton);  // the first screen reaches the ocean map
+    EXPECT_EQ(gb::MapOcean::MapButtonOf(gb::MapOcean::Placement::Home), home->mapButton.get());
+    home->OnPlayClicked();
+    EXPECT_EQ(info.CurrentIndexProgression, 1);
+    EXPECT_TRUE(gb::AnalyticService::Instance()->Has("progress_level_up_1"));
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+
+    profile().PassProgressMap("KelpForest");
+    profile().UnlockMap("KelpForest");
+    profile().UserData.IsActiveMapOcean = true;
+    service().Home();
+    ASSERT_TRUE(StepUntilScene(gb::SceneName::Main));
+    Step(30);
+    ASSERT_TRUE(gui().IsShowing(gb::GUIName::GUI_MapOceanHandler));
+    auto* map = gui().GetGUI<gb::MapOcean>(gb::GUIName::GUI_MapOceanHandler);
+    EXPECT_EQ(map->placement, gb::MapOcean::Placement::Home);
+    EXPECT_EQ(map->tutorial->Step(), 1);
+    EXPECT_EQ(map->tutorial->curMapId, "KelpForest");
+    EXPECT_TRUE(map->tutorial->step1_endgame->activeSelf());  // the home screen's map button was found
 }
 
 TEST_F(BootTest, AGloveLackingALevelTemplateIsReportedAndItsOtherLevelsArePooled) {

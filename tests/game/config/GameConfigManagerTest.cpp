@@ -1,4 +1,5 @@
 // GameConfigManager: content, developer overrides, and the catalogue lookups.
+#include <limits>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ TEST_F(GameConfigManagerTest, LoadReadsContentAndMissingFilesKeepDefaults) {
 
 TEST_F(GameConfigManagerTest, OverrideReplacesShippedRecordAndLeftOutMembersTakeCodeDefaults) {
     store.SetString("GamePlayConfigKey", R"({"CameraSpeed": 40})");
-    store.SetString("FishDataConfigKey", R"({"FishDatas": [{"Id": "Dev"}]})");
+    store.SetString("FishDataConfigKey", R"({"FishDatas": [{"Id": "Dev"}], "BladeDatas": [{"Id": "G"}],)"
+                                         R"( "MapDatas": [{"Id": "M"}]})");
     gbtest::LogCapture log;
     manager.Load();
     EXPECT_EQ(manager.GamePlayConfig.CameraSpeed, 40.0f);
@@ -62,7 +64,9 @@ TEST_F(GameConfigManagerTest, CorruptOverrideIsLoggedAndTheShippedRecordStays) {
 
 TEST_F(GameConfigManagerTest, SaveStoresFlushesAndLoadsBack) {
     manager.GamePlayConfig.MaxBot = 7;
+    manager.FishDataConfig.FishDatas.push_back({.Id = "H"});
     manager.FishDataConfig.BladeDatas.push_back({.Id = "G"});
+    manager.FishDataConfig.MapDatas.push_back({.Id = "M"});
     gbtest::LogCapture log;
     manager.SaveGamePlayConfig();
     manager.SaveFishDataConfig();
@@ -75,6 +79,54 @@ TEST_F(GameConfigManagerTest, SaveStoresFlushesAndLoadsBack) {
     fresh.LoadFishDataConfig();
     EXPECT_EQ(fresh.GamePlayConfig.MaxBot, 7);
     EXPECT_EQ(fresh.FishDataConfig.BladeDatas.at(0).Id, "G");
+}
+
+// A stored catalogue with empty lists used to reach the match set-up, which then
+// dereferenced a pool manager that was never made, on every boot.
+TEST_F(GameConfigManagerTest, AnOverrideThatCannotStartAMatchIsRefusedAndTheShippedCatalogueStays) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"FishDatas": [], "BossDatas": [], "BladeDatas": [], "MapDatas": []})", "lists no hero"},
+        {R"({"FishDatas": [{"Id": "H"}], "MapDatas": [{"Id": "M"}]})", "lists no glove"},
+        {R"({"FishDatas": [{"Id": "H"}], "BladeDatas": [{"Id": "G"}]})", "lists no map"},
+    };
+    for (const Case& c : cases) {
+        store.SetString("FishDataConfigKey", c.text);
+        gbtest::ExpectErrorLogs expected;
+        gbtest::LogCapture log;
+        manager.Load();
+        ASSERT_EQ(manager.FishDataConfig.FishDatas.size(), 1u) << c.text;
+        EXPECT_EQ(manager.FishDataConfig.FishDatas[0].Id, "Shipped");
+        EXPECT_TRUE(log.Contains(Level::Error, std::string("\"FishDataConfigKey\" is refused")));
+        EXPECT_TRUE(log.Contains(Level::Error, c.why)) << c.text;
+    }
+}
+
+// A number beyond a double used to escape the reader as std::out_of_range and abort
+// every boot; beyond a float or an int it was silently mangled.
+TEST_F(GameConfigManagerTest, AnOverrideWithANumberOutOfRangeIsRefused) {
+    for (const char* text : {R"({"TimeMatch": 1e400})", R"({"CameraSpeed": 1e39})", R"({"TimeMatch": 2147483648})"}) {
+        store.SetString("GamePlayConfigKey", text);
+        gbtest::ExpectErrorLogs expected;
+        gbtest::LogCapture log;
+        manager.Load();
+        EXPECT_EQ(manager.GamePlayConfig.TimeMatch, 90) << text;
+        EXPECT_EQ(manager.GamePlayConfig.CameraSpeed, 11.0f) << text;
+        EXPECT_TRUE(log.Contains(Level::Error, "out of range")) << text;
+    }
+}
+
+TEST_F(GameConfigManagerTest, ARecordWithoutAJsonFormIsNotSavedOverTheStoredOne) {
+    store.SetString("GamePlayConfigKey", R"({"CameraSpeed": 40})");
+    manager.GamePlayConfig.CameraSpeed = std::numeric_limits<float>::infinity();
+    gbtest::ExpectErrorLogs expected;
+    gbtest::LogCapture log;
+    manager.SaveGamePlayConfig();
+    EXPECT_EQ(store.GetString("GamePlayConfigKey", ""), R"({"CameraSpeed": 40})") << "never written back as null";
+    EXPECT_TRUE(log.Contains(Level::Error, "CameraSpeed"));
 }
 
 TEST(GameConfigManagerStore, DefaultManagerUsesTheGameStore) {

@@ -1,5 +1,6 @@
 // The replace rule, strict value forms and the load boundary of every record kind.
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -11,7 +12,7 @@
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/FishDataConfig.h"
 #include "game/config/GamePlayConfig.h"
-#include "game/config/JsonRecord.h"
+#include "game/core/JsonRecord.h"
 #include "game/config/RemoteConfigData.h"
 #include "tests/support/LogCapture.h"
 
@@ -192,6 +193,78 @@ TEST(Assets, NamesOutsideTheContentFolderAreRefused) {
     gbtest::LogCapture log;
     EXPECT_FALSE(LoadTextAsset("configs/missing"));
     EXPECT_TRUE(log.Contains(eng::log::Level::Warn, "configs/missing"));
+}
+
+// Numbers the member cannot hold are refused with RangeError, never wrapped, clamped
+// or turned into infinity. "1e400" used to escape the reader as std::out_of_range.
+TEST(Bounds, NumbersOutsideTheMembersTypeAreRangeErrors) {
+    struct Case {
+        const char* text;
+        const char* path;  // "" for a number the parser itself cannot hold
+    };
+    const Case cases[] = {
+        {R"({"TimeMatch": 1e400})", ""},
+        {R"({"NoSuchMember": -1e400})", ""},
+        {R"({"CameraSpeed": 1e39})", "CameraSpeed"},
+        {R"({"CameraSpeed": -3.5e38})", "CameraSpeed"},
+        {R"({"TimeMatch": 2147483648})", "TimeMatch"},
+        {R"({"TimeMatch": -2147483649})", "TimeMatch"},
+        {R"({"TimeMatch": 18446744073709551615})", "TimeMatch"},
+        {R"({"ListFishLevelUp": [{"KillCount": 99999999999}]})", "ListFishLevelUp[0].KillCount"},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)ParseRecord<GamePlayConfig>(c.text);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const json::RangeError& e) {
+            EXPECT_EQ(e.Path(), c.path) << c.text;
+        }
+    }
+    // The edges themselves still read.
+    EXPECT_EQ(ParseRecord<GamePlayConfig>(R"({"TimeMatch": 2147483647})").TimeMatch, 2147483647);
+    EXPECT_EQ(ParseRecord<GamePlayConfig>(R"({"CameraSpeed": 3.4028234e38})").CameraSpeed,
+              std::numeric_limits<float>::max());
+}
+
+// A remote member nested 100,000 deep used to overflow the stack when re-encoded.
+TEST(Bounds, TextNestedDeeperThanTheLimitIsRefusedBeforeParsing) {
+    for (std::size_t depth : {std::size_t{65}, std::size_t{100000}}) {
+        const std::string text = "{\"x\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+        try {
+            (void)ParseRecord<RemoteConfigData>(text);
+            ADD_FAILURE() << "accepted depth " << depth;
+        } catch (const RecordError& e) {
+            EXPECT_NE(std::string(e.what()).find("nested deeper than 64"), std::string::npos) << e.what();
+        }
+    }
+    const std::string limit = "{\"x\":" + std::string(63, '[') + std::string(63, ']') + "}";
+    EXPECT_NO_THROW((void)ParseRecord<RemoteConfigData>(limit));
+    // Brackets inside strings are text, not nesting.
+    EXPECT_NO_THROW((void)ParseRecord<RemoteConfigData>("{\"x\": \"" + std::string(1000, '[') + "\\\"\"}"));
+}
+
+// A float above FLT_MAX used to be written back as null, which then no longer read.
+TEST(Bounds, ANonFiniteNumberHasNoJsonFormAndIsNotWritten) {
+    GamePlayConfig c;
+    for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        c.CameraSpeed = bad;
+        try {
+            (void)json::ToJsonText(c);
+            ADD_FAILURE() << "wrote " << bad;
+        } catch (const json::RangeError& e) {
+            EXPECT_EQ(e.Path(), "CameraSpeed");
+        }
+    }
+}
+
+TEST(ReplaceRule, ReadingOntoABaseReplacesPresentMembersOnly) {
+    GamePlayConfig base;
+    base.CameraSpeed = 9;
+    base.TimeMatch = 60;
+    const auto r = json::ParseRecordOnto<GamePlayConfig>(R"({"TimeMatch": 30})", base);
+    EXPECT_EQ(r.TimeMatch, 30);
+    EXPECT_EQ(r.CameraSpeed, 9.0f) << "absent members keep the base's value";
+    EXPECT_THROW((void)json::ParseRecordOnto<GamePlayConfig>(R"({"TimeMatch": "x"})", base), RecordError);
 }
 
 }  // namespace

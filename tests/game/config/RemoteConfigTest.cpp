@@ -134,14 +134,14 @@ TEST_F(RemoteConfigManagerTest, CachedTextWinsOverTheAsset) {
     store.SetString("CONFIG_REMOTE_LOCAL", R"({"AdsInterval": 7})");
     StartFetch();
     EXPECT_EQ(manager->ParseConfig().AdsInterval, 7);
-    EXPECT_FALSE(manager->ParseConfig().knock_back_data) << "nothing of the asset leaks in";
+    EXPECT_TRUE(manager->ParseConfig().knock_back_data) << "members the cache leaves out keep the asset's";
 }
 
-TEST_F(RemoteConfigManagerTest, EmptyCachedTextGivesConstructorDefaults) {
+TEST_F(RemoteConfigManagerTest, EmptyCachedTextGivesTheShippedRecord) {
     store.SetString("CONFIG_REMOTE_LOCAL", "");
     StartFetch();
     EXPECT_EQ(manager->DefaultsRemoteConfig(), "");
-    EXPECT_EQ(manager->ParseConfig().AdsInterval, 20);
+    EXPECT_EQ(manager->ParseConfig().AdsInterval, 45);
 }
 
 TEST_F(RemoteConfigManagerTest, DamagedCacheFallsBackToTheAsset) {
@@ -214,12 +214,41 @@ TEST_F(RemoteConfigManagerTest, SuccessfulFetchIsActivatedCachedAndFlushed) {
     EXPECT_TRUE(manager->IsRemoteConfigFetchComplete());
     EXPECT_EQ(raised, std::vector<bool>{true});
 
-    // Only the fetched keys count: the rest is the constructor's, not the asset's.
+    // The fetched keys replace the shipped values; the rest keep them.
     const RemoteConfigData r = manager->ParseConfig();
     EXPECT_EQ(r.AdsInterval, 30);
     EXPECT_TRUE(r.AB_Offer);
     EXPECT_EQ(r.AdsFirstShow, 2);
-    EXPECT_FALSE(r.knock_back_data);
+    ASSERT_TRUE(r.knock_back_data) << "left out by the server: the shipped record's";
+    EXPECT_EQ(r.knock_back_data->distance, 1.0f);
+}
+
+// A partial document used to replace the whole configuration (every nested record
+// gone), after which the match set-up silently swapped in the shipped file instead.
+TEST_F(RemoteConfigManagerTest, APartialDocumentIsCachedAsReceivedAndReadOverTheShippedOneAtEveryStart) {
+    SucceedWith({{"knock_back_data", R"({"distance":3})"}});
+    EXPECT_EQ(store.GetString("CONFIG_REMOTE_LOCAL", ""), R"({"knock_back_data":{"distance":3}})");
+    for (int start = 0; start < 2; ++start) {
+        const RemoteConfigData r = manager->ParseConfig();
+        ASSERT_TRUE(r.knock_back_data);
+        EXPECT_EQ(r.knock_back_data->distance, 3.0f);
+        EXPECT_EQ(r.AdsInterval, 45) << "absent from the document: the shipped value";
+        // The next start: a new manager whose fetch fails, reading the cache.
+        FakeRemoteClient offline;
+        manager = std::make_unique<RemoteConfigManager>(offline, analytics, store);
+        gbtest::LogCapture log;
+        manager->Init();
+        offline.dependencyDone(DependencyStatus::Available);
+        EXPECT_EQ(manager->DefaultsRemoteConfig(), R"({"knock_back_data":{"distance":3}})");
+        for (const auto& line : log.Lines()) EXPECT_LT(line.level, Level::Error) << line.text;
+    }
+}
+
+// A key with a '"' was inserted unescaped, which broke the whole document.
+TEST_F(RemoteConfigManagerTest, KeysAreEscapedWhenTheDocumentIsRebuilt) {
+    SucceedWith({{"odd\"key\\", "1"}, {"AdsInterval", "30"}});
+    EXPECT_EQ(store.GetString("CONFIG_REMOTE_LOCAL", ""), R"({"odd\"key\\":1,"AdsInterval":30})");
+    EXPECT_EQ(manager->ParseConfig().AdsInterval, 30);
 }
 
 TEST_F(RemoteConfigManagerTest, NoRemoteKeysKeepsTheCacheAndStoresItAgain) {

@@ -75,8 +75,10 @@ protected:
         StepSeconds(0.5);  // past the strike cooldown counted from the start
     }
 
-    /// A bot of hero `heroId` (skills cleared) at `pos`, registered with the match.
-    TestBot* AddBot(int id, eng::Vec3 pos, const std::string& heroId = "Manta", bool boss = false) {
+    /// A bot of hero `heroId` with the hero skills `skills` (none by default) at `pos`,
+    /// registered with the match.
+    TestBot* AddBot(int id, eng::Vec3 pos, const std::string& heroId = "Manta", bool boss = false,
+                    std::vector<gb::SkillEnum> skills = {}) {
         const std::string glove = heroId;
         auto* bot = gb::CreateFishObject<TestBot>(engine, "Bot" + std::to_string(id), false);
         gb::FishBase base;
@@ -84,7 +86,7 @@ protected:
         base.Name = "Bot" + std::to_string(id);
         base.IsBoss = boss;
         base.FishData = boss ? *gb::GameConfigManager::Instance()->FishDataConfig.GetBossById(kBossId) : *gb::MatchHero(heroId);
-        base.FishData.Skills.clear();
+        base.FishData.Skills = std::move(skills);
         base.BladeData = *gb::GameConfigManager::Instance()->FishDataConfig.GetBladeById(glove);
         bot->Init(base, pos, &gm());
         gm().AddPlayer(id, *bot);

@@ -106,7 +106,7 @@ TEST_F(MatchFlowTest, AnEarlyDeathGoesToTheEndScreenAndTheWorldSpeedComesBack) {
     EXPECT_FALSE(end->IsWin);
     EXPECT_TRUE(analytics().Has("battle_6_killed_byBOT"));
     EXPECT_TRUE(analytics().Has("battle_6_lose"));
-    EXPECT_TRUE(analytics().Has("GameResult:lose"));
+    EXPECT_TRUE(analytics().Has("First_game_lose_on_D0"));
     EXPECT_EQ(profile().UserData.DefaultProgressionInfo.CurrentFragmentProgression, 0);
     EXPECT_FALSE(gm().PlayerList.count(0));
     // Retry replays the profile's selection: the match scene is loaded again.

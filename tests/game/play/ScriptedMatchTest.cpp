@@ -51,14 +51,14 @@ TEST_F(MatchFixture, ScriptedMatchReportsItsEventsAndHudValues) {
     std::vector<std::string> expected = {"gameplay_show",  "battle_6_start", "battle_6_strike", "battle_6_kill",
                                          "d0_first_kill",  "d0_first_kill_before_first_die",
                                          "battle_6_strike", "battle_6_levelup", "battle_6_kill",
-                                         "GameResult:win", "battle_6_win"};
+                                         "First_game_win_on_D0", "battle_6_win"};
     // d0_first_kill comes inside the first kill's reporting, before "battle_6_kill".
     std::vector<std::string> order = analytics().Names();
     auto pos = [&](const std::string& n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
     for (const auto& n : expected) EXPECT_NE(pos(n), static_cast<long>(order.size())) << n;
     EXPECT_LT(pos("gameplay_show"), pos("battle_6_start"));
     EXPECT_LT(pos("d0_first_kill"), pos("battle_6_kill"));
-    EXPECT_LT(pos("GameResult:win"), pos("battle_6_win"));
+    EXPECT_LT(pos("First_game_win_on_D0"), pos("battle_6_win"));
     EXPECT_EQ(std::count(order.begin(), order.end(), "battle_6_kill"), 2);
     EXPECT_EQ(std::count(order.begin(), order.end(), "battle_6_strike"), 2);
 }

@@ -106,6 +106,8 @@ TEST_F(PanelsTest, HomeShowsItsRecordAndEveryDeviceReachesItsButtons) {
 
     EXPECT_EQ(ui->Focused(), home->quitButton.get());  // the last control pressed
     PressKey(eng::Key::Tab);
+    EXPECT_EQ(ui->Focused(), home->titleButton.get());  // the developer panel's hidden control
+    PressKey(eng::Key::Tab);
     EXPECT_EQ(ui->Focused(), home->playButton.get());
     PressKey(eng::Key::Enter);
     EXPECT_EQ(plays, 2);

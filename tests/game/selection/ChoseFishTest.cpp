@@ -11,6 +11,7 @@
 #include "game/core/MessageBus.h"
 #include "game/screens/HeroArt.h"
 #include "game/screens/ShopCells.h"
+#include "game/services/AdsMediationHelper.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 #include "tests/support/LogCapture.h"
@@ -38,6 +39,31 @@ protected:
     }
     gb::AdsMediationManager& ads() { return *gb::AdsMediationManager::Instance(); }
 };
+
+// A cell's count comes from the track's current target: the step the running track
+// manager stands on must name the item, as the profile's target must (kind included).
+TEST_F(ChoseFishTest, TheTrackFragmentsComeFromTheManagersCurrentTarget) {
+    Boot();
+    struct Case {
+        const char* name;
+        int position;  // on the shipped track: 0 Hammerhead glove, 4 Barracuda hero
+        const char* type;
+        bool isHero;
+        bool counted;
+    } cases[] = {
+        {"the target hero", 4, "Hero", true, true},
+        {"a glove asked for a hero target", 4, "Hero", false, false},
+        {"a profile target the track does not stand on", 0, "Hero", true, false},
+    };
+    gb::UserData& u = profile().UserData;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        u.DefaultProgressionInfo = {"Barracuda", c.type, c.position, 12, 30, 10, false};
+        const std::optional<gb::FragmentCount> counts = gb::TrackFragmentsOf(u, "Barracuda", c.isHero);
+        ASSERT_EQ(counts.has_value(), c.counted);
+        if (counts) EXPECT_EQ(std::make_pair(counts->collected, counts->required), std::make_pair(12, 30));
+    }
+}
 
 // The lock rules of heroes and gloves, by unlock type and the profile's lists.
 TEST_F(ChoseFishTest, TheLockRulesFollowTheUnlockTypeAndTheProfile) {
@@ -79,6 +105,7 @@ TEST_F(ChoseFishTest, HeroCellsShowEveryState) {
     Boot();
     gb::UserData& u = profile().UserData;
     u.listFishPassProgression = {"Hammerhead"};
+    u.DefaultProgressionInfo.CurrentIndexProgression = 4;  // the shipped track's Barracuda hero step
     u.DefaultProgressionInfo.CurrentIDProgression = "Barracuda";
     u.DefaultProgressionInfo.CurrentTypeProgression = "Hero";
     u.DefaultProgressionInfo.CurrentFragmentProgression = 12;
@@ -203,12 +230,7 @@ TEST_F(ChoseFishTest, TheNameIsTypedWithTheKeyboard) {
     Boot();
     Tap(selection().editNameButton);
     EXPECT_EQ(eng::UISystem::Of(*engine).Focused(), selection().YourNameInput.get());
-    engine->input().AddBackspace();
-    engine->input().AddBackspace();
-    engine->input().AddBackspace();
-    engine->input().AddBackspace();
-    engine->input().AddBackspace();
-    engine->input().AddBackspace();
+    for (int i = 0; i < 6; ++i) PressKey(eng::Key::Backspace);
     engine->input().AddText("N\xC3\xA9mo");
     Step();
     EXPECT_EQ(selection().YourNameInput->GetText(), "N\xC3\xA9mo");
@@ -259,7 +281,9 @@ TEST_F(ChoseFishTest, PlayWithALockedChoiceShowsTheNoticeAndResets) {
 // The open-shop flag shows the shop area and hides the banner; without it the home
 // area shows, with the banner when the remote record allows it on the home screen.
 TEST_F(ChoseFishTest, TheShopFlagChoosesTheAreaAndTheBanner) {
+    adNetwork = std::make_unique<gb::SimulatedAdNetwork>();
     Boot();
+    auto bannerShown = [] { return gb::AdsMediationHelper::Instance()->isBannerShowing; };
     gb::BannerAdsSettings banners;
     banners.home = true;
     service().RemoteConfig.banner_ads_settings = banners;
@@ -269,11 +293,11 @@ TEST_F(ChoseFishTest, TheShopFlagChoosesTheAreaAndTheBanner) {
     Step();
     EXPECT_TRUE(selection().IsShopOpen());
     EXPECT_FALSE(selection().ChoseFishCanvas->activeSelf());
-    EXPECT_FALSE(ads().bannerShown);
+    EXPECT_FALSE(bannerShown());
     // The back key closes the shop first; the home area comes back with its banner.
     PressKey(eng::Key::Escape);
     EXPECT_FALSE(selection().IsShopOpen());
-    EXPECT_TRUE(ads().bannerShown);
+    EXPECT_TRUE(bannerShown());
     EXPECT_EQ(quits, 0);
     PressPad(eng::PadButton::East);
     EXPECT_EQ(quits, 1);

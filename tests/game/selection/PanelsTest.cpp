@@ -222,7 +222,9 @@ TEST_F(PanelsTest, TheRatingPromptRatesOrWaits) {
 TEST_F(PanelsTest, EveryTextFitsItsBoxAtBothWindowSizes) {
     Boot();
     gb::UserData& u = profile().UserData;
+    u.DefaultProgressionInfo.CurrentIndexProgression = 4;  // the shipped track's Barracuda hero step
     u.DefaultProgressionInfo.CurrentIDProgression = "Barracuda";
+    u.DefaultProgressionInfo.CurrentTypeProgression = "Hero";
     u.DefaultProgressionInfo.CurrentFragmentProgression = 120;
     u.DefaultProgressionInfo.TargetFragmentProgression = 300;
     selection().YourNameInput->SetText("WWWWWWWWWWWWWWWW");  // the widest name allowed

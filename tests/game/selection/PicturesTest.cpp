@@ -52,7 +52,7 @@ protected:
 TEST_F(PicturesTest, EachPanelDrawsWhereItsPartsAre) {
     Boot();
     profile().UserData.listFishPassProgression = {"Hammerhead"};
-    profile().UserData.DefaultProgressionInfo = {"Barracuda", "Hero", 3, 12, 30, 10, false};
+    profile().UserData.DefaultProgressionInfo = {"Barracuda", "Hero", 4, 12, 30, 10, false};
     struct View {
         const char* name;
         std::function<void()> open;

@@ -18,6 +18,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/framework/GUIManagerBase.h"
+#include "game/services/SimulatedAdNetwork.h"
 #include "game/session/GameScenes.h"
 
 namespace selectiontest {
@@ -66,6 +67,7 @@ protected:
         options.analyticsClient = &analyticsClient;
         options.onQuit = [this] { ++quits; };
         options.storePageUrl = storePageUrl;
+        options.adNetwork = adNetwork.get();
         gb::RegisterGameScenes(*engine, options);
         engine->LoadScene(gb::SceneName::Initial);
         if (playedCount >= 0) profile().UserPlayedCount(playedCount);
@@ -110,6 +112,8 @@ protected:
     NullAnalytics analyticsClient;
     std::unique_ptr<eng::Engine> engine;
     std::string storePageUrl;
+    /// The simulated ad network the run binds; null: the manager's scripted answers.
+    std::unique_ptr<gb::SimulatedAdNetwork> adNetwork;
     int quits = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/kv/KeyValueStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHttpServer.h"
 
@@ -344,6 +345,102 @@ TEST_F(HttpRemoteConfigClientTest, DestroyingTheClientDropsItsPendingCompletions
         EXPECT_FALSE(queue.WaitForPosted(postedBefore + 1, 200ms));
         EXPECT_FALSE(called);
     }
+}
+
+// A member nested 100,000 deep used to overflow the worker's stack when the client
+// re-encoded it; 70,000 survived, 80,000 crashed.
+TEST_F(HttpRemoteConfigClientTest, ADocumentNestedTooDeepIsAFailedFetchNotACrash) {
+    for (const std::string& deep : {std::string(100000, '['), std::string(65, '[')}) {
+        Answer(200, R"({"AdsInterval":30,"x":)" + deep + std::string(deep.size(), ']') + "}");
+        auto client = MakeClient();
+        gbtest::LogCapture log;
+        EXPECT_EQ(Fetch(*client), FetchTaskResult::Completed);
+        EXPECT_EQ(client->LastFetch().failureReason, FetchFailureReason::Error) << deep.size();
+        EXPECT_TRUE(log.Contains("nested deeper than 64 levels"));
+    }
+    Answer(200, R"({"x":)" + std::string(63, '[') + std::string(63, ']') + "}");
+    auto client = MakeClient();
+    EXPECT_EQ(Fetch(*client), FetchTaskResult::Completed);
+    EXPECT_EQ(client->LastFetch().status, LastFetchStatus::Success) << "64 levels in all are within the limit";
+}
+
+TEST_F(HttpRemoteConfigClientTest, ANumberBeyondADoubleIsAFailedFetch) {
+    Answer(200, R"({"AdsInterval":1e400})");
+    auto client = MakeClient();
+    EXPECT_EQ(Fetch(*client), FetchTaskResult::Completed);
+    EXPECT_EQ(client->LastFetch().failureReason, FetchFailureReason::Error);
+}
+
+TEST_F(HttpRemoteConfigClientTest, TheServersWaitIsHonouredAfterARestart) {
+    auto store = eng::MakeMemoryStore();
+    gb::HttpRemoteConfigOptions options;
+    options.throttleStore = store.get();
+    Answer(429, "slow down", "600");
+    {
+        auto client = MakeClient("/config", options);
+        EXPECT_EQ(Fetch(*client), FetchTaskResult::Completed);
+        EXPECT_EQ(client->LastFetch().failureReason, FetchFailureReason::Throttled);
+    }
+    EXPECT_EQ(requests.load(), 1);
+
+    Answer(200, kGoodDocument);
+    fakeNow += 300s;
+    {
+        auto restarted = MakeClient("/config", options);
+        EXPECT_EQ(Fetch(*restarted), FetchTaskResult::Completed);
+        EXPECT_EQ(restarted->LastFetch().failureReason, FetchFailureReason::Throttled);
+        EXPECT_EQ(requests.load(), 1) << "the restarted game must not ask inside the window";
+    }
+    fakeNow += 300s;
+    auto later = MakeClient("/config", options);
+    EXPECT_EQ(Fetch(*later), FetchTaskResult::Completed);
+    EXPECT_EQ(later->LastFetch().status, LastFetchStatus::Success);
+    EXPECT_EQ(requests.load(), 2);
+}
+
+TEST_F(HttpRemoteConfigClientTest, AStoredWaitIsNeverLongerThanADayAndBadTextIsIgnored) {
+    auto store = eng::MakeMemoryStore();
+    gb::HttpRemoteConfigOptions options;
+    options.throttleStore = store.get();
+    store->SetString(gb::REMOTE_CONFIG_THROTTLED_UNTIL, "99999999999999");  // far future: a clock moved back
+    {
+        auto client = MakeClient("/config", options);
+        EXPECT_EQ(Fetch(*client), FetchTaskResult::Completed);
+        EXPECT_EQ(client->LastFetch().throttledEndTime, fakeNow + 24h);
+    }
+    for (const char* bad : {"soon", "-5", ""}) {
+        store->SetString(gb::REMOTE_CONFIG_THROTTLED_UNTIL, bad);
+        auto client = MakeClient("/config", options);
+        EXPECT_EQ(Fetch(*client), FetchTaskResult::Completed);
+        EXPECT_EQ(client->LastFetch().status, LastFetchStatus::Success) << bad;
+    }
+}
+
+TEST_F(HttpRemoteConfigClientTest, RedirectsStayOnTheConfiguredHostUnlessAllowed) {
+    // The same server under another host name stands in for someone else's server.
+    const std::string elsewhere = "http://localhost:" + std::to_string(loopback.Port()) + "/config";
+    loopback.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/config"); });
+    loopback.server.Get("/away", [elsewhere](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(elsewhere);
+    });
+
+    auto same = MakeClient("/moved");
+    EXPECT_EQ(Fetch(*same), FetchTaskResult::Completed);
+    EXPECT_EQ(same->LastFetch().status, LastFetchStatus::Success);
+
+    const int before = requests.load();
+    auto away = MakeClient("/away");
+    gbtest::LogCapture log;
+    EXPECT_EQ(Fetch(*away), FetchTaskResult::Completed);
+    EXPECT_EQ(away->LastFetch().failureReason, FetchFailureReason::Error);
+    EXPECT_EQ(requests.load(), before) << "the other host must not be asked";
+    EXPECT_TRUE(log.Contains("to another host"));
+
+    gb::HttpRemoteConfigOptions allow;
+    allow.allowCrossHostRedirects = true;
+    auto allowed = MakeClient("/away", allow);
+    EXPECT_EQ(Fetch(*allowed), FetchTaskResult::Completed);
+    EXPECT_EQ(allowed->LastFetch().status, LastFetchStatus::Success);
 }
 
 }  // namespace

@@ -23,6 +23,16 @@
 //  integers (their stored numbers; a number the enumeration does not list is kept, so
 //  content made for a newer build still loads), records from objects, lists from arrays.
 //
+//  Every number is range-checked into the member's type: an integer the member cannot
+//  hold, and a float beyond the float's range (1e39 into a float), throw RangeError;
+//  nothing is ever wrapped, clamped or turned into infinity.
+//
+//  Untrusted text (content, stored overrides, cached and fetched configuration,
+//  settings) is parsed by ParseText only. It refuses text nested deeper than
+//  kMaxDepth arrays/objects before the parser sees it, so no later walk over the value
+//  (reading, dumping, comparing, destroying) can run out of stack, and it turns every
+//  parser failure, a number beyond a double (1e400) included, into a RecordError.
+//
 //  Any mismatch throws RecordError naming the member path ("offerInfo.sessions[1]").
 //  The record being read is never handed out half-filled: callers get either the
 //  whole new record or the error, and decide the fallback (the loaders use the code
@@ -30,11 +40,16 @@
 //
 //  Writing (ToJson / to_json) emits every listed member under its name, in list
 //  order; absent optionals are left out, so text written here reads back to an equal
-//  record.
+//  record. A float or double that is not finite has no JSON form (it would come out as
+//  null and never read back): writing one throws RangeError naming the member, and the
+//  caller keeps what it had stored before.
 #pragma once
 
 #include <charconv>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -46,6 +61,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Compat.h"
 
 namespace gb::json {
 
@@ -61,6 +78,58 @@ public:
 private:
     std::string path_;
 };
+
+/// A number that does not fit the member's type (an integer out of its range, a float
+/// beyond the float's range, a number beyond a double in the text, a non-finite value
+/// on the way out).
+class RangeError : public RecordError {
+public:
+    using RecordError::RecordError;
+};
+
+/// Deepest nesting of arrays and objects ParseText accepts. Our own records nest five
+/// levels at most; 64 leaves room for growth and keeps any recursive walk over a parsed
+/// value a few kilobytes of stack.
+inline constexpr std::size_t kMaxDepth = 64;
+
+/// True when `text` nests arrays and objects no deeper than `limit`. A single pass
+/// without recursion that skips strings (escapes included); text that is not JSON is
+/// left for the parser to refuse.
+inline bool WithinDepth(std::string_view text, std::size_t limit = kMaxDepth) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+/// Parses untrusted JSON text into `Json` (nlohmann::json or ordered_json). Throws
+/// RecordError for text nested deeper than kMaxDepth or that does not parse (with the
+/// parser's line and column), RangeError for a number beyond a double.
+template <class Json = nlohmann::json>
+Json ParseText(std::string_view text) {
+    if (!WithinDepth(text))
+        throw RecordError({}, "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    try {
+        return Json::parse(text);
+    } catch (const nlohmann::json::out_of_range& e) {
+        throw RangeError({}, std::string("number out of range (beyond a double): ") + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        throw RecordError({}, e.what());
+    }
+}
 
 /// One listed member: its JSON key and its pointer-to-member.
 template <class M>
@@ -94,24 +163,20 @@ I ReadInteger(const nlohmann::json& j, const std::string& path) {
     if (j.is_number_unsigned()) {
         const auto v = j.get<std::uint64_t>();
         if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
-            throw RecordError(path, "integer " + j.dump() + " out of range");
+            throw RangeError(path, "integer " + j.dump() + " out of range");
         return static_cast<I>(v);
     }
     const auto v = j.get<std::int64_t>();
     if (v < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
         v > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
-        throw RecordError(path, "integer " + j.dump() + " out of range");
+        throw RangeError(path, "integer " + j.dump() + " out of range");
     return static_cast<I>(v);
 }
 
 /// A float as the shortest decimal that reads back to it, so 0.7f is written as 0.7
 /// and not 0.699999988079071 (saved overrides stay readable for the developer).
 inline double FloatForJson(float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    double d = f;
-    if (ec == std::errc{}) std::from_chars(buf, end, d);
-    return d;
+    return std::strtod(eng::ShortestFloatText(f).c_str(), nullptr);
 }
 
 }  // namespace detail
@@ -119,26 +184,34 @@ inline double FloatForJson(float f) {
 template <class T>
 void ReadValue(const nlohmann::json& j, T& out, const std::string& path);
 /// `J` is nlohmann::json (members sorted by name) or nlohmann::ordered_json (members
-/// in list order).
+/// in list order). `path` names the member in errors.
 template <class J, class T>
-void WriteValue(J& j, const T& value);
+void WriteValue(J& j, const T& value, const std::string& path = {});
+
+/// Reads the listed members present in object `j` into `target`, each replacing the
+/// member's current value; members `j` leaves out keep what `target` held. On a throw
+/// `target` may be partly changed: callers read into a copy.
+template <Record T>
+void ReadMembers(const nlohmann::json& j, T& target, const std::string& path) {
+    if (!j.is_object()) detail::Mismatch(path, "an object", j);
+    std::apply(
+        [&](const auto&... field) {
+            (
+                [&] {
+                    if (auto it = j.find(field.name); it != j.end())
+                        ReadValue(*it, target.*(field.member), detail::Join(path, field.name));
+                }(),
+                ...);
+        },
+        RecordFields(static_cast<const T*>(nullptr)));
+}
 
 template <class T>
 void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
     using detail::Mismatch;
     if constexpr (Record<T>) {
-        if (!j.is_object()) Mismatch(path, "an object", j);
         T fresh{};
-        std::apply(
-            [&](const auto&... field) {
-                (
-                    [&] {
-                        if (auto it = j.find(field.name); it != j.end())
-                            ReadValue(*it, fresh.*(field.member), detail::Join(path, field.name));
-                    }(),
-                    ...);
-            },
-            RecordFields(static_cast<const T*>(nullptr)));
+        ReadMembers(j, fresh, path);
         out = std::move(fresh);
     } else if constexpr (detail::IsOptional<T>::value) {
         if (j.is_null()) {
@@ -167,7 +240,10 @@ void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
         out = detail::ReadInteger<T>(j, path);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) Mismatch(path, "a number", j);
-        out = static_cast<T>(j.get<double>());
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            throw RangeError(path, "number " + j.dump() + " out of range");
+        out = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) Mismatch(path, "a string", j);
         out = j.get<std::string>();
@@ -177,7 +253,7 @@ void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
 }
 
 template <class J, class T>
-void WriteValue(J& j, const T& value) {
+void WriteValue(J& j, const T& value, const std::string& path) {
     if constexpr (Record<T>) {
         j = J::object();
         std::apply(
@@ -189,27 +265,29 @@ void WriteValue(J& j, const T& value) {
                         if constexpr (detail::IsOptional<M>::value) {
                             if (!member) return;  // absent stays absent on the way back in
                         }
-                        WriteValue(j[field.name], member);
+                        WriteValue(j[field.name], member, detail::Join(path, field.name));
                     }(),
                     ...);
             },
             RecordFields(static_cast<const T*>(nullptr)));
     } else if constexpr (detail::IsOptional<T>::value) {
-        if (value) WriteValue(j, *value);
+        if (value) WriteValue(j, *value, path);
         else j = nullptr;
     } else if constexpr (detail::IsVector<T>::value) {
         j = J::array();
-        for (const auto& e : value) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
             J item;
-            WriteValue(item, e);
+            WriteValue(item, value[i], path + "[" + std::to_string(i) + "]");
             j.push_back(std::move(item));
         }
     } else if constexpr (std::is_same_v<T, bool>) {
         j = value;
     } else if constexpr (std::is_enum_v<T>) {
         j = static_cast<std::underlying_type_t<T>>(value);
-    } else if constexpr (std::is_same_v<T, float>) {
-        j = detail::FloatForJson(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) throw RangeError(path, "a number that is not finite has no JSON form");
+        if constexpr (std::is_same_v<T, float>) j = detail::FloatForJson(value);
+        else j = value;
     } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         j = value;
     } else {
@@ -222,20 +300,25 @@ void WriteValue(J& j, const T& value) {
 /// wrong form (message with the member path). Never returns a half-read record.
 template <Record T>
 T ParseRecord(std::string_view text) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // Not only parse_error: a number too large for a double ("1e999") is reported
-        // as out_of_range, and it is bad text all the same.
-        throw RecordError({}, e.what());
-    }
+    const nlohmann::json j = ParseText(text);
     T out{};
     ReadValue(j, out, {});
     return out;
 }
 
-/// The record as a JSON value (every listed member by name).
+/// Reads `text` over `base`: the top-level members the text holds replace those of
+/// `base` (each with the rules above), the ones it leaves out keep `base`'s values.
+/// Throws like ParseRecord; `base` itself is never changed.
+template <Record T>
+T ParseRecordOnto(std::string_view text, const T& base) {
+    const nlohmann::json j = ParseText(text);
+    T out = base;
+    ReadMembers(j, out, {});
+    return out;
+}
+
+/// The record as a JSON value (every listed member by name). Throws RangeError for a
+/// member that is not finite.
 template <Record T>
 nlohmann::json ToJson(const T& record) {
     nlohmann::json j;

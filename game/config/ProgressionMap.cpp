@@ -1,0 +1,76 @@
+#include "game/config/ProgressionMap.h"
+
+#include "game/config/FishDataConfig.h"
+
+namespace gb {
+
+std::optional<ProgressUnlockItem> ProgressionMap::StepAt(int n) const {
+    if (n < 0) return std::nullopt;
+    const size_t position = static_cast<size_t>(n);
+    if (position < ListProgressUnlockInOrder.size()) return ListProgressUnlockInOrder[position];
+    if (ListProgressLoop.empty()) return std::nullopt;
+    return ListProgressLoop[(position - ListProgressUnlockInOrder.size()) % ListProgressLoop.size()];
+}
+
+bool IsShopItemKind(ShopItemType t) {
+    return t == ShopItemType::Fish || t == ShopItemType::Blade || t == ShopItemType::Map;
+}
+
+bool IsProgressionHero(const FishDataConfig& catalogue, const std::string& id) {
+    const FishData* f = catalogue.GetFishShopById(id);
+    return f && f->ShopData && f->ShopData->UnlockType == FishUnlockType::Progression;
+}
+
+bool IsProgressionBlade(const FishDataConfig& catalogue, const std::string& id) {
+    const BladeData* b = catalogue.GetBladeShopById(id);
+    return b && b->ShopData && b->ShopData->UnlockType == BladeUnlockType::Progression;
+}
+
+bool IsProgressionMap(const FishDataConfig& catalogue, const std::string& id) {
+    for (const MapData& m : catalogue.MapDatas) {
+        if (m.Id != id) continue;
+        const MapShopItem& s = m.ShopData;
+        return s.MapEvent != MapEvent::Hidden &&
+               (s.UnlockType == MapUnlockType::Progression || s.UnlockType == MapUnlockType::ProgressionSkipReward);
+    }
+    return false;
+}
+
+bool IsProgressionItem(const FishDataConfig& catalogue, ShopItemType kind, const std::string& id) {
+    switch (kind) {
+        case ShopItemType::Fish: return IsProgressionHero(catalogue, id);
+        case ShopItemType::Blade: return IsProgressionBlade(catalogue, id);
+        case ShopItemType::Map: return IsProgressionMap(catalogue, id);
+    }
+    return false;
+}
+
+std::string FirstItemToWin(const FishDataConfig& catalogue, ShopItemType kind, const IsWonOnTrack& isWon) {
+    auto first = [&](const auto& list) -> std::string {
+        for (const auto& item : list)
+            if (IsProgressionItem(catalogue, kind, item.Id) && !isWon(kind, item.Id)) return item.Id;
+        return {};
+    };
+    switch (kind) {
+        case ShopItemType::Fish: return first(catalogue.FishDatas);
+        case ShopItemType::Blade: return first(catalogue.BladeDatas);
+        case ShopItemType::Map: return first(catalogue.MapDatas);
+    }
+    return {};
+}
+
+std::optional<FillerPick> PickFiller(const FishDataConfig& catalogue, ShopItemType stepType,
+                                     const IsWonOnTrack& isWon) {
+    using K = ShopItemType;
+    const K mapFirst[] = {K::Map, K::Fish, K::Blade};
+    const K heroFirst[] = {K::Fish, K::Blade, K::Map};
+    const K gloveFirst[] = {K::Blade, K::Fish, K::Map};
+    const K* order = stepType == K::Map ? mapFirst : stepType == K::Fish ? heroFirst : gloveFirst;
+    for (int i = 0; i < 3; ++i) {
+        std::string id = FirstItemToWin(catalogue, order[i], isWon);
+        if (!id.empty()) return FillerPick{order[i], std::move(id)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace gb

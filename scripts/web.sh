@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The game in a browser: builds it to WebAssembly and serves the page on 127.0.0.1.
+#
+#   ./scripts/web.sh           build, then serve at http://127.0.0.1:8080/ (GB_WEB_PORT)
+#   ./scripts/web.sh --build   build only (build/web/app: index.html, gillblade.js,
+#                              .wasm, .data; gillblade-node.js runs the headless
+#                              commands in node)
+#
+# The first run installs emscripten and friends (scripts/install-deps.sh --web) and
+# builds the C libraries from Debian's source packages into a cache folder outside
+# the clone (scripts/web-deps.sh); later runs reuse it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+prefix="$(./scripts/web-deps.sh | tail -1)"
+export NODE_PATH=/usr/share/nodejs  # Debian's emscripten runs node scripts that need it
+if ! grep -qxF "GB_WEB_PREFIX:PATH=$prefix" build/web/CMakeCache.txt 2>/dev/null; then
+    rm -rf build/web  # found paths of other libraries stay in a cache: start afresh
+    emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGB_WEB_PREFIX="$prefix" >/dev/null
+fi
+cmake --build build/web -j"${GB_WEB_JOBS:-4}"
+
+[ "${1:-}" = "--build" ] && exit 0
+exec node scripts/web-serve.mjs build/web/app "${GB_WEB_PORT:-8080}"

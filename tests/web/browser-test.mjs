@@ -1,0 +1,397 @@
+// Drives the browser build in headless Chromium over its remote-debugging protocol and
+// checks that a phone can play it, on a fresh browser profile: a new player's page
+// boots into the first scripted match; a touch drag in the left half moves the
+// player's fish; a tap on the strike button strikes while the steering finger stays
+// down; sound starts with the first touch; the page follows rotations; the profile's
+// played count survives a reload; the remote configuration comes through the
+// browser's fetch; after the scripted matches the page boots to the hero selection and Play starts a
+// match by touch; the back gesture is the game's back key. State is read back from the
+// program (its probes, engine/core/Probe.h), not guessed from pixels.
+//
+//   node browser-test.mjs --dir build/web/app --out DIR
+//        [--measure]   also a 60 s autoplay with frame times (not part of the CI run)
+//
+// Writes DIR/screenshot-844x390@3.png, DIR/console.log and DIR/results.json; prints
+// one line per check and exits non-zero on the first failure.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync, mkdirSync, appendFileSync, readFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { serve } from "../../scripts/web-serve.mjs";
+import { MiniWebSocket } from "./websocket.mjs";
+
+const argv = process.argv.slice(2);
+const opt = (name, fallback) => {
+  const i = argv.indexOf(name);
+  return i >= 0 ? argv[i + 1] : fallback;
+};
+const dir = opt("--dir");
+const out = opt("--out", "web-test-out");
+const measure = argv.includes("--measure");
+const chromiumPath = opt("--chromium", "chromium");
+if (!dir) {
+  console.error("usage: browser-test.mjs --dir BUILD/web/app --out DIR [--measure]");
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+const consoleLog = join(out, "console.log");
+writeFileSync(consoleLog, "");
+
+// The reload check also asserts that the profile's played count grew (the "profile"
+// probe, {"playedCount": N}); false skips that part, saying so.
+const PROFILE_CHECKS = true;
+
+// The phone the checks run on: a landscape phone of 844x390 CSS pixels at 3x.
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+                screenOrientation: { type: "landscapePrimary", angle: 90 } };
+const GAME_STATE_PLAYING = 3;
+
+const results = {};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+function fail(message) {
+  console.error(`FAIL: ${message}`);
+  throw new Error(message);
+}
+function pass(message) {
+  console.log(`ok: ${message}`);
+}
+
+// --- a minimal client of the remote-debugging protocol --------------------------------
+class Cdp {
+  static async connect(url) {
+    return new Cdp(await MiniWebSocket.connect(url));
+  }
+  constructor(ws) {
+    this.ws = ws;
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    this.ws.onmessage = (e) => {
+      const msg = JSON.parse(e.data);
+      if (msg.id && this.pending.has(msg.id)) {
+        const { ok, ko, method } = this.pending.get(msg.id);
+        this.pending.delete(msg.id);
+        if (msg.error) ko(new Error(`${method}: ${msg.error.message}`));
+        else ok(msg.result);
+      } else if (msg.method) {
+        for (const l of this.listeners) l(msg);
+      }
+    };
+  }
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    const msg = { id, method, params };
+    if (sessionId) msg.sessionId = sessionId;
+    this.ws.send(JSON.stringify(msg));
+    return new Promise((ok, ko) => this.pending.set(id, { ok, ko, method }));
+  }
+  on(fn) {
+    this.listeners.push(fn);
+  }
+  close() {
+    this.ws.close();
+  }
+}
+
+function startChromium(profileDir) {
+  const flags = ["--headless", "--enable-unsafe-swiftshader", "--disable-gpu",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--no-first-run", "--no-default-browser-check", "--mute-audio",
+    "--autoplay-policy=document-user-activation-required", `--user-data-dir=${profileDir}`,
+    "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", "about:blank"];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
+  const child = spawn(chromiumPath, flags, { stdio: ["ignore", "ignore", "pipe"] });
+  const endpoint = new Promise((ok, ko) => {
+    let text = "";
+    const timer = setTimeout(() => ko(new Error("chromium did not open its debugging port:\n" + text)), 30000);
+    child.stderr.on("data", (d) => {
+      text += d;
+      const m = /DevTools listening on (ws:\/\/\S+)/.exec(text);
+      if (m) {
+        clearTimeout(timer);
+        ok(m[1]);
+      }
+    });
+    child.on("exit", (code) => ko(new Error(`chromium exited (${code}):\n${text}`)));
+  });
+  return { child, endpoint };
+}
+
+// --- the page ------------------------------------------------------------------------
+class Page {
+  constructor(cdp, sessionId) {
+    this.cdp = cdp;
+    this.sessionId = sessionId;
+  }
+  send(method, params) {
+    return this.cdp.send(method, params, this.sessionId);
+  }
+  async eval(expression) {
+    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error("page script failed: " + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+    return r.result.value;
+  }
+  // The program's probe, parsed; null until the program runs and registers it.
+  async probe(name) {
+    const text = await this.eval(`(typeof Module !== "undefined" && Module.ccall && Module.calledRun)
+        ? Module.ccall("gb_web_probe", "string", ["string"], [${JSON.stringify(name)}]) : ""`);
+    return text ? JSON.parse(text) : null;
+  }
+  async waitFor(what, fn, timeoutMs) {
+    const start = Date.now();
+    for (;;) {
+      const v = await fn();
+      if (v) return v;
+      if (Date.now() - start > timeoutMs) fail(`timed out after ${timeoutMs / 1000} s waiting for ${what}`);
+      await sleep(50);
+    }
+  }
+  touch(type, points) {
+    return this.send("Input.dispatchTouchEvent", {
+      type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+  // Loads the page and waits for its first screen: a match (a new player's scripted
+  // matches start at once) or the hero selection. Returns which, and how long it took.
+  async load(url) {
+    const navigated = Date.now();
+    await this.send("Page.navigate", { url });
+    const first = await this.waitFor("the first screen", async () => {
+      const screen = await this.probe("screen");
+      if (screen && screen.home && screen.playButton) return { kind: "home", screen };
+      const match = await this.probe("match");
+      return match && match.state >= 0 && match.player ? { kind: "match", match } : null;
+    }, 90000);
+    const firstScreenMs = Date.now() - navigated;
+    // The program's start (download, compile, preload) within that, as the page saw it.
+    const runtimeReadyMs = await this.eval(`window.gillbladeTimes ? Math.round(window.gillbladeTimes.runtimeReadyMs) : null`);
+    return { ...first, firstScreenMs, runtimeReadyMs };
+  }
+  // From home (the hero selection), a tap on Play; resolves once the match has the
+  // player's fish. It answers once Play stands still on screen; the rating prompt that
+  // opens over it on a first visit is closed first.
+  async homeSettled() {
+    let last = "";
+    const settled = await this.waitFor("home's Play button to settle", async () => {
+      const s = await this.probe("screen");
+      if (s.ratingClose) {
+        const [cx, cy, cw, ch] = s.ratingClose.map((v) => v / PHONE.deviceScaleFactor);
+        await this.touch("touchStart", [[cx + cw / 2, cy + ch / 2, 8]]);
+        await sleep(60);
+        await this.touch("touchEnd", [[cx + cw / 2, cy + ch / 2, 8]]);
+        await sleep(300);
+        last = "";
+        return null;
+      }
+      const now = JSON.stringify(s.playButton);
+      const [bx, by, bw, bh] = s.playButton || [0, 0, 0, 0];
+      const still = now === last && bw > 0 && by + bh <= PHONE.height * PHONE.deviceScaleFactor && bx >= 0;
+      last = now;
+      return still ? s : null;
+    }, 10000);
+    await sleep(300);  // the panel's own "fully shown" comes with the end of its motion
+    return settled;
+  }
+  async playFromHome() {
+    const settled = await this.homeSettled();
+    const [x, y, w, h] = settled.playButton.map((v) => v / PHONE.deviceScaleFactor);
+    await this.touch("touchStart", [[x + w / 2, y + h / 2, 9]]);
+    await sleep(60);
+    await this.touch("touchEnd", [[x + w / 2, y + h / 2, 9]]);
+    return this.waitFor("a match after Play", async () => {
+      const match = await this.probe("match");
+      return match && match.state >= 0 && match.player ? match : null;
+    }, 30000);
+  }
+}
+
+async function main() {
+  // The remote configuration document the fetch check points the game at.
+  const remotePath = "/test/remoteconfig.json";
+  const server = await serve(dir, 0, { [remotePath]: { type: "application/json",
+                                                        body: JSON.stringify({ gbWebTestParameter: 1 }) } });
+  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profileDir = mkdtempSync(join(tmpdir(), "gillblade-chromium-"));
+  const { child, endpoint } = startChromium(profileDir);
+  let cdp;
+  try {
+    cdp = await Cdp.connect(await endpoint);
+    const { targetId } = await cdp.send("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await cdp.send("Target.attachToTarget", { targetId, flatten: true });
+    const page = new Page(cdp, sessionId);
+    const pageErrors = [];
+    cdp.on((msg) => {
+      if (msg.sessionId !== sessionId) return;
+      if (msg.method === "Runtime.consoleAPICalled") {
+        appendFileSync(consoleLog, `[${msg.params.type}] ${msg.params.args.map((a) => a.value ?? a.description).join(" ")}\n`);
+      } else if (msg.method === "Runtime.exceptionThrown") {
+        const d = msg.params.exceptionDetails;
+        pageErrors.push(d.exception?.description || d.text);
+        appendFileSync(consoleLog, `[exception] ${d.exception?.description || d.text}\n`);
+      }
+    });
+    await page.send("Runtime.enable");
+    await page.send("Page.enable");
+    await page.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+
+    // 1. Boot to the first screen: a new player's first scripted match.
+    const first = await page.load(`${base}?args=${encodeURIComponent("play --seed 1")}`);
+    results.firstScreenMs = first.firstScreenMs;
+    results.runtimeReadyMs = first.runtimeReadyMs;
+    if (first.kind !== "match") fail(`a new player's first screen is ${first.kind}, not the first scripted match`);
+    pass(`the page boots to its first screen (a new player's first match) in ${first.firstScreenMs} ms (program running after ${first.runtimeReadyMs} ms)`);
+    const canvas = await page.eval(`(() => { const c = document.getElementById("canvas");
+        return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight }; })()`);
+    if (canvas.cssW !== PHONE.width || canvas.cssH !== PHONE.height) fail(`canvas is ${canvas.cssW}x${canvas.cssH} CSS px`);
+    if (canvas.w !== PHONE.width * 3 || canvas.h !== PHONE.height * 3) fail(`canvas has ${canvas.w}x${canvas.h} pixels, not 3x`);
+    pass(`the canvas fills the screen at the device pixel ratio (${canvas.w}x${canvas.h} pixels)`);
+
+    await page.waitFor("the match to start", async () => (await page.probe("match")).state === GAME_STATE_PLAYING, 30000);
+    const distance = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
+
+    // 2. A drag in the left half steers the fish; compared with the same time without.
+    const audioState = () => page.eval(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"`);
+    results.audioBeforeTouch = await audioState();
+    const still0 = (await page.probe("match")).player;
+    await sleep(1200);
+    const still1 = (await page.probe("match")).player;
+    const idleMove = distance(still0, still1);
+    const finger = 1, thumb = 2;
+    const [jx, jy] = [200, 260];
+    await page.touch("touchStart", [[jx, jy, finger]]);
+    for (let i = 1; i <= 10; ++i) {
+      await page.touch("touchMove", [[jx + 8 * i, jy, finger]]);
+      await sleep(16);
+    }
+    const dragStart = (await page.probe("match")).player;
+    await sleep(1200);
+    const dragEnd = (await page.probe("match")).player;
+    const dragMove = distance(dragStart, dragEnd);
+    results.drag = { idleMove, dragMove, from: dragStart, to: dragEnd };
+    if (!(dragMove > 2 && dragMove > 3 * idleMove)) fail(`the fish moved ${dragMove.toFixed(2)} units under a drag (${idleMove.toFixed(2)} without)`);
+    pass(`a touch drag in the left half moves the fish ${dragMove.toFixed(1)} units in 1.2 s (${idleMove.toFixed(1)} without)`);
+
+    // 3. A tap on the strike button strikes, with the steering finger still down.
+    const unit = PHONE.height / 1080;
+    const [sx, sy] = [PHONE.width - 180 * unit, PHONE.height - 170 * unit];
+    const beforeStrike = (await page.probe("match")).player.lastStrikeTime;
+    // (Chromium's protocol: a touchStart lists every finger down, a touchEnd the fingers
+    // that lift.)
+    await page.touch("touchStart", [[jx + 80, jy, finger], [sx, sy, thumb]]);
+    await sleep(50);
+    await page.touch("touchEnd", [[sx, sy, thumb]]);  // the thumb lifts; the finger stays
+    const struck = await page.waitFor("the strike", async () => {
+      const p = (await page.probe("match")).player;
+      return p.lastStrikeTime > beforeStrike ? p : null;
+    }, 3000);
+    // The steering finger stayed down through the tap: the fish keeps moving.
+    await sleep(500);
+    const steeredOn = distance((await page.probe("match")).player, struck);
+    results.strike = { before: beforeStrike, after: struck.lastStrikeTime, steeredOnAfterStrike: steeredOn };
+    if (!(steeredOn > 1)) fail(`the fish stopped (${steeredOn.toFixed(2)} units in 0.5 s) when the second finger tapped`);
+    pass(`a tap on the strike button strikes (strike at ${struck.lastStrikeTime.toFixed(2)} s) while the other finger steers`);
+    await page.touch("touchEnd", [[jx + 80, jy, finger]]);
+
+    // Sound starts with the first touch (browsers keep it suspended until a gesture).
+    await page.waitFor("the sound to start after a touch", async () => (await audioState()) === "running", 3000);
+    pass(`sound runs after the first touch (${results.audioBeforeTouch} before it)`);
+
+    // 4. The screenshot of a match on the phone.
+    const shot = await page.send("Page.captureScreenshot", { format: "png" });
+    writeFileSync(join(out, "screenshot-844x390@3.png"), Buffer.from(shot.data, "base64"));
+    pass("screenshot written");
+
+    // Held upright, the page asks for landscape; the canvas follows the new shape.
+    await page.send("Emulation.setDeviceMetricsOverride", { ...PHONE, width: PHONE.height, height: PHONE.width,
+                                                            screenOrientation: { type: "portraitPrimary", angle: 0 } });
+    await page.waitFor("the portrait layout", async () => page.eval(`getComputedStyle(document.getElementById("turn")).display === "flex"
+        && document.getElementById("canvas").width === ${PHONE.height * 3}`), 5000);
+    await page.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await page.waitFor("the landscape layout", async () => page.eval(`getComputedStyle(document.getElementById("turn")).display === "none"
+        && document.getElementById("canvas").width === ${PHONE.width * 3}`), 5000);
+    pass("turned upright the page asks for landscape, and the canvas follows each rotation");
+
+    // 5. The profile lives on in the browser's storage: after a flush (what a hidden
+    // tab does) and a reload, the played count has grown by the new match.
+    const playedBefore = PROFILE_CHECKS ? (await page.probe("profile")).playedCount : null;
+    await page.eval(`Module.ccall("gb_web_flush", null, [], [])`);
+    await page.waitFor("the store to reach IndexedDB", async () => page.eval(`(Module.gbSyncs || 0) > 0 && !Module.gbSyncing`), 10000);
+    const second = await page.load(`${base}?args=${encodeURIComponent("play --seed 2")}`);
+    results.reloadFirstScreenMs = second.firstScreenMs;
+    if (second.kind !== "match") fail(`the second start shows ${second.kind}, not the second scripted match`);
+    const stored = await page.eval(`(() => { try { return FS.stat("/data/gillblade/profile.db").size; } catch (e) { return 0; } })()`);
+    if (!stored) fail("no store file in the data folder after a reload");
+    if (PROFILE_CHECKS) {
+      const playedAfter = (await page.probe("profile")).playedCount;
+      results.playedCount = { before: playedBefore, after: playedAfter };
+      if (!(playedBefore > 0 && playedAfter > playedBefore)) fail(`played count ${playedBefore} -> ${playedAfter} after a reload`);
+      pass(`the profile's played count grew over a reload (${playedBefore} -> ${playedAfter})`);
+    } else {
+      console.log("note: the played-count check is off (PROFILE_CHECKS in this file)");
+    }
+
+    // 6. HTTP through the browser's fetch: with a remote configuration URL in the
+    // settings (written into the page's data folder), the next start fetches it.
+    const remoteUrl = `http://127.0.0.1:${server.address().port}${remotePath}`;
+    await page.eval(`new Promise((done, failed) => {
+        const path = "/data/gillblade/settings.json";
+        const settings = JSON.parse(FS.readFile(path, { encoding: "utf8" }));
+        settings.remoteConfigUrl = ${JSON.stringify(remoteUrl)};
+        FS.writeFile(path, JSON.stringify(settings, null, 2));
+        FS.syncfs(false, (err) => err ? failed(err) : done(true)); })`);
+    const logged = () => readFileSync(consoleLog, "utf8");
+    const beforeFetch = logged().length;
+    const third = await page.load(`${base}?args=${encodeURIComponent("play --seed 3")}`);
+    const fetchedLine = `Remote config: fetched 1 parameters from http://127.0.0.1:${server.address().port}`;
+    await page.waitFor("the remote configuration fetch", async () => logged().slice(beforeFetch).includes(fetchedLine), 15000);
+    pass("the remote configuration is fetched through the browser's fetch");
+    // The scripted matches are over by now: this start comes home, and Play starts a
+    // match by touch.
+    if (third.kind !== "home") fail(`after the scripted matches the first screen is ${third.kind}, not home`);
+    await page.playFromHome();
+    results.homeFirstScreenMs = third.firstScreenMs;
+    pass(`after the scripted matches the page boots home (${third.firstScreenMs} ms), and a tap on Play starts a match`);
+
+    // 7. The back gesture (the browser's back) is the game's back key: on home it
+    // quits the game, and the page then says so.
+    const fourth = await page.load(`${base}?args=${encodeURIComponent("play --seed 4")}`);
+    if (fourth.kind !== "home") fail(`a returning player's first screen is ${fourth.kind}, not home`);
+    await page.homeSettled();
+    const history = await page.send("Page.getNavigationHistory");
+    await page.send("Page.navigateToHistoryEntry", { entryId: history.entries[history.currentIndex - 1].id });
+    await page.waitFor("the back key to reach the game", async () =>
+      page.eval(`getComputedStyle(document.getElementById("ended")).display === "flex"`), 5000);
+    pass("the back gesture reaches the game as its back key (home quits the game, the page stays)");
+
+    // 8. Frame times of a 60 s autoplay (measurement only).
+    if (measure) {
+      const shown = await page.load(`${base}?args=${encodeURIComponent("play --autoplay --seed 3")}`);
+      if (shown.kind === "home") await page.playFromHome();
+      const times = await page.eval(`new Promise((done) => {
+          const deltas = []; let last = null; const end = performance.now() + 60000;
+          function tick(t) { if (last !== null) deltas.push(t - last); last = t;
+            if (t < end) requestAnimationFrame(tick); else done(deltas); }
+          requestAnimationFrame(tick); })`);
+      times.sort((a, b) => a - b);
+      const q = (p) => times[Math.min(times.length - 1, Math.floor(p * times.length))];
+      results.autoplay60s = { frames: times.length, meanMs: times.reduce((a, b) => a + b, 0) / times.length,
+                              p50Ms: q(0.5), p95Ms: q(0.95), p99Ms: q(0.99), maxMs: times[times.length - 1] };
+      pass(`60 s autoplay: ${JSON.stringify(results.autoplay60s)}`);
+    }
+    if (pageErrors.length) fail(`the page threw: ${pageErrors[0]}`);
+    writeFileSync(join(out, "results.json"), JSON.stringify(results, null, 2));
+  } finally {
+    if (cdp) cdp.close();
+    child.kill();
+    server.close();
+    await sleep(200);
+    rmSync(profileDir, { recursive: true, force: true });
+  }
+}
+
+main().then(() => process.exit(0), (e) => {
+  if (!String(e.message).startsWith("FAIL")) console.error(e.stack || e);
+  process.exit(1);
+});
