@@ -36,6 +36,7 @@ GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, Ga
     options.adNetwork = backends.adNetwork.get();
     options.adUnits = settings.adUnits;
     options.networkReachable = [online = !settings.remoteConfigUrl.empty()] { return online; };
+    options.storePageUrl = settings.storePageUrl;
     options.developerAccessCode = settings.developerAccessCode;
     return options;
 }

@@ -18,7 +18,8 @@
 #include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
 #include "game/profile/UserDataService.h"
-#include "game/screens/HomeScreen.h"
+#include "game/screens/ChoseFish.h"
+#include "game/screens/Rating.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "engine/core/Random.h"
 #include "engine/sdl/SdlApp.h"
@@ -123,16 +124,27 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     engine.LoadScene(SceneName::Initial);
     if (auto* audio = AudioController::Instance()) audio->UseClips(SharedGameClips().library);
     // What a driver outside (the browser page's test) reads back: the screens shown
-    // (with home's Play button, in drawable pixels), the match state, the player's fish
+    // (with the first screen's Play button, in drawable pixels), the match state, the player's fish
     // and the profile's played count.
     eng::SetProbe("screen", [] {
         nlohmann::json j;
         auto* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
         j["loading"] = gui && gui->IsShowing(GUIName::GUI_LoadingHandler);
-        j["home"] = gui && gui->IsShowing(GUIName::GUI_HomeHandler);
-        if (auto* home = gui ? gui->GetGUI<HomeScreen>(GUIName::GUI_HomeHandler) : nullptr; home && home->playButton) {
+        // "home": the first screen (the hero selection's home area) is up.
+        auto* home = gui && gui->IsShowing(GUIName::GUI_ChoseFishHandler)
+                         ? gui->GetGUI<ChoseFish>(GUIName::GUI_ChoseFishHandler)
+                         : nullptr;
+        j["home"] = home && !home->IsShopOpen();
+        if (home && home->playButton) {
             const eng::Rect r = home->playButton->ScreenRect();
             j["playButton"] = {r.x, r.y, r.w, r.h};
+        }
+        // The rating prompt opens over the first screen on a first visit; its close button.
+        auto* rating = gui && gui->IsShowing(GUIName::GUI_RatingHandler) ? gui->GetGUI<Rating>(GUIName::GUI_RatingHandler)
+                                                                       : nullptr;
+        if (rating && rating->closeButton) {
+            const eng::Rect r = rating->closeButton->ScreenRect();
+            j["ratingClose"] = {r.x, r.y, r.w, r.h};
         }
         return j.dump();
     });

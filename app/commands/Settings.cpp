@@ -26,6 +26,7 @@ void ForEachSetting(GameSettings& s, F&& f) {
     f("allowCrossHostRedirects", s.allowCrossHostRedirects);
     f("analyticsCollectorUrl", s.analyticsCollectorUrl);
     f("geolocationUrl", s.geolocationUrl);
+    f("storePageUrl", s.storePageUrl);
     f("adFillRate", s.adFillRate);
     f("adLoadSeconds", s.adLoadSeconds);
     f("adRevenueInterstitial", s.adRevenueInterstitial);

@@ -26,6 +26,8 @@ struct GameSettings {
     std::string analyticsCollectorUrl;
     /// IP geolocation endpoint answering JSON with a country code. Empty: use LANG.
     std::string geolocationUrl;
+    /// The game's store page, opened in the browser by a five-star rating. Empty: none.
+    std::string storePageUrl;
     /// The simulated ad network: share of requests that get an advert, and its load time.
     float adFillRate = 0.9f;
     float adLoadSeconds = 1.5f;

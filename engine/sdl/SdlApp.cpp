@@ -10,6 +10,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/sdl/FrameLoop.h"
 #include "engine/sdl/PadStick.h"
 #include "engine/sdl/Png.h"
@@ -280,8 +281,11 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     return std::unique_ptr<SdlApp>(new SdlApp(std::move(impl)));
 }
 
-SdlApp::SdlApp(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-SdlApp::~SdlApp() = default;
+SdlApp::SdlApp(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    // The system's browser; SDL hands the address over as one argument.
+    SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+}
+SdlApp::~SdlApp() { SetUrlOpener({}); }
 
 int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
     Impl& m = *impl_;

@@ -157,12 +157,15 @@ void InputField::PreLayout() {
         // A caret while the field takes the keyboard.
         if (HasFocus()) shown += "|";
         t->text = std::move(shown);
+        t->SetEnabled(!text_.empty() || HasFocus());
     }
+    if (Text* p = placeholder.get()) p->SetEnabled(text_.empty() && !HasFocus());
 }
 
 void InputField::OnCloned(const CloneMap& map) {
     Selectable::OnCloned(map);
     textComponent = map.MapComponent(textComponent.get());
+    placeholder = map.MapComponent(placeholder.get());
 }
 
 }  // namespace eng

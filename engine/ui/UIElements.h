@@ -217,8 +217,10 @@ private:
 /// on-screen keypad (for pads and touch screens) at the field chosen last.
 class InputField : public Cloneable<InputField, Selectable> {
 public:
-    /// Where the value (or its mask) is shown.
+    /// Where the value (or its mask) is shown; shown only while there is a value or the focus.
     Ref<Text> textComponent;
+    /// Shown instead while the value is empty and the field is not being edited (optional).
+    Ref<Text> placeholder;
     /// Most characters kept (0: no limit).
     size_t characterLimit = 0;
     /// Shows one dot per character instead of the value (codes, passwords).

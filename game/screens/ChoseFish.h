@@ -1,12 +1,199 @@
-// Stand-in for the hero selection screen's shared selection. Replaced by that screen.
+// The hero and glove selection: the game's home screen (GUI_ChoseFishHandler).
+//
+//   ChoseFish::Register(*gui, onQuit, onOpenDeveloperPanel);
+//   gui->ShowGUI(GUIName::GUI_ChoseFishHandler);          // the home area
+//   gui->ShowGUI(GUIName::GUI_ChoseFishHandler, {true});  // the shop area
+//
+// Two areas of one panel. The home area shows the chosen hero holding the chosen glove
+// (FishRenderImg, with arrows to browse both), the player's name (YourNameInput), the
+// progression level (txtRank), the next item worth unlocking, and the buttons Play,
+// Shop, Map and Settings. The shop area (GUI_ShopController) holds the hero grid and
+// the glove grid on two tabs; choosing a cell makes it the current choice. The browsing
+// positions are UserDataService::fishAssetIndex / bladeAssetIndex; the last chosen ids
+// (lastSelectFishId, lastSelectBladeId) survive hiding and come from the profile at the
+// start of a run. RequestUpdateShopItem keeps the panel and every visible cell in step.
+//
+// Devices: the focus starts on Play; Tab, the arrows, the d-pad and the stick move it,
+// Enter or the pad's A press. The back key (Escape, the pad's Back or B) closes the
+// shop area, and on the home area asks to quit (the panel is the first screen).
+//
+// Decisions of ours:
+//  - Playability: a hero or glove is playable when its cell would be selectable. Play
+//    with a locked choice does not start a match: the locked choice goes back to the
+//    first item and the notice PopupUnlock says so ("Fish and Horn you pick is locked.
+//    Unlock or play with basic set."); the next Play plays the basic set. Refreshing
+//    the preview hides the notice.
+//  - The can-unlock cell is filled at every show and every RequestUpdateShopItem.
+//  - The grids show twelve cells a page (four a row); the page buttons under the grid
+//    turn the open tab's pages, wrapping at both ends.
+//  - The Map button opens the ocean map with the placement Home, and the panel is the
+//    map's Home button source (its tour points at this Map button). A map won since the
+//    last visit starts its tour when the panel has shown.
+//  - The level line (txtRank) is the developer panel's hidden control, as the first
+//    screen is where every run can reach it: five presses (click, tap, or Enter / the
+//    pad's A with the focus on it, one step up from the hero arrows) run
+//    onOpenDeveloperPanel; the count is kept while the panel is hidden.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "engine/ui/UIElements.h"
+#include "game/config/FishDataConfig.h"
+#include "game/core/MessageBus.h"
+#include "game/screens/ShopCells.h"
+#include "game/screens/devpanel/GameConfig.h"
+#include "game/screens/framework/GUIBase.h"
 
 namespace gb {
 
-struct ChoseFish {
+class GUIManagerBase;
+class GUIHandlerBase;
+class FishRenderTexture;
+
+/// The shop area: the two grids on their tabs.
+class GUI_ShopController : public eng::Component {
+public:
+    /// The grids' content objects (cells are made under them at Init).
+    eng::GameObject* fishShop = nullptr;
+    eng::GameObject* bladeShop = nullptr;
+    /// The tab areas and their toggles.
+    std::array<eng::GameObject*, 2> listShop{};
+    std::array<eng::Ref<eng::Toggle>, 2> listToggle;
+    /// The tab icons and their two looks (colours stand in for the sprites).
+    std::array<eng::Ref<eng::Image>, 2> toogleIcon;
+    eng::Color toogleActiveIcon{1.0f, 0.478f, 0.349f, 1};
+    eng::Color toogleInActiveIcon{0.624f, 0.714f, 0.800f, 1};
+    std::vector<FishData> fishList;
+    std::vector<BladeData> bladeList;
+    std::vector<eng::Ref<GUI_FishItem>> fishCells;
+    std::vector<eng::Ref<GUI_BladeItem>> bladeCells;
+    bool isInit = false;
+    /// Cells per page of a grid (four a row, three rows) and the page shown per tab.
+    static constexpr int kPageSize = 12;
+    std::array<int, 2> page{0, 0};
+    eng::Ref<eng::Button> prevPageButton, nextPageButton;
+    eng::Ref<eng::Text> pageText;
+
+    /// First call: takes the catalogue, makes the cells, selects tab 0. Later calls
+    /// refresh the cells.
+    void Init();
+    void SelectShop(int index);
+    /// Refreshes the hero cells; the tab forceTabOpen (0 or 1) opens, the other closes.
+    void OpenShop(int forceTabOpen);
+    void ShowFishShop(bool isOn);
+    void ShopBladeShop(bool isOn);
+    /// A cell chose the hero (glove) at index: the browsing position becomes it.
+    void SelectedFish(int index);
+    void SelectedBlade(int index);
+    /// The cell factories: the cell for index i (nullptr beyond the list).
+    GUI_FishItem* MakeFishCell(int i);
+    GUI_BladeItem* MakeBladeCell(int i);
+    /// The tab open now (0 heroes, 1 gloves).
+    int OpenTab() const;
+    /// Steps the open tab's page by `by`, wrapping; shows only that page's cells.
+    void TurnPage(int by);
+    int PageCount(int tab) const;
+
+private:
+    void Refresh();
+    void ShowPage(int tab);
+};
+
+class ChoseFish : public GUIBase {
+public:
+    /// The last chosen hero and glove (ids); empty until chosen in this run.
     static inline std::string lastSelectFishId;
+    static inline std::string lastSelectBladeId;
+    /// The last chosen ids, or the profile's selection while none was chosen.
+    static std::string LastSelectFishAssetID();
+    static std::string LastSelectBladeAssetID();
+
+    /// The name a match is played with: the typed name trimmed, "Player1" when empty.
+    static std::string PlayerNameOf(const std::string& typed);
+    /// The notice for a locked choice ("Fish", " and ", "Horn" + the rest), or "" when
+    /// both are playable.
+    static std::string UnlockNotice(bool fishPlayable, bool bladePlayable);
+
+    std::vector<FishData> fishDataList;
+    std::vector<BladeData> bladeDataList;
+    bool isFishPlayable = true;
+    bool isBladePlayable = true;
+    int countListFishPlayable = 0;
+    int countListBladePlayable = 0;
+
+    // The panel's parts.
+    eng::Ref<FishRenderTexture> FishRender;
+    eng::GameObject* FishRenderImg = nullptr;
+    eng::Ref<eng::InputField> YourNameInput;
+    eng::Ref<NotificationIcon> fishNoti, bladeNoti;
+    eng::Ref<eng::Button> playButton, shopButton, mapButton, settingsButton, editNameButton, closeShopButton;
+    eng::Ref<eng::Button> prevFishButton, nextFishButton, prevBladeButton, nextBladeButton;
+    eng::Ref<eng::Button> fishWatchButton, bladeWatchButton;
+    eng::Ref<eng::Button> shortcutButton, inviteButton;  // web builds only; hidden here
+    eng::Ref<GUI_ShopController> shopController;
+    eng::GameObject* ChoseFishCanvas = nullptr;
+    eng::GameObject* ShopCanvas = nullptr;
+    eng::GameObject* PopupUnlock = nullptr;
+    eng::Ref<eng::Text> popupText, txtRank, fishNameText, bladeNameText;
+    /// The level line as a button: the developer panel's hidden control.
+    eng::Ref<eng::Button> rankButton;
+    HiddenPressCounter developerPresses;
+    eng::Vec2 heroPositionOnShop{-720, 40}, heroPositionOnHome{0, 90};
+    eng::Vec2 heroSizeOnShop{400, 220}, heroSizeOnHome{640, 340};
+    eng::Ref<GUI_FishItem> fishCanUnlock;
+    eng::Ref<GUI_BladeItem> bladeCanUnlock;
+    eng::GameObject* canUnlockArea = nullptr;
+    /// The back key on the home area (the first screen: the app quits).
+    std::function<void()> onQuit;
+    /// The fifth press on the level line. Unset: the line does nothing.
+    std::function<void()> onOpenDeveloperPanel;
+
+    /// See the top of this file; the first parameter, a bool, opens the shop area.
+    bool Show(GUIParameters parameters) override;
+    void Hide(GUIParameters parameters) override;
+    void OnEndShowing() override;
+    void OnBeginHidding() override;
+    void OnBackKeyAndroid() override;
+    void OnUpdateShopItem(const Message& message);
+    void OnPlayClicked();
+    void OnClickOpenShop(int ForceTabOpen);
+    void OnClickCloseShop();
+    void OnNextFishClicked();
+    void OnPrevFishClicked();
+    void OnNextBladeClicked();
+    void OnPrevBladeClicked();
+    void OnClickFishWatchVideo();
+    void OnClickBladeWatchVideo();
+    void OnMapOceanClicked();
+    void OnSettingClicked();
+    void OnEditNameClicked();
+    void CheckItemCanUnlock();
+    /// The preview from the browsing positions (see the top of this file).
+    void RefreshPreview();
+    bool IsShopOpen() const;
+
+    static eng::GameObject* Build(eng::GameObject& parent, std::function<void()> onQuit,
+                                  std::function<void()> onOpenDeveloperPanel = {});
+    /// Registers the template and makes the panel the ocean map's Home button source.
+    static GUIHandlerBase* Register(GUIManagerBase& gui, std::function<void()> onQuit = {},
+                                    std::function<void()> onOpenDeveloperPanel = {});
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void CountPlayable();
+    void ShowUnlockNotice();
+    void ResetNonPlayable();
+    void WatchVideo(const char* placement, bool hero);
+    void ShowHomeBanner();
+    /// The map tutorial is due: the map is active and its one-time tutorial for the
+    /// last unlocked map was not finished.
+    bool IsMapTutorialDue() const;
+    MessageHandler listener;
 };
 
 }  // namespace gb

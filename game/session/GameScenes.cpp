@@ -14,11 +14,16 @@
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/framework/GUIManagerBase.h"
+#include "game/match/MatchPause.h"
 #include "game/screens/AdPanels.h"
+#include "game/screens/ChoseFish.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/EndGameV2.h"
 #include "game/screens/RevivePopup.h"
+#include "game/screens/PauseGame.h"
+#include "game/screens/Rating.h"
+#include "game/screens/Settings.h"
 #include "game/screens/framework/Loading.h"
 #include "game/fish/MatchConfig.h"
 #include "game/profile/PrefsHelper.h"
@@ -27,6 +32,7 @@
 #include "game/services/AppOpenAdManager.h"
 #include "game/services/UserPropertiesTracker.h"
 #include "game/services/AnalyticService.h"
+#include "game/services/RatingService.h"
 #include "game/session/DeveloperPanel.h"
 
 namespace gb {
@@ -52,19 +58,21 @@ T* AddService(eng::Engine& engine, const char* name, std::function<void(T&)> set
 /// The engine's UI system draws the panels' canvases and routes the pointer, the
 /// keyboard focus and the gamepad to them; a reload of "Initial" keeps the manager
 /// that survived (GlobalData), and the templates are registered on that one.
-void PlaceGUIManager(eng::Engine& engine) {
+void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<GUIManager>(engine, "GUIManager");
     GUIManagerBase* gui = GUIManagerBase::Instance();
     Loading::Register(*gui);
     HomeScreen::Register(*gui);
+    ChoseFish::Register(*gui, options.onQuit,
+                        [onQuit = options.onQuit, code = options.developerAccessCode] {
+                            OpenDeveloperPanel(code, onQuit);
+                        });
+    Settings::Register(*gui);
+    UICredits::Register(*gui);
+    PauseGame::Register(*gui);
+    Rating::Register(*gui);
     RegisterDeveloperPanel();
     MapOcean::Register(*gui);
-    MapOcean::SetMapButtonSource(MapOcean::Placement::Home, [] {
-        auto* g = GUIManagerBase::Instance();
-        HomeScreen* home = g && g->IsShowing(GUIName::GUI_HomeHandler) ? g->GetGUI<HomeScreen>(GUIName::GUI_HomeHandler)
-                                                                       : nullptr;
-        return home ? home->mapButton.get() : nullptr;
-    });
     AdPanels::Register(*gui);
     RevivePopup::Register(*gui);
     EndGameV2::Register(*gui);
@@ -143,7 +151,9 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
         });
     });
     AddService<LocationService>(engine, "LocationService");
-    PlaceGUIManager(engine);
+    AddService<RatingService>(engine, "RatingService",
+                              [&](RatingService& r) { r.StorePageUrl = options.storePageUrl; });
+    PlaceGUIManager(engine, options);
     AddService<SharedPool>(engine, "SharedPool");
     AddService<GameService>(engine, "GameService", [&](GameService& s) {
         s.bootOnStart = true;
@@ -151,9 +161,6 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
         s.NetworkReachable = options.networkReachable;
         s.PoolTemplates = MatchPoolTemplates(engine);
         s.DeveloperStartMatch = options.developerMatch;
-        s.OpenSelectionScreen = [onQuit = options.onQuit, code = options.developerAccessCode](bool) {
-            ShowHomeScreen(onQuit, [onQuit, code] { OpenDeveloperPanel(code, onQuit); });
-        };
     });
 }
 
@@ -165,6 +172,7 @@ void BuildGamePlay(eng::Engine& engine, const GameScenesOptions& options) {
     sceneOptions.arena = LoadArenaData(asset ? asset->EnvTemplate : std::string("Default"));
     sceneOptions.enableTimeCoolDown = true;  // every match runs against its clock
     GamePlayScene scene = BuildGamePlayScene(engine, sceneOptions);
+    engine.CreateObject("MatchPause")->AddComponent<MatchPause>();
     if (options.onMatchBuilt) options.onMatchBuilt(engine, scene);
 }
 
@@ -175,33 +183,6 @@ void RegisterGameScenes(eng::Engine& engine, GameScenesOptions options) {
     engine.RegisterScene(SceneName::Initial, [shared](eng::Engine& e, eng::Scene&) { BuildInitial(e, *shared); });
     engine.RegisterScene(SceneName::Main, [](eng::Engine&, eng::Scene&) {});
     engine.RegisterScene(SceneName::GamePlay, [shared](eng::Engine& e, eng::Scene&) { BuildGamePlay(e, *shared); });
-}
-
-void ShowHomeScreen(std::function<void()> onQuit, std::function<void()> onDeveloperPanel) {
-    auto* profile = UserDataService::Instance();
-    HomeScreen::Data data;
-    data.PlayerName = profile->UserData.PlayerName;
-    data.Level = profile->UserData.Level;
-    data.PlayedCount = profile->UserPlayedCount();
-    data.OnPlay = [] { PlayProfileSelection(); };
-    data.OnQuit = std::move(onQuit);
-    data.OnOpenDeveloperPanel = std::move(onDeveloperPanel);
-    data.OnMap = [] { OpenMapOcean(MapOcean::Placement::Home); };
-    GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_HomeHandler, {std::any(std::move(data))});
-    // A map won since the last visit: its tour starts from the home screen's map button.
-    if (profile->UserData.IsActiveMapOcean && !MapOcean::IsFinishTutorial()) OpenMapOcean(MapOcean::Placement::Home);
-}
-
-void PlayProfileSelection() {
-    const FishDataConfig& catalogue = GameConfigManager::Instance()->FishDataConfig;
-    const gb::UserData& u = UserDataService::Instance()->UserData;
-    auto pick = [](const std::string& chosen, const auto& list) {
-        return !chosen.empty() || list.empty() ? chosen : list.front().Id;
-    };
-    if (auto* gui = GUIManagerBase::Instance()) gui->HideGUI(GUIName::GUI_HomeHandler);
-    GameService::Instance()->PlayGame(u.PlayerName, pick(u.FishIdSelected, catalogue.FishDatas),
-                                      pick(u.BladeIdSelected, catalogue.BladeDatas),
-                                      pick(u.MapIdSelected, catalogue.MapDatas));
 }
 
 }  // namespace gb

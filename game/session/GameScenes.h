@@ -11,9 +11,11 @@
 // a window draws that UI over the match. Panels without a screen yet (the hero
 // trial) open as the manager's stand-ins, whose Data records a driver
 // reaches through GUIManagerBase::LastData.
-// Until the hero selection screen exists, the first out-of-match screen is the home
-// panel (GUI_HomeHandler, HomeScreen::Data): its Play button plays the profile's
-// selection (the catalogue's first entries for a new profile), its back key quits.
+// The first out-of-match screen is the hero selection (GUI_ChoseFishHandler, opened
+// by GameService); its back key on the home area quits through onQuit. It comes with
+// the settings, credits, pause and rating panels; every match of these scenes can be
+// paused (MatchPause). The plain home panel (GUI_HomeHandler) stays registered but is
+// no longer where boot ends.
 //
 //   eng::Engine engine;                     // virtual clock: a fast, exact boot
 //   gb::RegisterGameScenes(engine, options);
@@ -52,8 +54,10 @@ struct GameScenesOptions {
     bool isDebug = true;
     /// A developer start: boot ends by playing this selection (GameService::DeveloperStartMatch).
     std::optional<SessionData> developerMatch;
-    /// The home panel's back key (the app quits). Unset: the key does nothing.
+    /// The first screen's back key (the app quits). Unset: the key does nothing.
     std::function<void()> onQuit;
+    /// The store page the rating prompt's five stars open (RatingService). Empty: none.
+    std::string storePageUrl;
     /// The developer panel's access code (the operator's setting). Empty: the panel
     /// opens but never gets past its code page.
     std::string developerAccessCode;
@@ -63,13 +67,5 @@ struct GameScenesOptions {
 
 /// Registers "Initial", "Main" and "GamePlay" with `engine`.
 void RegisterGameScenes(eng::Engine& engine, GameScenesOptions options);
-
-/// Opens the home panel with the profile's name, level and played count; the fifth
-/// press on its title runs `onDeveloperPanel`.
-void ShowHomeScreen(std::function<void()> onQuit, std::function<void()> onDeveloperPanel = {});
-
-/// The Play button: PlayGame with the profile's name and selection, each empty entry
-/// replaced by the catalogue's first.
-void PlayProfileSelection();
 
 }  // namespace gb

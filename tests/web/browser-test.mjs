@@ -4,7 +4,7 @@
 // player's fish; a tap on the strike button strikes while the steering finger stays
 // down; sound starts with the first touch; the page follows rotations; the profile's
 // played count survives a reload; the remote configuration comes through the
-// browser's fetch; after the scripted matches the page boots home and Play starts a
+// browser's fetch; after the scripted matches the page boots to the hero selection and Play starts a
 // match by touch; the back gesture is the game's back key. State is read back from the
 // program (its probes, engine/core/Probe.h), not guessed from pixels.
 //
@@ -153,7 +153,7 @@ class Page {
     });
   }
   // Loads the page and waits for its first screen: a match (a new player's scripted
-  // matches start at once) or the home panel. Returns which, and how long it took.
+  // matches start at once) or the hero selection. Returns which, and how long it took.
   async load(url) {
     const navigated = Date.now();
     await this.send("Page.navigate", { url });
@@ -168,12 +168,22 @@ class Page {
     const runtimeReadyMs = await this.eval(`window.gillbladeTimes ? Math.round(window.gillbladeTimes.runtimeReadyMs) : null`);
     return { ...first, firstScreenMs, runtimeReadyMs };
   }
-  // From home, a tap on Play; resolves once the match has the player's fish.
-  // The home panel slides in; it answers once its Play button stands still on screen.
+  // From home (the hero selection), a tap on Play; resolves once the match has the
+  // player's fish. It answers once Play stands still on screen; the rating prompt that
+  // opens over it on a first visit is closed first.
   async homeSettled() {
     let last = "";
     const settled = await this.waitFor("home's Play button to settle", async () => {
       const s = await this.probe("screen");
+      if (s.ratingClose) {
+        const [cx, cy, cw, ch] = s.ratingClose.map((v) => v / PHONE.deviceScaleFactor);
+        await this.touch("touchStart", [[cx + cw / 2, cy + ch / 2, 8]]);
+        await sleep(60);
+        await this.touch("touchEnd", [[cx + cw / 2, cy + ch / 2, 8]]);
+        await sleep(300);
+        last = "";
+        return null;
+      }
       const now = JSON.stringify(s.playButton);
       const [bx, by, bw, bh] = s.playButton || [0, 0, 0, 0];
       const still = now === last && bw > 0 && by + bh <= PHONE.height * PHONE.deviceScaleFactor && bx >= 0;

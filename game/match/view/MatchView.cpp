@@ -14,6 +14,7 @@
 #include "game/match/arena/EnvironmentManager.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/arena/PlayZone.h"
+#include "game/screens/HeroArt.h"
 #include "game/screens/PointFloating.h"
 #include "game/screens/UIGamePlay.h"
 
@@ -49,20 +50,6 @@ bool Flying(const FishProjectile& p) { return p.isInit && p.gameObject()->active
 
 bool ShownAsPlayers(const eng::GameObject* playerMesh) { return playerMesh && playerMesh->activeSelf(); }
 
-eng::Color FromHsv(float h, float s, float v) {
-    h = std::fmod(h, 1.0f) * 6;
-    int i = static_cast<int>(h);
-    float f = h - static_cast<float>(i), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (i % 6) {
-        case 0: return {v, t, p, 1};
-        case 1: return {q, v, p, 1};
-        case 2: return {p, v, t, 1};
-        case 3: return {p, q, v, 1};
-        case 4: return {t, p, v, 1};
-        default: return {v, p, q, 1};
-    }
-}
-
 eng::Color PickupColor(TypeCollect t) {
     switch (t) {
         case TypeCollect::Energy: return {0.35f, 0.95f, 1.0f, 1};
@@ -85,11 +72,7 @@ eng::Color GloveColor(int level) {
 
 }  // namespace
 
-eng::Color MatchView::HeroColor(const std::string& heroId) {
-    uint32_t h = 2166136261u;  // FNV-1a: stable across runs and platforms
-    for (unsigned char ch : heroId) h = (h ^ ch) * 16777619u;
-    return FromHsv(static_cast<float>(h % 360) / 360.0f, 0.65f, 0.95f);
-}
+eng::Color MatchView::HeroColor(const std::string& heroId) { return gb::HeroColor(heroId); }
 
 struct MatchView::Projection {
     const MatchCamera* camera = nullptr;

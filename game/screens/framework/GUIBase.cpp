@@ -22,7 +22,8 @@ void GUIBase::Hide(GUIParameters parameters) {
 
 bool GUIBase::BackKeyDown() const {
     const eng::Input& in = engine().input();
-    return in.GetKeyDown(eng::Key::Escape) || in.GetPadButtonDown(eng::PadButton::Back);
+    return in.GetKeyDown(eng::Key::Escape) || in.GetPadButtonDown(eng::PadButton::Back) ||
+           in.GetPadButtonDown(eng::PadButton::East);
 }
 
 void GUIBase::Update() {

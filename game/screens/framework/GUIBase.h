@@ -12,7 +12,7 @@
 //   }
 //
 // Back key: Escape on a keyboard (and a phone's back key, which arrives as Escape)
-// or the gamepad's Back button. Each frame every shown content checks it; the one
+// or the gamepad's Back or B (east) button. Each frame every shown content checks it; the one
 // whose panel is on top (GUIManagerBase::IsGUIOnTop) runs onBackKeyAndroid, which
 // holds its own OnBackKeyAndroid while it is shown. One press reaches one panel: a
 // panel that closes on the back key does not pass the same press to the one below.

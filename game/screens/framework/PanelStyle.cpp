@@ -75,4 +75,45 @@ eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const 
     return b;
 }
 
+eng::GameObject* MakePopupCard(eng::GameObject& root, eng::Vec2 size) {
+    eng::GameObject* card = MakeBox(root, "Card", size);
+    AddImage(*card, Palette::Deep, eng::UIShape::RoundedRect, 40);
+    return card;
+}
+
+eng::Text* ButtonLabel(eng::Button& button) {
+    eng::GameObject* o = button.gameObject();
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        if (o->GetChild(i)->name == "Label") return o->GetChild(i)->GetComponent<eng::Text>();
+    return nullptr;
+}
+
+std::string Wrapped(const std::string& text, float fontSize, float maxWidth) {
+    std::string out, line, word;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && eng::EstimateTextSize(joined, fontSize).x > maxWidth) {
+            out += line + "\n";
+            line = word;
+        } else {
+            line = joined;
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            flushWord();
+            if (c == '\n') {
+                out += line + "\n";
+                line.clear();
+            }
+        } else {
+            word += c;
+        }
+    }
+    flushWord();
+    return out + line;
+}
+
 }  // namespace gb::panel

@@ -23,6 +23,7 @@ struct Palette {
     static constexpr eng::Color Lagoon{0.247f, 0.816f, 0.788f, 1};    // progress, focus
     static constexpr eng::Color Foam{0.957f, 0.945f, 0.910f, 1};      // text
     static constexpr eng::Color Mist{0.624f, 0.714f, 0.800f, 1};      // secondary text
+    static constexpr eng::Color Dim{0.01f, 0.03f, 0.07f, 0.78f};      // behind a popup
 };
 
 /// A full-screen canvas object under `parent`, its own backdrop colour drawn on it.
@@ -45,5 +46,16 @@ eng::Text* MakeLabel(eng::GameObject& parent, const std::string& name, const std
 eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const std::string& label,
                         eng::Vec2 size, eng::Vec2 pos, eng::Vec2 anchor, eng::Color fill, eng::Color text,
                         float fontSize);
+
+/// A popup's card: a rounded box of `size` in the middle of `root` (whose canvas
+/// backdrop dims what lies under the popup).
+eng::GameObject* MakePopupCard(eng::GameObject& root, eng::Vec2 size);
+
+/// The label of a button made by MakeButton (nullptr for another button).
+eng::Text* ButtonLabel(eng::Button& button);
+
+/// `text` broken into lines at blanks so each line fits `maxWidth` reference units at
+/// `fontSize` (by the layout's text estimate); a word longer than a line keeps its line.
+std::string Wrapped(const std::string& text, float fontSize, float maxWidth);
 
 }  // namespace gb::panel

@@ -28,13 +28,14 @@
 #include "game/core/MessageBus.h"
 #include "game/core/Store.h"
 #include "game/profile/PrefsHelper.h"
+#include "game/profile/PrefsKeys.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/HomeScreen.h"
+#include "game/screens/ChoseFish.h"
 #include "game/screens/framework/Loading.h"
 #include "game/services/AnalyticService.h"
 #include "game/session/GameScenes.h"
@@ -92,13 +93,20 @@ void CacheRemoteConfigWithScriptedHeroes(const std::vector<std::string>& heroes)
 
 class BootTest : public testing::Test {
 protected:
-    void SetUp() override { gb::SetGameStore(eng::MakeMemoryStore()); }
+    void SetUp() override {
+        gb::SetGameStore(eng::MakeMemoryStore());
+        gb::ChoseFish::lastSelectFishId.clear();  // a run's memory of the last choice
+        gb::ChoseFish::lastSelectBladeId.clear();
+    }
+    gb::ChoseFish* Selection() { return gui().GetGUI<gb::ChoseFish>(gb::GUIName::GUI_ChoseFishHandler); }
 
     /// Loads "Initial" in a new engine; boot starts with the first frame. `playedCount`
     /// is the profile's, set before that frame (0: a new player; -1: the stored one).
     void Boot(int playedCount, bool network, std::optional<gb::SessionData> developerMatch = std::nullopt) {
         engine.reset();
         engine = std::make_unique<eng::Engine>();
+        // The rating prompt would open over the first screen (its own tests are elsewhere).
+        gb::PrefsHelper::SetInt(gb::PrefsKeys::IS_RATED, 1);
         gb::GameScenesOptions options;
         options.developerMatch = developerMatch;
         options.remoteConfigClient = &remote;
@@ -191,7 +199,7 @@ TEST_F(BootTest, TheRemoteConfigurationIsWaitedForOnlyWithANetwork) {
         for (const char* pool : {"GladiatorBody", "KrakenBossBody", "Gladiator_1", "Gladiator_3"})
             EXPECT_TRUE(gb::SharedPool::Instance()->HasPool(pool)) << pool;
         // Past the scripted matches: the first screen over "Initial", the loading bar gone.
-        EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+        EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
         EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_LoadingHandler));
         EXPECT_EQ(engine->ActiveScene()->name(), gb::SceneName::Initial);
     }
@@ -262,17 +270,16 @@ TEST_F(BootTest, ANewPlayerBootsIntoTheScriptedMatchAndRetryReplaysTheirChoice) 
     Step(3);
     EXPECT_EQ(gb::GamePlayManager::Instance->Player->Data.FishData.Id, "Manta");
 
-    // Home: "Main", every panel closed, the home panel with the counters; Play plays.
+    // Home: "Main", every panel closed, the selection on the hero just played; Play plays.
     loaded.clear();
     service().Home();
     ASSERT_TRUE(StepUntilScene(gb::SceneName::Main));
     Step(2);
-    ASSERT_TRUE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
-    const gb::HomeScreen::Data home = *gui().LastData<gb::HomeScreen::Data>(gb::GUIName::GUI_HomeHandler);
-    EXPECT_EQ(home.PlayedCount, 2);
-    EXPECT_EQ(home.PlayerName, profile().UserData.PlayerName);
-    ASSERT_TRUE(home.OnPlay);
-    home.OnPlay();
+    ASSERT_TRUE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
+    ASSERT_NE(Selection(), nullptr);
+    EXPECT_EQ(Selection()->YourNameInput->GetText(), profile().UserData.PlayerName);
+    EXPECT_EQ(gb::ChoseFish::lastSelectFishId, "Manta");
+    Selection()->OnPlayClicked();
     ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
     EXPECT_EQ(loaded, (std::vector<std::string>{gb::SceneName::Main, gb::SceneName::GamePlay}));
     EXPECT_EQ(service().CurrentSession.FishId, "Manta");
@@ -298,13 +305,13 @@ TEST_F(BootTest, TheBootShowsTheRealLoadingAndHomePanels) {
 
     StepUntilBooted();
     Step(30);  // the home panel's slide
-    auto* home = gui().GetGUI<gb::HomeScreen>(gb::GUIName::GUI_HomeHandler);
+    auto* home = Selection();
     ASSERT_NE(home, nullptr);
-    EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_HomeHandler));
+    EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_ChoseFishHandler));
     EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_LoadingHandler));
-    EXPECT_EQ(home->nameText->text, profile().UserData.PlayerName);
-    EXPECT_EQ(home->statsText->text, gb::HomeScreen::StatsLine(profile().UserData.Level, 5));
-    EXPECT_TRUE(drawn(home->statsText->text));
+    EXPECT_EQ(home->YourNameInput->GetText(), profile().UserData.PlayerName);
+    EXPECT_EQ(home->txtRank->text, "Level 1");
+    EXPECT_TRUE(drawn(home->txtRank->text));
     EXPECT_FALSE(drawn("Sharpening the blades"));  // the loading cover is gone
 }
 
@@ -333,7 +340,7 @@ TEST_F(BootTest, TheBootedHomePanelAnswersKeysPadAndPointer) {
         Boot(5, false);
         StepUntilBooted();
         Step(30);
-        auto* home = gui().GetGUI<gb::HomeScreen>(gb::GUIName::GUI_HomeHandler);
+        auto* home = Selection();
         ASSERT_NE(home, nullptr);
         if (c.press) {
             Press(c.press);
@@ -373,11 +380,12 @@ TEST_F(BootTest, ANewPlayerComesHomeAfterTheScriptedMatchesAndTheCountSurvivesRe
     };
     auto homeShows = [&](const std::string& name, int level, int played) {
         Step(30);
-        auto* home = gui().GetGUI<gb::HomeScreen>(gb::GUIName::GUI_HomeHandler);
+        auto* home = Selection();
         ASSERT_NE(home, nullptr);
-        EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_HomeHandler));
-        EXPECT_EQ(home->nameText->text, name);
-        EXPECT_EQ(home->statsText->text, gb::HomeScreen::StatsLine(level, played));
+        EXPECT_TRUE(gui().IsShowed(gb::GUIName::GUI_ChoseFishHandler));
+        EXPECT_EQ(home->YourNameInput->GetText(), name);
+        EXPECT_EQ(profile().UserData.Level, level);
+        EXPECT_EQ(profile().UserPlayedCount(), played);
     };
 
     // First start: straight into the first scripted match; its end leads to the second.
@@ -385,7 +393,7 @@ TEST_F(BootTest, ANewPlayerComesHomeAfterTheScriptedMatchesAndTheCountSurvivesRe
     EXPECT_TRUE(profile().IsNewUser());
     ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
     EXPECT_EQ(service().CurrentSession.FishId, "Gladiator");
-    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
     Step(60);
     gb::GamePlayManager::Instance->ShowEndGame(true);
     gui().LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler)->OnRetry();
@@ -418,7 +426,7 @@ TEST_F(BootTest, ANewPlayerComesHomeAfterTheScriptedMatchesAndTheCountSurvivesRe
 
 // The track starts with the profile at boot, takes a match's heads, moves on at the
 // next match request, and a map won since the last visit opens the ocean map's tour
-// from the home screen.
+// from the hero selection screen.
 TEST_F(BootTest, TheProgressionTrackStartsAtBootMovesOnAtTheNextMatchAndAWonMapOpensTheOceanMap) {
     Boot(5, false);
     StepUntilBooted();
@@ -431,9 +439,11 @@ TEST_F(BootTest, TheProgressionTrackStartsAtBootMovesOnAtTheNextMatchAndAWonMapO
     profile().AddFragmentToProgress(first.fragmentRequire);  // what the end of a match does
     EXPECT_EQ(info.CurrentIndexProgression, 0);
     Step(30);
-    const gb::HomeScreen::Data home = *gui().LastData<gb::HomeScreen::Data>(gb::GUIName::GUI_HomeHandler);
-    ASSERT_TRUE(home.OnMap);  // the home screen reaches the ocean map
-    home.OnPlay();
+    ASSERT_TRUE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
+    auto* home = gui().GetGUI<gb::ChoseFish>(gb::GUIName::GUI_ChoseFishHandler);
+    ASSERT_TRUE(home->mapButton);  // the first screen reaches the ocean map
+    EXPECT_EQ(gb::MapOcean::MapButtonOf(gb::MapOcean::Placement::Home), home->mapButton.get());
+    home->OnPlayClicked();
     EXPECT_EQ(info.CurrentIndexProgression, 1);
     EXPECT_TRUE(gb::AnalyticService::Instance()->Has("progress_level_up_1"));
     ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
@@ -494,7 +504,7 @@ TEST_F(BootTest, ADeveloperStartPlaysTheGivenSelection) {
     EXPECT_EQ(service().CurrentSession.BladeId, catalogue.BladeDatas.front().Id);
     EXPECT_EQ(service().CurrentSession.MapId, catalogue.MapDatas.front().Id);
     EXPECT_EQ(profile().UserData.FishIdSelected, "Manta");
-    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+    EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
 }
 
 // A start-up step that throws is logged with its label and boot goes on.
@@ -506,7 +516,7 @@ TEST_F(BootTest, AThrowingRemoteConfigurationStartIsLoggedAndBootGoesOn) {
     StepUntilBooted();
     EXPECT_TRUE(log.Contains(eng::log::Level::Error, "IServiceProcessing RemoteConfigManager: dependency check exploded"));
     EXPECT_TRUE(service().RemoteConfig.hero_datas.has_value());  // the shipped record
-    EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_HomeHandler));
+    EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The developer panel through the game's own boot: opened from the home panel's title,
+// The developer panel through the game's own boot: opened from the hero selection's level line,
 // its access code, the tuning and hero applies with their overrides loaded by the next
 // boot on one data folder, the progression field, the switches and clear cache. Also
 // the player's audio switches read from the stored profile after a boot.
 #include <gtest/gtest.h>
+
+#include "tests/support/PastTheCoaching.h"
 
 #include <unistd.h>
 
@@ -22,7 +24,9 @@
 #include "game/fish/MatchConfig.h"
 #include "game/profile/DevSwitches.h"
 #include "game/profile/PrefsHelper.h"
+#include "game/profile/PrefsKeys.h"
 #include "game/profile/UserDataService.h"
+#include "game/screens/ChoseFish.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/screens/devpanel/GameConfig.h"
@@ -79,11 +83,13 @@ protected:
     /// The data folder's store, as a new run opens it.
     void OpenStore() { gb::SetGameStore(eng::MakeSqliteStore((dir / "store.db").string())); }
 
-    /// A run: a new engine on the data folder's store, booted to the home panel (past
+    /// A run: a new engine on the data folder's store, booted to the hero selection (past
     /// the scripted matches).
     void Boot(std::optional<gb::SessionData> developerMatch = std::nullopt) {
         engine.reset();
         OpenStore();
+        // The rating prompt would open over the first screen and take the taps.
+        gb::PrefsHelper::SetInt(gb::PrefsKeys::IS_RATED, 1);
         engine = std::make_unique<eng::Engine>();
         gb::GameScenesOptions options;
         options.networkReachable = [] { return false; };
@@ -98,7 +104,7 @@ protected:
         for (int i = 0; i < 3600 && !gb::GameService::Instance()->IsBootFinished(); ++i) Step();
         ASSERT_TRUE(gb::GameService::Instance()->IsBootFinished());
         Step(30);
-        if (!developerMatch) ASSERT_TRUE(gui().IsShowed(GUIName::GUI_HomeHandler));
+        if (!developerMatch) ASSERT_TRUE(gui().IsShowed(GUIName::GUI_ChoseFishHandler));
     }
     /// Ends the run as the window does: the closing writes, then a pending wipe.
     void Quit() {
@@ -123,13 +129,13 @@ protected:
         Step();
     }
     gb::GUIManagerBase& gui() { return *gb::GUIManagerBase::Instance(); }
-    gb::HomeScreen& home() { return *gui().GetGUI<gb::HomeScreen>(GUIName::GUI_HomeHandler); }
+    gb::ChoseFish& home() { return *gui().GetGUI<gb::ChoseFish>(GUIName::GUI_ChoseFishHandler); }
     GameConfig* panel() { return gui().GetGUI<GameConfig>(GUIName::GUI_GameConfigHandler); }
     bool PanelShown() { return gui().IsShowing(GUIName::GUI_GameConfigHandler); }
 
-    /// Five taps on the home title, then the code typed on the on-screen keypad.
+    /// Five taps on the first screen's level line, then the code typed on the on-screen keypad.
     GameConfig& OpenAndEnter(const std::string& code = kCode) {
-        for (int i = 0; i < 5; ++i) Tap(*home().titleButton.get());
+        for (int i = 0; i < 5; ++i) Tap(*home().rankButton.get());
         EXPECT_TRUE(PanelShown());
         GameConfig& g = *panel();
         for (char c : code) {
@@ -154,31 +160,34 @@ protected:
     int quits = 0;
 };
 
-TEST_F(DeveloperPanelTest, FourPressesOnTheTitleDoNothingTheFifthOpensAndTheCountStartsAgain) {
+TEST_F(DeveloperPanelTest, FourPressesOnTheLevelLineDoNothingTheFifthOpensAndTheCountStartsAgain) {
     Boot();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        for (int i = 0; i < 4; ++i) Tap(*home().titleButton.get());
+        for (int i = 0; i < 4; ++i) Tap(*home().rankButton.get());
         EXPECT_FALSE(PanelShown());
-        Tap(*home().titleButton.get());
+        Tap(*home().rankButton.get());
         ASSERT_TRUE(PanelShown());
         EXPECT_EQ(panel()->CurrentPage(), Page::AccessCode);
         EXPECT_EQ(panel()->accessCodeField->GetText(), "");
-        // The back key closes it; the home panel is below again.
+        // The back key closes it; the hero selection is below again.
         engine->input().SetKey(eng::Key::Escape, true);
         Step();
         engine->input().SetKey(eng::Key::Escape, false);
         Step(2);
         EXPECT_FALSE(PanelShown());
     }
-    // The keyboard reaches the hidden control too: up from Play, then Enter five times.
+    // The keyboard and the pad reach the hidden control too: Enter and the pad's A.
     auto& ui = eng::UISystem::Of(*engine);
-    ui.SetFocus(home().titleButton.get());
+    ui.SetFocus(home().rankButton.get());
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(PanelShown()) << i;
-        engine->input().SetKey(eng::Key::Enter, true);
+        // Three presses with Enter, two with the pad's A.
+        if (i < 3) engine->input().SetKey(eng::Key::Enter, true);
+        else engine->input().SetPadButton(eng::PadButton::South, true);
         Step();
         engine->input().SetKey(eng::Key::Enter, false);
+        engine->input().SetPadButton(eng::PadButton::South, false);
         Step();
     }
     EXPECT_TRUE(PanelShown());
@@ -385,7 +394,7 @@ TEST_F(DeveloperPanelTest, TheSwitchesAreStoredAndReadAsAboveZero) {
     gb::PrefsHelper::SetInt("GameConfig_EnableOneHitKill", 3);
     g.Hide({});
     Step(2);
-    for (int i = 0; i < 5; ++i) Tap(*home().titleButton.get());
+    for (int i = 0; i < 5; ++i) Tap(*home().rankButton.get());
     EXPECT_TRUE(panel()->oneHitKillToggle->IsOn());
     EXPECT_EQ(gb::PrefsHelper::GetInt("GameConfig_EnableOneHitKill", -1), 3);
 }
@@ -411,24 +420,11 @@ TEST_F(DeveloperPanelTest, ClearCacheLeavesAnEmptyStoreWhenTheGameHasGone) {
 // switches its input controls; a tutorial skip leaves the match for the home screens.
 TEST_F(DeveloperPanelTest, InsideAMatchThePanelPausesItAndActsOnIt) {
     Boot(gb::SessionData{"", "Manta", "", ""});
-    // A player past the coaching: the match, already set up for a new profile's
-    // coaching, is set up again and goes straight to play.
-    gb::UserDataService::Instance()->UserData.TutorialStep = 3;
-    bool coachingSkipped = false;
+    gbtest::PastTheCoaching player;
     for (int i = 0; i < 1800 && !(gb::GamePlayManager::Instance &&
                                    gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
          ++i) {
-        if (auto* m = gb::GamePlayManager::Instance; m && m->UIGame && !coachingSkipped) {
-            m->UIGame->SetUpTutorial();
-            coachingSkipped = true;
-        }
-        // An ordinary match may open with a hero trial offer: the player declines it.
-        auto* gui = gb::GUIManagerBase::Instance();
-        if (gui && gui->IsShowing(GUIName::GUI_TryAndOfferHandler))
-            if (auto* offer = gui->LastData<gb::TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler); offer && offer->OnClose) {
-                gui->HideGUI(GUIName::GUI_TryAndOfferHandler);
-                offer->OnClose();
-            }
+        player.Step();
         Step();
     }
     gb::GamePlayManager* match = gb::GamePlayManager::Instance;
@@ -469,7 +465,7 @@ TEST_F(DeveloperPanelTest, InsideAMatchThePanelPausesItAndActsOnIt) {
     for (int i = 0; i < 120 && gb::GamePlayManager::Instance; ++i) Step();
     EXPECT_EQ(gb::GamePlayManager::Instance, nullptr);  // the match was left
     Step(30);
-    EXPECT_TRUE(gui().IsShowing(GUIName::GUI_HomeHandler));
+    EXPECT_TRUE(gui().IsShowing(GUIName::GUI_ChoseFishHandler));
 }
 
 // The player's three switches in a stored profile govern the audio of the next run.

@@ -1,0 +1,100 @@
+#include "game/screens/HeroArt.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+
+namespace gb {
+namespace {
+
+uint32_t Fnv(const std::string& s) {
+    uint32_t h = 2166136261u;  // FNV-1a: stable across runs and platforms
+    for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
+    return h;
+}
+
+eng::Color Darker(eng::Color c, float k) { return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k), c.a}; }
+
+/// A shape filling the part of its parent between the anchors (0..1, y down).
+eng::Image* Part(eng::GameObject& parent, const char* name, eng::Vec2 from, eng::Vec2 to, eng::UIShape shape,
+                 float rotation = 0) {
+    eng::GameObject* o = parent.engine().CreateObject(name, &parent);
+    auto* rt = o->AddComponent<eng::RectTransform>();
+    rt->SetAnchors(from, to);
+    rt->SetOffsets({0, 0}, {0, 0});
+    if (rotation != 0) o->transform().SetLocalEulerAngles({0, 0, rotation});
+    auto* img = o->AddComponent<eng::Image>();
+    img->shape = shape;
+    img->cornerRadius = 18;
+    img->raycastTarget = false;
+    return img;
+}
+
+}  // namespace
+
+eng::Color FromHsv(float h, float s, float v) {
+    h = std::fmod(h, 1.0f) * 6;
+    int i = static_cast<int>(h);
+    float f = h - static_cast<float>(i), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i % 6) {
+        case 0: return {v, t, p, 1};
+        case 1: return {q, v, p, 1};
+        case 2: return {p, v, t, 1};
+        case 3: return {p, q, v, 1};
+        case 4: return {t, p, v, 1};
+        default: return {v, p, q, 1};
+    }
+}
+
+eng::Color HeroColor(const std::string& heroId) {
+    return FromHsv(static_cast<float>(Fnv(heroId) % 360) / 360.0f, 0.65f, 0.95f);
+}
+
+eng::Color GloveColor(const std::string& gloveId) {
+    return FromHsv(static_cast<float>(Fnv(gloveId) % 360) / 360.0f, 0.25f, 0.9f);
+}
+
+eng::Color Greyed(eng::Color c, float amount) {
+    const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    auto mix = [&](float v) { return v + (grey * 0.7f - v) * amount; };
+    return {mix(c.r), mix(c.g), mix(c.b), c.a};
+}
+
+void FishRenderTexture::Init(const std::string& fish, const std::string& glove, bool locked) {
+    fishId = fish;
+    bladeId = glove;
+    eng::Color b = HeroColor(fish), g = GloveColor(glove);
+    if (locked) {
+        b = Greyed(b);
+        g = Greyed(g);
+    }
+    const eng::Color fin = Darker(b, 0.3f);
+    if (body) body->color = b;
+    if (tail) tail->color = fin;
+    if (finTop) finTop->color = fin;
+    if (finBottom) finBottom->color = fin;
+    if (eye) eye->color = {0.96f, 0.95f, 0.91f, 1};
+    if (pupil) pupil->color = {0.03f, 0.06f, 0.1f, 1};
+    if (grip) grip->color = Darker(g, 0.45f);
+    if (blade) blade->color = g;
+}
+
+FishRenderTexture* FishRenderTexture::Build(eng::GameObject& parent) {
+    eng::GameObject* o = parent.engine().CreateObject("FishRender", &parent);
+    o->AddComponent<eng::RectTransform>()->Stretch(0);
+    auto* art = o->AddComponent<FishRenderTexture>();
+    // Facing right; the glove is held out in front of the head.
+    art->tail = Part(*o, "Tail", {0.02f, 0.3f}, {0.24f, 0.7f}, eng::UIShape::RoundedRect, 45);
+    art->finTop = Part(*o, "FinTop", {0.34f, 0.14f}, {0.52f, 0.36f}, eng::UIShape::RoundedRect, 30);
+    art->finBottom = Part(*o, "FinBottom", {0.36f, 0.64f}, {0.52f, 0.84f}, eng::UIShape::RoundedRect, -30);
+    art->body = Part(*o, "Body", {0.14f, 0.22f}, {0.74f, 0.78f}, eng::UIShape::Circle);
+    art->eye = Part(*o, "Eye", {0.56f, 0.34f}, {0.64f, 0.48f}, eng::UIShape::Circle);
+    art->pupil = Part(*o, "Pupil", {0.59f, 0.38f}, {0.63f, 0.45f}, eng::UIShape::Circle);
+    art->grip = Part(*o, "Grip", {0.66f, 0.5f}, {0.8f, 0.66f}, eng::UIShape::RoundedRect);
+    art->blade = Part(*o, "Blade", {0.76f, 0.54f}, {0.99f, 0.62f}, eng::UIShape::RoundedRect);
+    return art;
+}
+
+}  // namespace gb

@@ -1,0 +1,118 @@
+// The selection, settings, pause and rating panels rendered as the window draws them,
+// at 1280×720 and 2560×1440: a few colours checked where they must land, and the
+// pictures kept (GB_PANEL_SHOTS, or the build folder's panel-shots) for a look.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "SelectionFixture.h"
+#include "engine/sdl/OffscreenCanvas.h"
+#include "engine/ui/UIRenderer.h"
+#include "game/screens/HeroArt.h"
+#include "game/screens/PauseGame.h"
+#include "game/screens/Rating.h"
+#include "game/screens/Settings.h"
+#include "game/screens/framework/PanelStyle.h"
+
+namespace selectiontest {
+namespace {
+
+using gb::panel::Palette;
+
+class PicturesTest : public SelectionFixture {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SelectionFixture::SetUp();
+    }
+    /// Draws the UI at `size` and keeps it as `name`-WxH.png.
+    void Render(const std::string& name, eng::Vec2 size) {
+        surface = eng::OffscreenCanvas::Create(static_cast<int>(size.x), static_cast<int>(size.y));
+        ASSERT_NE(surface, nullptr);
+        surface->canvas().Clear({0, 0, 0, 1});
+        eng::DrawUIList(surface->canvas(), eng::UISystem::Of(*engine).BuildDrawList(size));
+        const char* dir = std::getenv("GB_PANEL_SHOTS");
+        EXPECT_TRUE(surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/" + name + "-" +
+                                     std::to_string(static_cast<int>(size.x)) + "x" +
+                                     std::to_string(static_cast<int>(size.y)) + ".png"));
+    }
+    static bool Near(eng::Color a, eng::Color b) {
+        return std::fabs(a.r - b.r) < 0.04f && std::fabs(a.g - b.g) < 0.04f && std::fabs(a.b - b.b) < 0.04f;
+    }
+    eng::Color At(const eng::Rect& r, float fx, float fy) {
+        return surface->ReadPixel(static_cast<int>(r.x + r.w * fx), static_cast<int>(r.y + r.h * fy));
+    }
+    std::unique_ptr<eng::OffscreenCanvas> surface;
+};
+
+TEST_F(PicturesTest, EachPanelDrawsWhereItsPartsAre) {
+    Boot();
+    profile().UserData.listFishPassProgression = {"Hammerhead"};
+    profile().UserData.DefaultProgressionInfo = {"Barracuda", "Hero", 4, 12, 30, 10, false};
+    struct View {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> check;
+    } views[] = {
+        {"selection-hero", [&] { selection().OnClickCloseShop(); },
+         [&] {
+             // The face of Play (clear of its label) is coral; the hero's body its hue.
+             EXPECT_TRUE(Near(At(selection().playButton->ScreenRect(), 0.08f, 0.5f), Palette::Coral));
+             EXPECT_TRUE(Near(At(selection().FishRender->body->ScreenRect(), 0.3f, 0.5f),
+                              gb::HeroColor(selection().FishRender->fishId)));
+         }},
+        {"selection-locked", [&] {
+             gb::UserDataService::fishAssetIndex = 2;   // Dozir: unlocked by a video
+             gb::UserDataService::bladeAssetIndex = 2;  // its glove: won on the track
+             selection().OnPlayClicked();               // refused: the notice
+             gb::UserDataService::fishAssetIndex = 2;
+             selection().RefreshPreview();
+             selection().PopupUnlock->SetActive(true);
+         },
+         [&] { EXPECT_TRUE(selection().fishWatchButton->gameObject()->activeSelf()); }},
+        {"selection-shop", [&] { selection().OnClickOpenShop(0); },
+         [&] {
+             EXPECT_TRUE(Near(At(selection().closeShopButton->ScreenRect(), 0.1f, 0.5f), Palette::Reef));
+         }},
+        {"selection-gloves", [&] { selection().OnClickOpenShop(1); }, [] {}},
+        {"settings", [&] { gui().ShowGUI(gb::GUIName::GUI_SettingsHandler); },
+         [&] {
+             auto* s = gui().GetGUI<gb::Settings>(gb::GUIName::GUI_SettingsHandler);
+             EXPECT_TRUE(Near(At(s->MusicState->ScreenRect(), 0.06f, 0.5f), Palette::Lagoon));  // on
+         }},
+        {"pause", [&] {
+             gui().HideGUI(gb::GUIName::GUI_SettingsHandler);
+             gui().ShowGUI(gb::GUIName::GUI_PauseGameHandler, {gb::PauseGame::Data{}});
+         },
+         [&] {
+             auto* p = gui().GetGUI<gb::PauseGame>(gb::GUIName::GUI_PauseGameHandler);
+             EXPECT_TRUE(Near(At(p->resumeButton->ScreenRect(), 0.06f, 0.5f), Palette::Coral));
+         }},
+        {"rating", [&] {
+             gui().HideGUI(gb::GUIName::GUI_PauseGameHandler);
+             gui().ShowGUI(gb::GUIName::GUI_RatingHandler);
+             gui().GetGUI<gb::Rating>(gb::GUIName::GUI_RatingHandler)->OnStarClicked(3);
+         },
+         [&] {
+             auto* r = gui().GetGUI<gb::Rating>(gb::GUIName::GUI_RatingHandler);
+             EXPECT_TRUE(Near(At(r->StarGroup[0]->ScreenRect(), 0.2f, 0.5f), {1.0f, 0.8f, 0.25f, 1}));  // lit
+             EXPECT_TRUE(Near(At(r->StarGroup[4]->ScreenRect(), 0.2f, 0.5f), Palette::Reef));  // not lit
+         }},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        v.open();
+        Step(2);
+        for (eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{2560, 1440}}) {
+            Render(v.name, size);
+            v.check();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace selectiontest
