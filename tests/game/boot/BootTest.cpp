@@ -40,6 +40,7 @@
 #include "game/services/AnalyticService.h"
 #include "game/session/GameScenes.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OfflineServices.h"
 
 namespace gbtest {
 namespace {
@@ -78,10 +79,6 @@ public:
     gb::FetchInfo info;
 };
 
-class NullAnalytics : public gb::IEventAnalyticsClient {
-public:
-    void LogEvent(const std::string&, const std::vector<gb::EventParameter>&) override {}
-};
 
 /// The shipped remote configuration with its scripted heroes replaced, as the cache
 /// the remote service starts from.

@@ -4,6 +4,7 @@
 // the player's audio switches read from the stored profile after a boot.
 #include <gtest/gtest.h>
 
+#include "tests/support/OfflineServices.h"
 #include "tests/support/PastTheCoaching.h"
 
 #include <unistd.h>
@@ -46,25 +47,8 @@ using Page = GameConfig::Page;
 constexpr double kFrame = 1.0 / 60;
 constexpr const char* kCode = "482915";
 
-/// A remote-configuration client that initialises at once and never fetches (the runs
-/// here are offline).
-class OfflineRemoteClient : public gb::IRemoteConfigClient {
-public:
-    void CheckAndFixDependenciesAsync(std::function<void(gb::DependencyStatus)> done) override {
-        done(gb::DependencyStatus::Available);
-    }
-    void SetDefaults(std::map<std::string, std::string>) override {}
-    void FetchAsync(std::chrono::seconds, std::function<void(gb::FetchTaskResult)>) override {}
-    gb::FetchInfo LastFetch() const override { return {}; }
-    void ActivateAsync(std::function<void(bool)> done) override { done(true); }
-    std::vector<std::string> ActiveKeys() const override { return {}; }
-    std::string GetValueString(const std::string&) const override { return {}; }
-};
-
-class NullAnalytics : public gb::IEventAnalyticsClient {
-public:
-    void LogEvent(const std::string&, const std::vector<gb::EventParameter>&) override {}
-};
+using gbtest::NullAnalytics;
+using gbtest::OfflineRemoteClient;
 
 class DeveloperPanelTest : public testing::Test {
 protected:

@@ -20,28 +20,12 @@
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/session/GameScenes.h"
+#include "tests/support/OfflineServices.h"
 
 namespace selectiontest {
 
-/// A remote-configuration client that initialises at once and never fetches: boot
-/// parses the cached or shipped record.
-class QuietRemoteClient : public gb::IRemoteConfigClient {
-public:
-    void CheckAndFixDependenciesAsync(std::function<void(gb::DependencyStatus)> done) override {
-        done(gb::DependencyStatus::Available);
-    }
-    void SetDefaults(std::map<std::string, std::string>) override {}
-    void FetchAsync(std::chrono::seconds, std::function<void(gb::FetchTaskResult)>) override {}
-    gb::FetchInfo LastFetch() const override { return {}; }
-    void ActivateAsync(std::function<void(bool)> done) override { done(true); }
-    std::vector<std::string> ActiveKeys() const override { return {}; }
-    std::string GetValueString(const std::string&) const override { return {}; }
-};
-
-class NullAnalytics : public gb::IEventAnalyticsClient {
-public:
-    void LogEvent(const std::string&, const std::vector<gb::EventParameter>&) override {}
-};
+using QuietRemoteClient = gbtest::OfflineRemoteClient;
+using gbtest::NullAnalytics;
 
 class SelectionFixture : public ::testing::Test {
 protected:
