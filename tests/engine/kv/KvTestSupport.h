@@ -11,30 +11,14 @@
 
 #include <unistd.h>
 
+#include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 
 namespace kvtest {
 
-/// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("gb_kv_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path / name).string(); }
-
-    std::filesystem::path path;
+/// A fresh folder for one test ("gb_kv_..." under the temp folder).
+struct TempDir : gbtest::TempDir {
+    TempDir() : gbtest::TempDir("gb_kv") {}
 };
 
 /// Collects the error lines logged while it lives.

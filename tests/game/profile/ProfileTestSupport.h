@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "tests/support/CountingStore.h"
+#include "tests/support/TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/kv/KeyValueStore.h"
 #include "game/boot/GameService.h"
@@ -25,49 +27,11 @@ inline void PrintTo(const UserData& u, std::ostream* os) { *os << u.ToJSonString
 
 namespace profiletest {
 
-/// A memory store that counts Flush() calls and can be told to refuse them.
-class CountingStore final : public eng::KeyValueStore {
-public:
-    void SetInt(const std::string& k, int32_t v) override { inner->SetInt(k, v); }
-    void SetFloat(const std::string& k, float v) override { inner->SetFloat(k, v); }
-    void SetString(const std::string& k, const std::string& v) override { inner->SetString(k, v); }
-    int32_t GetInt(const std::string& k, int32_t f) const override { return inner->GetInt(k, f); }
-    float GetFloat(const std::string& k, float f) const override { return inner->GetFloat(k, f); }
-    std::string GetString(const std::string& k, const std::string& f) const override { return inner->GetString(k, f); }
-    bool HasKey(const std::string& k) const override { return inner->HasKey(k); }
-    void DeleteKey(const std::string& k) override { inner->DeleteKey(k); }
-    void DeleteAll() override { inner->DeleteAll(); }
-    bool Flush() override {
-        ++flushes;
-        return !refuseFlush;
-    }
-    std::vector<std::string> Keys() const override { return inner->Keys(); }
+using gbtest::CountingStore;
 
-    int flushes = 0;
-    bool refuseFlush = false;
-
-private:
-    std::unique_ptr<eng::KeyValueStore> inner = eng::MakeMemoryStore();
-};
-
-/// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("gb_profile_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string File(const std::string& name) const { return (path / name).string(); }
-    std::filesystem::path path;
+/// A fresh folder for one test ("gb_profile_..." under the temp folder).
+struct TempDir : gbtest::TempDir {
+    TempDir() : gbtest::TempDir("gb_profile") {}
 };
 
 /// Loads the shipped catalogue into the current engine's config manager.

@@ -1,5 +1,6 @@
 // The analytics journal and its upload to a loopback collector: kills, restarts,
 // throttling, a hanging collector, the cap.
+#include "tests/support/TempDir.h"
 #include "game/services/EventJournal.h"
 
 #include <gtest/gtest.h>
@@ -27,18 +28,8 @@ using namespace std::chrono_literals;
 using gb::AnalyticsUploader;
 using gb::EventJournal;
 
-class TempDir {
-public:
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("gb-journal-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-    fs::path path;
-    static inline int counter = 0;
+struct TempDir : gbtest::TempDir {
+    TempDir() : gbtest::TempDir("gb-journal") {}
 };
 
 const char* ChannelOf(int i) {
