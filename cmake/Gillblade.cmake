@@ -23,10 +23,12 @@ endfunction()
 # targets that every module and test reuses (REUSE_FROM), so the flags that must match
 # (sanitizers, standard, debug info, warnings) are the build's global ones. Only library
 # headers go in, never the project's own, so editing the game never rebuilds them. The
-# fuzz build (its own per-file sanitizer flags) goes without.
+# fuzz build (its own per-file sanitizer flags) goes without, and so does the browser
+# build: clang stamps its precompiled header with the time it was made, so ccache would
+# miss every compile that reads it, and a warm cache is worth more there.
 option(GB_PCH "Precompile the heavy library headers" ON)
 set(GB_PCH_ON OFF)
-if(GB_PCH AND NOT GB_FUZZ)
+if(GB_PCH AND NOT GB_FUZZ AND NOT EMSCRIPTEN)
   set(GB_PCH_ON ON)
 endif()
 set(GB_PCH_HEADERS
