@@ -47,10 +47,12 @@ mkdir -p "$out"
 t=$(date +%s)
 compare() {  # compare NAME ARGS...: the same simulate run in both builds, byte for byte
     local name="$1"; shift
-    "$native" "$@" >"$out/sim-native-$name.json" 2>/dev/null
+    # Both at once: by now the rest of the test run is usually over and a core is free.
+    "$native" "$@" >"$out/sim-native-$name.json" 2>/dev/null &
     # node 20's fetch cannot load a file path; emscripten falls back to reading it.
     node --no-experimental-fetch build/web/app/gillblade-node.js --content content "$@" \
         >"$out/sim-web-$name.json" 2>/dev/null
+    wait $!
     if ! cmp -s "$out/sim-native-$name.json" "$out/sim-web-$name.json"; then
         echo "FAIL: the web simulator differs from the native one on $name (files in $out)" >&2
         diff "$out/sim-native-$name.json" "$out/sim-web-$name.json" | head -20 >&2
