@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/core/Random.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/config/GameConfigManager.h"
@@ -41,13 +43,13 @@ RandomPlayerChild* MakeCard(eng::GameObject& parent) {
     eng::GameObject* hole = panel::MakeBox(*spinner, "Hole", {96, 96});
     panel::AddImage(*hole, Palette::Deep, eng::UIShape::Circle);
     c->LoadingGo = arc;
-    c->WaitingGo = panel::MakeLabel(*card, "Waiting", "Waiting...", 40, Palette::Mist, {280, 60}, {0, -28},
+    c->WaitingGo = panel::MakeLabel(*card, "Waiting", "Waiting...", 40, Palette::Mist, {280, 60}, {0, 34},
                                     {0.5f, 0});
 
     eng::GameObject* flag = panel::MakeBox(*card, "Flag", {180, 120}, {0, 40});
     c->FlagImage = panel::AddImage(*flag, Palette::Reef, eng::UIShape::RoundedRect, 14);
     c->FlagCodeText = panel::MakeLabel(*flag, "Code", "US", 58, Palette::Foam, {180, 120});
-    c->PlayerNameText = panel::MakeLabel(*card, "PlayerName", "", 44, Palette::Foam, {280, 60}, {0, -28},
+    c->PlayerNameText = panel::MakeLabel(*card, "PlayerName", "", 44, Palette::Foam, {280, 60}, {0, 34},
                                          {0.5f, 0});
     (void)e;
     return c;
@@ -67,10 +69,15 @@ void RandomPlayerChild::SetWaiting(bool waiting) {
 void RandomPlayerChild::Init(const std::string& countryCode, const std::string& playerName, float timeAppear,
                              std::function<void()> complete) {
     SetWaiting(true);
-    const FlagSprite* sprite = nullptr;
-    if (auto* configs = GameConfigManager::Instance())
-        sprite = configs->FlagAssetsConfig.GetSpriteByCountryCode(countryCode, "US");
-    if (auto* code = FlagCodeText.get()) code->text = sprite ? sprite->Name : "US";
+    // The flag the table resolves the country to ("US" for one it lacks); with no
+    // table loaded at all, the country's own code.
+    std::string shown = countryCode;
+    auto* configs = GameConfigManager::Instance();
+    if (configs && !configs->FlagAssetsConfig.FlagSprites.empty()) {
+        const FlagSprite* sprite = configs->FlagAssetsConfig.GetSpriteByCountryCode(countryCode, "US");
+        shown = sprite ? sprite->Name : "US";
+    }
+    if (auto* code = FlagCodeText.get()) code->text = shown;
     if (auto* name = PlayerNameText.get()) name->text = playerName;
     if (auto* l = LoadingGo.get()) angle = l->transform().LocalEulerAngles().z;
     currentTime = timeAppear;
@@ -118,7 +125,7 @@ bool RandomNationality::Show(GUIParameters parameters) {
     if (static_cast<int>(data.botNames.size()) != kCards)
         eng::log::Error("RandomNationality: {} names to show instead of {}; the match loads once they resolve",
                         data.botNames.size(), kCards);
-    eng::Random& rng = random ? *random : ScreenRandom();
+    eng::Random& rng = ScreenRandom();
     eng::Ref<RandomNationality> self(this);
     for (std::size_t i = 0; i < data.botNames.size(); ++i) {
         RandomPlayerChild* card = i < playerList.size() ? playerList[i].get() : nullptr;

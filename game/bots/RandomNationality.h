@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
 #include "engine/ui/UIElements.h"
 #include "game/config/BotConfigs.h"
 #include "game/screens/framework/GUIBase.h"
@@ -88,8 +87,6 @@ public:
     std::function<RandomPlayerChild*(eng::GameObject& parent)> PlayerTemplate;
     /// Whether the device can reach the network now; unset: it can.
     std::function<bool()> NetworkReachable;
-    /// Where the card delays are drawn from; unset: the game's source (eng::Rng).
-    eng::Random* random = nullptr;
 
     std::vector<eng::Ref<RandomPlayerChild>> playerList;
     float currentTime = 0;
