@@ -131,8 +131,9 @@ public:
     /// count, else the catalogue's first; the catalogue's first glove and map.
     void RestartGamePlayWithNewSkin();
     /// Requests a match: leaves "GamePlay" for "Main" first when a match is loaded,
-    /// counts it, pre-rolls the bots, then loads "GamePlay" (or the match-making
-    /// screen, once it exists, for online matches).
+    /// counts it, pre-rolls the bots, then loads "GamePlay", or, past the scripted
+    /// matches (or with AB_Matching) and with a network, opens the match-making
+    /// screen first and the match is Online.
     void ShowGamePlay();
     /// Loads "GamePlay"; the match controller takes over there.
     void StartLoadGamePlay();
