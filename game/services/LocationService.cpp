@@ -122,10 +122,15 @@ void LocationService::RefeshLocation() {
     if (isInit) return;
     languageCountryCode = CountryOfLanguage(LanguageOfLocale(DeviceLocale ? DeviceLocale() : eng::DeviceLocale()));
     if (pending) return;  // the lookup in flight answers this refresh too
-    eng::HttpResponse failed;
-    if (serverURL.empty()) failed.error = "no geolocation URL configured";
-    else if (NetworkReachable && !NetworkReachable()) failed.error = "no network";
-    if (!failed.error.empty()) {
+    if (serverURL.empty()) {
+        // Nothing to ask: the operator set no service, which is no fault to warn about.
+        countryCode = languageCountryCode;
+        eng::log::Info("RefeshLocation1:: {} (no geolocation URL configured)", countryCode);
+        return;
+    }
+    if (NetworkReachable && !NetworkReachable()) {
+        eng::HttpResponse failed;
+        failed.error = "no network";
         Finish(failed);
         return;
     }
