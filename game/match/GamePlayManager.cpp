@@ -270,7 +270,7 @@ void GamePlayManager::CreatePlayer() {
     }
     std::string country;
     if (service->GameplayMode == GameMode::Online)
-        if (auto* loc = LocationService::Instance()) country = loc->countryCode;
+        if (auto* loc = LocationService::Instance()) country = loc->GetCountryCode();
     eng::Vec3 start{};
     auto* env = EnvironmentManager::Instance;
     const int step = Profile() ? Profile()->UserData.TutorialStep : 0;

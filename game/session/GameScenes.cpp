@@ -5,6 +5,7 @@
 
 #include "engine/ui/UICanvas.h"
 #include "game/audio/AudioController.h"
+#include "game/bots/RandomNationality.h"
 #include "game/config/GameConfigManager.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/Components.h"
@@ -28,6 +29,7 @@
 #include "game/fish/MatchConfig.h"
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/PrefsKeys.h"
+#include "game/profile/DevSwitches.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AppOpenAdManager.h"
 #include "game/services/UserPropertiesTracker.h"
@@ -76,6 +78,7 @@ void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     AdPanels::Register(*gui);
     RevivePopup::Register(*gui);
     EndGameV2::Register(*gui);
+    RandomNationality::Register(*gui, options.networkReachable);
     eng::UISystem::Of(engine);
 }
 
@@ -117,7 +120,8 @@ void WireAdvertising(eng::Engine& engine, const GameScenesOptions& options) {
     }
     AddService<AdsMediationManager>(engine, "AdsMediationManager", [&](AdsMediationManager& m) {
         m.helper = helper;
-        m.AdsEnabled = [] { return PrefsHelper::GetInt(PrefsKeys::GameConfig_EnableAds, 1) != 0; };
+        // Read at every request: the developer panel flips it while the game runs.
+        m.AdsEnabled = [] { return DevSwitchOn(PrefsKeys::GameConfig_EnableAds, 1); };
         m.NetworkReachable = options.networkReachable;
         m.StopMusic = [] {
             if (auto* audio = AudioController::Instance()) audio->ForceStopBgMusic();
@@ -150,7 +154,11 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
             return AudioSwitches{u.EnableMusic, u.EnableSound, u.EnableHaptic};
         });
     });
-    AddService<LocationService>(engine, "LocationService");
+    AddService<LocationService>(engine, "LocationService", [&](LocationService& l) {
+        l.serverURL = options.geolocationUrl;
+        l.DeviceLocale = options.deviceLocale;
+        l.NetworkReachable = options.networkReachable;
+    });
     AddService<RatingService>(engine, "RatingService",
                               [&](RatingService& r) { r.StorePageUrl = options.storePageUrl; });
     PlaceGUIManager(engine, options);
@@ -161,6 +169,14 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
         s.NetworkReachable = options.networkReachable;
         s.PoolTemplates = MatchPoolTemplates(engine);
         s.DeveloperStartMatch = options.developerMatch;
+        s.OpenMatchMaking = [](std::function<void()> onCompleted) {
+            auto* gui = GUIManagerBase::Instance();
+            auto* configs = GameConfigManager::Instance();
+            if (!gui || !configs) return;
+            gui->ShowGUI(GUIName::GUI_RandomNationalityHandler,
+                         {std::any(RandomNationality::Data{configs->BotNameConfig.GetDistinctBotName(),
+                                                           std::move(onCompleted)})});
+        };
     });
 }
 

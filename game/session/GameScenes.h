@@ -50,6 +50,11 @@ struct GameScenesOptions {
     AdUnitSettings adUnits;
     /// Whether the device can reach the network (GameService::NetworkReachable).
     std::function<bool()> networkReachable;
+    /// The geolocation endpoint (LocationService::serverURL); empty: no lookups, the
+    /// device language's country is the player's.
+    std::string geolocationUrl;
+    /// The platform's locale text (LocationService::DeviceLocale); unset: the engine's.
+    std::function<std::string()> deviceLocale;
     /// GameService::IsDebug.
     bool isDebug = true;
     /// A developer start: boot ends by playing this selection (GameService::DeveloperStartMatch).

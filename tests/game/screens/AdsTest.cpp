@@ -259,6 +259,15 @@ TEST_F(AdsTest, OfflineOrWithAdsOffTheAnswerComesAtOnce) {
     EXPECT_EQ(results, (std::vector<bool>{false, true, true}));
     manager->ShowBannerAds();
     EXPECT_FALSE(helper->isBannerShowing);
+    // The scripted manager (no network wired) obeys the switch too, whatever it was
+    // told to answer.
+    manager->helper = nullptr;
+    manager->rewardResult = false;
+    manager->interstitialResult = false;
+    manager->answerImmediately = false;
+    manager->ShowRewardVideoAds("Revive", Record());
+    manager->ShowInterstitialAds(Record());
+    EXPECT_EQ(results, (std::vector<bool>{false, true, true, true, true}));
 }
 
 TEST_F(AdsTest, InterstitialsAnswerFalseWhenNotReadyAndResetThePacingWhenClosed) {
