@@ -107,6 +107,8 @@ void WireAnalytics(AnalyticService& a, const GameScenesOptions& options) {
 /// The advertising services sit below audio and the panels; what they need from there
 /// is handed in here.
 void WireAdvertising(eng::Engine& engine, const GameScenesOptions& options) {
+    // Read at every request: the developer panel flips it while the game runs.
+    const auto adsEnabled = [] { return DevSwitchOn(PrefsKeys::GameConfig_EnableAds, 1); };
     AdsMediationHelper* helper = nullptr;
     if (options.adNetwork) {
         options.adNetwork->presenter = AdPanels::Presenter();
@@ -117,11 +119,11 @@ void WireAdvertising(eng::Engine& engine, const GameScenesOptions& options) {
         });
         AppOpenAdManager::Instance().network = options.adNetwork;
         AppOpenAdManager::Instance().units = options.adUnits;
+        AppOpenAdManager::Instance().AdsEnabled = adsEnabled;
     }
     AddService<AdsMediationManager>(engine, "AdsMediationManager", [&](AdsMediationManager& m) {
         m.helper = helper;
-        // Read at every request: the developer panel flips it while the game runs.
-        m.AdsEnabled = [] { return DevSwitchOn(PrefsKeys::GameConfig_EnableAds, 1); };
+        m.AdsEnabled = adsEnabled;
         m.NetworkReachable = options.networkReachable;
         m.StopMusic = [] {
             if (auto* audio = AudioController::Instance()) audio->ForceStopBgMusic();

@@ -320,6 +320,12 @@ TEST_F(AdsTest, AppOpenUnitsFollowTheShowCountAndAnAdvertKeepsFourHours) {
     network->Update(1);
     ASSERT_TRUE(app.IsAdAvailable());
     EXPECT_EQ(*app.ad, app.units.AppOpenAdUnitId1);
+    bool adsOn = false;  // the developer switch off: no show, no count
+    app.AdsEnabled = [&] { return adsOn; };
+    app.ShowAdIfAvailable();
+    EXPECT_FALSE(app.isShowingAd);
+    EXPECT_EQ(gb::GameStore().GetInt("AppOpenCount"), 4);
+    adsOn = true;
     app.ShowAdIfAvailable();
     EXPECT_EQ(gb::GameStore().GetInt("AppOpenCount"), 5);
     EXPECT_TRUE(app.isShowingAd);
