@@ -1,7 +1,9 @@
 #include "game/session/SessionRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,26 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 /// Frames the pilot leaves a settled end screen on view (the next target's fade-in).
 constexpr int kEndScreenRestFrames = 45;
+
+/// The session is offline: remote configuration initialises at once and never
+/// fetches (boot reads the shipped record), and analytics events go nowhere.
+class OfflineRemoteConfig final : public IRemoteConfigClient {
+public:
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override {
+        done(DependencyStatus::Available);
+    }
+    void SetDefaults(std::map<std::string, std::string>) override {}
+    void FetchAsync(std::chrono::seconds, std::function<void(FetchTaskResult)>) override {}
+    FetchInfo LastFetch() const override { return {}; }
+    void ActivateAsync(std::function<void(bool)> done) override { done(true); }
+    std::vector<std::string> ActiveKeys() const override { return {}; }
+    std::string GetValueString(const std::string&) const override { return {}; }
+};
+
+class DroppedEvents final : public IEventAnalyticsClient {
+public:
+    void LogEvent(const std::string&, const std::vector<EventParameter>&) override {}
+};
 
 template <typename T>
 T* Shown(GUIManagerBase& gui, int id) {
@@ -150,8 +172,12 @@ SessionResult RunSession(const SessionOptions& options) {
     SessionResult result;
     SetGameStore(eng::MakeMemoryStore());
     eng::Rng().Seed(options.seed);
+    OfflineRemoteConfig remote;
+    DroppedEvents events;
     eng::Engine engine;
     GameScenesOptions scenes;
+    scenes.remoteConfigClient = &remote;
+    scenes.analyticsClient = &events;
     scenes.networkReachable = [] { return false; };
     scenes.isDebug = false;
     scenes.onMatchBuilt = [](eng::Engine& e, GamePlayScene&) {
