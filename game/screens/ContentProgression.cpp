@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UICanvas.h"
 #include "game/boot/GameService.h"
 #include "game/config/GameConfigManager.h"
 #include "game/fish/MatchConfig.h"
@@ -123,8 +124,11 @@ void GUI_ContentProgression::Init(std::function<void()> onFinishCollectHead) {
     if (service && service->IsFinishTutorial() && service->TutorialSession() < 0) {
         CheckProgression();
     } else {
+        // The scripted matches put no heads on the track, so there is nothing to double.
+        isDoubleReward = true;
         SetShown(headContent, false);
         SetShown(unlockPanel, false);
+        SetText(NoProgress, "Prizes start after your first matches");
         SetShown(NoProgress ? NoProgress->gameObject() : nullptr, true);
         if (OnFinishAnimCollectHead) OnFinishAnimCollectHead();
     }
@@ -148,16 +152,22 @@ bool GUI_ContentProgression::IsSkipOffer() const {
 void GUI_ContentProgression::CheckProgression() {
     auto* service = GameService::Instance();
     const FishDataConfig* c = Catalogue();
-    currentMap = c && service ? c->GetMapById(service->CurrentSession.MapId) : nullptr;
+    UserDataService* profile = Profile();
+    // A match always names its map; without one (an end screen shown by a tool) the
+    // profile's selection stands in.
+    std::string mapId = service ? service->CurrentSession.MapId : std::string();
+    if (mapId.empty() && profile) mapId = profile->GetMapIdSelected();
+    currentMap = c && !mapId.empty() ? c->GetMapById(mapId) : nullptr;
     const bool eventMap = IsEventMap();
     if (eventMap) eng::log::Error("Undefine this feature");
-    UserDataService* profile = Profile();
     if (profile) currentProgressInfo = profile->UserData.DefaultProgressionInfo;
     const auto* track = ProgressionMapManager::Instance();
     const bool finished = !eventMap && (!profile || !track || track->IsFinishProgressMap() ||
                                         currentProgressInfo.CurrentIDProgression.empty());
+    SetText(NoProgress, "Every prize of the ocean is yours");
     SetShown(NoProgress ? NoProgress->gameObject() : nullptr, finished);
     if (finished) {
+        isDoubleReward = true;  // no target to double into
         SetShown(headContent, false);
         SetShown(unlockPanel, false);
         if (OnFinishAnimCollectHead) OnFinishAnimCollectHead();
@@ -325,7 +335,17 @@ void GUI_ContentProgression::CompleteAnimCollectHead() {
             GameAnalytics::Log(GameAnalytics::Battle(MatchStartedCount(), "hero_unlock"));
         }
     }
-    if (eng::Button* b = retryGo.get()) b->interactable = true;
+    if (eng::Button* b = retryGo.get()) {
+        b->interactable = true;
+        // The focus left the retry button while it was off; it comes back unless a
+        // popup took the focus meanwhile.
+        auto& ui = eng::UISystem::Of(engine());
+        const eng::Selectable* f = ui.Focused();
+        auto* gui = GUIManagerBase::Instance();
+        const bool popup = gui && (gui->IsShowing(GUIName::GUI_OfferProgressionHandler) ||
+                                   gui->IsShowing(GUIName::GUI_MapOceanHandler));
+        if (!popup && (!f || f->canvas() == b->canvas())) ui.SetFocus(b);
+    }
     ApplyButtonRule();
     if (OnFinishAnimCollectHead) OnFinishAnimCollectHead();
 }

@@ -199,23 +199,23 @@ eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
     eng::GameObject* root =
         panel::MakeCanvas(parent, "OfferProgressionPopup", GUISorting::Popup, true, Palette::Dim);
     auto* content = root->AddComponent<OfferProgressionPopup>();
-    eng::GameObject* card = panel::MakePopupCard(*root, {1000, 860});
-    content->txtTitle = panel::MakeLabel(*card, "Title", "New Hero Unlocked!", 66, Palette::Foam, {940, 100}, {0, 345});
+    eng::GameObject* card = panel::MakePopupCard(*root, {1000, 900});
+    content->txtTitle = panel::MakeLabel(*card, "Title", "New Hero Unlocked!", 66, Palette::Foam, {940, 100}, {0, 370});
 
     // The sparkle: a ring behind the prize that swells and fades every interval.
-    eng::GameObject* ring = panel::MakeBox(*card, "Effect", {460, 460}, {0, 110});
+    eng::GameObject* ring = panel::MakeBox(*card, "Effect", {460, 460}, {0, 140});
     content->effect = panel::AddImage(*ring, Palette::Lagoon, eng::UIShape::Circle);
     content->effect->raycastTarget = false;
     content->effect->color.a = 0;
 
-    content->heroPictureGo = panel::MakeBox(*card, "HeroPicture", {520, 300}, {0, 110});
+    content->heroPictureGo = panel::MakeBox(*card, "HeroPicture", {520, 300}, {0, 140});
     content->heroPicture = FishRenderTexture::Build(*content->heroPictureGo);
-    content->glovePictureGo = panel::MakeBox(*card, "GlovePicture", {260, 260}, {0, 110});
+    content->glovePictureGo = panel::MakeBox(*card, "GlovePicture", {260, 260}, {0, 140});
     content->glovePicture = panel::AddImage(*content->glovePictureGo, Palette::Mist, eng::UIShape::RoundedRect, 60);
     content->txtMapName = panel::MakeLabel(*content->glovePictureGo, "MapName", "", 44, Palette::Abyss, {250, 120});
 
-    content->txtDescription = panel::MakeLabel(*card, "Description", "", 38, Palette::Mist, {860, 140}, {0, -125});
-    content->btnClaim = panel::MakeButton(*card, "BtnClaim", "CLAIM (VIDEO)", {560, 130}, {0, -270}, {0.5f, 0.5f},
+    content->txtDescription = panel::MakeLabel(*card, "Description", "", 38, Palette::Mist, {860, 150}, {0, -90});
+    content->btnClaim = panel::MakeButton(*card, "BtnClaim", "CLAIM (VIDEO)", {560, 130}, {0, -255}, {0.5f, 0.5f},
                                           Palette::Coral, Palette::Abyss, 52);
     content->btnClose = panel::MakeButton(*card, "BtnClose", "No thanks", {320, 84}, {0, -385}, {0.5f, 0.5f},
                                           Palette::Reef, Palette::Foam, 38);

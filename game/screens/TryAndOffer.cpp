@@ -72,19 +72,19 @@ eng::GameObject* TryAndOffer::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "TryAndOffer", GUISorting::Popup, true, Palette::Dim);
     auto* content = root->AddComponent<TryAndOffer>();
 
-    eng::GameObject* card = panel::MakePopupCard(*root, {1000, 860});
-    content->txtTitle = panel::MakeLabel(*card, "Title", TitleOf(PopupType::Try), 64, Palette::Foam, {940, 100}, {0, 350});
-    eng::GameObject* stage = panel::MakeBox(*card, "Preview", {520, 300}, {0, 150});
+    eng::GameObject* card = panel::MakePopupCard(*root, {1000, 900});
+    content->txtTitle = panel::MakeLabel(*card, "Title", TitleOf(PopupType::Try), 64, Palette::Foam, {940, 100}, {0, 370});
+    eng::GameObject* stage = panel::MakeBox(*card, "Preview", {520, 300}, {0, 165});
     content->preview = FishRenderTexture::Build(*stage);
     panel::MakeLabel(*card, "PassiveTitle", "Passive skill", 34, Palette::Mist, {900, 50}, {0, -40});
     content->txtPassiveSkill =
         panel::MakeLabel(*card, "PassiveSkill", "", kSkillFont, Palette::Foam, {kSkillWidth, 120}, {0, -115});
 
     // One of the two button rows shows, by the popup's kind.
-    content->tryGo = panel::MakeBox(*card, "TryGroup", {940, 150}, {0, -270});
+    content->tryGo = panel::MakeBox(*card, "TryGroup", {940, 150}, {0, -250});
     content->btnTry = panel::MakeButton(*content->tryGo, "BtnTry", "TRY IT", {460, 130}, {0, 0}, {0.5f, 0.5f},
                                         Palette::Coral, Palette::Abyss, 58);
-    content->offerGo = panel::MakeBox(*card, "OfferGroup", {940, 150}, {0, -270});
+    content->offerGo = panel::MakeBox(*card, "OfferGroup", {940, 150}, {0, -250});
     content->btnUnlock = panel::MakeButton(*content->offerGo, "BtnUnlock", "UNLOCK (VIDEO)", {560, 130}, {0, 0},
                                            {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 50);
     content->btnClose = panel::MakeButton(*card, "BtnClose", "No thanks", {320, 84}, {0, -385}, {0.5f, 0.5f},

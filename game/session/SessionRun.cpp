@@ -106,19 +106,18 @@ void SessionPilot::Step() {
     if (auto* ad = gui.GetGUI<AdvertPanel>(GUIName::GUI_AdvertHandler);
         ad && gui.IsShowed(GUIName::GUI_AdvertHandler) && ad->completed && !ad->closed)
         ad->Close();
-    auto firstLook = [this](int id) {
-        if (lastPopup == id) return;
-        lastPopup = id;
-        videoTried = false;
+    // One video per popup showing: a popup still open after its video is declined.
+    if (videoFor >= 0 && !gui.IsShowing(videoFor)) videoFor = -1;
+    auto firstVideo = [this](int id) {
+        if (!watchAdverts || videoFor == id) return false;
+        videoFor = id;
+        return true;
     };
     if (auto* t = Shown<TryAndOffer>(gui, GUIName::GUI_TryAndOfferHandler)) {
-        firstLook(GUIName::GUI_TryAndOfferHandler);
-        if (watchAdverts && !videoTried && t->data.PopupType == TryAndOffer::PopupType::Offer) {
-            videoTried = true;
+        if (t->data.PopupType == TryAndOffer::PopupType::Offer && firstVideo(GUIName::GUI_TryAndOfferHandler))
             t->OnUnlockClicked();
-        } else {
+        else
             t->OnCloseClicked();
-        }
         return;
     }
     if (auto* r = Shown<RevivePopup>(gui, GUIName::GUI_ReviveHandler)) {
@@ -126,16 +125,10 @@ void SessionPilot::Step() {
         else r->Skip();
         return;
     }
-    lastPopup = -1;
     if (!playScreens) return;
     if (auto* offer = Shown<OfferProgressionPopup>(gui, GUIName::GUI_OfferProgressionHandler)) {
-        if (watchAdverts && !videoTried) {
-            videoTried = true;
-            lastPopup = GUIName::GUI_OfferProgressionHandler;
-            offer->OnClickAdsReward();
-        } else {
-            offer->OnClickClose();
-        }
+        if (firstVideo(GUIName::GUI_OfferProgressionHandler)) offer->OnClickAdsReward();
+        else offer->OnClickClose();
         return;
     }
     if (auto* map = Shown<MapOcean>(gui, GUIName::GUI_MapOceanHandler)) {
@@ -151,7 +144,8 @@ void SessionPilot::Step() {
         GUI_ContentProgression* strip = end->contentProgression.get();
         if (strip && strip->isRunAnimProgression && !strip->isFinishAnim) return;  // heads still flying
         if (gui.IsShowing(GUIName::GUI_OfferProgressionHandler) || gui.IsShowing(GUIName::GUI_MapOceanHandler)) return;
-        if (watchAdverts && strip && !doubledThisEnd && !strip->isDoubleReward) {
+        if (watchAdverts && strip && !doubledThisEnd && strip->rewardGo && strip->rewardGo->IsInteractable() &&
+            strip->rewardGo->gameObject()->activeInHierarchy()) {
             doubledThisEnd = true;
             strip->OnClickDoubleReward();
             return;

@@ -77,9 +77,9 @@ public:
 private:
     /// Frames the end screen has waited with its strip at rest (the next target's fade).
     int framesAtRest = 0;
-    /// One video per popup showing: a failed one is answered by declining.
-    bool videoTried = false;
-    int lastPopup = -1;
+    /// The popup whose current showing already had its video (-1: none): a popup
+    /// still open after it is declined.
+    int videoFor = -1;
 };
 
 SessionResult RunSession(const SessionOptions& options);

@@ -186,6 +186,21 @@ TEST_F(ProgressionStrip, OnlyTheNewestHeadsFlyOnceTheEntranceEnded) {
     EXPECT_TRUE(s.listHeadAnim.empty());
     EXPECT_TRUE(s.rewardGo->interactable);  // 8 of 10: the doubling is offered
     EXPECT_TRUE(s.retryGo->interactable);
+    // The focus is back on retry, so Enter goes on as before the flight.
+    EXPECT_EQ(eng::UISystem::Of(engine).Focused(), s.retryGo.get());
+}
+
+// During the scripted first matches the strip shows no track and offers no doubling,
+// whatever the player took.
+TEST_F(ProgressionStrip, TheScriptedMatchesOfferNoDoubling) {
+    profile().UserPlayedCount(0);
+    EndMatch(Repeat("Gladiator", 2));
+    Step(30);
+    gb::GUI_ContentProgression& s = strip();
+    EXPECT_FALSE(s.headContent->activeSelf());
+    EXPECT_TRUE(s.NoProgress->gameObject()->activeSelf());
+    s.OnClickDoubleReward();
+    EXPECT_TRUE(ads().rewardRequests.empty());
 }
 
 // No heads: nothing to double, the bar shows the stored count at once and the strip
