@@ -157,6 +157,7 @@ TEST_F(ProgressionStrip, OnlyTheNewestHeadsFlyOnceTheEntranceEnded) {
     StandAt(3);  // Swordfin, 10 heads
     std::vector<std::string> heads = Repeat("Gladiator", 3);
     for (const auto& h : Repeat("Hammerhead", 5)) heads.push_back(h);
+    const double shown = engine.time().unscaledTime;
     EndMatch(heads, 3);
     gb::GUI_ContentProgression& s = strip();
     EXPECT_EQ(s.listHeadGo.size(), 3u);  // the glove's limit
@@ -179,7 +180,7 @@ TEST_F(ProgressionStrip, OnlyTheNewestHeadsFlyOnceTheEntranceEnded) {
     EXPECT_EQ(made.size(), 5u);
     for (const auto& m : made) EXPECT_EQ(m.rfind(HeadName("Hammerhead"), 0), 0u) << m << " is an older head";
     // The entrance (0.35 s) ends, then the first head waits 0.2 s and flies 0.2 s.
-    EXPECT_GT(firstLanding, 0.7);
+    EXPECT_NEAR(firstLanding - shown, 0.75, 0.05);
     EXPECT_EQ(s.txtNumberHeadDouble->text, "+8");
     EXPECT_EQ(s.txtProgress->text, "8/10");
     EXPECT_FLOAT_EQ(s.sliderProgress->Value(), 0.8f);

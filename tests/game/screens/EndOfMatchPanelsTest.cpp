@@ -263,7 +263,7 @@ TEST_F(EndOfMatchPanels, EveryPanelFitsItsTextAtBothWindowSizes) {
              d.IsWin = true;
              d.Player = player;
              gui->ShowGUI(GUIName::GUI_EndGameV2Handler, {d});
-             Seconds(0.75);  // two heads in, three on the glove
+             Seconds(0.62);  // the first head on its way to the bar
          }},
         {"offer",
          [&] {
