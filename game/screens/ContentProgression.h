@@ -22,10 +22,17 @@
 // the track has not moved on: once the track moves on (after the offer closes) the
 // button is off for good for this showing.
 //
-// Decisions of ours: the retry button is off while the heads fly (a stray Enter must
-// not skip the progression the player came for) and comes back at completion; a map
-// target whose unlock type skips the reward opens the ocean map only while its
-// tutorial is pending, and otherwise moves the track on at once.
+// Decisions of ours:
+//  - The retry and double buttons are off while the heads fly (a stray Enter must not
+//    skip the progression the player came for, and a doubling must not race the
+//    flight's own completion into a second offer); at completion they come back and
+//    the focus returns to retry.
+//  - During the scripted first matches (no heads reach the track) and once the track
+//    is finished there is nothing to double: the strip says so in NoProgress.
+//  - A map target whose unlock type skips the reward opens the ocean map only while
+//    its tutorial is pending, and otherwise moves the track on at once.
+//  - The track moves on at most once per showing (the offer's close, or the end
+//    screen hiding first).
 #pragma once
 
 #include <functional>
