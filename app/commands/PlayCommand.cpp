@@ -12,10 +12,10 @@
 
 #include "app/commands/GameSetup.h"
 #include "app/commands/Options.h"
-#include "app/commands/PanelOverlays.h"
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
 #include "game/match/GamePlayManager.h"
+#include "game/session/SessionRun.h"
 #include "game/match/PlayerController.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
@@ -166,6 +166,9 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     bool paused = false;
     bool timingShown = !opts.timing;
     AdvertPreview preview{opts.previewAdvert};
+    // With --autoplay the pilot also answers the match's popups (declining the trial).
+    SessionPilot popups;
+    popups.playScreens = false;
 
     eng::AppCallbacks callbacks;
     callbacks.render = [&](eng::Canvas2D& canvas) {
@@ -174,7 +177,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
             cam->mCamera->aspect = size.x / size.y;
         view.Draw(canvas);
         // The window then draws the engine's UI (the real panels) over all of this.
-        DrawStopgapPanels(canvas, engine.input(), opts.autoplay);
+        if (opts.autoplay) popups.Step();
         preview.Step(engine);
         if (auto* service = GameService::Instance(); !timingShown && service && service->IsBootFinished()) {
             timingShown = true;

@@ -12,6 +12,7 @@
 #include "game/services/EventJournal.h"
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/session/MatchSimulator.h"
+#include "game/session/SessionRun.h"
 #include "game/session/TrackPace.h"
 
 namespace gb {
@@ -26,6 +27,7 @@ struct SimulateArgs {
     bool untimed = false;
     bool track = false;
     std::string journal;
+    SessionOptions session;
 };
 
 /// Peak resident set size of this process in kilobytes (Linux reports ru_maxrss in KiB).
@@ -81,7 +83,18 @@ void AddSimulateCommand(CLI::App& app) {
                   "and print where it stood and what was won when");
     cmd->add_option("--journal", args->journal,
                     "Play the matches as one player's session, with adverts, writing analytics to FILE");
-    cmd->callback([args] {
+    cmd->add_option("--session", args->session.matches,
+                    "Play K matches in a row on one new profile through the real boot and screens, printing the "
+                    "progression after each")
+        ->check(app::WholeNumber(1, 100000));
+    cmd->add_flag("--session-adverts", args->session.watchAdverts,
+                  "In a session, take every offer that costs a rewarded video (declined by default)");
+    cmd->callback([args, cmd] {
+        if (cmd->count("--session") > 0) {
+            args->session.seed = args->options.seed;
+            if (const int code = PrintSession(args->session, args->json)) throw CLI::RuntimeError(code);
+            return;
+        }
         args->options.timed = !args->untimed;
         if (auto problem = ValidateSimulationOptions(args->options)) {
             std::cerr << "simulate: " << *problem << std::endl;

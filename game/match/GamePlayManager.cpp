@@ -16,6 +16,8 @@
 #include "game/match/arena/EnvironmentManager.h"
 #include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
+#include "game/fish/FishRenderer.h"
+#include "game/fish/Blade.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 #include "game/audio/AudioController.h"
@@ -606,6 +608,18 @@ void GamePlayManager::ShowEndGame(bool isWin) {
     eng::Ref<GamePlayManager> self(this);
     EndGameV2::Data data;
     data.IsWin = isWin;
+    if (Player) {
+        ProgressionPlayer p;
+        p.Heads = Player->listHeadInOrder;
+        p.Kills = Player->CurKill;
+        p.Ranking = PlayerRanking;
+        if (auto* s = GameService::Instance()) {
+            p.FishId = s->CurrentSession.FishId;
+            p.BladeId = s->CurrentSession.BladeId;
+        }
+        if (Player->fishRenderer && Player->fishRenderer->blade) p.HeadLimit = Player->fishRenderer->blade->bladeMaxHead;
+        data.Player = std::move(p);
+    }
     data.OnHome = [self] {
         if (auto* gm = self.get()) gm->ClearAll();
         if (auto* s = GameService::Instance()) s->Home();

@@ -18,9 +18,11 @@
 #include "game/match/MatchPause.h"
 #include "game/screens/AdPanels.h"
 #include "game/screens/ChoseFish.h"
-#include "game/screens/HomeScreen.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/EndGameV2.h"
+#include "game/screens/OfferProgressionPopup.h"
+#include "game/screens/TryAndOffer.h"
+#include "game/screens/Banner.h"
 #include "game/screens/RevivePopup.h"
 #include "game/screens/PauseGame.h"
 #include "game/screens/Rating.h"
@@ -53,9 +55,7 @@ T* AddService(eng::Engine& engine, const char* name, std::function<void(T&)> set
     return service;
 }
 
-/// The persistent panel manager with the panels that have a screen: the loading cover,
-/// the home panel, the revive offer and the end screen (every other id opens its
-/// stand-in until its screen lands). It
+/// The persistent panel manager with every panel of the game. It
 /// is placed before GameService starts, so GameService and the match find this one.
 /// The engine's UI system draws the panels' canvases and routes the pointer, the
 /// keyboard focus and the gamepad to them; a reload of "Initial" keeps the manager
@@ -64,7 +64,6 @@ void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<GUIManager>(engine, "GUIManager");
     GUIManagerBase* gui = GUIManagerBase::Instance();
     Loading::Register(*gui);
-    HomeScreen::Register(*gui);
     ChoseFish::Register(*gui, options.onQuit,
                         [onQuit = options.onQuit, code = options.developerAccessCode] {
                             OpenDeveloperPanel(code, onQuit);
@@ -79,6 +78,9 @@ void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     RevivePopup::Register(*gui);
     EndGameV2::Register(*gui);
     RandomNationality::Register(*gui, options.networkReachable);
+    OfferProgressionPopup::Register(*gui);
+    TryAndOffer::Register(*gui);
+    MapOcean::ShowBanner = [] { SetBanner(true); };
     eng::UISystem::Of(engine);
 }
 
@@ -144,7 +146,14 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
     });
     AddService<MessageBus>(engine, "MessageBus");
     AddService<UserDataService>(engine, "UserDataService");
-    AddService<ProgressionMapManager>(engine, "ProgressionMapManager");
+    AddService<ProgressionMapManager>(engine, "ProgressionMapManager", [](ProgressionMapManager& track) {
+        track.LogEventLevelUpD0 = [](int level) {
+            if (auto* a = AnalyticService::Instance()) a->LogEventLevelUpD0(level);
+        };
+        track.UnlockMapEvent = [](const std::string& mapId) {
+            if (auto* a = AnalyticService::Instance()) a->UnlockMapEvent(mapId);
+        };
+    });
     AddService<AnalyticService>(engine, "AnalyticService", [&](AnalyticService& a) { WireAnalytics(a, options); });
     WireAdvertising(engine, options);
     AddService<AudioController>(engine, "AudioController", [](AudioController& audio) {

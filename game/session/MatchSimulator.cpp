@@ -25,6 +25,7 @@
 #include "game/match/PlayerController.h"
 #include "game/screens/EndGameV2.h"
 #include "game/screens/RevivePopup.h"
+#include "game/screens/TryAndOffer.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
