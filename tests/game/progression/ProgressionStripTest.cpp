@@ -164,14 +164,17 @@ TEST_F(ProgressionStrip, OnlyTheNewestHeadsFlyOnceTheEntranceEnded) {
     EXPECT_FALSE(s.rewardGo->interactable);
     EXPECT_FALSE(s.retryGo->interactable);
 
+    // A flight is new when its head was not flying a step before (a landed head's
+    // memory may be reused by a later one, so addresses alone cannot tell them apart).
     std::vector<std::string> made;
+    std::vector<eng::GameObject*> flyingBefore;
     int maxPlus = 0;
     double firstLanding = -1;
     for (int i = 0; i < 300 && !s.isFinishAnim; ++i) {
         Step();
         for (eng::GameObject* h : s.listHeadAnim)
-            if (std::find(made.begin(), made.end(), h->name + std::to_string(reinterpret_cast<uintptr_t>(h))) == made.end())
-                made.push_back(h->name + std::to_string(reinterpret_cast<uintptr_t>(h)));
+            if (std::find(flyingBefore.begin(), flyingBefore.end(), h) == flyingBefore.end()) made.push_back(h->name);
+        flyingBefore = s.listHeadAnim;
         if (s.addedHead > 0 && firstLanding < 0) firstLanding = engine.time().unscaledTime;
         maxPlus = std::max(maxPlus, s.addedHead);
     }
