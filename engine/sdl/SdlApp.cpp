@@ -32,6 +32,7 @@ std::optional<Key> MapKey(SDL_Scancode sc) {
         case SDL_SCANCODE_DOWN: return Key::Down;
         case SDL_SCANCODE_A: return Key::A;
         case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_P: return Key::P;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK: return Key::Escape;  // a phone's back key
         case SDL_SCANCODE_SPACE: return Key::Space;

@@ -243,7 +243,7 @@ void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavi
 
     if (!fish.CanCatch()) c.StrokeCircle(at, len * 1.55f, std::max(2.0f, 0.08f * len), {0.6f, 0.9f, 1.0f, 0.8f});
 
-    DrawNameTag(c, fish, at, len);
+    DrawNameTag(c, fish, at, p.ppu);
 }
 
 void MatchView::DrawClouds(eng::Canvas2D& c, const Projection& p) {
