@@ -358,6 +358,11 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
 void SdlApp::RequestQuit() { impl_->quit = true; }
 Canvas2D& SdlApp::canvas() { return *impl_->canvas; }
 Vec2 SdlApp::DrawableSize() const { return impl_->DrawableSize(); }
+Vec2 SdlApp::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
 void SdlApp::SetWindowSize(int w, int h) { SDL_SetWindowSize(impl_->window, std::max(w, 1), std::max(h, 1)); }
 void SdlApp::SetFullscreen(bool on) { impl_->SetFullscreen(on); }
 bool SdlApp::IsFullscreen() const { return impl_->IsFullscreen(); }

@@ -10,8 +10,9 @@
 // left, the energy bar bottom centre, the strike and power buttons bottom right. No two
 // of these overlap at any size from 800 x 450 up (tested over a table of sizes).
 //
-// `topInset` and `bottomInset` are the share of the screen's height the HUD covers at
-// its top and bottom edges: the camera keeps the player's fish out of them.
+// `topInset` and `bottomInset` are the share of the screen's height the HUD's middle
+// column covers at the top and bottom edges (the fish is centred across): the camera
+// keeps the player's fish out of them.
 #pragma once
 
 #include <algorithm>
@@ -64,8 +65,10 @@ struct HudLayout {
         l.powerCenter = {l.strikeCenter.x - l.strikeRadius - 50 * u - l.powerRadius, size.y - m - 20 * u - l.powerRadius};
         l.energy = {size.x / 2 - 280 * u, size.y - m - 34 * u, 560 * u, 34 * u};
 
-        const float top = std::max(l.board.y + l.board.h, l.minimap.y + l.minimap.h);
-        const float bottom = size.y - std::min(l.joystickCenter.y - l.joystickRadius, l.strikeCenter.y - l.strikeRadius);
+        // The camera centres the fish across, so the middle column is what it must
+        // keep clear of: the clock with the zone's lines on top, the energy bar below.
+        const float top = l.danger.y + l.danger.h + 8 * u;
+        const float bottom = size.y - l.energy.y + 8 * u;
         l.topInset = size.y > 0 ? top / size.y : 0;
         l.bottomInset = size.y > 0 ? bottom / size.y : 0;
         return l;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/match/GamePlayManager.h"
+#include "game/match/camera/CameraController.h"
 #include "game/match/PlayerController.h"
 #include "game/match/arena/EnvironmentManager.h"
 #include "game/match/arena/PlayZone.h"
@@ -53,6 +54,11 @@ void HudView::Draw(eng::Canvas2D& c) {
     const UIGamePlay& hud = *huds.front();
     if (!hud.gameObject()->activeInHierarchy()) return;
     const HudLayout l = LayoutFor(c.Size());
+    // The camera keeps the player's fish out of the HUD's bands from the next frame on.
+    if (CameraController* cam = CameraController::Instance) {
+        cam->hudTopInset = l.topInset;
+        cam->hudBottomInset = l.bottomInset;
+    }
     // The coaching freezes the whole HUD by its group's opacity.
     const float group = hud.UIGameCanvas ? hud.UIGameCanvas->alpha : 1.0f;
     const float a = hud.alpha * group;
