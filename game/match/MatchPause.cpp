@@ -1,12 +1,10 @@
 #include "game/match/MatchPause.h"
 
 #include "engine/core/Engine.h"
-#include "engine/ui/UICanvas.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
 
 namespace gb {
 
@@ -23,19 +21,6 @@ bool QuestionShowing(const GUIManagerBase& gui) {
 }
 
 }  // namespace
-
-void MatchPause::Awake() {
-    // A canvas of its own without navigation: the arrows keep steering the fish.
-    eng::GameObject* canvasGo = engine().CreateObject("PauseButtonCanvas", gameObject());
-    auto* canvas = canvasGo->AddComponent<eng::UICanvas>();
-    canvas->sortingOrder = GUISorting::Screen - 1;
-    pauseButton = panel::MakeButton(*canvasGo, "PauseButton", "II", {110, 110}, {30, -110}, {0, 1},
-                                    panel::Palette::Reef, panel::Palette::Foam, 50);
-    eng::Ref<MatchPause> self = this;
-    pauseButton->onClick.Connect([self] {
-        if (MatchPause* m = self.get()) m->Pause();
-    });
-}
 
 void MatchPause::Start() {
     UIGamePlay* hud = Hud();
@@ -58,8 +43,6 @@ void MatchPause::Update() {
     GamePlayManager* gm = GamePlayManager::Instance;
     GUIManagerBase* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
     const bool playing = gm && gm->CurState() == GameState::Playing;
-    const bool panelUp = gui && gui->IsShowing(GUIName::GUI_PauseGameHandler);
-    if (pauseButton) pauseButton->gameObject()->SetActive(playing && !paused && !panelUp);
     if (!playing || paused) return;
     const eng::Input& in = engine().input();
     if (!in.GetKeyDown(eng::Key::Escape) && !in.GetPadButtonDown(eng::PadButton::Start) &&

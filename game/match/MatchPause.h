@@ -1,6 +1,6 @@
-// Pausing a match. The on-screen pause button (top left, under the kill count),
-// Escape and the pad's Start or Back, while the match is Playing and no question is
-// up, ask the HUD to pause (UIGamePlay::OnRestartClicked, which also takes P and
+// Pausing a match. Escape and the pad's Start or Back, while the match is Playing and
+// no question is up, ask the HUD to pause as its own pause button (top left, beside
+// the kill count) does (UIGamePlay::OnRestartClicked, which also takes P and
 // decides whether the match stops behind its panel). Freezing is done here for the
 // HUD: the match goes to Pausing and the time scale to 0; releasing it restores both.
 // Home from the pause panel clears the match and goes home. A match left while frozen
@@ -8,7 +8,6 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "engine/ui/UIElements.h"
 
 namespace gb {
 
@@ -16,7 +15,6 @@ class UIGamePlay;
 
 class MatchPause : public eng::Component {
 public:
-    eng::Ref<eng::Button> pauseButton;
     /// The match is frozen behind the pause panel.
     bool IsPaused() const { return paused; }
     /// Asks the HUD to pause (the pause button's press).
@@ -27,7 +25,6 @@ public:
     void LeaveMatch();
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

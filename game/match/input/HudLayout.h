@@ -58,7 +58,10 @@ struct HudLayout {
 
         l.joystickRadius = 130 * u;
         l.joystickCenter = {m + 60 * u + l.joystickRadius, size.y - m - 40 * u - l.joystickRadius};
-        l.joystickArea = {0, size.y * 0.25f, size.x * 0.5f, size.y * 0.75f};
+        // A press anchors the joystick where it lands; the area starts low enough that
+        // the joystick drawn there never covers the minimap.
+        const float areaTop = std::max(size.y * 0.25f, l.minimap.y + l.minimap.h + 8 * u + l.joystickRadius);
+        l.joystickArea = {0, areaTop, size.x * 0.5f, size.y - areaTop};
         l.strikeRadius = 110 * u;
         l.powerRadius = 85 * u;
         l.strikeCenter = {size.x - m - 40 * u - l.strikeRadius, size.y - m - 40 * u - l.strikeRadius};

@@ -78,8 +78,10 @@ void HudView::Draw(eng::Canvas2D& c) {
 
 void HudView::DrawCounters(eng::Canvas2D& c, const UIGamePlay& hud, const HudLayout& l, float a) {
     const float u = l.unit;
-    c.FillRoundedRect(l.clock, 20 * u, A(kPanel, a));
-    c.DrawText(hud.TimeSurviveText, l.clock, 52 * u, A(hud.timeTextRed ? kRed : kYellow, a));
+    if (!hud.TimeSurviveText.empty()) {  // the clock shows once the match counts down
+        c.FillRoundedRect(l.clock, 20 * u, A(kPanel, a));
+        c.DrawText(hud.TimeSurviveText, l.clock, 52 * u, A(hud.timeTextRed ? kRed : kYellow, a));
+    }
     if (Shown(hud.KilledGo)) {
         c.FillRoundedRect(l.kills, 18 * u, A(kPanel, a));
         const eng::Rect in{l.kills.x + 20 * u, l.kills.y, l.kills.w - 40 * u, l.kills.h};
