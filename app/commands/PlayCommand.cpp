@@ -164,6 +164,8 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     });
     MatchView view(engine);
     bool paused = false;
+    // The windowed size the player left the window at (fullscreen keeps the last one).
+    eng::Vec2 windowed{static_cast<float>(settings.windowWidth), static_cast<float>(settings.windowHeight)};
     bool timingShown = !opts.timing;
     AdvertPreview preview{opts.previewAdvert};
     // With --autoplay the pilot also answers the match's popups (declining the trial).
@@ -175,6 +177,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         eng::Vec2 size = canvas.Size();
         if (auto* cam = CameraController::Instance; cam && cam->mCamera && size.y > 0)
             cam->mCamera->aspect = size.x / size.y;
+        if (!window->IsFullscreen()) windowed = window->WindowSize();
         view.Draw(canvas);
         // The window then draws the engine's UI (the real panels) over all of this.
         if (opts.autoplay) popups.Step();
@@ -195,6 +198,8 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     };
     callbacks.onFlush = [] { PrefsHelper::Save(); };
     const int rc = window->Run(engine, callbacks);
+    SaveWindowSettings(dirs.settingsFile, static_cast<int>(windowed.x), static_cast<int>(windowed.y),
+                       window->IsFullscreen());
     PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background
     GameConfig::ApplyPendingWipe();               // a clear cache outlasts those writes
     return rc;

@@ -32,6 +32,7 @@ std::optional<Key> MapKey(SDL_Scancode sc) {
         case SDL_SCANCODE_DOWN: return Key::Down;
         case SDL_SCANCODE_A: return Key::A;
         case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_P: return Key::P;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK: return Key::Escape;  // a phone's back key
         case SDL_SCANCODE_SPACE: return Key::Space;
@@ -357,6 +358,11 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
 void SdlApp::RequestQuit() { impl_->quit = true; }
 Canvas2D& SdlApp::canvas() { return *impl_->canvas; }
 Vec2 SdlApp::DrawableSize() const { return impl_->DrawableSize(); }
+Vec2 SdlApp::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
 void SdlApp::SetWindowSize(int w, int h) { SDL_SetWindowSize(impl_->window, std::max(w, 1), std::max(h, 1)); }
 void SdlApp::SetFullscreen(bool on) { impl_->SetFullscreen(on); }
 bool SdlApp::IsFullscreen() const { return impl_->IsFullscreen(); }

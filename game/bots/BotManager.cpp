@@ -17,6 +17,7 @@
 #include "game/boot/GameService.h"
 #include "game/boot/SharedPool.h"
 #include "game/profile/UserDataService.h"
+#include "game/screens/UIGamePlay.h"
 
 namespace gb {
 
@@ -96,9 +97,9 @@ void BotManager::OnPlayerKill(int kill) {
 void BotManager::Update() {
     botDebugOn = DevSwitch("GameConfig_EnableBotDebug");
     if (!IsPlayingOrEnd()) return;
-    // The minimap's bot markers come with the minimap itself (it has no bot icons yet).
     auto* env = EnvironmentManager::Instance;
     if (env && env->playZone) env->playZone->CheckPlayZone(LiveBots());
+    if (auto* gm = GamePlayManager::Instance; gm && gm->UIMap) gm->UIMap->UpdatePlayerLocaltion(LiveBots());
 }
 
 std::vector<FishBehavior*> BotManager::LiveBots() const {
@@ -311,6 +312,7 @@ void BotManager::BotDead(int botID) {
         botNameList.push_back({name, bot->Data.CountryCode});
     }
     botList.erase(it);
+    if (auto* gm = GamePlayManager::Instance; gm && gm->UIMap && bot) gm->UIMap->RemovePlayerIcon(*bot);
     if (auto* gm = GamePlayManager::Instance) gm->RemovePlayer(botID);
 
     const MapConfig* map = GetCurrentMapConfig();
@@ -352,7 +354,7 @@ eng::Routine BotManager::IShowBoss() {
     if (MatchState() != GameState::Playing) co_return;
     if (auto* audio = AudioController::Instance()) audio->PlaySFX(SoundName::Siren);
     co_await eng::WaitSeconds(0.5f);
-    // The HUD's boss-appear effect plays here once the HUD has one.
+    if (auto* gm = GamePlayManager::Instance; gm && gm->UIGame) gm->UIGame->StartBossAppearEffect();
     co_await eng::WaitSeconds(3.0f);
 
     auto* configs = Configs();
@@ -433,8 +435,12 @@ BotController* BotManager::CreateCloneBoss(FishBehavior& bossFish) {
 
 void BotManager::UpdateBotVisibility(FishBehavior& player) {
     ++visibilityUpdates;
+    gb::UIMap* map = GamePlayManager::Instance ? GamePlayManager::Instance->UIMap : nullptr;
     for (const auto& [id, ref] : botList)
-        if (BotController* b = ref.get()) b->UpdateBotVisibility(player);
+        if (BotController* b = ref.get()) {
+            const bool shown = b->UpdateBotVisibility(player);
+            if (map) map->UpdateIconVisibility(*b, shown);
+        }
 }
 
 void BotManager::MoveBotAwayfromPlayer() {

@@ -451,6 +451,8 @@ void GamePlayManager::FinishRanking(gb::Ranking::Span places) {
     }
     constexpr size_t kBoardRows = 5;
     if (UIRanking && places.first < kBoardRows) UIRanking->UpdateRanking(Ranking(kBoardRows));
+    if (UIRanking && PlayerRanking > 0 && static_cast<size_t>(PlayerRanking) <= ranking.Size())
+        UIRanking->UpdatePlayerRow(PlayerRanking, ranking.At(static_cast<size_t>(PlayerRanking) - 1));
     if (UIGame) UIGame->UpdateRank(PlayerRanking);
     if (Player) Player->UpdateRanking(PlayerRanking);
 }

@@ -126,8 +126,7 @@ void PlayerController::OnStrike(StrikeData strikeData) {
 void PlayerController::UpdateEnergy(float value) {
     FishBehavior::UpdateEnergy(value);
     if (auto* gm = Manager.get()) gm->UpdatePlayerEnergy(CurEnergy, MaxEnergy);
-    energyBarCurrent = CurEnergy;
-    energyBarMax = MaxEnergy;
+    EnergyBar.UpdateEnergyBar(CurEnergy, MaxEnergy, engine().time().time);
     eng::log::Debug("CurEnergy {} {}", value, CurEnergy);
     PowerUp(value > 1);
 }

@@ -6,6 +6,8 @@
 // initialised for every match and never pooled.
 #pragma once
 
+#include "game/fish/CharacterEnergyBar.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -32,8 +34,8 @@ public:
     float killStreakInterval = 5;
     /// Frozen: the per-frame behaviour is skipped.
     bool isStopAll = false;
-    /// The energy bar over the fish (drawn by the presentation): last values given.
-    float energyBarCurrent = 0, energyBarMax = 0;
+    /// The energy slots over the fish.
+    CharacterEnergyBar EnergyBar;
     /// Handed in by the match controller before Init: the controller the player's
     /// deaths, kills and energy are reported to, and the HUD the ink effect plays on.
     eng::Ref<GamePlayManager> Manager;

@@ -95,8 +95,8 @@ TEST_F(MatchViewTest, TheFishTheArenaAndTheZoneEdgeAreWhereTheCameraPutsThem) {
     EXPECT_GT(edge.r, 0.7f);
     EXPECT_GT(edge.r, edge.b + 0.3f);
 
-    // Outside the zone the water burns: redder than inside.
-    eng::Color burnt = At({20, 0, 8});
+    // Outside the zone the water burns: redder than inside (a point clear of the HUD).
+    eng::Color burnt = At({20, 0, -4});
     EXPECT_GT(burnt.r, water.r + 0.15f);
 }
 
