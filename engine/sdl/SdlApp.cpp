@@ -330,6 +330,8 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         m.WriteScreenshots();
         SDL_RenderPresent(m.renderer);
         m.canvas->EndFrame();
+        const sdl::DrawCounts drawn = m.canvas->LastFrameCounts();
+        m.frameTimes.RecordDraws(drawn.drawCalls, drawn.textureSwitches);
         if (lastFrame) m.quit = true;
         return true;
     };

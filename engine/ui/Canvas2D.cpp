@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -68,6 +69,39 @@ void Canvas2D::StrokePolygon(std::span<const Vec2> points, float thickness, Colo
     if (points.size() < 2) return;
     for (size_t i = 0; i + 1 < points.size(); ++i) DrawLine(points[i], points[i + 1], thickness, c);
     if (closed && points.size() > 2) DrawLine(points.back(), points.front(), thickness, c);
+}
+
+bool Canvas2D::RasteriseSvg(std::string_view, int, int, RgbaImage&) { return false; }
+ImageId Canvas2D::CreateImage(const RgbaImage&) { return 0; }
+void Canvas2D::DestroyImage(ImageId) {}
+void Canvas2D::DrawImageTriangles(ImageId, std::span<const ImageVertex>) {}
+
+void Canvas2D::DrawSprite(const Sprite& sprite, Vec2 center, Vec2 size, float angleRad, Color tint) {
+    if (!sprite || size.x == 0 || size.y == 0 || tint.a <= 0) return;
+    const Vec2 ax{std::cos(angleRad) * size.x * 0.5f, std::sin(angleRad) * size.x * 0.5f};
+    const Vec2 ay{-std::sin(angleRad) * size.y * 0.5f, std::cos(angleRad) * size.y * 0.5f};
+    const Rect& s = sprite.src;
+    const ImageVertex tl{center - ax - ay, {s.x, s.y}, tint}, tr{center + ax - ay, {s.x + s.w, s.y}, tint},
+        br{center + ax + ay, {s.x + s.w, s.y + s.h}, tint}, bl{center - ax + ay, {s.x, s.y + s.h}, tint};
+    const ImageVertex v[6] = {tl, tr, br, tl, br, bl};
+    DrawImageTriangles(sprite.image, v);
+}
+
+void Canvas2D::DrawSpriteStrip(const Sprite& sprite, std::span<const Vec2> top, std::span<const Vec2> bottom,
+                               Color tint) {
+    const size_t n = std::min(top.size(), bottom.size());
+    if (!sprite || n < 2 || tint.a <= 0) return;
+    const Rect& s = sprite.src;
+    std::vector<ImageVertex> v;
+    v.reserve((n - 1) * 6);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float u0 = s.x + s.w * static_cast<float>(i) / static_cast<float>(n - 1);
+        const float u1 = s.x + s.w * static_cast<float>(i + 1) / static_cast<float>(n - 1);
+        const ImageVertex a{top[i], {u0, s.y}, tint}, b{top[i + 1], {u1, s.y}, tint},
+            c{bottom[i + 1], {u1, s.y + s.h}, tint}, d{bottom[i], {u0, s.y + s.h}, tint};
+        v.insert(v.end(), {a, b, c, a, c, d});
+    }
+    DrawImageTriangles(sprite.image, v);
 }
 
 }  // namespace eng
