@@ -53,6 +53,35 @@ struct RgbaImage {
     std::vector<uint8_t> pixels;
 };
 
+/// The six vertices (two triangles) of a sprite centred on `center`, `size` pixels,
+/// turned by `angleRad` clockwise on screen, appended to `out`. The sprite's source is
+/// sampled half a pixel inside its edges, so neighbours in an atlas never bleed in.
+void AppendSpriteQuad(std::vector<ImageVertex>& out, const Sprite& sprite, Vec2 center, Vec2 size, float angleRad,
+                      Color tint);
+/// The triangles of a sprite laid along a bent strip (see Canvas2D::DrawSpriteStrip).
+void AppendSpriteStrip(std::vector<ImageVertex>& out, const Sprite& sprite, std::span<const Vec2> top,
+                       std::span<const Vec2> bottom, Color tint);
+
+class Canvas2D;
+
+/// Collects sprites of one image and draws them in one call: for many small pictures
+/// of one atlas page (particles, flames, tiles). Adding a sprite of another image
+/// draws what was collected first, so the order on screen is kept.
+class SpriteBatch {
+public:
+    void Add(Canvas2D& canvas, const Sprite& sprite, Vec2 center, Vec2 size, float angleRad = 0,
+             Color tint = {1, 1, 1, 1});
+    void AddStrip(Canvas2D& canvas, const Sprite& sprite, std::span<const Vec2> top, std::span<const Vec2> bottom,
+                  Color tint = {1, 1, 1, 1});
+    /// Draws what was collected (nothing when empty).
+    void Flush(Canvas2D& canvas);
+
+private:
+    void Use(Canvas2D& canvas, ImageId image);
+    ImageId image_ = 0;
+    std::vector<ImageVertex> vertices_;
+};
+
 /// A fixed-pitch estimate of the size of text (0.55 of the pixel height per code
 /// point, 1.2 of it per line): what headless layout uses, and what a backend answers
 /// when its font is missing, so sizes stay stable without a real font.

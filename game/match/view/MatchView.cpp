@@ -106,8 +106,19 @@ void MatchView::Draw(eng::Canvas2D& c) {
             if (auto* f = ref.get(); f && f->gameObject()->activeInHierarchy()) fish.push_back(f);
         std::stable_sort(fish.begin(), fish.end(),
                          [](const FishBehavior* a, const FishBehavior* b) { return a->CurScale < b->CurScale; });
-        for (const FishBehavior* f : fish)
-            if (IsFishShown(*f)) DrawFish(c, p, *f);
+        // The art of every fish goes out in one batch, their tags over all of them.
+        std::vector<std::pair<const FishBehavior*, float>> tagged;
+        for (const FishBehavior* f : fish) {
+            if (!IsFishShown(*f)) continue;
+            if (float half = 0; hasArt_ && art_.DrawFish(c, p.view(), *f, half)) {
+                tagged.emplace_back(f, half);
+                continue;
+            }
+            art_.Flush(c);
+            DrawFish(c, p, *f);
+        }
+        art_.Flush(c);
+        for (auto [f, half] : tagged) DrawNameTag(c, *f, p.ToScreen(f->transform().Position()), half);
     }
     if (hasArt_) art_.DrawEffects(c, p.view());
     DrawDarts(c, p);
@@ -203,10 +214,6 @@ void MatchView::DrawPickups(eng::Canvas2D& c, const Projection& p) {
 }
 
 void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavior& fish) {
-    if (float half = 0; hasArt_ && art_.DrawFish(c, p.view(), fish, half)) {
-        DrawNameTag(c, fish, p.ToScreen(fish.transform().Position()), half);
-        return;
-    }
     const double now = engine_.time().unscaledTime;
     FishMemory& mem = memory_[&fish];
     if (fish.Health < mem.health) mem.flashUntil = now + 0.12;

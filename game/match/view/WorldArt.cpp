@@ -124,7 +124,10 @@ bool WorldArt::BeginFrame(eng::Canvas2D& c, const WorldView& v) {
     return art_->LastBuild().sprites > 0;
 }
 
+void WorldArt::Flush(eng::Canvas2D& c) { sprites_.Flush(c); }
+
 bool WorldArt::DrawFloor(eng::Canvas2D& c, const WorldView& v) {
+    sprites_.Flush(c);
     const eng::Sprite* water = Sprite("tile/Water");
     const eng::Sprite* floor = Sprite("tile/Floor");
     if (!water || !floor) return false;
@@ -160,7 +163,8 @@ bool WorldArt::DrawFloor(eng::Canvas2D& c, const WorldView& v) {
                 if (cell.size() < 3) continue;
                 auto uv = [&](eng::Vec2 w) {
                     const float u = (w.x - tx) / kTileWorld, t = 1 - (w.y - tz) / kTileWorld;
-                    return eng::Vec2{tile.src.x + u * tile.src.w, tile.src.y + t * tile.src.h};
+                    // A pixel inside the tile's edges: its rasterised border is soft.
+                    return eng::Vec2{tile.src.x + 1 + u * (tile.src.w - 2), tile.src.y + 1 + t * (tile.src.h - 2)};
                 };
                 for (size_t i = 1; i + 1 < cell.size(); ++i)
                     for (eng::Vec2 w : {cell[0], cell[i], cell[i + 1]}) batch_.push_back({v.ToScreen(w), uv(w), tint});
@@ -207,11 +211,12 @@ bool WorldArt::DrawObstacles(eng::Canvas2D& c, const WorldView& v) {
         }
     }
     for (const Item& it : items)
-        if (it.shadow) c.DrawSprite(*it.sprite, it.at + kShadowOffset * it.size.x, it.size, it.angle, kShadow);
+        if (it.shadow) sprites_.Add(c, *it.sprite, it.at + kShadowOffset * it.size.x, it.size, it.angle, kShadow);
     for (const Item& it : items) {
         const float sway = it.sway * std::sin(static_cast<float>(now_) * 1.3f + it.angle * 3);
-        c.DrawSprite(*it.sprite, it.at, it.size, it.angle + sway, {1, 1, 1, it.shadow ? 1.0f : 0.9f});
+        sprites_.Add(c, *it.sprite, it.at, it.size, it.angle + sway, {1, 1, 1, it.shadow ? 1.0f : 0.9f});
     }
+    sprites_.Flush(c);
     return true;
 }
 
@@ -222,6 +227,7 @@ bool WorldArt::DrawBurningWater(eng::Canvas2D& c, const WorldView& v, eng::Vec2 
     eng::Vec2 vmin, vmax;
     v.VisibleWorld(vmin, vmax);
     // Whole tiles beyond the edge glow with fire; their flicker tells it is alive.
+    sprites_.Flush(c);
     const float flicker = 0.72f + 0.1f * std::sin(static_cast<float>(now_) * 5.0f);
     batch_.clear();
     const eng::Color tint{1, 1, 1, flicker};
@@ -230,7 +236,7 @@ bool WorldArt::DrawBurningWater(eng::Canvas2D& c, const WorldView& v, eng::Vec2 
             // The tile's nearest point to the centre must be outside the zone.
             const eng::Vec2 nearest{std::clamp(center.x, tx, tx + kTileWorld), std::clamp(center.y, tz, tz + kTileWorld)};
             if ((nearest - center).Magnitude() < radius) continue;
-            const eng::Rect& s = burn->src;
+            const eng::Rect s{burn->src.x + 1, burn->src.y + 1, burn->src.w - 2, burn->src.h - 2};
             const eng::Vec2 a = v.ToScreen(eng::Vec2{tx, tz + kTileWorld}), b = v.ToScreen(eng::Vec2{tx + kTileWorld, tz + kTileWorld});
             const eng::Vec2 cc = v.ToScreen(eng::Vec2{tx + kTileWorld, tz}), d = v.ToScreen(eng::Vec2{tx, tz});
             const eng::ImageVertex q[6] = {{a, {s.x, s.y}, tint},           {b, {s.x + s.w, s.y}, tint},
@@ -247,8 +253,9 @@ bool WorldArt::DrawBurningWater(eng::Canvas2D& c, const WorldView& v, eng::Vec2 
         const float lick = 0.5f + 0.5f * std::sin(static_cast<float>(now_) * 6.0f + static_cast<float>(i) * 1.7f);
         const eng::Vec2 w = center + eng::Vec2{std::cos(a), std::sin(a)} * (radius + 0.6f);
         const float size = (1.6f + 1.2f * lick) * v.ppu;
-        c.DrawSprite(*glow, v.ToScreen(w), {size, size}, 0, {1.0f, 0.45f + 0.3f * lick, 0.15f, 0.55f});
+        sprites_.Add(c, *glow, v.ToScreen(w), {size, size}, 0, {1.0f, 0.45f + 0.3f * lick, 0.15f, 0.55f});
     }
+    sprites_.Flush(c);
     return true;
 }
 
@@ -263,9 +270,10 @@ bool WorldArt::DrawPickups(eng::Canvas2D& c, const WorldView& v) {
         const float d = std::max(8.0f, 0.9f * v.ppu * std::fabs(item->transform().LossyScale().x)) * bob;
         const float alpha = item->IsDestroy ? 0.5f : 1.0f;  // not armed yet
         if (glow && item->CollectType == TypeCollect::Energy)
-            c.DrawSprite(*glow, at, {d * 1.6f, d * 1.6f}, 0, {0.5f, 0.9f, 1.0f, 0.35f * alpha});
-        c.DrawSprite(*s, at, {d, d}, 0, {1, 1, 1, alpha});
+            sprites_.Add(c, *glow, at, {d * 1.6f, d * 1.6f}, 0, {0.5f, 0.9f, 1.0f, 0.35f * alpha});
+        sprites_.Add(c, *s, at, {d, d}, 0, {1, 1, 1, alpha});
     }
+    sprites_.Flush(c);
     return true;
 }
 
@@ -355,21 +363,21 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
     const eng::Sprite* aura = Sprite("fx/Aura");
     if (fish.Data.IsBoss && aura) {
         const float pulse = 1 + 0.06f * std::sin(static_cast<float>(now_) * 4);
-        c.DrawSprite(*aura, at, eng::Vec2{W, W} * (1.05f * pulse), 0, {1, 0.35f, 0.2f, 0.9f});
+        sprites_.Add(c, *aura, at, eng::Vec2{W, W} * (1.05f * pulse), 0, {1, 0.35f, 0.2f, 0.9f});
     }
     if (const eng::Sprite* marker = Sprite("fx/Marker"); marker && fish.isPlayer)
-        c.DrawSprite(*marker, at, eng::Vec2{W, W} * 0.85f, static_cast<float>(now_) * 0.8f, {1, 1, 1, 0.9f});
+        sprites_.Add(c, *marker, at, eng::Vec2{W, W} * 0.85f, static_cast<float>(now_) * 0.8f, {1, 1, 1, 0.9f});
     // Dash trail: fading puffs along where the fish just was.
     if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && dashing)
         for (size_t i = 0; i + 1 < m.trail.size(); ++i) {
             const float k = static_cast<float>(i + 1) / static_cast<float>(m.trail.size());
-            c.DrawSprite(*glow, v.ToScreen(m.trail[i]), eng::Vec2{H, H} * (0.5f + 0.5f * k), 0, Tint(Mix(hero, {1, 1, 1, 1}, 0.4f), 0.45f * k));
+            sprites_.Add(c, *glow, v.ToScreen(m.trail[i]), eng::Vec2{H, H} * (0.5f + 0.5f * k), 0, Tint(Mix(hero, {1, 1, 1, 1}, 0.4f), 0.45f * k));
         }
 
-    c.DrawSpriteStrip(*bodyArt, shTop, shBottom, kShadow);
-    c.DrawSpriteStrip(*bodyArt, top, bottom);
+    sprites_.AddStrip(c, *bodyArt, shTop, shBottom, kShadow);
+    sprites_.AddStrip(c, *bodyArt, top, bottom);
     if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && now_ < m.flashUntil)
-        c.DrawSprite(*glow, at, eng::Vec2{W, H} * 1.1f, std::atan2(fwd.y, fwd.x), {1, 1, 1, 0.85f});
+        sprites_.Add(c, *glow, at, eng::Vec2{W, H} * 1.1f, std::atan2(fwd.y, fwd.x), {1, 1, 1, 0.85f});
 
     // The glove on the blade arm, swung through an arc while striking.
     const int level = std::clamp(fish.CurBladeLevel, 1, 3);
@@ -384,15 +392,15 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
         const eng::Vec2 hand = at + fwd * (0.18f * W) - up * (0.42f * H);
         // The picture's mitt sits 0.8 of a unit left of its centre.
         const eng::Vec2 center = hand + gdir * (0.8f * gs);
-        c.DrawSprite(*glove, center, gw * gs, heading);
+        sprites_.Add(c, *glove, center, gw * gs, heading);
         if (const eng::Sprite* slash = Sprite("fx/Slash"); slash && since < 0.22f) {
             const float k = since / 0.22f;
-            c.DrawSprite(*slash, hand + gdir * (1.2f * gs), eng::Vec2{1.6f, 1.6f} * (gs * (0.8f + 0.6f * k)),
+            sprites_.Add(c, *slash, hand + gdir * (1.2f * gs), eng::Vec2{1.6f, 1.6f} * (gs * (0.8f + 0.6f * k)),
                          heading + 1.5708f, {1, 1, 1, 0.9f * (1 - k)});
         }
     }
     if (const eng::Sprite* shield = Sprite("fx/Shield"); shield && !fish.CanCatch())
-        c.DrawSprite(*shield, at, eng::Vec2{W, W} * 0.95f, 0, {1, 1, 1, 0.85f});
+        sprites_.Add(c, *shield, at, eng::Vec2{W, W} * 0.95f, 0, {1, 1, 1, 0.85f});
     return true;
 }
 
@@ -404,15 +412,17 @@ void WorldArt::DrawEffects(eng::Canvas2D& c, const WorldView& v) {
         const eng::Sprite* s = p.kind == Particle::Kind::Ring ? ring : spark;
         if (!s || p.size <= 0) continue;
         const float px = p.size * v.ppu;
-        c.DrawSprite(*s, v.ToScreen(p.at), {px, px}, p.spin, Tint(p.color, 1 - k));
+        sprites_.Add(c, *s, v.ToScreen(p.at), {px, px}, p.spin, Tint(p.color, 1 - k));
     }
+    sprites_.Flush(c);
 }
 
 bool WorldArt::DrawSlash(eng::Canvas2D& c, const WorldView& v, eng::Vec3 at, eng::Vec2 direction, float size) {
     const eng::Sprite* slash = Sprite("fx/Slash");
     if (!slash) return false;
     const float angle = std::atan2(-direction.y, direction.x) + 1.5708f;
-    c.DrawSprite(*slash, v.ToScreen(at), {size, size}, angle, {1, 1, 1, 0.9f});
+    sprites_.Add(c, *slash, v.ToScreen(at), {size, size}, angle, {1, 1, 1, 0.9f});
+    sprites_.Flush(c);
     return true;
 }
 

@@ -52,8 +52,11 @@ public:
     bool DrawBurningWater(eng::Canvas2D& c, const WorldView& v, eng::Vec2 zoneCenter, float zoneRadius);
     bool DrawPickups(eng::Canvas2D& c, const WorldView& v);
     /// One fish with its glove and effects; `halfLength` gets its body's half length
-    /// in pixels (for the name tag above it). False: no body art for it.
+    /// in pixels (for the name tag above it). False: no body art for it. Fish are
+    /// collected into one batch: Flush before drawing anything else over them.
     bool DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior& fish, float& halfLength);
+    /// Draws the fish collected so far.
+    void Flush(eng::Canvas2D& c);
     /// Sparks, rings and bursts of the effects started so far (over the fish).
     void DrawEffects(eng::Canvas2D& c, const WorldView& v);
     /// A flying slash as its crescent, turned along `direction` (x-z).
@@ -90,6 +93,7 @@ private:
     std::unordered_map<const FishBehavior*, FishMemory> fish_;
     std::vector<Particle> particles_;
     std::vector<eng::ImageVertex> batch_;
+    eng::SpriteBatch sprites_;
 };
 
 }  // namespace gb

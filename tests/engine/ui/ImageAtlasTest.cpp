@@ -116,12 +116,13 @@ TEST(ImageAtlasTest, SpritesAndStripsRecordWhereTheyLandAndWhereTheySample) {
     auto draws = canvas.OfKind(eng::RecordingCanvas2D::Kind::Image);
     ASSERT_EQ(draws.size(), 1u);
     ASSERT_EQ(draws[0]->points.size(), 6u);
-    // The sprite's top-left corner samples its source's top-left and, turned a quarter
-    // clockwise, lands at the upper right of the centre.
+    // The sprite's top-left corner samples its source's top-left (half a pixel in, so
+    // no neighbour bleeds in) and, turned a quarter clockwise, lands at the upper right
+    // of the centre.
     EXPECT_NEAR(draws[0]->points[0].x, 110, 0.01f);
     EXPECT_NEAR(draws[0]->points[0].y, 30, 0.01f);
-    EXPECT_EQ(draws[0]->uvs[0].x, s.src.x);
-    EXPECT_EQ(draws[0]->uvs[0].y, s.src.y);
+    EXPECT_EQ(draws[0]->uvs[0].x, s.src.x + 0.5f);
+    EXPECT_EQ(draws[0]->uvs[0].y, s.src.y + 0.5f);
 
     canvas.Reset();
     const Vec2 top[] = {{0, 0}, {10, 2}, {20, 0}}, bottom[] = {{0, 10}, {10, 12}, {20, 10}};
@@ -132,6 +133,23 @@ TEST(ImageAtlasTest, SpritesAndStripsRecordWhereTheyLandAndWhereTheySample) {
     // The middle cut samples the middle of the source.
     EXPECT_NEAR(draws[0]->uvs[1].x, s.src.x + s.src.w / 2, 0.01f);
     EXPECT_EQ(draws[0]->points[1].y, 2);
+
+    // A batch keeps sprites of one image in one draw, and the order when images change.
+    const eng::VectorArtSource other[] = {{"b", "<svg/>", {10, 10}}};
+    eng::ImageAtlas second;
+    second.Build(canvas, other);
+    canvas.Reset();
+    eng::SpriteBatch batch;
+    batch.Add(canvas, s, {10, 10}, {4, 4});
+    batch.Add(canvas, s, {20, 10}, {4, 4});
+    batch.Add(canvas, *second.Find("b"), {30, 10}, {4, 4});
+    batch.Add(canvas, s, {40, 10}, {4, 4});
+    batch.Flush(canvas);
+    draws = canvas.OfKind(eng::RecordingCanvas2D::Kind::Image);
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0]->points.size(), 12u);
+    EXPECT_EQ(draws[1]->image, second.Find("b")->image);
+    EXPECT_EQ(draws[2]->points[0].x, 38);
 }
 
 }  // namespace
