@@ -123,7 +123,10 @@ TEST_F(MatchViewTest, MovingTheFishMovesItsPicture) {
     eng::Color hero = ArtCentre("fish/" + scene.player->Data.FishData.Id);
     eng::Color got = surface->ReadPixel(static_cast<int>(px.x), static_cast<int>(px.y));
     // Out here the zone burns it, so the body may be flashing white from the hit.
-    EXPECT_TRUE(Near(got, hero, 0.15f) || (got.r > 0.8f && got.g > 0.8f && got.b > 0.8f))
+    // A flash lightens the picture towards white in every channel.
+    const bool flashing = got.r >= hero.r - 0.05f && got.g >= hero.g - 0.05f && got.b >= hero.b - 0.05f &&
+                          got.r + got.g + got.b > hero.r + hero.g + hero.b + 0.3f;
+    EXPECT_TRUE(Near(got, hero, 0.15f) || flashing)
         << got.r << " " << got.g << " " << got.b << " at " << px.x << "," << px.y;
     // Beyond the right edge (x = 40) is open sea.
     eng::Color sea = At({42, 0, 0});

@@ -7,7 +7,9 @@
 
 #include "engine/core/Animator.h"
 #include "engine/core/Engine.h"
+#include "game/fish/Blade.h"
 #include "game/fish/FishBody.h"
+#include "game/fish/StrikeSlash.h"
 
 namespace {
 
