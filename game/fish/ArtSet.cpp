@@ -32,12 +32,14 @@ std::vector<ArtSet::Picture> ArtSet::MatchPictures(const std::vector<std::string
                                                    const std::vector<std::string>& bossIds,
                                                    const std::vector<std::string>& gloveIds) {
     std::vector<Picture> out;
-    // A fish grows to 3 times its size (bosses 2.5, and are drawn 1.3 times larger).
-    for (const auto& id : heroIds) out.push_back({"fish/" + id, 2.0f});
-    for (const auto& id : bossIds) out.push_back({"fish/" + id, 3.2f});
+    // A fish grows to 3 times its size and is drawn 1.2 times its picture (bosses grow
+    // to 2.5 and are drawn 1.3 times larger again); most of a match they are far
+    // smaller, so bodies are made for a grown fish, not the largest.
+    for (const auto& id : heroIds) out.push_back({"fish/" + id, 2.4f});
+    for (const auto& id : bossIds) out.push_back({"fish/" + id, 3.6f});
     // Gloves hang at 0.6 of the fish's size and swell when levelling or powered up.
     for (const auto& id : gloveIds)
-        for (int level = 1; level <= 3; ++level) out.push_back({"glove/" + id + "_" + std::to_string(level), 1.4f});
+        for (int level = 1; level <= 3; ++level) out.push_back({"glove/" + id + "_" + std::to_string(level), 1.8f});
     for (const char* kind : {"Energy", "Sushi", "HealthBottle", "BigHealthBottle", "Apple", "Bread", "Ham"})
         out.push_back({std::string("pickup/") + kind, 1.5f});
     // Obstacles are stretched over their colliders: rocks up to 7 units across.

@@ -334,7 +334,9 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
     const FishBody* body = fish.fishRenderer ? fish.fishRenderer->GetFishBody() : nullptr;
     const bool dashing = fish.isRushing || (body && body->dashTrailShown);
 
-    const float scale = (fish.CurScale > 0 ? fish.CurScale : 1.0f) * (fish.Data.IsBoss ? 1.3f : 1.0f);
+    // The pictures leave room around the body; 1.2 makes the body as long as the fish's
+    // reach (bosses a further 1.3, so they read as bosses next to a grown hero).
+    const float scale = (fish.CurScale > 0 ? fish.CurScale : 1.0f) * 1.2f * (fish.Data.IsBoss ? 1.3f : 1.0f);
     const eng::Vec2 world = art_->WorldSize("fish/" + fish.Data.FishData.Id);
     const float W = world.x * scale * v.ppu, H = world.y * scale * v.ppu;
     halfLength = 0.4f * W;
