@@ -173,12 +173,31 @@ bool WorldArt::DrawFloor(eng::Canvas2D& c, const WorldView& v) {
         c.DrawImageTriangles(tile.image, batch_);
     };
     const eng::Vec2 screen[4] = {vmin, {vmax.x, vmin.y}, vmax, {vmin.x, vmax.y}};
-    fill(*water, screen, {1, 1, 1, 1});
+    std::vector<std::vector<eng::Vec2>> areas;
     for (auto* col : engine_.FindObjectsOfType<eng::Collider>())
-        if (col->gameObject()->tag == "Boundary") {
-            const auto outline = ColliderOutline(*col);
-            fill(*floor, outline, {1, 1, 1, 1});
+        if (col->gameObject()->tag == "Boundary") areas.push_back(ColliderOutline(*col));
+    // Open water shows only where no walkable area covers the whole view: filling the
+    // screen twice costs a software renderer (and a browser's GPU) dearly.
+    auto covers = [&](const std::vector<eng::Vec2>& area) {
+        for (eng::Vec2 corner : screen) {
+            bool inside = true, ccw = false, known = false;
+            for (size_t i = 0; i < area.size() && inside; ++i) {
+                const eng::Vec2 a = area[i], b = area[(i + 1) % area.size()];
+                const float cross = (b.x - a.x) * (corner.y - a.y) - (b.y - a.y) * (corner.x - a.x);
+                if (cross == 0) continue;
+                if (!known) {
+                    ccw = cross > 0;
+                    known = true;
+                } else if ((cross > 0) != ccw) {
+                    inside = false;
+                }
+            }
+            if (!inside) return false;
         }
+        return true;
+    };
+    if (std::none_of(areas.begin(), areas.end(), covers)) fill(*water, screen, {1, 1, 1, 1});
+    for (const auto& outline : areas) fill(*floor, outline, {1, 1, 1, 1});
     return true;
 }
 
