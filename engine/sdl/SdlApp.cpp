@@ -80,6 +80,7 @@ struct SdlApp::Impl {
     SDL_Renderer* renderer = nullptr;
     bool rendererSyncs = false;
     std::unique_ptr<sdl::SdlCanvas2D> canvas;
+    UIPictureCache pictures;  // the UI's vector pictures, for this window's canvas
 
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
@@ -94,6 +95,7 @@ struct SdlApp::Impl {
     FrameTimeLog frameTimes;
 
     ~Impl() {
+        pictures = {};  // its images belong to the canvas
         canvas.reset();
         if (pad) SDL_GameControllerClose(pad);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -322,7 +324,7 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         if (m.options.drawUI) {
             if (auto* ui = engine.GetSystem<UISystem>()) {
                 m.canvas->SetClipRect(std::nullopt);
-                DrawUIList(*m.canvas, ui->BuildDrawList(size));
+                DrawUIList(*m.canvas, ui->BuildDrawList(size), &m.pictures);
             }
         }
         ++m.frames;
@@ -331,6 +333,9 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         m.WriteScreenshots();
         SDL_RenderPresent(m.renderer);
         m.canvas->EndFrame();
+        m.pictures.EndFrame();
+        const sdl::DrawCounts drawn = m.canvas->LastFrameCounts();
+        m.frameTimes.RecordDraws(drawn.drawCalls, drawn.textureSwitches);
         if (lastFrame) m.quit = true;
         return true;
     };

@@ -126,6 +126,7 @@ void UICanvas::BuildDrawList(std::vector<UIDrawCommand>& out) const {
                 cmd.fillOrigin = img->fillOrigin;
                 cmd.fillClockwise = img->fillClockwise;
                 cmd.fillAmount = std::isfinite(img->fillAmount) ? Clamp01(img->fillAmount) : 1.0f;
+                cmd.picture = img->picture;
             } else if (auto* txt = dynamic_cast<Text*>(g)) {
                 cmd.kind = UIDrawCommand::Kind::Text;
                 cmd.text = txt->text;

@@ -53,6 +53,8 @@ struct UIDrawCommand {
     FillOrigin fillOrigin = FillOrigin::Left;
     bool fillClockwise = true;
     float fillAmount = 1;  // 0..1
+    /// Drawn instead of the shape when set (see Image::picture).
+    std::shared_ptr<const VectorPicture> picture;
 
     // Text
     std::string text;

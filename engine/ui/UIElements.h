@@ -13,6 +13,8 @@
 // interactable swallows the pointer and does nothing.
 #pragma once
 
+#include <memory>
+
 #include <string>
 
 #include "engine/core/Object.h"
@@ -66,8 +68,20 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class FillOrigin { Left, Right, Bottom, Top };
 
 /// A filled shape. Procedural only: the game's art is drawn from shapes.
+/// Vector art an Image can show instead of its shape: an SVG document, and the name
+/// a failure to draw it is logged under.
+struct VectorPicture {
+    std::string name;
+    std::string svg;
+};
+
 class Image : public Cloneable<Image, Graphic> {
 public:
+    /// When set, the picture is drawn in the rectangle (centred, keeping its aspect,
+    /// tinted by the colour) instead of the shape, rasterised for the pixels it covers
+    /// by the UIPictureCache the backend hands to DrawUIList. A picture that cannot be
+    /// drawn (no cache, unreadable SVG) shows nothing.
+    std::shared_ptr<const VectorPicture> picture;
     UIShape shape = UIShape::Rect;
     /// Corner radius of RoundedRect in reference units.
     float cornerRadius = 16;

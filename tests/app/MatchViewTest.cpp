@@ -13,6 +13,7 @@
 #include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
 #include "game/boot/GameService.h"
+#include "game/config/Assets.h"
 #include "game/profile/UserDataService.h"
 
 namespace {
@@ -53,6 +54,15 @@ protected:
         view = std::make_unique<MatchView>(engine);
         view->Draw(surface->canvas());
     }
+    /// The colour at the middle of a picture of the art, rasterised as the game does.
+    eng::Color ArtCentre(const std::string& name) {
+        const std::string svg = LoadContentFile("art/" + name + ".svg").value_or("");
+        eng::RgbaImage img;
+        if (!surface->canvas().RasteriseSvg(svg, 240, 240, img)) return {};
+        const uint8_t* px = &img.pixels[(static_cast<size_t>(img.h / 2) * static_cast<size_t>(img.w) +
+                                         static_cast<size_t>(img.w / 2)) * 4];
+        return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
+    }
     eng::Vec2 ScreenOf(eng::Vec3 world) const {
         eng::Vec3 vp = CameraController::Instance->mCamera->WorldToViewportPoint(world);
         return {vp.x * 640, (1 - vp.y) * 360};
@@ -81,8 +91,12 @@ TEST_F(MatchViewTest, TheFishTheArenaAndTheZoneEdgeAreWhereTheCameraPutsThem) {
     eng::Vec2 fishPx = ScreenOf(fishAt);
     EXPECT_NEAR(fishPx.x, 320, 2);
     EXPECT_NEAR(fishPx.y, 180, 2);
-    eng::Color hero = MatchView::HeroColor(scene.player->Data.FishData.Id);
-    EXPECT_TRUE(Near(At(fishAt), hero, 0.3f)) << "fish body colour at the fish";
+    // The hero's own picture is drawn there: the frame shows the colour its art has at
+    // the middle of the body.
+    const eng::Color art = ArtCentre("fish/" + scene.player->Data.FishData.Id);
+    const eng::Color got = At(fishAt);
+    EXPECT_TRUE(Near(got, art, 0.15f)) << "frame " << got.r << " " << got.g << " " << got.b << ", art " << art.r << " "
+                                       << art.g << " " << art.b;
 
     // Inside the zone, away from the fish: the arena's walkable water.
     eng::Color water = At({-6, 0, 6});
@@ -106,11 +120,14 @@ TEST_F(MatchViewTest, MovingTheFishMovesItsPicture) {
     view->Draw(surface->canvas());
     eng::Vec2 px = ScreenOf(scene.player->transform().Position());
     EXPECT_GT(px.x, 400) << "the camera stopped at the arena's edge, so the fish moved right on screen";
-    eng::Color hero = MatchView::HeroColor(scene.player->Data.FishData.Id);
+    eng::Color hero = ArtCentre("fish/" + scene.player->Data.FishData.Id);
     eng::Color got = surface->ReadPixel(static_cast<int>(px.x), static_cast<int>(px.y));
     // Out here the zone burns it, so the body may be flashing white from the hit.
-    eng::Color flash = eng::Color::Lerp(hero, {1, 1, 1, 1}, 0.8f);
-    EXPECT_TRUE(Near(got, hero, 0.3f) || Near(got, flash, 0.15f)) << got.r << " " << got.g << " " << got.b << " at " << px.x << "," << px.y;
+    // A flash lightens the picture towards white in every channel.
+    const bool flashing = got.r >= hero.r - 0.05f && got.g >= hero.g - 0.05f && got.b >= hero.b - 0.05f &&
+                          got.r + got.g + got.b > hero.r + hero.g + hero.b + 0.3f;
+    EXPECT_TRUE(Near(got, hero, 0.15f) || flashing)
+        << got.r << " " << got.g << " " << got.b << " at " << px.x << "," << px.y;
     // Beyond the right edge (x = 40) is open sea.
     eng::Color sea = At({42, 0, 0});
     EXPECT_LT(sea.g, 0.25f);
@@ -143,6 +160,13 @@ TEST_F(MatchViewTest, InkCloudsChillRingsAndDartsShowWhereTheyAre) {
     const eng::Color dart = At({0, 0, -6});
     EXPECT_GT(dart.r, 0.7f);
     EXPECT_GT(dart.b, 0.7f);
+}
+
+TEST_F(MatchViewTest, AHeroWithoutArtIsDrawnAsItsPlainShape) {
+    scene.player->Data.FishData.Id = "NoSuchHero";  // no picture of that name was made
+    view->Draw(surface->canvas());
+    const eng::Color got = At(scene.player->transform().Position());
+    EXPECT_TRUE(Near(got, MatchView::HeroColor("NoSuchHero"), 0.3f)) << got.r << " " << got.g << " " << got.b;
 }
 
 }  // namespace

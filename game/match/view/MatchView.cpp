@@ -75,6 +75,7 @@ eng::Color GloveColor(int level) {
 eng::Color MatchView::HeroColor(const std::string& heroId) { return gb::HeroColor(heroId); }
 
 struct MatchView::Projection {
+    WorldView view() const { return {camera, size, ppu}; }
     const MatchCamera* camera = nullptr;
     eng::Vec2 size;
     float ppu = 1;  // pixels per world unit
@@ -93,6 +94,7 @@ void MatchView::Draw(eng::Canvas2D& c) {
         camera = CameraController::Instance->mCamera.get();
     if (!camera) return;
     Projection p{camera, c.Size(), camera->orthographicSize > 0 ? c.Size().y / (2 * camera->orthographicSize) : 1};
+    hasArt_ = art_.BeginFrame(c, p.view());
     DrawArena(c, p);
     DrawZone(c, p);
     DrawPickups(c, p);
@@ -104,9 +106,21 @@ void MatchView::Draw(eng::Canvas2D& c) {
             if (auto* f = ref.get(); f && f->gameObject()->activeInHierarchy()) fish.push_back(f);
         std::stable_sort(fish.begin(), fish.end(),
                          [](const FishBehavior* a, const FishBehavior* b) { return a->CurScale < b->CurScale; });
-        for (const FishBehavior* f : fish)
-            if (IsFishShown(*f)) DrawFish(c, p, *f);
+        // The art of every fish goes out in one batch, their tags over all of them.
+        std::vector<std::pair<const FishBehavior*, float>> tagged;
+        for (const FishBehavior* f : fish) {
+            if (!IsFishShown(*f)) continue;
+            if (float half = 0; hasArt_ && art_.DrawFish(c, p.view(), *f, half)) {
+                tagged.emplace_back(f, half);
+                continue;
+            }
+            art_.Flush(c);
+            DrawFish(c, p, *f);
+        }
+        art_.Flush(c);
+        for (auto [f, half] : tagged) DrawNameTag(c, *f, p.ToScreen(f->transform().Position()), half);
     }
+    if (hasArt_) art_.DrawEffects(c, p.view());
     DrawDarts(c, p);
     DrawSlashes(c, p);
     DrawFloatingTexts(c, engine_, [&p](eng::Vec3 w) { return p.ToScreen(w); });
@@ -115,6 +129,7 @@ void MatchView::Draw(eng::Canvas2D& c) {
 
 void MatchView::DrawArena(eng::Canvas2D& c, const Projection& p) {
     EnvironmentManager* env = EnvironmentManager::Instance;
+    if (hasArt_ && env && art_.DrawFloor(c, p.view()) && art_.DrawObstacles(c, p.view())) return;
     if (!env || !env->Left || !env->Right || !env->Top || !env->Bottom) return;
     eng::Vec2 tl = p.ToScreen(eng::Vec3{env->Left->transform().Position().x, 0, env->Top->transform().Position().z});
     eng::Vec2 br =
@@ -163,10 +178,14 @@ void MatchView::DrawZone(eng::Canvas2D& c, const Projection& p) {
     // The burning water: a ring from the zone's edge out past every screen corner.
     float reach = std::hypot(p.size.x, p.size.y) + std::fabs(center.x) + std::fabs(center.y);
     c.StrokeCircle(center, r + reach, reach, kBurn);
-    c.StrokeCircle(center, r, std::max(3.0f, p.ppu * 0.15f), kZoneEdge);
+    if (hasArt_) art_.DrawBurningWater(c, p.view(), zone.Center().XZ(), zone.Radius());
+    // The edge pulses so it reads as moving even between shrinks.
+    const float pulse = hasArt_ ? 0.75f + 0.25f * std::sin(static_cast<float>(engine_.time().unscaledTime) * 6) : 1;
+    c.StrokeCircle(center, r, std::max(3.0f, p.ppu * 0.15f), WithAlpha(kZoneEdge, pulse));
 }
 
 void MatchView::DrawPickups(eng::Canvas2D& c, const Projection& p) {
+    if (hasArt_ && art_.DrawPickups(c, p.view())) return;
     for (auto* item : engine_.FindObjectsOfType<Collectable>()) {
         eng::Vec2 at = p.ToScreen(item->transform().Position());
         float r = std::max(3.0f, 0.35f * p.ppu * std::fabs(item->transform().LossyScale().x));
@@ -308,6 +327,9 @@ void MatchView::DrawSlashes(eng::Canvas2D& c, const Projection& p) {
         if (!slash->flying) continue;
         eng::Vec2 at = p.ToScreen(slash->transform().Position());
         float r = std::max(6.0f, 0.8f * p.ppu * std::fabs(slash->transform().LossyScale().x));
+        const float yaw = slash->transform().EulerAngles().y * eng::kDeg2Rad;
+        if (hasArt_ && art_.DrawSlash(c, p.view(), slash->transform().Position(), {std::sin(yaw), std::cos(yaw)}, 2.4f * r))
+            continue;
         c.StrokeCircle(at, r, std::max(2.0f, r * 0.25f), {0.9f, 0.95f, 1.0f, 0.85f});
     }
 }

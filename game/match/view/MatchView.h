@@ -6,9 +6,10 @@
 // come from NameTags.h, the HUD over it all from HudView; fish hidden in grass are left
 // out (FishVisibility.h).
 //
-// It reads the match and never changes it. All art is procedural: shapes and text
-// through eng::Canvas2D, so the same view draws into the window, an off-screen
-// surface or a recording canvas in tests.
+// It reads the match and never changes it. The world is drawn from our vector art
+// (WorldArt, rasterised for the canvas's real pixels); anything whose art is missing
+// or broken falls back to the plain shapes below, drawn through eng::Canvas2D, so the
+// same view draws into the window, an off-screen surface or a recording canvas.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas2D.h"
 #include "game/match/view/HudView.h"
+#include "game/match/view/WorldArt.h"
 
 namespace gb {
 
@@ -25,7 +27,7 @@ class FishBehavior;
 
 class MatchView {
 public:
-    explicit MatchView(eng::Engine& engine) : engine_(engine), hud_(engine) {}
+    explicit MatchView(eng::Engine& engine) : engine_(engine), hud_(engine), art_(engine) {}
 
     /// Draws one frame of the match into `canvas` (clears it first). Without a match
     /// camera, draws only the water.
@@ -48,6 +50,8 @@ private:
 
     eng::Engine& engine_;
     HudView hud_;
+    WorldArt art_;
+    bool hasArt_ = false;  // this frame's art is ready
     // Presentation memory only: when each fish last lost health, for the hit flash.
     struct FishMemory {
         float health = 0;
