@@ -26,6 +26,7 @@
 #include "game/screens/UIGamePlay.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/session/GamePlayScene.h"
+#include "tests/support/ArtProbe.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ TEST_F(HudViewTest, AFishHiddenInGrassIsNotDrawnUntilThePlayerComesNear) {
     scene.player->TeleportFishToPos({-8, 0, 0});
     BotController* bot = AddFish(101, {10, 0, 6}, 10);
     Step();
-    const eng::Color hero = MatchView::HeroColor(bot->Data.FishData.Id);
+    const eng::Color hero = gbtest::ArtCentre(surface->canvas(), "fish/" + bot->Data.FishData.Id);
     auto tagDrawn = [&] {
         eng::RecordingCanvas2D rec({kW, kH});
         view->Draw(rec);
@@ -245,8 +246,11 @@ TEST_F(HudViewTest, AFishHiddenInGrassIsNotDrawnUntilThePlayerComesNear) {
         return false;
     };
     ASSERT_FALSE(bot->UpdateBotVisibility(*scene.player)) << "19 units away, in grass";
+    // The grass there is dark too, close to the body's blue: a tight tolerance.
     Draw();
-    EXPECT_FALSE(Near(Pixel(ScreenOf(bot->transform().Position())), hero, 0.2f)) << "no body";
+    const eng::Color hidden = Pixel(ScreenOf(bot->transform().Position()));
+    EXPECT_FALSE(Near(hidden, hero, 0.1f)) << "no body: " << hidden.r << " " << hidden.g << " " << hidden.b
+                                           << ", art " << hero.r << " " << hero.g << " " << hero.b;
     EXPECT_FALSE(tagDrawn()) << "no tag";
 
     scene.player->TeleportFishToPos({2, 0, 2});

@@ -13,8 +13,8 @@
 #include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
 #include "game/boot/GameService.h"
-#include "game/config/Assets.h"
 #include "game/profile/UserDataService.h"
+#include "tests/support/ArtProbe.h"
 
 namespace {
 
@@ -54,15 +54,7 @@ protected:
         view = std::make_unique<MatchView>(engine);
         view->Draw(surface->canvas());
     }
-    /// The colour at the middle of a picture of the art, rasterised as the game does.
-    eng::Color ArtCentre(const std::string& name) {
-        const std::string svg = LoadContentFile("art/" + name + ".svg").value_or("");
-        eng::RgbaImage img;
-        if (!surface->canvas().RasteriseSvg(svg, 240, 240, img)) return {};
-        const uint8_t* px = &img.pixels[(static_cast<size_t>(img.h / 2) * static_cast<size_t>(img.w) +
-                                         static_cast<size_t>(img.w / 2)) * 4];
-        return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
-    }
+    eng::Color ArtCentre(const std::string& name) { return gbtest::ArtCentre(surface->canvas(), name); }
     eng::Vec2 ScreenOf(eng::Vec3 world) const {
         eng::Vec3 vp = CameraController::Instance->mCamera->WorldToViewportPoint(world);
         return {vp.x * 640, (1 - vp.y) * 360};
