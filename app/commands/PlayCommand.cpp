@@ -101,6 +101,19 @@ struct AdvertPreview {
     }
 };
 
+/// The last writes of a run: after the engine is gone, what its teardown wrote is
+/// flushed, and then a clear cache asked for in the developer panel is applied, so
+/// no closing write can put keys back.
+struct ClosingSave {
+    ClosingSave() = default;
+    ClosingSave(const ClosingSave&) = delete;
+    ClosingSave& operator=(const ClosingSave&) = delete;
+    ~ClosingSave() {
+        PrefsHelper::Save();
+        GameConfig::ApplyPendingWipe();
+    }
+};
+
 int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
     eng::SdlAppOptions appOptions;
     appOptions.width = settings.windowWidth;
@@ -112,6 +125,9 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     auto window = eng::SdlApp::Create(appOptions);
     if (!window) return -1;  // the caller falls back to a headless match
 
+    // Declared before the engine, so it runs after the engine's teardown, whose
+    // components may still write (the play time of the last moment).
+    ClosingSave closing;
     GameBackends backends;  // outlives the engine
     eng::Engine engine(std::make_shared<eng::SteadyClock>());
     // Sound and rumble through SDL; with no audio device the system falls back to the
@@ -201,7 +217,6 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     SaveWindowSettings(dirs.settingsFile, static_cast<int>(windowed.x), static_cast<int>(windowed.y),
                        window->IsFullscreen());
     PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background
-    GameConfig::ApplyPendingWipe();               // a clear cache outlasts those writes
     return rc;
 }
 
@@ -210,6 +225,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
 int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
     std::puts("No display found: playing one match headless with the autopilot.");
     {
+        ClosingSave closing;
         GameBackends backends;  // outlives the engine
         eng::Engine engine;
         eng::Rng().Seed(opts.match.seed);
@@ -223,7 +239,6 @@ int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         if (!service->IsBootFinished()) eng::log::Error("play: the boot did not finish within a minute of virtual time");
         else if (opts.timing) PrintBootTiming(service->Timing, wall);
         PrefsHelper::ApplicationPause(engine, true);  // closing: the profile writes itself, the store flushes
-        GameConfig::ApplyPendingWipe();
     }
     SimulationSummary summary = RunSimulation(opts.match);
     std::fputs(FormatSummaryTable(opts.match, summary).c_str(), stdout);
