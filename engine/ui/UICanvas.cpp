@@ -132,6 +132,10 @@ void UICanvas::BuildDrawList(std::vector<UIDrawCommand>& out) const {
                 cmd.text = txt->text;
                 cmd.fontSize = txt->fontSize * g->PixelScale().y;
                 cmd.align = txt->alignment;
+            } else if (auto* painting = dynamic_cast<Painting*>(g)) {
+                if (!painting->paint) continue;
+                cmd.kind = UIDrawCommand::Kind::Paint;
+                cmd.paint = painting->paint;
             } else {
                 continue;  // a graphic kind this canvas does not know how to draw
             }

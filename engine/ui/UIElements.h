@@ -13,6 +13,7 @@
 // interactable swallows the pointer and does nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <string>
@@ -92,6 +93,15 @@ public:
     /// The shown part, 0..1 (values outside are clamped when drawn). Circle is the
     /// ellipse inscribed in the rectangle.
     float fillAmount = 1;
+};
+
+/// A graphic the game paints itself with the canvas's shapes, for small pictures
+/// made of rules rather than art files (a country's flag). The painter gets the
+/// element's rectangle in pixels and the alpha of its canvas groups; it is not
+/// turned with the element.
+class Painting : public Cloneable<Painting, Graphic> {
+public:
+    std::function<void(Canvas2D&, const Rect&, float alpha)> paint;
 };
 
 /// A label. Unlike other graphics it does not catch the pointer unless told to

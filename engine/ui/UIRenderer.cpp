@@ -109,6 +109,10 @@ void DrawUIList(Canvas2D& canvas, std::span<const UIDrawCommand> commands, UIPic
             }
             continue;
         }
+        if (cmd.kind == UIDrawCommand::Kind::Paint) {
+            cmd.paint(canvas, cmd.rect, cmd.color.a);
+            continue;
+        }
         if (cmd.kind == UIDrawCommand::Kind::Text) {
             if (!cmd.text.empty()) canvas.DrawText(cmd.text, cmd.rect, cmd.fontSize, cmd.color, cmd.align);
             continue;

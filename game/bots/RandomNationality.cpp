@@ -1,5 +1,7 @@
 #include "game/bots/RandomNationality.h"
 
+#include "game/screens/Flags.h"
+
 #include <algorithm>
 #include <random>
 
@@ -47,8 +49,10 @@ RandomPlayerChild* MakeCard(eng::GameObject& parent) {
                                     {0.5f, 0});
 
     eng::GameObject* flag = panel::MakeBox(*card, "Flag", {180, 120}, {0, 40});
-    c->FlagImage = panel::AddImage(*flag, Palette::Reef, eng::UIShape::RoundedRect, 14);
-    c->FlagCodeText = panel::MakeLabel(*flag, "Code", "US", 58, Palette::Foam, {180, 120});
+    auto* painting = flag->AddComponent<eng::Painting>();
+    painting->raycastTarget = false;
+    c->FlagImage = painting;
+    c->ShowFlag(c->FlagCode);
     c->PlayerNameText = panel::MakeLabel(*card, "PlayerName", "", 44, Palette::Foam, {280, 60}, {0, 34},
                                          {0.5f, 0});
     (void)e;
@@ -66,6 +70,15 @@ void RandomPlayerChild::SetWaiting(bool waiting) {
     if (auto* n = PlayerNameText.get()) n->gameObject()->SetActive(!waiting);
 }
 
+void RandomPlayerChild::ShowFlag(const std::string& code) {
+    FlagCode = code;
+    // The code is captured by value: a card copied from a template paints its own flag.
+    if (auto* f = FlagImage.get())
+        f->paint = [code](eng::Canvas2D& canvas, const eng::Rect& box, float alpha) {
+            DrawFlag(canvas, box, code, alpha);
+        };
+}
+
 void RandomPlayerChild::Init(const std::string& countryCode, const std::string& playerName, float timeAppear,
                              std::function<void()> complete) {
     SetWaiting(true);
@@ -77,7 +90,7 @@ void RandomPlayerChild::Init(const std::string& countryCode, const std::string& 
         const FlagSprite* sprite = configs->FlagAssetsConfig.GetSpriteByCountryCode(countryCode, "US");
         shown = sprite ? sprite->Name : "US";
     }
-    if (auto* code = FlagCodeText.get()) code->text = shown;
+    ShowFlag(shown);
     if (auto* name = PlayerNameText.get()) name->text = playerName;
     if (auto* l = LoadingGo.get()) angle = l->transform().LocalEulerAngles().z;
     currentTime = timeAppear;

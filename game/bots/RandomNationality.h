@@ -41,9 +41,10 @@ public:
     /// The spinner and the waiting label, shown while the card waits.
     eng::Ref<eng::Image> LoadingGo;
     eng::Ref<eng::Text> WaitingGo;
-    /// The flag badge (its face) and the name, shown once the card resolves.
-    eng::Ref<eng::Image> FlagImage;
-    eng::Ref<eng::Text> FlagCodeText;
+    /// The flag and the name, shown once the card resolves; FlagCode is the country
+    /// whose flag is painted.
+    eng::Ref<eng::Painting> FlagImage;
+    std::string FlagCode = "US";
     eng::Ref<eng::Text> PlayerNameText;
 
     /// Seconds until the card resolves.
@@ -56,6 +57,8 @@ public:
     /// Degrees per second the spinner turns (clockwise on screen).
     static constexpr float kSpinDegreesPerSecond = -100;
 
+    /// Paints the flag of `code` from now on.
+    void ShowFlag(const std::string& code);
     void Init(const std::string& countryCode, const std::string& playerName, float timeAppear,
               std::function<void()> onComplete);
     /// Stops at once and completes (once) without revealing the flag and the name.

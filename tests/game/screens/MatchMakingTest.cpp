@@ -190,7 +190,7 @@ TEST_F(MatchMakingTest, TheBackKeyIsTakenAndIgnored) {
 // GB_PANEL_SHOTS, or the build folder).
 TEST_F(MatchMakingTest, EveryTextFitsAtBothWindowSizes) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    Show(Names(10));
+    RandomNationality& screen = Show(Names(10));
     for (double at : {0.4, 2.6}) {  // cards waiting, then resolved
         Seconds(at == 0.4 ? 0.4 : 2.2);
         for (eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{2560, 1440}}) {
@@ -202,6 +202,18 @@ TEST_F(MatchMakingTest, EveryTextFitsAtBothWindowSizes) {
             eng::DrawUIList(surface->canvas(), cmds);
             const char* dir = std::getenv("GB_PANEL_SHOTS");
             EXPECT_TRUE(surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/" + name + ".png"));
+            if (at > 1) {
+                // Resolved: each card paints its country's flag; the third is Germany's,
+                // whose middle stripe is red.
+                const auto painted = std::count_if(cmds.begin(), cmds.end(), [](const eng::UIDrawCommand& c) {
+                    return c.kind == eng::UIDrawCommand::Kind::Paint;
+                });
+                EXPECT_EQ(painted, 10) << name;
+                const eng::Rect flag = screen.playerList[2]->FlagImage->ScreenRect();
+                const eng::Color mid = surface->ReadPixel(static_cast<int>(flag.Center().x), static_cast<int>(flag.Center().y));
+                EXPECT_GT(mid.r, 0.6f) << name << ": " << mid.r << " " << mid.g << " " << mid.b;
+                EXPECT_LT(mid.g, 0.3f) << name;
+            }
             int texts = 0;
             for (const eng::UIDrawCommand& c : cmds) {
                 if (c.kind != eng::UIDrawCommand::Kind::Text || c.text.empty() || c.color.a <= 0) continue;
