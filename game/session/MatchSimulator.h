@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/session/MatchStart.h"
+#include "game/session/SimStats.h"
 
 namespace gb {
 class EventJournal;
@@ -37,6 +38,8 @@ struct SimulationOptions : MatchStartOptions {
     /// AI profile id of the autopilot; empty: "hunter" when the record has it, else
     /// its first profile.
     std::string pilotProfile;
+    /// How well the autopilot plays: "novice", "average" or "expert" (PilotSkill.h).
+    std::string pilotSkill = "average";
     /// Bots kept by the line-up (GamePlayConfig.MaxBot, -1: each map entry's own
     /// count); nothing: the shipped tuning's value.
     std::optional<int> maxBot;
@@ -60,12 +63,26 @@ struct MatchResult {
     int index = 0;        ///< from 0
     uint64_t seed = 0;    ///< what eng::Rng() was seeded with
     bool win = false;
-    int rank = 0;         ///< the player's place at the end, from 1
+    int rank = 0;         ///< the player's place when the match ended, from 1
+    /// The player's place in the frame of the death that ended its match; nothing
+    /// when it was alive at the end. The ranking keeps a dead player's points, so the
+    /// two differ only by what the others scored after.
+    std::optional<int> rankAtDeath;
     int kills = 0;
     int heads = 0;
-    double timeSurvived = 0;  ///< seconds of play (state Playing)
-    /// "survived" (no death), "zone" (burnt outside the play zone), "bot", "boss",
-    /// or "cut" (the time limit ended it).
+    /// Seconds of play (state Playing) until the death that ended the match, or until
+    /// the end when the player lived.
+    double timeSurvived = 0;
+    /// Seconds of play until the match ended (its clock, the player's last death, or
+    /// the last bot's in an untimed match).
+    double matchLength = 0;
+    /// Bosses that came (clones not counted), and those of them the player killed.
+    int bossesMet = 0;
+    int bossesBeaten = 0;
+    /// The player's glove level at the end (0: never upgraded).
+    int gloveLevel = 0;
+    /// "survived" (no death), "zone" (the play zone dealt the killing damage), "bot",
+    /// "boss" (the killing hit's dealer), or "cut" (the time limit ended it).
     std::string causeOfDeath;
     bool cut = false;
     double virtualSeconds = 0;  ///< engine time when the match ended
@@ -75,20 +92,36 @@ struct MatchResult {
 struct SimulationSummary {
     std::vector<MatchResult> matches;
     int wins = 0;
+    /// Wilson's 95% interval of the win rate (SimStats.h).
+    Interval winRate;
     double meanRank = 0;
     double meanKills = 0;
     double meanSurvival = 0;
+    Quartiles kills, heads, survival, matchLength, gloveLevel;
+    /// Matches in which a boss came, and in which the player beat one.
+    int withBoss = 0, bossBeaten = 0;
+    /// Deaths by their cause ("bot", "boss", "zone"), survivals and cut matches.
+    int byBot = 0, byBoss = 0, byZone = 0, survived = 0, cut = 0;
 };
+
+/// The aggregate of `matches` (in the order given).
+SimulationSummary Summarize(std::vector<MatchResult> matches);
 
 /// The first problem with `options` against the shipped catalogue (unknown map,
 /// hero, glove or pilot profile; matches < 1; a time limit ≤ 0), as a sentence;
 /// nothing when they can be run.
 std::optional<std::string> ValidateSimulationOptions(const SimulationOptions& options);
 
+/// The ids a simulation may name, in catalogue order.
+struct SimulationIds {
+    std::vector<std::string> maps, heroes, gloves;
+};
+SimulationIds CatalogueIds();
+
 /// Plays match `index` (0-based) of `options`. Options must be valid.
 MatchResult SimulateMatch(const SimulationOptions& options, int index);
 
-/// Plays all matches and aggregates them. `onMatch`, when given, sees each result as
+/// Plays all matches on this thread and aggregates them. `onMatch`, when given, sees each result as
 /// it is finished (progress, timing).
 SimulationSummary RunSimulation(const SimulationOptions& options,
                                 void (*onMatch)(const MatchResult&, void*) = nullptr, void* context = nullptr);
@@ -97,5 +130,8 @@ SimulationSummary RunSimulation(const SimulationOptions& options,
 /// "aggregate"). Neither holds wall-clock values.
 std::string FormatSummaryTable(const SimulationOptions& options, const SimulationSummary& summary);
 std::string FormatSummaryJson(const SimulationOptions& options, const SimulationSummary& summary);
+/// The aggregate lines of the table: wins with their interval, medians and quartiles,
+/// bosses, causes of death.
+std::string FormatAggregate(const SimulationSummary& summary);
 
 }  // namespace gb
