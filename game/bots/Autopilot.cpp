@@ -177,7 +177,7 @@ void Autopilot::Habits(PlayerController& player) {
     int threats = 0;
     eng::Vec2 threatSum{};
     Collectable* bottle = nullptr;
-    float bottleDistance = 0;
+    float bottleWorth = 0;
     const float look = std::max(PilotSkill::kThreatRange, pilot->aiProfile.scanRange);
     for (eng::Collider* c : eng::PhysicsSystem::Of(engine()).OverlapCircle(here, look)) {
         if (FishBehavior* f = BotBrain::FishOf(*c)) {
@@ -190,12 +190,14 @@ void Autopilot::Habits(PlayerController& player) {
             threatSum = threatSum + at;
             continue;
         }
-        auto* b = c->gameObject()->GetComponent<HealthBottle>();
-        if (!b || !b->gameObject()->activeInHierarchy() || !b->CanCatch()) continue;
-        const float d = eng::Vec2::Distance(b->transform().Position().XZ(), here);
-        if (!bottle || d < bottleDistance) {
+        // Any pick-up that heals: a bottle, or food on the way. Worth is what it
+        // restores for the way there.
+        auto* b = c->gameObject()->GetComponent<Collectable>();
+        if (!b || b->HealthValue <= 0 || !b->gameObject()->activeInHierarchy() || !b->CanCatch()) continue;
+        const float worth = b->HealthValue / (eng::Vec2::Distance(b->transform().Position().XZ(), here) + 2);
+        if (!bottle || worth > bottleWorth) {
             bottle = b;
-            bottleDistance = d;
+            bottleWorth = worth;
         }
     }
 

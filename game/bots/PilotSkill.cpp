@@ -6,9 +6,9 @@ namespace {
 
 const std::vector<PilotSkill>& Skills() {
     static const std::vector<PilotSkill> skills = {
-        {"novice", 1.6f, 0, 0.2f, 0, 0, 0},
+        {"novice", 1.3f, 0, 0.25f, 0.15f, 0, 0},
         {"average", 1.0f, 3, 0.45f, 0.3f, 3, 1.5f},
-        {"expert", 0.7f, 6, 0.6f, 0.45f, 2, 1.1f},
+        {"expert", 0.6f, 8, 0.7f, 0.5f, 2, 1.0f},
     };
     return skills;
 }

@@ -27,7 +27,7 @@ struct PilotSkill {
     float reactionScale = 1;
     /// World units inside the ring's edge the pilot turns back at; 0: only once outside.
     float ringMargin = 0;
-    /// Health fraction under which the pilot goes for a bottle it sees.
+    /// Health fraction under which the pilot goes for a bottle (or healing food) it sees.
     float bottleBelow = 0.2f;
     /// Health fraction under which the pilot runs from any fish within kThreatRange.
     float fleeBelow = 0;
