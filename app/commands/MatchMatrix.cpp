@@ -54,25 +54,25 @@ std::string FormatMatrix(const SimulationOptions& base, const std::vector<Matrix
     std::string out = "matrix: " + std::to_string(base.matches) + " match" + (base.matches == 1 ? "" : "es") +
                       " per cell from seed " + std::to_string(base.seed) + ", pilot " + base.pilotSkill + "\n\n";
     char line[256];
-    std::snprintf(line, sizeof line, "%-15s %-11s %-11s %6s %13s %5s %5s %6s %6s %6s %6s %5s %5s %5s\n", "map", "hero",
+    std::snprintf(line, sizeof line, "%-15s %-11s %-11s %6s %13s %5s %5s %6s %6s %6s %6s %5s %5s %5s %5s\n", "map", "hero",
                   "glove", "win%", "95% Wilson", "kills", "heads", "length", "surviv", "boss%", "beat%", "bot%", "boss",
-                  "zone");
+                  "zone", "still");
     out += line;
     for (const MatrixCell& c : cells) {
         const SimulationSummary& s = c.summary;
         const double n = std::max<double>(1, static_cast<double>(s.matches.size()));
         const std::string ci = Fixed(100 * s.winRate.low, 1) + "-" + Fixed(100 * s.winRate.high, 1);
-        std::snprintf(line, sizeof line, "%-15s %-11s %-11s %6s %13s %5s %5s %6s %6s %6s %6s %5s %5s %5s\n",
+        std::snprintf(line, sizeof line, "%-15s %-11s %-11s %6s %13s %5s %5s %6s %6s %6s %6s %5s %5s %5s %5s\n",
                       c.map.c_str(), c.hero.c_str(), c.glove.c_str(), Fixed(100 * s.wins / n, 1).c_str(), ci.c_str(),
                       Fixed(s.meanKills, 2).c_str(), Fixed(s.heads.median, 1).c_str(),
                       Fixed(s.matchLength.median, 1).c_str(), Fixed(s.survival.median, 1).c_str(),
                       Fixed(100 * s.withBoss / n, 1).c_str(), Fixed(100 * s.bossBeaten / n, 1).c_str(),
                       Fixed(100 * s.byBot / n, 1).c_str(), Fixed(100 * s.byBoss / n, 1).c_str(),
-                      Fixed(100 * s.byZone / n, 1).c_str());
+                      Fixed(100 * s.byZone / n, 1).c_str(), Fixed(s.longestStill, 0).c_str());
         out += line;
     }
     out += "\n(win% and its interval; kills: mean; heads, length, surviv: medians in matches and seconds; boss%: "
-           "matches a boss came, beat%: matches the player beat one; bot%/boss/zone: deaths by cause)\n";
+           "matches a boss came, beat%: matches the player beat one; bot%/boss/zone: deaths by cause; still: the longest seconds a live fish stood still)\n";
     // Per map: how far the cells spread around their mean.
     std::vector<std::string> maps;
     for (const MatrixCell& c : cells)

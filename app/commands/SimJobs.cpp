@@ -46,7 +46,7 @@ std::string EncodeMatchResult(const MatchResult& m) {
     std::ostringstream out;
     out << m.index << ' ' << m.seed << ' ' << m.win << ' ' << m.rank << ' ' << m.rankAtDeath.value_or(-1) << ' '
         << m.kills << ' ' << m.heads << ' ' << Hex(m.timeSurvived) << ' ' << Hex(m.matchLength) << ' ' << m.bossesMet
-        << ' ' << m.bossesBeaten << ' ' << m.gloveLevel << ' ' << m.causeOfDeath << ' ' << m.cut << ' '
+        << ' ' << m.bossesBeaten << ' ' << m.gloveLevel << ' ' << Hex(m.longestStill) << ' ' << m.causeOfDeath << ' ' << m.cut << ' '
         << Hex(m.virtualSeconds) << ' ' << Hex(m.wallSeconds);
     return out.str();
 }
@@ -57,7 +57,8 @@ std::optional<MatchResult> DecodeMatchResult(const std::string& line) {
     int rankAtDeath = -1;
     if (!(in >> m.index >> m.seed >> m.win >> m.rank >> rankAtDeath >> m.kills >> m.heads)) return std::nullopt;
     if (!ReadDouble(in, m.timeSurvived) || !ReadDouble(in, m.matchLength)) return std::nullopt;
-    if (!(in >> m.bossesMet >> m.bossesBeaten >> m.gloveLevel >> m.causeOfDeath >> m.cut)) return std::nullopt;
+    if (!(in >> m.bossesMet >> m.bossesBeaten >> m.gloveLevel) || !ReadDouble(in, m.longestStill)) return std::nullopt;
+    if (!(in >> m.causeOfDeath >> m.cut)) return std::nullopt;
     if (!ReadDouble(in, m.virtualSeconds) || !ReadDouble(in, m.wallSeconds)) return std::nullopt;
     std::string rest;
     if (in >> rest) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "game/session/MatchSimulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -203,18 +204,20 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     if (auto skill = FindPilotSkill(o.pilotSkill)) pilot->Skill = *skill;
 
     auto* gui = GUIManagerBase::Instance();
-    bool died = false;
+    DeathWatch deaths;
+    StillWatch still;
     const long maxFrames = static_cast<long>(options.timeLimit / kFrame);
     long frame = 0;
     for (; frame < maxFrames; ++frame) {
         engine.StepFrame(kFrame);
-        if (scene.player->isDead && !died) {  // every death, a revive may follow
-            died = true;
-            result.rankAtDeath = scene.manager->PlayerRanking;
-            result.timeSurvived = scene.manager->eslapsedGameTime;
-            result.causeOfDeath = CauseOfDeath(scene.player->killedBy);
-        } else if (!scene.player->isDead) {
-            died = false;
+        deaths.Frame(*scene.player, *scene.manager);
+        if (scene.manager->CurState() == GameState::Playing) {
+            std::vector<const FishBehavior*> live;
+            if (!scene.player->isDead) live.push_back(scene.player);
+            if (scene.bots)
+                for (FishBehavior* b : scene.bots->LiveBots())
+                    if (!b->isDead && !b->isTutorialBot) live.push_back(b);
+            still.Sample(scene.manager->eslapsedGameTime, live);
         }
         if (options.journal) PlaySession(*gui);
         if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
@@ -240,14 +243,51 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
         result.bossesBeaten = scene.bots->bossesBeaten;
     }
     result.virtualSeconds = engine.time().unscaledTime;
-    if (!died) {  // alive at the end (or revived after its last death)
-        result.rankAtDeath.reset();
-        result.timeSurvived = result.matchLength;
-    }
+    deaths.Finish(result);
+    result.longestStill = still.Longest();
     if (result.cut) result.causeOfDeath = "cut";
-    else if (!died) result.causeOfDeath = "survived";
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
+}
+
+void StillWatch::Sample(double playTime, const std::vector<const FishBehavior*>& fish) {
+    if (playTime < nextSample_) return;
+    nextSample_ = playTime + kSample;
+    std::vector<Seen> next;
+    next.reserve(fish.size());
+    for (const FishBehavior* f : fish) {
+        const eng::Vec3 at = f->transform().Position();
+        Seen s{f, at.x, at.z, playTime};
+        for (const Seen& old : seen_)
+            if (old.fish == f && eng::Vec2::Distance({old.x, old.z}, at.XZ()) <= kStillRange) s = old;
+        longest_ = std::max(longest_, playTime - s.since);
+        next.push_back(s);
+    }
+    seen_ = std::move(next);
+}
+
+void DeathWatch::Frame(const PlayerController& player, const GamePlayManager& manager) {
+    if (!player.isDead) {
+        dead_ = false;  // alive, or revived
+        return;
+    }
+    if (dead_) return;
+    dead_ = true;
+    rank_ = manager.PlayerRanking;
+    time_ = manager.eslapsedGameTime;
+    cause_ = CauseOfDeath(player.killedBy);
+}
+
+void DeathWatch::Finish(MatchResult& result) const {
+    if (!dead_) {
+        result.rankAtDeath.reset();
+        result.timeSurvived = result.matchLength;
+        result.causeOfDeath = "survived";
+        return;
+    }
+    result.rankAtDeath = rank_;
+    result.timeSurvived = time_;
+    result.causeOfDeath = cause_;
 }
 
 SimulationSummary Summarize(std::vector<MatchResult> matches) {
@@ -270,6 +310,7 @@ SimulationSummary Summarize(std::vector<MatchResult> matches) {
         s.byZone += m.causeOfDeath == "zone";
         s.survived += m.causeOfDeath == "survived";
         s.cut += m.cut;
+        s.longestStill = std::max(s.longestStill, m.longestStill);
     }
     const auto n = static_cast<long>(s.matches.size());
     s.winRate = WilsonInterval(s.wins, n);
@@ -324,6 +365,7 @@ std::string FormatAggregate(const SimulationSummary& summary) {
     out += "deaths by bot " + std::to_string(summary.byBot) + ", by boss " + std::to_string(summary.byBoss) +
            ", by zone " + std::to_string(summary.byZone) + "; survived " + std::to_string(summary.survived) +
            "; cut " + std::to_string(summary.cut) + "\n";
+    out += "longest stand-still of a live fish: " + Fixed(summary.longestStill, 0) + "s\n";
     return out;
 }
 
@@ -385,6 +427,7 @@ std::string FormatSummaryJson(const SimulationOptions& options, const Simulation
                                 {"bossesMet", m.bossesMet},
                                 {"bossesBeaten", m.bossesBeaten},
                                 {"gloveLevel", m.gloveLevel},
+                                {"longestStill", round(m.longestStill, 1)},
                                 {"causeOfDeath", m.causeOfDeath},
                                 {"cut", m.cut}});
     j["aggregate"] = {{"matches", summary.matches.size()},
@@ -402,7 +445,8 @@ std::string FormatSummaryJson(const SimulationOptions& options, const Simulation
                       {"matchesBossBeaten", summary.bossBeaten},
                       {"deaths", {{"bot", summary.byBot}, {"boss", summary.byBoss}, {"zone", summary.byZone}}},
                       {"survived", summary.survived},
-                      {"cut", summary.cut}};
+                      {"cut", summary.cut},
+                      {"longestStill", round(summary.longestStill, 1)}};
     return j.dump(2) + "\n";
 }
 

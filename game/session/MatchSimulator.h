@@ -26,6 +26,9 @@
 
 namespace gb {
 class EventJournal;
+class FishBehavior;
+class GamePlayManager;
+class PlayerController;
 class SimulatedAdNetwork;
 }  // namespace gb
 
@@ -81,6 +84,9 @@ struct MatchResult {
     int bossesBeaten = 0;
     /// The player's glove level at the end (0: never upgraded).
     int gloveLevel = 0;
+    /// The longest time any live fish (the player or a bot; not a coaching target)
+    /// stayed within StillWatch::kStillRange of one spot during play, in seconds.
+    double longestStill = 0;
     /// "survived" (no death), "zone" (the play zone dealt the killing damage), "bot",
     /// "boss" (the killing hit's dealer), or "cut" (the time limit ended it).
     std::string causeOfDeath;
@@ -100,8 +106,51 @@ struct SimulationSummary {
     Quartiles kills, heads, survival, matchLength, gloveLevel;
     /// Matches in which a boss came, and in which the player beat one.
     int withBoss = 0, bossBeaten = 0;
+    /// The longest stand-still of any match.
+    double longestStill = 0;
     /// Deaths by their cause ("bot", "boss", "zone"), survivals and cut matches.
     int byBot = 0, byBoss = 0, byZone = 0, survived = 0, cut = 0;
+};
+
+/// Follows the player's deaths frame by frame, for the figures of the death that ended
+/// the match: its place in the ranking and the play time in the frame it died, and
+/// what dealt the killing damage. A revive forgets the death; a later one replaces it.
+class DeathWatch {
+public:
+    void Frame(const PlayerController& player, const GamePlayManager& manager);
+    /// Fills rankAtDeath, timeSurvived and causeOfDeath ("survived" with no death, and
+    /// timeSurvived = matchLength, which must be set first).
+    void Finish(MatchResult& result) const;
+
+private:
+    bool dead_ = false;
+    int rank_ = 0;
+    double time_ = 0;
+    std::string cause_;
+};
+
+/// Finds fish that stop: sampled once a second of play, a fish that has not left a
+/// circle of kStillRange around the spot where it was first seen there counts as still
+/// since then. Bots come from a pool, so a bot seen at a new spot (a reused object)
+/// starts afresh.
+class StillWatch {
+public:
+    static constexpr float kStillRange = 0.5f;
+    static constexpr double kSample = 1.0;
+
+    /// `playTime`: seconds of play so far; `fish`: the live fish to look at.
+    void Sample(double playTime, const std::vector<const FishBehavior*>& fish);
+    double Longest() const { return longest_; }
+
+private:
+    struct Seen {
+        const FishBehavior* fish;
+        float x, z;
+        double since;
+    };
+    std::vector<Seen> seen_;
+    double longest_ = 0;
+    double nextSample_ = 0;
 };
 
 /// The aggregate of `matches` (in the order given).
