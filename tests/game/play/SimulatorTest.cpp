@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"hero", With([](SimulationOptions& o) { o.heroId = "Nemo"; }), "unknown hero \"Nemo\""},
                       BadOption{"glove", With([](SimulationOptions& o) { o.gloveId = "Spoon"; }), "unknown glove"},
                       BadOption{"pilot", With([](SimulationOptions& o) { o.pilotProfile = "genius"; }), "genius"},
+                      BadOption{"pilot_skill", With([](SimulationOptions& o) { o.pilotSkill = "godlike"; }),
+                                "unknown pilot skill \"godlike\" (skills: novice, average, expert)"},
                       BadOption{"zero_matches", With([](SimulationOptions& o) { o.matches = 0; }), "--matches"},
                       BadOption{"negative_matches", With([](SimulationOptions& o) { o.matches = -3; }), "(got -3)"},
                       BadOption{"match_time", With([](SimulationOptions& o) { o.matchTime = 0; }), "--match-time"}),
