@@ -121,6 +121,9 @@ void Autopilot::Update() {
         pilot->ResetBrain(profile, player->transform().Position(), player->Data.FishData.PowerStrikeCoolDown);
         pilot->heading.reset();
         habitClock = 0;
+        lastLookAt = player->transform().Position().XZ();
+        looksWithoutHeadway = 0;
+        sideFor = 0;
         lastHealth = player->Health;
         wasPlaying = true;
     }
@@ -160,6 +163,7 @@ void Autopilot::Habits(PlayerController& player) {
     std::optional<eng::Vec2> heading;
 
     // The ring first: nothing is worth burning for.
+    PlayZone* ring = nullptr;
     eng::Vec2 toCentre{};
     float edgeNearness = 0;  // 0 at the centre, 1 at the edge
     auto* env = EnvironmentManager::Instance;
@@ -170,9 +174,11 @@ void Autopilot::Habits(PlayerController& player) {
         edgeNearness = std::min(1.0f, distance / zone->Radius());
         const float turnAt = std::max(0.0f, zone->Radius() - Skill.ringMargin);
         if (distance > turnAt) heading = toCentre;
+        ring = zone;
     }
+    const bool toRing = heading.has_value();
 
-    // The fish around, and the nearest live bottle in sight.
+    // The fish around, and the best healing pick-up in sight.
     std::vector<const FishBehavior*> seen;  // a fish has several colliders
     int threats = 0;
     eng::Vec2 threatSum{};
@@ -190,11 +196,14 @@ void Autopilot::Habits(PlayerController& player) {
             threatSum = threatSum + at;
             continue;
         }
-        // Any pick-up that heals: a bottle, or food on the way. Worth is what it
-        // restores for the way there.
+        // Any pick-up that heals: a bottle, or food on the way; its worth is what it
+        // restores for the way there. One the fish is on top of and has not taken
+        // cannot be taken (yet); one in the burning water is not worth the burn.
         auto* b = c->gameObject()->GetComponent<Collectable>();
         if (!b || b->HealthValue <= 0 || !b->gameObject()->activeInHierarchy() || !b->CanCatch()) continue;
-        const float worth = b->HealthValue / (eng::Vec2::Distance(b->transform().Position().XZ(), here) + 2);
+        const float d = eng::Vec2::Distance(b->transform().Position().XZ(), here);
+        if (d < 1 || (ring && ring->IsOutside(b->transform().Position()))) continue;
+        const float worth = b->HealthValue / (d + 2);
         if (!bottle || worth > bottleWorth) {
             bottle = b;
             bottleWorth = worth;
@@ -213,7 +222,7 @@ void Autopilot::Habits(PlayerController& player) {
 
     if (bottle && health < Skill.bottleBelow && pilot->currentChasingTarget.bottle.get() != bottle) {
         pilot->ChaseBottle(*bottle);
-        if (heading && !crowded) heading.reset();  // a drink beats a retreat from one fish
+        if (heading && !crowded && !toRing) heading.reset();  // a drink beats a retreat from one fish
     }
 
     if (FishBehavior* target = pilot->currentChasingTarget.fish.get(); target && Skill.strongerBy > 0 && !heading) {
@@ -221,6 +230,22 @@ void Autopilot::Habits(PlayerController& player) {
                                                           target->Health > player.Health * Skill.strongerBy * 2
                                                     : target->Health > player.Health * Skill.strongerBy;
         if (outmatched) pilot->RandomMoveOppositeTo(target->transform().Position());
+    }
+
+    // Round whatever the heading runs into: no headway for two looks, slide sideways.
+    const float sinceLook = std::max(0.1f, pilot->aiProfile.reactionTime);
+    const bool headway = eng::Vec2::Distance(here, lastLookAt) > BotBrain::kStuckRange;
+    lastLookAt = here;
+    sideFor -= sinceLook;
+    looksWithoutHeadway = heading && !headway ? looksWithoutHeadway + 1 : 0;
+    if (looksWithoutHeadway >= 2 && sideFor <= 0) {
+        side = -side;
+        sideFor = BotBrain::kStuckSeconds;
+        looksWithoutHeadway = 0;
+    }
+    if (heading && sideFor > 0) {
+        const eng::Vec2 across{-heading->y * side, heading->x * side};
+        heading = (across + *heading * 0.3f).Normalized();
     }
 
     pilot->heading = heading;

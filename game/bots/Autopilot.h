@@ -15,7 +15,9 @@
 // crowd or when low (away from the threats, bending towards the ring's centre), goes
 // for bottles when hurt and leaves fights it would lose. It looks again only as often
 // as its reaction time lets it (the profile's reaction time times the skill's
-// factor); between looks the thumb stays where it was.
+// factor); between looks the thumb stays where it was. A heading that runs into a rock
+// (the way back into the ring often does) is bent to slide along it, first to one
+// side, then to the other.
 //
 // Used by the match simulator and available to a developer build as a demo mode. Put
 // it on any object of the match scene; it finds the match controller through
@@ -84,6 +86,12 @@ private:
     bool wasPlaying = false;
     float lastHealth = 0;
     float habitClock = 0;
+    /// Going round something the habits' heading runs into: where the fish was at
+    /// the last look, looks in a row without headway, and the side it slides to
+    /// (+1 left, -1 right) until `sideFor` seconds have passed.
+    eng::Vec2 lastLookAt{};
+    int looksWithoutHeadway = 0;
+    float side = 1, sideFor = 0;
     TutorialState shownStep = TutorialState::None;
     double shownSince = 0;
     std::optional<double> endShownSince;
