@@ -3,8 +3,8 @@
 // choices for all of them (what to chase, when to strike, the power strike when it is
 // ready); a skill adds what a person learns to do on top, and how quickly.
 //
-//   novice   reacts slowly, swims out of the burning water only once it burns, takes
-//            a bottle only when nearly dead, never runs and takes on anything;
+//   novice   reacts slowly, swims out of the burning water only once it burns, drinks
+//            and runs only when nearly dead, and takes on anything;
 //   average  keeps a few units inside the ring, drinks when hurt, runs from a crowd
 //            or when low, and leaves bosses alone until it is strong;
 //   expert   reacts quickly, keeps well inside the ring, drinks early, runs from any
