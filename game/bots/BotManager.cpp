@@ -85,6 +85,8 @@ void BotManager::Unsubscribe() {
 
 void BotManager::OnGameStateChanged(GameState state) {
     if (state != GameState::ReadyToPlay) return;
+    bossIds.clear();  // a retry is a new match
+    bossesBeaten = 0;
     InitBotWithRandomStar(1);
     StartRoutine(ICheckSpawnBots());
 }
@@ -300,6 +302,10 @@ void BotManager::Register(int id, BotController& bot) {
     if (auto* gm = GamePlayManager::Instance) gm->AddPlayer(id, bot);
 }
 
+void BotManager::BotBeatenByPlayer(int botID) {
+    if (std::find(bossIds.begin(), bossIds.end(), botID) != bossIds.end()) ++bossesBeaten;
+}
+
 void BotManager::BotDead(int botID) {
     --CurBot;
     auto it = botList.find(botID);
@@ -392,6 +398,7 @@ eng::Routine BotManager::IShowBoss() {
     if (!boss) co_return;
     boss->BotID = id;
     botList[id] = boss;
+    bossIds.push_back(id);
     boss->AddFishHeadByGenerate(playerKillCount);
     auto* gm = GamePlayManager::Instance;
     if (gm && gm->Player) boss->AddScale(gm->Player->CurScale * 2);

@@ -84,6 +84,7 @@ void PlayerController::Init(FishBase data, eng::Vec3 position, MatchContext* mat
     listFishHeadCollected.clear();
     listHeadInOrder.clear();
     isStopAll = false;
+    killedBy = KilledBy::Nobody;
 }
 
 void PlayerController::Continue(FishData fishData) {
@@ -164,6 +165,7 @@ void PlayerController::UpdateKill(FishBehavior& victim) {
 
 void PlayerController::Killed(FishBehavior* killer, bool isPlayerKilled) {
     (void)isPlayerKilled;
+    killedBy = !killer ? KilledBy::Zone : killer->Data.IsBoss ? KilledBy::Boss : KilledBy::Bot;
     CloneFish();
     FishBehavior::Killed(killer, true);
     StopAll();

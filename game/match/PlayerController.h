@@ -29,6 +29,12 @@ public:
     std::map<std::string, int> listFishHeadCollected;
     /// One entry per victim in kill order: the victim's glove id (bosses included).
     std::vector<std::string> listHeadInOrder;
+    /// What dealt the damage of the fish's last death: nothing yet, the play zone (a
+    /// hit with no dealer), a boss (clones of a boss count as the boss) or a bot. Set
+    /// by Killed from the dealer of the killing hit, never guessed from where the fish
+    /// was: a fish struck down outside the ring died by the strike.
+    enum class KilledBy { Nobody, Zone, Bot, Boss };
+    KilledBy killedBy = KilledBy::Nobody;
     int currentKillStreak = 0;
     double lastKillTime = -1e9;  ///< real time of the last kill
     float killStreakInterval = 5;
