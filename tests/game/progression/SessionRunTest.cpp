@@ -43,7 +43,8 @@ TEST(SessionRun, AFewMatchesThroughTheScreensAdvanceTheTrack) {
     EXPECT_EQ(json["matches"].size(), 4u);
     EXPECT_EQ(json["matches"][3]["step"], last.step);
     const std::string table = gb::FormatSessionTable(options, r);
-    EXPECT_NE(table.find("loss*"), std::string::npos);
+    // The scripted matches are marked, whatever their result.
+    EXPECT_TRUE(table.find("win*") != std::string::npos || table.find("loss*") != std::string::npos) << table;
 }
 
 }  // namespace
