@@ -157,6 +157,7 @@ void AddSimulateCommand(CLI::App& app) {
     cmd->callback([args, cmd] {
         if (cmd->count("--session") > 0) {
             args->session.seed = args->options.seed;
+            args->session.pilotSkill = args->options.pilotSkill;
             if (const int code = PrintSession(args->session, args->json)) throw CLI::RuntimeError(code);
             return;
         }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -164,6 +165,11 @@ void SessionPilot::Step() {
 
 SessionResult RunSession(const SessionOptions& options) {
     SessionResult result;
+    const std::optional<PilotSkill> skill = FindPilotSkill(options.pilotSkill);
+    if (!skill) {
+        result.problem = "unknown pilot skill '" + options.pilotSkill + "'";
+        return result;
+    }
     SetGameStore(eng::MakeMemoryStore());
     eng::Rng().Seed(options.seed);
     OfflineRemoteConfig remote;
@@ -174,8 +180,9 @@ SessionResult RunSession(const SessionOptions& options) {
     scenes.analyticsClient = &events;
     scenes.networkReachable = [] { return false; };
     scenes.isDebug = false;
-    scenes.onMatchBuilt = [](eng::Engine& e, GamePlayScene&) {
+    scenes.onMatchBuilt = [skill](eng::Engine& e, GamePlayScene&) {
         auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
+        pilot->Skill = *skill;
         if (const auto& profiles = GameService::Instance()->RemoteConfig.aiProfiles)
             for (const AIProfile& p : profiles->records)
                 if (p.id == "hunter") pilot->Profile = p;

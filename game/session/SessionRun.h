@@ -30,6 +30,8 @@ struct SessionOptions {
     uint64_t seed = 1;
     /// Take every offer that costs a rewarded video (see the top).
     bool watchAdverts = false;
+    /// How well the autopilot plays: "novice", "average" or "expert" (PilotSkill.h).
+    std::string pilotSkill = "average";
     /// Virtual seconds after which one match (selection to selection) counts as stuck
     /// and the session stops.
     double matchTimeLimit = 900;
