@@ -46,14 +46,17 @@ set(GB_PCH_HEADERS
 # shows as a redefinition error; give one of the two a more specific name.
 # scripts/test.sh and scripts/web.sh fall back to -DGB_UNITY=OFF, saying so, when a
 # batch does not compile, so a clash slows the run down instead of failing it.
+# The panels' folders stay file by file: each panel keeps its own small helpers
+# (SetShown, kWhite, Catalogue...) under the same names, and new panels arrive often.
 option(GB_UNITY "Compile each module in batches of files (unity build)" ON)
+set(GB_UNITY_SKIP gb_game_screens gb_game_screens_devpanel gb_game_screens_framework test_game_screens)
 set(GB_UNITY_ON OFF)
 if(GB_UNITY AND NOT GB_FUZZ)
   set(GB_UNITY_ON ON)
 endif()
 
 function(gb_batched target)
-  if(GB_UNITY_ON)
+  if(GB_UNITY_ON AND NOT target IN_LIST GB_UNITY_SKIP)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # GCC takes a batched .cpp for a header and then warns about every coroutine

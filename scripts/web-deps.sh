@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser build's C and C++ libraries (SDL2, freetype, SDL2_ttf, SDL2_mixer,
-# Box2D, SQLite) from Debian's own source packages with emscripten, into a cache folder
+# SDL2_image, Box2D, SQLite) from Debian's own source packages with emscripten, into a cache folder
 # outside the clone. Prints that folder (the prefix to give CMake) on its last line.
 #
 # The folder is named after the emscripten version and a hash of every source package
@@ -43,9 +43,9 @@ EOF
     $sudo apt-get update -qq >&2
 fi
 
-sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer box2d sqlite3)
+sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image box2d sqlite3)
 # Bump when the recipe below changes in a way that needs a rebuild.
-recipe=1
+recipe=2
 
 source_version() {  # the version apt-get source would fetch
     # (awk reads all its input: an early exit would break the pipe under pipefail)
@@ -107,6 +107,12 @@ cmake_lib SDL2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARF
 cmake_lib SDL2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON || fail SDL2_mixer
+# The art is SVG only (rasterised by the library's own vector code): every other format off.
+cmake_lib SDL2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_BMP=OFF \
+    -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=OFF \
+    -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+    -DSDL2IMAGE_XV=OFF || fail SDL2_image
 cmake_lib box2d "$(srcdir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
     -DBOX2D_BUILD_DOCS=OFF || fail box2d
 

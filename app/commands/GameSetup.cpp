@@ -35,7 +35,12 @@ GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, Ga
     options.analyticsJournal = backends.journal.get();
     options.adNetwork = backends.adNetwork.get();
     options.adUnits = settings.adUnits;
-    options.networkReachable = [online = !settings.remoteConfigUrl.empty()] { return online; };
+    eng::NetworkMonitor::Options probe;
+    probe.probeUrls = {settings.remoteConfigUrl, settings.analyticsCollectorUrl, settings.geolocationUrl};
+    backends.network = std::make_unique<eng::NetworkMonitor>(probe);
+    backends.network->Start();
+    options.networkReachable = [monitor = backends.network.get()] { return monitor->Reachable(); };
+    options.geolocationUrl = settings.geolocationUrl;
     options.storePageUrl = settings.storePageUrl;
     options.developerAccessCode = settings.developerAccessCode;
     return options;

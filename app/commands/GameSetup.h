@@ -8,6 +8,7 @@
 
 #include "app/commands/DataDir.h"
 #include "app/commands/Settings.h"
+#include "engine/net/NetworkMonitor.h"
 #include "game/services/AnalyticsUploader.h"
 #include "game/services/EventJournal.h"
 #include "game/services/SimulatedAdNetwork.h"
@@ -23,12 +24,17 @@ struct GameBackends {
     /// Sends the journal to the collector of the settings (none when no URL is set).
     std::unique_ptr<AnalyticsUploader> uploader;
     std::unique_ptr<SimulatedAdNetwork> adNetwork;
+    /// Whether the device can reach the network: probes the hosts of the operator's
+    /// URLs, or asks for a route when none is set.
+    std::unique_ptr<eng::NetworkMonitor> network;
 };
 
 /// Installs the SQLite store of `dirs`, makes the clients into `backends` and returns
-/// the scene options that hand them to the game. The network counts as reachable
-/// exactly when an operator URL is set: without one there is nothing the boot could
-/// fetch, so it does not wait (the cached or shipped configuration is used).
+/// the scene options that hand them to the game. The network is reachable when one
+/// of the operator's hosts (remote configuration, collector, geolocation) answers a
+/// connect, or, with none set, when the system has a route to the internet; with no
+/// remote-configuration URL the boot has nothing to fetch and does not wait either
+/// way (the cached or shipped configuration is used).
 GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, GameBackends& backends);
 
 }  // namespace gb::app

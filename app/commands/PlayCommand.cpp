@@ -12,10 +12,10 @@
 
 #include "app/commands/GameSetup.h"
 #include "app/commands/Options.h"
-#include "app/commands/PanelOverlays.h"
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
 #include "game/match/GamePlayManager.h"
+#include "game/session/SessionRun.h"
 #include "game/match/PlayerController.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
@@ -101,6 +101,19 @@ struct AdvertPreview {
     }
 };
 
+/// The last writes of a run: after the engine is gone, what its teardown wrote is
+/// flushed, and then a clear cache asked for in the developer panel is applied, so
+/// no closing write can put keys back.
+struct ClosingSave {
+    ClosingSave() = default;
+    ClosingSave(const ClosingSave&) = delete;
+    ClosingSave& operator=(const ClosingSave&) = delete;
+    ~ClosingSave() {
+        PrefsHelper::Save();
+        GameConfig::ApplyPendingWipe();
+    }
+};
+
 int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
     eng::SdlAppOptions appOptions;
     appOptions.width = settings.windowWidth;
@@ -112,6 +125,9 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     auto window = eng::SdlApp::Create(appOptions);
     if (!window) return -1;  // the caller falls back to a headless match
 
+    // Declared before the engine, so it runs after the engine's teardown, whose
+    // components may still write (the play time of the last moment).
+    ClosingSave closing;
     GameBackends backends;  // outlives the engine
     eng::Engine engine(std::make_shared<eng::SteadyClock>());
     // Sound and rumble through SDL; with no audio device the system falls back to the
@@ -164,17 +180,23 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     });
     MatchView view(engine);
     bool paused = false;
+    // The windowed size the player left the window at (fullscreen keeps the last one).
+    eng::Vec2 windowed{static_cast<float>(settings.windowWidth), static_cast<float>(settings.windowHeight)};
     bool timingShown = !opts.timing;
     AdvertPreview preview{opts.previewAdvert};
+    // With --autoplay the pilot also answers the match's popups (declining the trial).
+    SessionPilot popups;
+    popups.playScreens = false;
 
     eng::AppCallbacks callbacks;
     callbacks.render = [&](eng::Canvas2D& canvas) {
         eng::Vec2 size = canvas.Size();
         if (auto* cam = CameraController::Instance; cam && cam->mCamera && size.y > 0)
             cam->mCamera->aspect = size.x / size.y;
+        if (!window->IsFullscreen()) windowed = window->WindowSize();
         view.Draw(canvas);
         // The window then draws the engine's UI (the real panels) over all of this.
-        DrawStopgapPanels(canvas, engine.input(), opts.autoplay);
+        if (opts.autoplay) popups.Step();
         preview.Step(engine);
         if (auto* service = GameService::Instance(); !timingShown && service && service->IsBootFinished()) {
             timingShown = true;
@@ -192,8 +214,9 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     };
     callbacks.onFlush = [] { PrefsHelper::Save(); };
     const int rc = window->Run(engine, callbacks);
+    SaveWindowSettings(dirs.settingsFile, static_cast<int>(windowed.x), static_cast<int>(windowed.y),
+                       window->IsFullscreen());
     PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background
-    GameConfig::ApplyPendingWipe();               // a clear cache outlasts those writes
     return rc;
 }
 
@@ -202,6 +225,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
 int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
     std::puts("No display found: playing one match headless with the autopilot.");
     {
+        ClosingSave closing;
         GameBackends backends;  // outlives the engine
         eng::Engine engine;
         eng::Rng().Seed(opts.match.seed);
@@ -215,7 +239,6 @@ int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         if (!service->IsBootFinished()) eng::log::Error("play: the boot did not finish within a minute of virtual time");
         else if (opts.timing) PrintBootTiming(service->Timing, wall);
         PrefsHelper::ApplicationPause(engine, true);  // closing: the profile writes itself, the store flushes
-        GameConfig::ApplyPendingWipe();
     }
     SimulationSummary summary = RunSimulation(opts.match);
     std::fputs(FormatSummaryTable(opts.match, summary).c_str(), stdout);

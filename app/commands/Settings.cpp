@@ -102,6 +102,36 @@ GameSettings ParseSettings(const std::string& text, const std::string& path) {
     return s;
 }
 
+bool SaveWindowSettings(const std::string& path, int width, int height, bool fullscreen) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buf;
+    if (in) buf << in.rdbuf();
+    const std::string text = std::move(buf).str();
+    nlohmann::json j = nlohmann::json::object();
+    if (in && !IsBlank(text)) {
+        try {
+            j = json::ParseText(text);
+        } catch (const json::RecordError& e) {
+            eng::log::Warn("Settings file {} does not parse ({}); the window's size is not written", path, e.what());
+            return false;
+        }
+        if (!j.is_object()) {
+            eng::log::Warn("Settings file {} is not a JSON object; the window's size is not written", path);
+            return false;
+        }
+    }
+    if (width > 0 && height > 0) {
+        j["windowWidth"] = width;
+        j["windowHeight"] = height;
+    }
+    j["fullscreen"] = fullscreen;
+    if (auto problem = eng::WriteFileAtomically(path, j.dump(2) + "\n")) {
+        eng::log::Error("Settings {} could not be written ({}); the file stays as it was", path, *problem);
+        return false;
+    }
+    return true;
+}
+
 GameSettings LoadSettings(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string text;

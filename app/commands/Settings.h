@@ -48,6 +48,10 @@ struct GameSettings {
 
 /// Reads `path` (creating it with the defaults when missing or empty). Never throws.
 GameSettings LoadSettings(const std::string& path);
+/// Writes the window's size and fullscreen state back into `path`, keeping every
+/// other key (unknown ones too) as it is. A file that does not parse is left alone
+/// (logged): it may hold someone's edits. False when nothing was written.
+bool SaveWindowSettings(const std::string& path, int width, int height, bool fullscreen);
 /// The settings from the text of a settings file (`path` names it in log lines).
 GameSettings ParseSettings(const std::string& text, const std::string& path);
 /// The text LoadSettings writes: every key, two-space indented. Throws

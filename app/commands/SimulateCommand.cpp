@@ -2,16 +2,20 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <limits>
 #include <memory>
 
+#include "app/commands/MatchMatrix.h"
 #include "app/commands/Options.h"
+#include "app/commands/SimJobs.h"
 #include "engine/core/Log.h"
 #include "game/services/EventJournal.h"
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/session/MatchSimulator.h"
+#include "game/session/SessionRun.h"
 #include "game/session/TrackPace.h"
 
 namespace gb {
@@ -26,6 +30,10 @@ struct SimulateArgs {
     bool untimed = false;
     bool track = false;
     std::string journal;
+    SessionOptions session;
+    int jobs = 1;
+    bool matrix = false;
+    MatrixChoice choice;
 };
 
 /// Peak resident set size of this process in kilobytes (Linux reports ru_maxrss in KiB).
@@ -33,6 +41,48 @@ long PeakResidentKb() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return -1;
     return usage.ru_maxrss;
+}
+
+void ReportTiming(const MatchResult& m, void*);
+
+/// Wall-clock throughput of a run: matches per second over the whole run (all
+/// processes together) and the speed-up over real time of the matches' play.
+void ReportThroughput(const std::vector<MatchResult>& matches, double elapsed, int jobs) {
+    double virtualSeconds = 0;
+    for (const MatchResult& m : matches) virtualSeconds += m.virtualSeconds;
+    if (elapsed <= 0 || matches.empty()) return;
+    std::fprintf(stderr, "throughput: %zu match(es) in %.2f s wall on %d process(es): %.1f matches/s, %.1f ms per match "
+                         "per process, %.0fx real time\n",
+                 matches.size(), elapsed, jobs, static_cast<double>(matches.size()) / elapsed,
+                 elapsed * 1000.0 * jobs / static_cast<double>(matches.size()), virtualSeconds / elapsed);
+}
+
+/// A run's matches on the chosen processes, or the command's failure.
+SimulationSummary Play(const SimulationOptions& options, int jobs, bool timing) {
+    const MatchRun run = RunMatches(options, jobs, timing ? ReportTiming : nullptr);
+    if (run.error) {
+        std::cerr << "simulate: " << *run.error << std::endl;
+        throw CLI::RuntimeError(1);
+    }
+    return Summarize(run.matches);
+}
+
+void RunMatrix(const SimulateArgs& args) {
+    const MatrixPlan plan = PlanMatrix(args.options, args.choice);
+    if (plan.problem) {
+        std::cerr << "simulate: " << *plan.problem << std::endl;
+        throw CLI::RuntimeError(2);
+    }
+    std::vector<MatrixCell> cells;
+    std::vector<MatchResult> all;
+    const auto start = std::chrono::steady_clock::now();
+    for (const SimulationOptions& cell : plan.cells) {
+        cells.push_back({cell.mapId, cell.heroId, cell.gloveId, Play(cell, args.jobs, false)});
+        all.insert(all.end(), cells.back().summary.matches.begin(), cells.back().summary.matches.end());
+    }
+    std::cout << FormatMatrix(args.options, cells) << std::flush;
+    if (args.timing)
+        ReportThroughput(all, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), args.jobs);
 }
 
 void ReportTiming(const MatchResult& m, void*) {
@@ -68,6 +118,23 @@ void AddSimulateCommand(CLI::App& app) {
         "--played", [args](int n) { args->options.playedBefore = n; },
         "Matches the profile has played before (default: a new profile, whose first match is scripted and coached)");
     cmd->add_option("--pilot", o.pilotProfile, "AI profile of the autopilot (default: hunter)");
+    cmd->add_option("--pilot-skill", o.pilotSkill,
+                    "How well the autopilot plays: novice (slow, only leaves the burning water, fights anything), "
+                    "average (keeps inside the ring, drinks when hurt, runs from a crowd) or expert (quick, careful, "
+                    "picks its fights)")
+        ->default_val("average");
+    cmd->add_option("--jobs", args->jobs,
+                    "Play the matches on N processes side by side; the output is the same as with one")
+        ->default_val(1)
+        ->check(app::WholeNumber(1, kMaxJobs));
+    cmd->add_flag("--matrix", args->matrix,
+                  "Play the run for every hero on every map (or the --heroes, --gloves and --maps given) and print "
+                  "one table, a row per cell");
+    cmd->add_option("--heroes", args->choice.heroes, "With --matrix: the heroes (default: all)")->delimiter(',');
+    cmd->add_option("--maps", args->choice.maps, "With --matrix: the maps (default: all)")->delimiter(',');
+    cmd->add_option("--gloves", args->choice.gloves,
+                    "With --matrix: the gloves, each played by every hero (default: each hero's own)")
+        ->delimiter(',');
     cmd->add_option("--time-limit", o.timeLimit, "Seconds of virtual time after which a match is cut")
         ->default_val(900)
         ->check(app::PositiveSeconds(app::kMaxTimeLimitSeconds));
@@ -81,13 +148,30 @@ void AddSimulateCommand(CLI::App& app) {
                   "and print where it stood and what was won when");
     cmd->add_option("--journal", args->journal,
                     "Play the matches as one player's session, with adverts, writing analytics to FILE");
-    cmd->callback([args] {
+    cmd->add_option("--session", args->session.matches,
+                    "Play K matches in a row on one new profile through the real boot and screens, printing the "
+                    "progression after each")
+        ->check(app::WholeNumber(1, 100000));
+    cmd->add_flag("--session-adverts", args->session.watchAdverts,
+                  "In a session, take every offer that costs a rewarded video (declined by default)");
+    cmd->callback([args, cmd] {
+        if (cmd->count("--session") > 0) {
+            args->session.seed = args->options.seed;
+            args->session.pilotSkill = args->options.pilotSkill;
+            if (const int code = PrintSession(args->session, args->json)) throw CLI::RuntimeError(code);
+            return;
+        }
         args->options.timed = !args->untimed;
         if (auto problem = ValidateSimulationOptions(args->options)) {
             std::cerr << "simulate: " << *problem << std::endl;
             throw CLI::RuntimeError(2);
         }
         if (!args->log) eng::log::SetEnabled(false);
+        if (args->matrix) {
+            RunMatrix(*args);
+            if (!args->log) eng::log::SetEnabled(true);
+            return;
+        }
         std::unique_ptr<EventJournal> journal;
         std::unique_ptr<SimulatedAdNetwork> network;
         if (!args->journal.empty()) {
@@ -98,7 +182,9 @@ void AddSimulateCommand(CLI::App& app) {
             args->options.journal = journal.get();
             args->options.adNetwork = network.get();
         }
-        const SimulationSummary summary = RunSimulation(args->options, args->timing ? ReportTiming : nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        const SimulationSummary summary = Play(args->options, args->jobs, args->timing);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::vector<TrackPaceRow> pace;
         if (args->track) {
             std::vector<int> heads;
@@ -116,6 +202,7 @@ void AddSimulateCommand(CLI::App& app) {
             for (const MatchResult& m : summary.matches) wall += m.wallSeconds;
             std::fprintf(stderr, "total: %.1f ms wall for %zu match(es), peak RSS %ld KiB\n", wall * 1000.0,
                          summary.matches.size(), PeakResidentKb());
+            ReportThroughput(summary.matches, elapsed, args->options.journal ? 1 : args->jobs);
         }
     });
 }

@@ -9,8 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/kv/KeyValueStore.h"
+#include "engine/sdl/OffscreenCanvas.h"
 #include "game/bots/BotController.h"
 #include "game/bots/BotManager.h"
+#include "game/match/camera/CameraController.h"
+#include "game/match/view/MatchView.h"
 #include "game/config/GameConfigManager.h"
 #include "game/core/Store.h"
 #include "game/match/pickups/Collectable.h"
@@ -111,5 +114,28 @@ void BM_MatchFrame(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_MatchFrame)->Arg(30)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+/// One frame of the match's picture with `n` bots on a 1280x720 off-screen surface
+/// (SDL's software renderer: the CPU's side of a frame, rasterising included), after
+/// the art was made once.
+void BM_MatchViewDraw(benchmark::State& state) {
+    QuietLog quiet;
+    Crowd crowd(static_cast<int>(state.range(0)));
+    auto surface = eng::OffscreenCanvas::Create(1280, 720);
+    if (!surface || !CameraController::Instance || !CameraController::Instance->mCamera) {
+        state.SkipWithError("no surface or camera");
+        return;
+    }
+    CameraController::Instance->mCamera->aspect = 1280.0f / 720.0f;
+    MatchView view(crowd.engine);
+    view.Draw(surface->canvas());
+    for (auto _ : state) {
+        crowd.engine.StepFrame(1.0 / 60);
+        view.Draw(surface->canvas());
+        surface->EndFrame();
+    }
+    state.counters["bots"] = static_cast<double>(crowd.scene.bots->botList.size());
+}
+BENCHMARK(BM_MatchViewDraw)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,10 @@
 // or a test) feeds events; game code reads this frame's state.
 //
 // Screen positions are pixels of the window's drawable area, origin top-left.
+//
+// A key or button pressed and released between two frames is not lost: the frame
+// sees it pressed (down, held), and its release arrives at the start of the next
+// frame (up, no longer held). A quick tap reads as a press followed by a release.
 #pragma once
 
 #include <array>
@@ -12,7 +16,7 @@
 
 namespace eng {
 
-enum class Key { Left, Right, Up, Down, A, S, Escape, Space, Enter, F11, F12, Tab, Backspace, Count };
+enum class Key { Left, Right, Up, Down, A, S, P, Escape, Space, Enter, F11, F12, Tab, Backspace, Count };
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -36,24 +40,18 @@ public:
         padReleased_.fill(false);
         pointerEvents_.clear();
         text_.clear();
+        CarryReleases(held_, released_, lateRelease_);
+        CarryReleases(padHeld_, padReleased_, padLateRelease_);
     }
 
-    void SetKey(Key k, bool down) {
-        auto i = static_cast<size_t>(k);
-        if (down && !held_[i]) pressed_[i] = true;
-        if (!down && held_[i]) released_[i] = true;
-        held_[i] = down;
-    }
+    void SetKey(Key k, bool down) { SetEdge(static_cast<size_t>(k), down, held_, pressed_, released_, lateRelease_); }
     void AddPointerEvent(const PointerEvent& e) { pointerEvents_.push_back(e); }
     /// Characters typed this frame (UTF-8, as the platform composed them); a text
     /// field that has the focus takes them.
     void AddText(const std::string& utf8) { text_ += utf8; }
     void SetPadStick(Vec2 v) { padStick_ = v; }
     void SetPadButton(PadButton b, bool down) {
-        auto i = static_cast<size_t>(b);
-        if (down && !padHeld_[i]) padPressed_[i] = true;
-        if (!down && padHeld_[i]) padReleased_[i] = true;
-        padHeld_[i] = down;
+        SetEdge(static_cast<size_t>(b), down, padHeld_, padPressed_, padReleased_, padLateRelease_);
     }
     void SetScreenSize(Vec2 s) { screenSize_ = s; }
 
@@ -74,8 +72,37 @@ public:
 private:
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     static constexpr size_t kPad = static_cast<size_t>(PadButton::Count);
-    std::array<bool, kKeys> held_{}, pressed_{}, released_{};
-    std::array<bool, kPad> padHeld_{}, padPressed_{}, padReleased_{};
+
+    /// One key's change. A release in the frame of its own press waits for the next
+    /// frame; a new press before then cancels the wait (the key is simply held).
+    template <size_t N>
+    static void SetEdge(size_t i, bool down, std::array<bool, N>& held, std::array<bool, N>& pressed,
+                        std::array<bool, N>& released, std::array<bool, N>& late) {
+        if (down) {
+            if (!held[i]) pressed[i] = true;
+            late[i] = false;
+            held[i] = true;
+        } else if (held[i]) {
+            if (pressed[i]) {
+                late[i] = true;
+            } else {
+                released[i] = true;
+                held[i] = false;
+            }
+        }
+    }
+    template <size_t N>
+    static void CarryReleases(std::array<bool, N>& held, std::array<bool, N>& released, std::array<bool, N>& late) {
+        for (size_t i = 0; i < N; ++i) {
+            if (!late[i]) continue;
+            late[i] = false;
+            released[i] = true;
+            held[i] = false;
+        }
+    }
+
+    std::array<bool, kKeys> held_{}, pressed_{}, released_{}, lateRelease_{};
+    std::array<bool, kPad> padHeld_{}, padPressed_{}, padReleased_{}, padLateRelease_{};
     std::vector<PointerEvent> pointerEvents_;
     std::string text_;
     Vec2 padStick_;

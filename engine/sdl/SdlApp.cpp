@@ -32,6 +32,7 @@ std::optional<Key> MapKey(SDL_Scancode sc) {
         case SDL_SCANCODE_DOWN: return Key::Down;
         case SDL_SCANCODE_A: return Key::A;
         case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_P: return Key::P;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK: return Key::Escape;  // a phone's back key
         case SDL_SCANCODE_SPACE: return Key::Space;
@@ -79,6 +80,7 @@ struct SdlApp::Impl {
     SDL_Renderer* renderer = nullptr;
     bool rendererSyncs = false;
     std::unique_ptr<sdl::SdlCanvas2D> canvas;
+    UIPictureCache pictures;  // the UI's vector pictures, for this window's canvas
 
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
@@ -93,6 +95,7 @@ struct SdlApp::Impl {
     FrameTimeLog frameTimes;
 
     ~Impl() {
+        pictures = {};  // its images belong to the canvas
         canvas.reset();
         if (pad) SDL_GameControllerClose(pad);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -321,7 +324,7 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         if (m.options.drawUI) {
             if (auto* ui = engine.GetSystem<UISystem>()) {
                 m.canvas->SetClipRect(std::nullopt);
-                DrawUIList(*m.canvas, ui->BuildDrawList(size));
+                DrawUIList(*m.canvas, ui->BuildDrawList(size), &m.pictures);
             }
         }
         ++m.frames;
@@ -330,6 +333,9 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         m.WriteScreenshots();
         SDL_RenderPresent(m.renderer);
         m.canvas->EndFrame();
+        m.pictures.EndFrame();
+        const sdl::DrawCounts drawn = m.canvas->LastFrameCounts();
+        m.frameTimes.RecordDraws(drawn.drawCalls, drawn.textureSwitches);
         if (lastFrame) m.quit = true;
         return true;
     };
@@ -357,6 +363,11 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
 void SdlApp::RequestQuit() { impl_->quit = true; }
 Canvas2D& SdlApp::canvas() { return *impl_->canvas; }
 Vec2 SdlApp::DrawableSize() const { return impl_->DrawableSize(); }
+Vec2 SdlApp::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
 void SdlApp::SetWindowSize(int w, int h) { SDL_SetWindowSize(impl_->window, std::max(w, 1), std::max(h, 1)); }
 void SdlApp::SetFullscreen(bool on) { impl_->SetFullscreen(on); }
 bool SdlApp::IsFullscreen() const { return impl_->IsFullscreen(); }

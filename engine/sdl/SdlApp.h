@@ -86,6 +86,8 @@ public:
     Canvas2D& canvas();
     /// Drawable size in pixels (HiDPI-correct).
     Vec2 DrawableSize() const;
+    /// Window size in screen coordinates (what SetWindowSize takes).
+    Vec2 WindowSize() const;
     void SetWindowSize(int w, int h);
     void SetFullscreen(bool on);
     bool IsFullscreen() const;

@@ -1,5 +1,7 @@
 #include "engine/ui/RecordingCanvas2D.h"
 
+#include <algorithm>
+
 namespace eng {
 
 std::vector<const RecordingCanvas2D::Command*> RecordingCanvas2D::OfKind(Kind kind) const {
@@ -77,6 +79,35 @@ void RecordingCanvas2D::DrawLine(Vec2 a, Vec2 b, float thickness, Color c) {
     cmd.a = a;
     cmd.b = b;
     cmd.thickness = thickness;
+}
+
+bool RecordingCanvas2D::RasteriseSvg(std::string_view svg, int maxW, int maxH, RgbaImage& out) {
+    if (maxW <= 0 || maxH <= 0 || svg.find("<svg") == std::string_view::npos) return false;
+    out.w = maxW;
+    out.h = maxH;
+    out.pixels.assign(static_cast<size_t>(maxW) * static_cast<size_t>(maxH) * 4, 255);
+    return true;
+}
+
+ImageId RecordingCanvas2D::CreateImage(const RgbaImage& image) {
+    if (image.w <= 0 || image.h <= 0) return 0;
+    images_.emplace_back(nextImage_, Vec2{static_cast<float>(image.w), static_cast<float>(image.h)});
+    return nextImage_++;
+}
+
+void RecordingCanvas2D::DestroyImage(ImageId image) {
+    std::erase_if(images_, [&](const auto& held) { return held.first == image; });
+}
+
+void RecordingCanvas2D::DrawImageTriangles(ImageId image, std::span<const ImageVertex> vertices) {
+    const bool known = std::any_of(images_.begin(), images_.end(), [&](const auto& held) { return held.first == image; });
+    if (!known || vertices.size() < 3) return;
+    Command& cmd = Add(Kind::Image, vertices[0].tint);
+    cmd.image = image;
+    for (const ImageVertex& v : vertices) {
+        cmd.points.push_back(v.pos);
+        cmd.uvs.push_back(v.uv);
+    }
 }
 
 }  // namespace eng

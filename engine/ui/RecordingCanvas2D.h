@@ -1,6 +1,12 @@
 // A Canvas2D that draws nothing and remembers every call as a shape: the headless
 // backend. Tests assert on what a renderer asked for ("a red circle at (100, 50)"),
 // and headless runs can render a frame without a window.
+//
+// Images: it holds their sizes, not their pixels, and records each image draw (the
+// image, the screen positions and the image positions of its triangles). Its
+// "rasteriser" reads no vector data: any text holding an <svg element comes out as
+// an opaque white picture of the size asked for, so art-driven code runs headless;
+// checking real SVG text needs the off-screen canvas.
 #pragma once
 
 #include <string>
@@ -12,7 +18,7 @@ namespace eng {
 
 class RecordingCanvas2D final : public Canvas2D {
 public:
-    enum class Kind { Clear, Triangles, Rect, StrokeRect, RoundedRect, Ellipse, StrokeEllipse, Polygon, Line, Text, Clip };
+    enum class Kind { Clear, Triangles, Rect, StrokeRect, RoundedRect, Ellipse, StrokeEllipse, Polygon, Line, Text, Clip, Image };
 
     /// One recorded call. Only the members that kind uses are set.
     struct Command {
@@ -27,7 +33,9 @@ public:
         TextAlign align;        // Text
         bool clipOn = false;    // Clip: false when the clip was reset
         std::string text;       // Text
-        std::vector<Vec2> points;  // Triangles, Polygon
+        std::vector<Vec2> points;  // Triangles, Polygon, Image (screen positions)
+        ImageId image = 0;         // Image
+        std::vector<Vec2> uvs;     // Image: image positions in pixels, one per point
     };
 
     /// `size`: the pretend target size in pixels.
@@ -55,10 +63,21 @@ public:
     void FillPolygon(std::span<const Vec2> points, Color c) override;
     void DrawLine(Vec2 a, Vec2 b, float thickness, Color c) override;
 
+    bool RasteriseSvg(std::string_view svg, int maxW, int maxH, RgbaImage& out) override;
+    ImageId CreateImage(const RgbaImage& image) override;
+    void DestroyImage(ImageId image) override;
+    /// Records Kind::Image with the first vertex's tint as its colour; an unknown
+    /// image records nothing (as a backend would draw nothing).
+    void DrawImageTriangles(ImageId image, std::span<const ImageVertex> vertices) override;
+    /// Images currently held.
+    size_t ImageCount() const { return images_.size(); }
+
 private:
     Command& Add(Kind kind, Color c);
     Vec2 size_;
     std::vector<Command> commands_;
+    std::vector<std::pair<ImageId, Vec2>> images_;
+    ImageId nextImage_ = 1;
 };
 
 }  // namespace eng

@@ -126,11 +126,16 @@ void UICanvas::BuildDrawList(std::vector<UIDrawCommand>& out) const {
                 cmd.fillOrigin = img->fillOrigin;
                 cmd.fillClockwise = img->fillClockwise;
                 cmd.fillAmount = std::isfinite(img->fillAmount) ? Clamp01(img->fillAmount) : 1.0f;
+                cmd.picture = img->picture;
             } else if (auto* txt = dynamic_cast<Text*>(g)) {
                 cmd.kind = UIDrawCommand::Kind::Text;
                 cmd.text = txt->text;
                 cmd.fontSize = txt->fontSize * g->PixelScale().y;
                 cmd.align = txt->alignment;
+            } else if (auto* painting = dynamic_cast<Painting*>(g)) {
+                if (!painting->paint) continue;
+                cmd.kind = UIDrawCommand::Kind::Paint;
+                cmd.paint = painting->paint;
             } else {
                 continue;  // a graphic kind this canvas does not know how to draw
             }

@@ -34,7 +34,7 @@ namespace eng {
 
 /// One thing to draw, in screen pixels, produced by a canvas for a backend.
 struct UIDrawCommand {
-    enum class Kind { Shape, Text };
+    enum class Kind { Shape, Text, Paint };
     Kind kind = Kind::Shape;
     /// The element's rectangle (unrotated).
     Rect rect;
@@ -53,11 +53,16 @@ struct UIDrawCommand {
     FillOrigin fillOrigin = FillOrigin::Left;
     bool fillClockwise = true;
     float fillAmount = 1;  // 0..1
+    /// Drawn instead of the shape when set (see Image::picture).
+    std::shared_ptr<const VectorPicture> picture;
 
     // Text
     std::string text;
     float fontSize = 0;  // pixels
     TextAlign align;
+
+    // Paint (see Painting)
+    std::function<void(Canvas2D&, const Rect&, float alpha)> paint;
 };
 
 class UICanvas : public Cloneable<UICanvas> {

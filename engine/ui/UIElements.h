@@ -13,6 +13,9 @@
 // interactable swallows the pointer and does nothing.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <string>
 
 #include "engine/core/Object.h"
@@ -66,8 +69,20 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class FillOrigin { Left, Right, Bottom, Top };
 
 /// A filled shape. Procedural only: the game's art is drawn from shapes.
+/// Vector art an Image can show instead of its shape: an SVG document, and the name
+/// a failure to draw it is logged under.
+struct VectorPicture {
+    std::string name;
+    std::string svg;
+};
+
 class Image : public Cloneable<Image, Graphic> {
 public:
+    /// When set, the picture is drawn in the rectangle (centred, keeping its aspect,
+    /// tinted by the colour) instead of the shape, rasterised for the pixels it covers
+    /// by the UIPictureCache the backend hands to DrawUIList. A picture that cannot be
+    /// drawn (no cache, unreadable SVG) shows nothing.
+    std::shared_ptr<const VectorPicture> picture;
     UIShape shape = UIShape::Rect;
     /// Corner radius of RoundedRect in reference units.
     float cornerRadius = 16;
@@ -78,6 +93,15 @@ public:
     /// The shown part, 0..1 (values outside are clamped when drawn). Circle is the
     /// ellipse inscribed in the rectangle.
     float fillAmount = 1;
+};
+
+/// A graphic the game paints itself with the canvas's shapes, for small pictures
+/// made of rules rather than art files (a country's flag). The painter gets the
+/// element's rectangle in pixels and the alpha of its canvas groups; it is not
+/// turned with the element.
+class Painting : public Cloneable<Painting, Graphic> {
+public:
+    std::function<void(Canvas2D&, const Rect&, float alpha)> paint;
 };
 
 /// A label. Unlike other graphics it does not catch the pointer unless told to

@@ -72,8 +72,47 @@ std::vector<Vec2> FilledShapeOutline(const UIDrawCommand& cmd) {
     return outline;
 }
 
-void DrawUIList(Canvas2D& canvas, std::span<const UIDrawCommand> commands) {
+const Sprite* UIPictureCache::Get(Canvas2D& canvas, const VectorPicture& picture, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    std::string key = picture.name;
+    key += '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+    Entry& e = entries_[key];
+    e.lastUsed = frame_;
+    if (!e.atlas || !e.atlas->BuiltOn(canvas)) {
+        e.atlas = std::make_unique<ImageAtlas>();
+        const VectorArtSource src[] = {{picture.name, picture.svg, {static_cast<float>(w), static_cast<float>(h)}}};
+        e.atlas->Build(canvas, src, {std::max(w, h) + 4, 1});
+    }
+    return e.atlas->Find(picture.name);
+}
+
+void UIPictureCache::EndFrame() {
+    ++frame_;
+    std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kEvictAfterFrames; });
+}
+
+void DrawUIList(Canvas2D& canvas, std::span<const UIDrawCommand> commands, UIPictureCache* pictures) {
     for (const UIDrawCommand& cmd : commands) {
+        if (cmd.kind == UIDrawCommand::Kind::Shape && cmd.picture) {
+            const int w = static_cast<int>(std::lround(cmd.rect.w)), h = static_cast<int>(std::lround(cmd.rect.h));
+            const Sprite* s = pictures ? pictures->Get(canvas, *cmd.picture, w, h) : nullptr;
+            if (s) {
+                // Centred in its box at the size it was rasterised (its aspect kept).
+                Vec2 centre = cmd.rect.Center();
+                const float turn = -cmd.rotationDeg * kDeg2Rad;  // counter-clockwise on screen
+                if (cmd.rotationDeg != 0) {
+                    const Vec2 d = centre - cmd.pivot;
+                    centre = cmd.pivot + Vec2{d.x * std::cos(turn) - d.y * std::sin(turn),
+                                              d.x * std::sin(turn) + d.y * std::cos(turn)};
+                }
+                canvas.DrawSprite(*s, centre, s->src.Size(), turn, cmd.color);
+            }
+            continue;
+        }
+        if (cmd.kind == UIDrawCommand::Kind::Paint) {
+            cmd.paint(canvas, cmd.rect, cmd.color.a);
+            continue;
+        }
         if (cmd.kind == UIDrawCommand::Kind::Text) {
             if (!cmd.text.empty()) canvas.DrawText(cmd.text, cmd.rect, cmd.fontSize, cmd.color, cmd.align);
             continue;

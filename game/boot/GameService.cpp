@@ -285,12 +285,25 @@ void GameService::ShowGamePlay() {
     GameplayMode = GameMode::Offline;
     auto* configs = GameConfigManager::Instance();
     configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount());
-    configs->BotNameConfig.RandomNewBotName(LocationService::Instance()->countryCode);
+    auto* location = LocationService::Instance();
+    configs->BotNameConfig.RandomNewBotName(location ? location->GetCountryCode() : std::string("US"));
     if (RemoteConfig.AB_Matching || TutorialSession() < 0) {
         profile->UserData.GameCountBetweenLevelProgress += 1;
         if (HasNetwork() && ShowMatchMaking()) return;
     }
     StartLoadGamePlay();
+}
+
+bool GameService::ShowMatchMaking() {
+    if (!OpenMatchMaking) return false;
+    GameplayMode = GameMode::Online;
+    if (auto* location = LocationService::Instance()) location->RefeshLocation();
+    if (auto* gui = GUIManagerBase::Instance()) gui->CloseAll();
+    eng::Ref<GameService> self(this);
+    OpenMatchMaking([self] {
+        if (auto* s = self.get()) s->StartLoadGamePlay();
+    });
+    return true;
 }
 
 void GameService::StartLoadGamePlay() { LoadThen(SceneName::GamePlay, {}); }

@@ -24,10 +24,9 @@
 //    one, is parsed into RemoteConfig. The desktop client answers its check within a
 //    frame, so the limit is only reached when something is broken, and three seconds
 //    on a loading bar is the most we want a player to sit through for it.
-//  - Steps of services the game does not have yet (tracking consent,
-//    social SDK, advertising start-up, match-making screen) are private
-//    members named after the service; each says what plugs in there. They do nothing
-//    until then, and the step order around them is kept.
+//  - Steps of services the game does not have yet (tracking consent, social SDK)
+//    are private members named after the service; each says what plugs in there.
+//    They do nothing until then, and the step order around them is kept.
 #pragma once
 
 #include <functional>
@@ -42,6 +41,7 @@
 #include "game/config/RemoteConfigData.h"
 #include "game/core/Singleton.h"
 #include "game/profile/UserDataService.h"
+#include "game/services/LocationService.h"
 
 namespace gb {
 
@@ -91,6 +91,10 @@ public:
     /// selection screen plugs in here; unset, GUI_ChoseFishHandler is opened (with the
     /// single parameter true for the shop view), as that screen expects.
     std::function<void(bool shopView)> OpenSelectionScreen;
+    /// Opens the match-making screen (GUI_RandomNationalityHandler) with the rolled
+    /// bot names, calling `onCompleted` once its search is over. Unset: no match goes
+    /// online (a match built on its own, the simulator).
+    std::function<void(std::function<void()> onCompleted)> OpenMatchMaking;
     /// A developer start (the command line's --map/--hero): boot ends by playing this
     /// selection through PlayGame instead of opening a screen or a scripted match.
     std::optional<SessionData> DeveloperStartMatch;
@@ -127,8 +131,9 @@ public:
     /// count, else the catalogue's first; the catalogue's first glove and map.
     void RestartGamePlayWithNewSkin();
     /// Requests a match: leaves "GamePlay" for "Main" first when a match is loaded,
-    /// counts it, pre-rolls the bots, then loads "GamePlay" (or the match-making
-    /// screen, once it exists, for online matches).
+    /// counts it, pre-rolls the bots, then loads "GamePlay", or, past the scripted
+    /// matches (or with AB_Matching) and with a network, opens the match-making
+    /// screen first and the match is Online.
     void ShowGamePlay();
     /// Loads "GamePlay"; the match controller takes over there.
     void StartLoadGamePlay();
@@ -172,19 +177,13 @@ private:
     void StartAdvertising();
     /// Haptics: AudioController.InitHaptic (a short rumble where a pad can).
     void StartHaptics();
-    /// The match-making screen (GUI_RandomNationalityHandler with its bot names and
-    /// StartLoadGamePlay as its completion) plugs in here: it returns true when it has
-    /// taken over the rest of the match request. Until it exists online matches are
-    /// not offered and every match is Offline.
-    bool ShowMatchMaking() { return false; }
+    /// The online path of a match request: the match becomes Online, the location is
+    /// refreshed, every panel closes and OpenMatchMaking shows the match-making
+    /// screen with StartLoadGamePlay as its completion. True when it took over the
+    /// rest of the request; false (the match stays Offline) without OpenMatchMaking.
+    bool ShowMatchMaking();
 
     bool bootFinished = false;
-};
-
-/// Stand-in for the device-locale service: the player's country code.
-class LocationService : public SingletonMonoDontDestroy<LocationService> {
-public:
-    std::string countryCode = "US";
 };
 
 }  // namespace gb

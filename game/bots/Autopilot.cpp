@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/match/arena/EnvironmentManager.h"
+#include "game/match/pickups/Collectable.h"
 #include "game/match/input/FadingJoystick.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/arena/PlayZone.h"
@@ -23,6 +24,9 @@ class Autopilot::Pilot final : public BotBrain {
 public:
     Pilot(PlayerController& player, UIGamePlay& hud, Autopilot& owner) : player(player), hud(hud), owner(owner) {}
 
+    /// Where the habits steer, overriding the brain's heading until cleared.
+    std::optional<eng::Vec2> heading;
+
     void ReleaseThumb() {
         if (hud.Joystick) hud.Joystick->OnPointerUp(owner.PointerId);
     }
@@ -31,11 +35,7 @@ public:
     UIGamePlay& hud;
     Autopilot& owner;
 
-protected:
-    FishBehavior& BrainFish() override { return player; }
-    const FishBehavior& BrainFish() const override { return player; }
-
-    void SteerBrainFish(eng::Vec2 direction) override {
+    void Steer(eng::Vec2 direction) {
         FadingJoystick* stick = hud.Joystick;
         if (!stick) return;
         if (!stick->IsHeld()) stick->OnPointerDown(owner.PointerId, owner.ThumbAt);
@@ -43,6 +43,12 @@ protected:
         const eng::Vec2 d = direction.Normalized() * stick->HandleRange;
         stick->OnPointerDrag(owner.PointerId, owner.ThumbAt + eng::Vec2{d.x, -d.y});
     }
+
+protected:
+    FishBehavior& BrainFish() override { return player; }
+    const FishBehavior& BrainFish() const override { return player; }
+
+    void SteerBrainFish(eng::Vec2 direction) override { Steer(heading.value_or(direction)); }
 
     void StrikeBrainFish(StrikeType type) override {
         ++owner.strikesPressed;
@@ -109,7 +115,15 @@ void Autopilot::Update() {
     }
     if (!pilot || &pilot->player != player || &pilot->hud != hud) pilot.reset(new Pilot(*player, *hud, *this));
     if (!wasPlaying) {  // the match (re)started: a fresh mind at the fish's place
-        pilot->ResetBrain(Profile, player->transform().Position(), player->Data.FishData.PowerStrikeCoolDown);
+        AIProfile profile = Profile;
+        profile.reactionTime *= Skill.reactionScale;
+        profile.attackDelay *= Skill.reactionScale;
+        pilot->ResetBrain(profile, player->transform().Position(), player->Data.FishData.PowerStrikeCoolDown);
+        pilot->heading.reset();
+        habitClock = 0;
+        lastLookAt = player->transform().Position().XZ();
+        looksWithoutHeadway = 0;
+        sideFor = 0;
         lastHealth = player->Health;
         wasPlaying = true;
     }
@@ -136,6 +150,106 @@ void Autopilot::Update() {
     }
     lastHealth = player->Health;
     pilot->ThinkFrame(engine().time().deltaTime);
+    habitClock -= engine().time().deltaTime;
+    if (habitClock <= 0) {
+        Habits(*player);
+        habitClock = std::max(0.1f, pilot->aiProfile.reactionTime);
+    }
+}
+
+void Autopilot::Habits(PlayerController& player) {
+    const eng::Vec2 here = player.transform().Position().XZ();
+    const float health = player.MaxHealth > 0 ? player.Health / player.MaxHealth : 1;
+    std::optional<eng::Vec2> heading;
+
+    // The ring first: nothing is worth burning for.
+    PlayZone* ring = nullptr;
+    eng::Vec2 toCentre{};
+    float edgeNearness = 0;  // 0 at the centre, 1 at the edge
+    auto* env = EnvironmentManager::Instance;
+    if (PlayZone* zone = env ? env->playZone : nullptr; zone && zone->Radius() > 0) {
+        const eng::Vec2 centre = zone->Center().XZ();
+        const float distance = eng::Vec2::Distance(here, centre);
+        toCentre = (centre - here).Normalized();
+        edgeNearness = std::min(1.0f, distance / zone->Radius());
+        const float turnAt = std::max(0.0f, zone->Radius() - Skill.ringMargin);
+        if (distance > turnAt) heading = toCentre;
+        ring = zone;
+    }
+    const bool toRing = heading.has_value();
+
+    // The fish around, and the best healing pick-up in sight.
+    std::vector<const FishBehavior*> seen;  // a fish has several colliders
+    int threats = 0;
+    eng::Vec2 threatSum{};
+    Collectable* bottle = nullptr;
+    float bottleWorth = 0;
+    const float look = std::max(PilotSkill::kThreatRange, pilot->aiProfile.scanRange);
+    for (eng::Collider* c : eng::PhysicsSystem::Of(engine()).OverlapCircle(here, look)) {
+        if (FishBehavior* f = BotBrain::FishOf(*c)) {
+            if (f == &player || f->isDead || f->isTutorialBot) continue;
+            if (std::find(seen.begin(), seen.end(), f) != seen.end()) continue;
+            seen.push_back(f);
+            const eng::Vec2 at = f->transform().Position().XZ();
+            if (eng::Vec2::Distance(at, here) > PilotSkill::kThreatRange) continue;
+            ++threats;
+            threatSum = threatSum + at;
+            continue;
+        }
+        // Any pick-up that heals: a bottle, or food on the way; its worth is what it
+        // restores for the way there. One the fish is on top of and has not taken
+        // cannot be taken (yet); one in the burning water is not worth the burn.
+        auto* b = c->gameObject()->GetComponent<Collectable>();
+        if (!b || b->HealthValue <= 0 || !b->gameObject()->activeInHierarchy() || !b->CanCatch()) continue;
+        const float d = eng::Vec2::Distance(b->transform().Position().XZ(), here);
+        if (d < 1 || (ring && ring->IsOutside(b->transform().Position()))) continue;
+        const float worth = b->HealthValue / (d + 2);
+        if (!bottle || worth > bottleWorth) {
+            bottle = b;
+            bottleWorth = worth;
+        }
+    }
+
+    const bool crowded = Skill.outnumberedAt > 0 && threats >= Skill.outnumberedAt;
+    const bool low = health < Skill.fleeBelow && threats > 0;
+    if (!heading && (crowded || low) && threats > 0) {
+        const eng::Vec2 centroid = threatSum * (1.0f / static_cast<float>(threats));
+        eng::Vec2 away = (here - centroid).Normalized();
+        // Running towards the edge would trade the fish for the zone.
+        away = (away + toCentre * edgeNearness).Normalized();
+        heading = away;
+    }
+
+    if (bottle && health < Skill.bottleBelow && pilot->currentChasingTarget.bottle.get() != bottle) {
+        pilot->ChaseBottle(*bottle);
+        if (heading && !crowded && !toRing) heading.reset();  // a drink beats a retreat from one fish
+    }
+
+    if (FishBehavior* target = pilot->currentChasingTarget.fish.get(); target && Skill.strongerBy > 0 && !heading) {
+        const bool outmatched = target->Data.IsBoss ? health * Skill.strongerBy < 1.0f ||
+                                                          target->Health > player.Health * Skill.strongerBy * 2
+                                                    : target->Health > player.Health * Skill.strongerBy;
+        if (outmatched) pilot->RandomMoveOppositeTo(target->transform().Position());
+    }
+
+    // Round whatever the heading runs into: no headway for two looks, slide sideways.
+    const float sinceLook = std::max(0.1f, pilot->aiProfile.reactionTime);
+    const bool headway = eng::Vec2::Distance(here, lastLookAt) > BotBrain::kStuckRange;
+    lastLookAt = here;
+    sideFor -= sinceLook;
+    looksWithoutHeadway = heading && !headway ? looksWithoutHeadway + 1 : 0;
+    if (looksWithoutHeadway >= 2 && sideFor <= 0) {
+        side = -side;
+        sideFor = BotBrain::kStuckSeconds;
+        looksWithoutHeadway = 0;
+    }
+    if (heading && sideFor > 0) {
+        const eng::Vec2 across{-heading->y * side, heading->x * side};
+        heading = (across + *heading * 0.3f).Normalized();
+    }
+
+    pilot->heading = heading;
+    if (heading) pilot->Steer(*heading);
 }
 
 }  // namespace gb

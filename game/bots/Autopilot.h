@@ -10,6 +10,15 @@
 // the nearest live fish within power-strike reach for the attacker and answers by
 // its profile's revenge rules.
 //
+// On top of the brain the pilot has a person's habits, by its Skill (PilotSkill.h):
+// it turns back before the ring's edge and out of the burning water, runs from a
+// crowd or when low (away from the threats, bending towards the ring's centre), goes
+// for bottles when hurt and leaves fights it would lose. It looks again only as often
+// as its reaction time lets it (the profile's reaction time times the skill's
+// factor); between looks the thumb stays where it was. A heading that runs into a rock
+// (the way back into the ring often does) is bent to slide along it, first to one
+// side, then to the other.
+//
 // Used by the match simulator and available to a developer build as a demo mode. Put
 // it on any object of the match scene; it finds the match controller through
 // GamePlayManager::Instance. It plays only while the match is in Playing; before
@@ -22,6 +31,7 @@
 #include "engine/core/Copied.h"
 #include "engine/core/Object.h"
 #include "game/bots/BotBrain.h"
+#include "game/bots/PilotSkill.h"
 #include "game/screens/UIGamePlay.h"
 
 namespace gb {
@@ -34,6 +44,8 @@ class Autopilot : public eng::Copied<Autopilot> {
 public:
     /// The decisions' tuning (an AI profile of the remote record).
     AIProfile Profile;
+    /// The person's habits; average unless told otherwise.
+    PilotSkill Skill = FindPilotSkill("average").value_or(PilotSkill{});
     /// Screen point where the pilot's thumb lands on the joystick (pixels).
     eng::Vec2 ThumbAt{200, 500};
     /// Pointer id the pilot uses (kept away from real pointers).
@@ -52,7 +64,7 @@ public:
 
     Autopilot() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&Autopilot::Profile, &Autopilot::ThumbAt, &Autopilot::PointerId); }
+    static constexpr auto CopiedFields() { return std::make_tuple(&Autopilot::Profile, &Autopilot::Skill, &Autopilot::ThumbAt, &Autopilot::PointerId); }
 
     /// The brain (for inspection; it steers only the player's fish).
     const BotBrain* Brain() const;
@@ -64,6 +76,8 @@ protected:
 private:
     void TapCoaching(UIGamePlay& hud);
     void PressRetry();
+    /// One look around with the skill's habits (see the file comment).
+    void Habits(PlayerController& player);
     class Pilot;
     struct PilotDeleter {
         void operator()(Pilot* p) const;
@@ -71,6 +85,13 @@ private:
     std::unique_ptr<Pilot, PilotDeleter> pilot;
     bool wasPlaying = false;
     float lastHealth = 0;
+    float habitClock = 0;
+    /// Going round something the habits' heading runs into: where the fish was at
+    /// the last look, looks in a row without headway, and the side it slides to
+    /// (+1 left, -1 right) until `sideFor` seconds have passed.
+    eng::Vec2 lastLookAt{};
+    int looksWithoutHeadway = 0;
+    float side = 1, sideFor = 0;
     TutorialState shownStep = TutorialState::None;
     double shownSince = 0;
     std::optional<double> endShownSince;

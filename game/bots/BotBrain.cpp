@@ -108,6 +108,8 @@ void BotBrain::ResetBrain(const AIProfile& profile, eng::Vec3 position, float po
     reactionCoolDown.Init(profile.reactionTime);
     attackCoolDown.Init(profile.attackDelay);
     dashCoolDown.Init(powerStrikeCoolDown * 2);
+    stuckFrom = position;
+    stuckTime = 0;
     isAIProcessing = true;
 }
 
@@ -116,6 +118,7 @@ void BotBrain::ThinkFrame(float dt) {
     reactionCoolDown.Update(dt);
     attackCoolDown.Update(dt);
     dashCoolDown.Update(dt);
+    stuckTime += dt;
     if (timeIntervalScan <= 0) {
         IntervalScan();
         timeIntervalScan = aiProfile.scanInterval;
@@ -126,9 +129,24 @@ void BotBrain::ThinkFrame(float dt) {
             IntervalScan();
             timeIntervalScan = aiProfile.scanInterval;
         }
+        TurnAwayWhenStuck();
         TrackingTarget();
         reactionCoolDown.ResetCoolDown();
     }
+}
+
+void BotBrain::TurnAwayWhenStuck() {
+    const eng::Vec3 here = Here();
+    if (PlaneDistance(here, stuckFrom) > kStuckRange) {
+        stuckFrom = here;
+        stuckTime = 0;
+        return;
+    }
+    if (stuckTime < kStuckSeconds) return;
+    const eng::Vec3 ahead = here + eng::Vec3{VelocityRotation.x, 0, VelocityRotation.y};
+    RandomMoveOppositeTo(ahead);
+    stuckFrom = here;
+    stuckTime = 0;
 }
 
 // --- decisions ----------------------------------------------------------------------

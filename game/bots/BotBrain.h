@@ -67,6 +67,12 @@ public:
     static constexpr float kNormalReach = 3;
     /// Redraws of a flight point that still lies on the side of what is fled from.
     static constexpr int kFleeRedraws = 10;
+    /// A fish that has not left a circle of kStuckRange for kStuckSeconds while it
+    /// steers is pushing against something it cannot pass (a big fish looks ahead only
+    /// its level's number of units, so a boss can miss the rock it is wedged on): it
+    /// gives up its course for a point on the other side.
+    static constexpr float kStuckRange = 0.3f;
+    static constexpr float kStuckSeconds = 2;
     /// Grass hides a bot within this range, unless the player is within kSeeRange.
     static constexpr float kGrassRange = 3;
     static constexpr float kSeeRange = 15;
@@ -81,6 +87,9 @@ public:
     /// The direction last given to the fish's movement, as (x, z).
     eng::Vec2 VelocityRotation{};
     CooldownTimer reactionCoolDown, attackCoolDown, dashCoolDown;
+    /// Where the fish was when it last made headway, and the seconds since.
+    eng::Vec3 stuckFrom{};
+    float stuckTime = 0;
     /// The decision loop runs.
     bool isAIProcessing = true;
     /// Decision messages are logged (at error level, so they show in release logs).
@@ -99,13 +108,17 @@ public:
 
     /// One frame of the loop (the caller checks that the fish is live and the loop
     /// on): counts `dt` off the timers, scans when due, and runs the reaction tick
-    /// when its cooldown is over (letting go of the target first when it should).
+    /// when its cooldown is over (letting go of the target first when it should, and
+    /// turning away when it is stuck, see kStuckSeconds).
     void ThinkFrame(float dt);
 
     /// The periodic scan (see the file comment).
     void IntervalScan();
     /// True when the target should be let go; never while wandering.
     bool ShouldReleaseTarget();
+    /// Part of the reaction tick: a new course away from the heading when the fish has
+    /// made no headway for kStuckSeconds.
+    void TurnAwayWhenStuck();
     /// The reaction tick: re-aim, dodge, steer, maybe strike.
     void TrackingTarget();
     /// Strikes when the target (or, without one, any live fish) is in reach. Returns

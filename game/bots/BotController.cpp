@@ -58,7 +58,10 @@ bool BotController::TakeDamage(float damage, DamageSource dmgSource, FishBehavio
 void BotController::Killed(FishBehavior* killer, bool isPlayerKilled) {
     (void)isPlayerKilled;
     FishBehavior::Killed(killer, false);
-    if (BotManager* manager = Manager.get()) manager->BotDead(BotID);
+    if (BotManager* manager = Manager.get()) {
+        if (killer && killer->isPlayer) manager->BotBeatenByPlayer(BotID);
+        manager->BotDead(BotID);
+    }
 }
 
 void BotController::UpdatePoint(int32_t point) {

@@ -17,6 +17,7 @@
 #include "game/boot/GameService.h"
 #include "game/boot/SharedPool.h"
 #include "game/profile/UserDataService.h"
+#include "game/screens/UIGamePlay.h"
 
 namespace gb {
 
@@ -84,6 +85,8 @@ void BotManager::Unsubscribe() {
 
 void BotManager::OnGameStateChanged(GameState state) {
     if (state != GameState::ReadyToPlay) return;
+    bossIds.clear();  // a retry is a new match
+    bossesBeaten = 0;
     InitBotWithRandomStar(1);
     StartRoutine(ICheckSpawnBots());
 }
@@ -96,9 +99,9 @@ void BotManager::OnPlayerKill(int kill) {
 void BotManager::Update() {
     botDebugOn = DevSwitch("GameConfig_EnableBotDebug");
     if (!IsPlayingOrEnd()) return;
-    // The minimap's bot markers come with the minimap itself (it has no bot icons yet).
     auto* env = EnvironmentManager::Instance;
     if (env && env->playZone) env->playZone->CheckPlayZone(LiveBots());
+    if (auto* gm = GamePlayManager::Instance; gm && gm->UIMap) gm->UIMap->UpdatePlayerLocaltion(LiveBots());
 }
 
 std::vector<FishBehavior*> BotManager::LiveBots() const {
@@ -299,6 +302,10 @@ void BotManager::Register(int id, BotController& bot) {
     if (auto* gm = GamePlayManager::Instance) gm->AddPlayer(id, bot);
 }
 
+void BotManager::BotBeatenByPlayer(int botID) {
+    if (std::find(bossIds.begin(), bossIds.end(), botID) != bossIds.end()) ++bossesBeaten;
+}
+
 void BotManager::BotDead(int botID) {
     --CurBot;
     auto it = botList.find(botID);
@@ -311,6 +318,7 @@ void BotManager::BotDead(int botID) {
         botNameList.push_back({name, bot->Data.CountryCode});
     }
     botList.erase(it);
+    if (auto* gm = GamePlayManager::Instance; gm && gm->UIMap && bot) gm->UIMap->RemovePlayerIcon(*bot);
     if (auto* gm = GamePlayManager::Instance) gm->RemovePlayer(botID);
 
     const MapConfig* map = GetCurrentMapConfig();
@@ -352,7 +360,7 @@ eng::Routine BotManager::IShowBoss() {
     if (MatchState() != GameState::Playing) co_return;
     if (auto* audio = AudioController::Instance()) audio->PlaySFX(SoundName::Siren);
     co_await eng::WaitSeconds(0.5f);
-    // The HUD's boss-appear effect plays here once the HUD has one.
+    if (auto* gm = GamePlayManager::Instance; gm && gm->UIGame) gm->UIGame->StartBossAppearEffect();
     co_await eng::WaitSeconds(3.0f);
 
     auto* configs = Configs();
@@ -390,6 +398,7 @@ eng::Routine BotManager::IShowBoss() {
     if (!boss) co_return;
     boss->BotID = id;
     botList[id] = boss;
+    bossIds.push_back(id);
     boss->AddFishHeadByGenerate(playerKillCount);
     auto* gm = GamePlayManager::Instance;
     if (gm && gm->Player) boss->AddScale(gm->Player->CurScale * 2);
@@ -433,8 +442,12 @@ BotController* BotManager::CreateCloneBoss(FishBehavior& bossFish) {
 
 void BotManager::UpdateBotVisibility(FishBehavior& player) {
     ++visibilityUpdates;
+    gb::UIMap* map = GamePlayManager::Instance ? GamePlayManager::Instance->UIMap : nullptr;
     for (const auto& [id, ref] : botList)
-        if (BotController* b = ref.get()) b->UpdateBotVisibility(player);
+        if (BotController* b = ref.get()) {
+            const bool shown = b->UpdateBotVisibility(player);
+            if (map) map->UpdateIconVisibility(*b, shown);
+        }
 }
 
 void BotManager::MoveBotAwayfromPlayer() {

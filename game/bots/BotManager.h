@@ -69,6 +69,10 @@ public:
     /// How many bots the pool makes up front when the manager creates it.
     int botPoolInitialSize = 12;
 
+    /// The bosses of this match (not their clones): ids of those that came, and how
+    /// many of them the player brought down. Read by the simulator's statistics.
+    std::vector<int> bossIds;
+    int bossesBeaten = 0;
     /// Diagnostic counters of the calls the match controller makes.
     int visibilityUpdates = 0, movedAway = 0, cleared = 0;
 
@@ -98,6 +102,8 @@ public:
     /// Called by a dying bot: the count, its name back to the pool, the field, and an
     /// immediate replacement while the field is below the respawn threshold.
     void BotDead(int botID);
+    /// Called by a dying bot that the player's hit killed (before BotDead).
+    void BotBeatenByPlayer(int botID);
     /// Applies the grass rule to every live bot (every frame of play).
     void UpdateBotVisibility(FishBehavior& player) override;
     /// Bots closer to the player than the camera view's width go to their own random

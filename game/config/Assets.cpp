@@ -56,4 +56,17 @@ std::optional<std::string> LoadTextAsset(std::string_view name) {
     return std::move(text).str();
 }
 
+std::optional<std::string> LoadContentFile(std::string_view path) {
+    if (!IsSafeAssetName(path)) {
+        eng::log::Error("LoadContentFile: refused path '{}' (must be relative, inside the content folder)", path);
+        return std::nullopt;
+    }
+    std::ifstream in(std::filesystem::path(ContentDir()) / std::string(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(text).str();
+}
+
 }  // namespace gb

@@ -38,6 +38,11 @@ const std::string& ContentDir();
 /// log (nothing is read). A missing file is logged at warning level.
 std::optional<std::string> LoadTextAsset(std::string_view name);
 
+/// The text of the content file at `path` (relative, with its own suffix: "art/fish/Koi.svg"),
+/// under the same name rules as LoadTextAsset; nothing when it is refused (error log) or
+/// missing or unreadable (no log: the caller names what it stands in for).
+std::optional<std::string> LoadContentFile(std::string_view path);
+
 /// The record stored in the asset `name`, read with the replace rule. Nothing when the
 /// asset is missing (warning, from LoadTextAsset) or unusable: text that does not parse
 /// or a member of the wrong form is logged as an error with the file, the parser's

@@ -19,7 +19,8 @@
 namespace gb {
 
 /// One bot level. Only `Level` (its name, shown in debug builds of names) is read; the
-/// choice of record is what differs between bots.
+/// choice of record is what differs between bots. The other members are display data:
+/// how a bot plays comes from its AI profile and its hero (content/README.md).
 struct BotLevelBase {
     std::string Level;
     float IntervalMin = 0;

@@ -81,7 +81,11 @@ void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_)
                            Data.CountryCode);
         fishRenderer->UpdateHealthBar(1);
     }
-    Tweens().DelayedCall(0.1f, [this] { SetFishState(FishState::Idle); }, true, this, gameObject()->Weak());
+    // A fish cleared from the field before this fires (the match left at once) has
+    // no body any more: nothing to set.
+    Tweens().DelayedCall(0.1f, [this] {
+        if (fishRenderer && fishRenderer->GetFishBody()) SetFishState(FishState::Idle);
+    }, true, this, gameObject()->Weak());
     CheckPassiveSkill();
     isInited = true;
     body = gameObject()->GetComponent<eng::Rigidbody>();

@@ -16,6 +16,8 @@
 #include "game/match/arena/EnvironmentManager.h"
 #include "game/match/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
+#include "game/fish/FishRenderer.h"
+#include "game/fish/Blade.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 #include "game/audio/AudioController.h"
@@ -270,7 +272,7 @@ void GamePlayManager::CreatePlayer() {
     }
     std::string country;
     if (service->GameplayMode == GameMode::Online)
-        if (auto* loc = LocationService::Instance()) country = loc->countryCode;
+        if (auto* loc = LocationService::Instance()) country = loc->GetCountryCode();
     eng::Vec3 start{};
     auto* env = EnvironmentManager::Instance;
     const int step = Profile() ? Profile()->UserData.TutorialStep : 0;
@@ -449,6 +451,8 @@ void GamePlayManager::FinishRanking(gb::Ranking::Span places) {
     }
     constexpr size_t kBoardRows = 5;
     if (UIRanking && places.first < kBoardRows) UIRanking->UpdateRanking(Ranking(kBoardRows));
+    if (UIRanking && PlayerRanking > 0 && static_cast<size_t>(PlayerRanking) <= ranking.Size())
+        UIRanking->UpdatePlayerRow(PlayerRanking, ranking.At(static_cast<size_t>(PlayerRanking) - 1));
     if (UIGame) UIGame->UpdateRank(PlayerRanking);
     if (Player) Player->UpdateRanking(PlayerRanking);
 }
@@ -606,6 +610,18 @@ void GamePlayManager::ShowEndGame(bool isWin) {
     eng::Ref<GamePlayManager> self(this);
     EndGameV2::Data data;
     data.IsWin = isWin;
+    if (Player) {
+        ProgressionPlayer p;
+        p.Heads = Player->listHeadInOrder;
+        p.Kills = Player->CurKill;
+        p.Ranking = PlayerRanking;
+        if (auto* s = GameService::Instance()) {
+            p.FishId = s->CurrentSession.FishId;
+            p.BladeId = s->CurrentSession.BladeId;
+        }
+        if (Player->fishRenderer && Player->fishRenderer->blade) p.HeadLimit = Player->fishRenderer->blade->bladeMaxHead;
+        data.Player = std::move(p);
+    }
     data.OnHome = [self] {
         if (auto* gm = self.get()) gm->ClearAll();
         if (auto* s = GameService::Instance()) s->Home();

@@ -34,6 +34,7 @@
 #include "game/match/MatchBots.h"
 #include "game/match/Ranking.h"
 #include "game/match/arena/ArenaLoader.h"
+#include "game/screens/TryAndOffer.h"
 #include "game/screens/framework/GUIManagerBase.h"
 
 namespace gb {

@@ -1,14 +1,10 @@
 #include "game/match/MatchPause.h"
 
-#include <any>
-
 #include "engine/core/Engine.h"
-#include "engine/ui/UICanvas.h"
-#include "game/boot/GameService.h"
 #include "game/match/GamePlayManager.h"
-#include "game/screens/PauseGame.h"
+#include "game/match/PlayerController.h"
+#include "game/screens/UIGamePlay.h"
 #include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
 
 namespace gb {
 
@@ -26,29 +22,32 @@ bool QuestionShowing(const GUIManagerBase& gui) {
 
 }  // namespace
 
-void MatchPause::Awake() {
-    // A canvas of its own without navigation: the arrows keep steering the fish.
-    eng::GameObject* canvasGo = engine().CreateObject("PauseButtonCanvas", gameObject());
-    auto* canvas = canvasGo->AddComponent<eng::UICanvas>();
-    canvas->sortingOrder = GUISorting::Screen - 1;
-    pauseButton = panel::MakeButton(*canvasGo, "PauseButton", "II", {110, 110}, {30, -110}, {0, 1},
-                                    panel::Palette::Reef, panel::Palette::Foam, 50);
+void MatchPause::Start() {
+    UIGamePlay* hud = Hud();
+    if (!hud) return;
     eng::Ref<MatchPause> self = this;
-    pauseButton->onClick.Connect([self] {
-        if (MatchPause* m = self.get()) m->Pause();
-    });
+    hud->SetMatchPaused = [self](bool on) {
+        if (MatchPause* m = self.get()) m->Freeze(on);
+    };
+    hud->ClearMatch = [self] {
+        if (MatchPause* m = self.get()) m->LeaveMatch();
+    };
+}
+
+UIGamePlay* MatchPause::Hud() const {
+    GamePlayManager* gm = GamePlayManager::Instance;
+    return gm ? gm->UIGame : nullptr;
 }
 
 void MatchPause::Update() {
     GamePlayManager* gm = GamePlayManager::Instance;
+    GUIManagerBase* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
     const bool playing = gm && gm->CurState() == GameState::Playing;
-    if (pauseButton) pauseButton->gameObject()->SetActive(playing && !paused);
     if (!playing || paused) return;
     const eng::Input& in = engine().input();
     if (!in.GetKeyDown(eng::Key::Escape) && !in.GetPadButtonDown(eng::PadButton::Start) &&
         !in.GetPadButtonDown(eng::PadButton::Back))
         return;
-    GUIManagerBase* gui = GUIManagerBase::Instance();
     if (gui && QuestionShowing(*gui)) return;  // that panel has the key
     if (gui) gui->ClaimBackKey();            // this press opens the panel; it does not close it
     Pause();
@@ -56,26 +55,32 @@ void MatchPause::Update() {
 
 void MatchPause::Pause() {
     if (paused) return;
-    paused = true;
-    savedScale = engine().time().timeScale;
-    engine().SetTimeScale(0);
-    PauseGame::Data data;
-    eng::Ref<MatchPause> self = this;
-    data.OnResumClicked = [self] {
-        if (MatchPause* m = self.get()) m->Resume();
-    };
-    data.OnHomeClicked = [self] {
-        if (MatchPause* m = self.get()) m->Resume();
-        if (auto* s = GameService::Instance()) s->Home();
-    };
-    GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_PauseGameHandler, {std::any(std::move(data))});
+    if (UIGamePlay* hud = Hud()) hud->OnRestartClicked();
 }
 
-void MatchPause::Resume() {
-    if (!paused) return;
+void MatchPause::Freeze(bool on) {
+    if (on == paused) return;
+    paused = on;
+    GamePlayManager* gm = GamePlayManager::Instance;
+    if (on) {
+        savedScale = engine().time().timeScale;
+        engine().SetTimeScale(0);
+        if (gm && gm->CurState() == GameState::Playing) gm->CurState(GameState::Pausing);
+    } else {
+        engine().SetTimeScale(savedScale);
+        if (gm && gm->CurState() == GameState::Pausing) gm->CurState(GameState::Playing);
+    }
+}
+
+void MatchPause::LeaveMatch() {
+    if (paused) engine().SetTimeScale(savedScale);
     paused = false;
-    engine().SetTimeScale(savedScale);
-    if (auto* gui = GUIManagerBase::Instance()) gui->HideGUI(GUIName::GUI_PauseGameHandler);
+    GamePlayManager* gm = GamePlayManager::Instance;
+    if (!gm) return;
+    // Stopped first, as the end of a match does, so nothing plays on a cleared field.
+    if (gm->CurState() == GameState::Playing) gm->CurState(GameState::Pausing);
+    if (gm->Player) gm->Player->StopAll();
+    gm->ClearAll();
 }
 
 void MatchPause::OnDestroy() {

@@ -1,28 +1,36 @@
-// Pausing a match: Escape, the pad's Start or Back, or the on-screen pause button
-// (top left, under the kill count) while the match is Playing freeze the match (time scale 0) and open the
-// pause panel. Resume (or the same keys again, which reach the panel as its back key)
-// restores the time scale; Home restores it and goes home through GameService. A
-// match left while paused gets its time scale back.
+// Pausing a match. Escape and the pad's Start or Back, while the match is Playing and
+// no question is up, ask the HUD to pause as its own pause button (top left, beside
+// the kill count) does (UIGamePlay::OnRestartClicked, which also takes P and
+// decides whether the match stops behind its panel). Freezing is done here for the
+// HUD: the match goes to Pausing and the time scale to 0; releasing it restores both.
+// Home from the pause panel clears the match and goes home. A match left while frozen
+// gets its time scale back.
 #pragma once
 
 #include "engine/core/Object.h"
-#include "engine/ui/UIElements.h"
 
 namespace gb {
 
+class UIGamePlay;
+
 class MatchPause : public eng::Component {
 public:
-    eng::Ref<eng::Button> pauseButton;
+    /// The match is frozen behind the pause panel.
     bool IsPaused() const { return paused; }
+    /// Asks the HUD to pause (the pause button's press).
     void Pause();
-    void Resume();
+    /// Freezes (true) or releases (false) the match; what the HUD is handed.
+    void Freeze(bool on);
+    /// Home from the pause panel: the time scale back, the match stopped and cleared.
+    void LeaveMatch();
 
 protected:
-    void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    UIGamePlay* Hud() const;
     bool paused = false;
     float savedScale = 1;
 };

@@ -84,6 +84,7 @@ void PlayerController::Init(FishBase data, eng::Vec3 position, MatchContext* mat
     listFishHeadCollected.clear();
     listHeadInOrder.clear();
     isStopAll = false;
+    killedBy = KilledBy::Nobody;
 }
 
 void PlayerController::Continue(FishData fishData) {
@@ -126,8 +127,7 @@ void PlayerController::OnStrike(StrikeData strikeData) {
 void PlayerController::UpdateEnergy(float value) {
     FishBehavior::UpdateEnergy(value);
     if (auto* gm = Manager.get()) gm->UpdatePlayerEnergy(CurEnergy, MaxEnergy);
-    energyBarCurrent = CurEnergy;
-    energyBarMax = MaxEnergy;
+    EnergyBar.UpdateEnergyBar(CurEnergy, MaxEnergy, engine().time().time);
     eng::log::Debug("CurEnergy {} {}", value, CurEnergy);
     PowerUp(value > 1);
 }
@@ -165,6 +165,7 @@ void PlayerController::UpdateKill(FishBehavior& victim) {
 
 void PlayerController::Killed(FishBehavior* killer, bool isPlayerKilled) {
     (void)isPlayerKilled;
+    killedBy = !killer ? KilledBy::Zone : killer->Data.IsBoss ? KilledBy::Boss : KilledBy::Bot;
     CloneFish();
     FishBehavior::Killed(killer, true);
     StopAll();

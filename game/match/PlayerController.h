@@ -6,6 +6,8 @@
 // initialised for every match and never pooled.
 #pragma once
 
+#include "game/fish/CharacterEnergyBar.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -27,13 +29,19 @@ public:
     std::map<std::string, int> listFishHeadCollected;
     /// One entry per victim in kill order: the victim's glove id (bosses included).
     std::vector<std::string> listHeadInOrder;
+    /// What dealt the damage of the fish's last death: nothing yet, the play zone (a
+    /// hit with no dealer), a boss (clones of a boss count as the boss) or a bot. Set
+    /// by Killed from the dealer of the killing hit, never guessed from where the fish
+    /// was: a fish struck down outside the ring died by the strike.
+    enum class KilledBy { Nobody, Zone, Bot, Boss };
+    KilledBy killedBy = KilledBy::Nobody;
     int currentKillStreak = 0;
     double lastKillTime = -1e9;  ///< real time of the last kill
     float killStreakInterval = 5;
     /// Frozen: the per-frame behaviour is skipped.
     bool isStopAll = false;
-    /// The energy bar over the fish (drawn by the presentation): last values given.
-    float energyBarCurrent = 0, energyBarMax = 0;
+    /// The energy slots over the fish.
+    CharacterEnergyBar EnergyBar;
     /// Handed in by the match controller before Init: the controller the player's
     /// deaths, kills and energy are reported to, and the HUD the ink effect plays on.
     eng::Ref<GamePlayManager> Manager;

@@ -7,6 +7,7 @@
 #include "game/fish/MatchConfig.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/framework/GUIManagerBase.h"
+#include "game/screens/Banner.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/framework/PanelStyle.h"
 #include "game/services/AnalyticService.h"
@@ -43,12 +44,23 @@ bool EndGameV2::Show(GUIParameters parameters) {
     return GUIBase::Show(std::move(parameters));
 }
 
-void EndGameV2::OnEndShowing() {
-    const auto& banners = Remote().banner_ads_settings;
-    if (banners && banners->endgame) ShowBannerAd();
+void EndGameV2::PlayProgressionStrip() {
+    GUI_ContentProgression* strip = contentProgression.get();
+    if (!strip) return;
+    strip->player = data.Player;
+    strip->Init({});
 }
 
-void EndGameV2::OnBeginHidding() { HideBannerAd(); }
+void EndGameV2::OnEndShowing() {
+    if (GUI_ContentProgression* strip = contentProgression.get()) strip->FinishAnimEndgame();
+    const auto& banners = Remote().banner_ads_settings;
+    if (banners && banners->endgame) SetBanner(true);
+}
+
+void EndGameV2::OnBeginHidding() {
+    SetBanner(false);
+    if (GUI_ContentProgression* strip = contentProgression.get()) strip->OnHide();
+}
 
 void EndGameV2::Update() {
     GUIBase::Update();
@@ -101,7 +113,8 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
                      {0, 0}, {0.5f, 0});
 
     // The progression strip's place: the band between the heading and the buttons.
-    content->ContentProgression = panel::MakeBox(*root, "ContentProgression", {1400, 220}, {0, 40});
+    content->ContentProgression = panel::MakeBox(*root, "ContentProgression", {1560, 360}, {0, 20});
+    content->contentProgression = GUI_ContentProgression::Build(*content->ContentProgression);
 
     content->retryButton = panel::MakeButton(*root, "RetryButton", RetryLabel(false), {600, 160}, {0, 190},
                                              {0.5f, 0}, Palette::Coral, Palette::Abyss, 76);
@@ -115,6 +128,8 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     content->homeGo = home->gameObject();
     content->shopGo = shop->gameObject();
     content->mapButton = map->gameObject();
+    content->contentProgression->mapButton = content->mapButton;
+    content->contentProgression->retryGo = content->retryButton;
     root->GetComponent<eng::UICanvas>()->firstSelected = content->retryButton.get();
 
     eng::Ref<EndGameV2> self = content;
@@ -133,6 +148,13 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
 GUIHandlerBase* EndGameV2::Register(GUIManagerBase& gui) {
     GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_EndGameV2Handler, &EndGameV2::Build);
     if (!h) return nullptr;
+    MapOcean::SetMapButtonSource(MapOcean::Placement::EndGame, [] {
+        auto* g = GUIManagerBase::Instance();
+        EndGameV2* end = g && g->IsShowing(GUIName::GUI_EndGameV2Handler)
+                             ? g->GetGUI<EndGameV2>(GUIName::GUI_EndGameV2Handler)
+                             : nullptr;
+        return end && end->mapButton ? end->mapButton->GetComponent<eng::Button>() : nullptr;
+    });
     // Drops in from above, on real time.
     h->guiAnimType = GUIAnimationType::Scripting;
     h->showAnim = GUIAnimShowHide::MoveVertical;

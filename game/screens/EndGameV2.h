@@ -13,16 +13,20 @@
 // does nothing during the scripted matches (a decision of ours: the back key never
 // leads where the screen offers no button).
 //
-// Places for features still to come, kept in the show order: the progression strip
-// (ContentProgression, its Init then FinishAnimEndgame) and the end-screen banner
-// advert (shown when the show animation has ended and banner_ads_settings.endgame is
-// on, hidden when hiding begins).
+// The progression strip (GUI_ContentProgression, see its header) sits between the
+// heading and the buttons: it is initialised at each show with the match's player,
+// its heads start flying once the screen's own entrance has ended, and hiding the
+// screen moves the track on. The end-screen banner advert shows when the entrance
+// has ended and banner_ads_settings.endgame is on, and hides when hiding begins.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include <optional>
+
 #include "engine/ui/UIElements.h"
+#include "game/screens/ContentProgression.h"
 #include "game/screens/framework/GUIBase.h"
 
 namespace gb {
@@ -36,6 +40,9 @@ public:
         std::function<void()> OnHome;
         std::function<void()> OnRetry;
         std::function<void()> OnShop;
+        /// The match's player for the progression strip; none: the strip only shows
+        /// the track.
+        std::optional<ProgressionPlayer> Player;
     };
 
     eng::Ref<eng::Text> retryTxt;
@@ -44,8 +51,9 @@ public:
     eng::GameObject* shopGo = nullptr;
     eng::GameObject* winGo = nullptr;
     eng::GameObject* gameoverGo = nullptr;
-    /// The progression strip's place in the layout (empty until the strip exists).
+    /// The progression strip's place in the layout, and the strip on it.
     eng::GameObject* ContentProgression = nullptr;
+    eng::Ref<GUI_ContentProgression> contentProgression;
     eng::GameObject* mapButton = nullptr;
     Data data;
 
@@ -70,12 +78,7 @@ protected:
     void Update() override;
 
 private:
-    /// The progression strip's Init and FinishAnimEndgame plug in here.
-    void PlayProgressionStrip() {}
-    /// The advertising service's banner plugs in here (shown when the remote switch
-    /// banner_ads_settings.endgame is on).
-    void ShowBannerAd() {}
-    void HideBannerAd() {}
+    void PlayProgressionStrip();
 };
 
 }  // namespace gb

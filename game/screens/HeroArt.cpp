@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include <unordered_map>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/config/Assets.h"
 #include "engine/ui/RectTransform.h"
 
 namespace gb {
@@ -62,6 +66,18 @@ eng::Color Greyed(eng::Color c, float amount) {
     return {mix(c.r), mix(c.g), mix(c.b), c.a};
 }
 
+std::shared_ptr<const eng::VectorPicture> PictureOf(const std::string& name) {
+    static std::unordered_map<std::string, std::shared_ptr<const eng::VectorPicture>> read;
+    auto it = read.find(name);
+    if (it != read.end()) return it->second;
+    std::shared_ptr<const eng::VectorPicture> picture;
+    if (auto text = LoadContentFile("art/" + name + ".svg"))
+        picture = std::make_shared<const eng::VectorPicture>(eng::VectorPicture{name, std::move(*text)});
+    else
+        eng::log::Warn("Art '{}' is missing; drawn as a plain shape", name);
+    return read.emplace(name, std::move(picture)).first->second;
+}
+
 void FishRenderTexture::Init(const std::string& fish, const std::string& glove, bool locked) {
     fishId = fish;
     bladeId = glove;
@@ -79,6 +95,27 @@ void FishRenderTexture::Init(const std::string& fish, const std::string& glove, 
     if (pupil) pupil->color = {0.03f, 0.06f, 0.1f, 1};
     if (grip) grip->color = Darker(g, 0.45f);
     if (blade) blade->color = g;
+
+    // The art where there is some; the shapes stay for what has none.
+    const auto bodyPicture = fish.empty() ? nullptr : PictureOf("fish/" + fish);
+    const auto glovePicture = glove.empty() ? nullptr : PictureOf("glove/" + glove + "_1");
+    const eng::Color tint = locked ? eng::Color{0.38f, 0.42f, 0.48f, 1} : eng::Color{1, 1, 1, 1};
+    auto show = [](eng::Image* img, bool on) {
+        if (img) img->gameObject()->SetActive(on);
+    };
+    for (eng::Image* shape : {body.get(), tail.get(), finTop.get(), finBottom.get(), eye.get(), pupil.get()})
+        show(shape, bodyPicture == nullptr);
+    for (eng::Image* shape : {grip.get(), blade.get()}) show(shape, glovePicture == nullptr);
+    if (eng::Image* art = bodyArt.get()) {
+        art->picture = bodyPicture;
+        art->color = tint;
+        show(art, bodyPicture != nullptr);
+    }
+    if (eng::Image* art = gloveArt.get()) {
+        art->picture = glovePicture;
+        art->color = tint;
+        show(art, glovePicture != nullptr);
+    }
 }
 
 FishRenderTexture* FishRenderTexture::Build(eng::GameObject& parent) {
@@ -94,6 +131,10 @@ FishRenderTexture* FishRenderTexture::Build(eng::GameObject& parent) {
     art->pupil = Part(*o, "Pupil", {0.59f, 0.38f}, {0.63f, 0.45f}, eng::UIShape::Circle);
     art->grip = Part(*o, "Grip", {0.66f, 0.5f}, {0.8f, 0.66f}, eng::UIShape::RoundedRect);
     art->blade = Part(*o, "Blade", {0.76f, 0.54f}, {0.99f, 0.62f}, eng::UIShape::RoundedRect);
+    // The pictures: the body across the box, the glove (at 0.6 of the body's scale, as
+    // it hangs in a match) held out at the hand.
+    art->bodyArt = Part(*o, "BodyArt", {0.0f, 0.05f}, {0.82f, 0.95f}, eng::UIShape::Rect);
+    art->gloveArt = Part(*o, "GloveArt", {0.5f, 0.5f}, {1.0f, 0.86f}, eng::UIShape::Rect);
     return art;
 }
 

@@ -1,5 +1,6 @@
 // A plain home screen: the player's name, level and played count, a Play button, a
-// Map button (the ocean map) and a Quit button. It stands until the hero selection screen exists.
+// Map button (the ocean map) and a Quit button. The game itself opens the hero selection
+// instead; this panel is the framework's worked example (its tests build on it).
 //
 //   HomeScreen::Register(*gui);
 //   gui->ShowGUI(GUIName::GUI_HomeHandler, {HomeScreen::Data{name, level, played, onPlay, onQuit}});

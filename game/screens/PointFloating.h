@@ -1,11 +1,18 @@
-// Stand-in for a floating text over the arena (damage, healing, kill points): shows a
-// text at a place for 1.25 s of game time, then parks itself. Replaced by the HUD
-// feature's animated version (rise, re-parent, fade), which keeps `Init`.
+// A floating text over the arena: damage ("-" amount) and healing ("+" amount) over a
+// fish, or the points of a kill at the victim's place. The match controller keeps them
+// in fixed rings and reuses them; none is destroyed while its ring lives.
+//
+// One showing, all on game time as one sequence: the text rises 3 units over 0.5 s
+// (easing out), riding along with the fish it follows; after 0.25 s more it is handed
+// back to its own parent where it stands; after another 0.25 s it fades out over
+// 0.25 s. Then it is switched off and parked far away (1000000 on every axis), or,
+// without a parent of its own, destroyed. A new Init cuts a showing short.
 #pragma once
 
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace gb {
 
@@ -15,13 +22,19 @@ public:
     /// text rides along with for its first half.
     void Init(const std::string& text, eng::Vec3 position, eng::Transform* follow);
 
-    std::string mPoint;          // the text shown
-    eng::Vec3 shownAt;           // where it was placed
-    bool followed = false;       // it was given something to follow
-    int timesShown = 0;
+    std::string mPoint;   // the text shown
+    float textAlpha = 1;  // the text's opacity (the fade)
+    eng::GameObject* originalParent = nullptr;
+    eng::Transform* effectParent = nullptr;
+    /// Where a finished text is parked for reuse.
+    static constexpr float kParked = 1000000.0f;
+
+protected:
+    void Awake() override;
 
 private:
-    uint64_t hideCall = 0;
+    eng::Routine Animate(eng::Vec3 position);
+    eng::RoutineHandle mSequence = 0;
 };
 
 }  // namespace gb

@@ -1,7 +1,24 @@
-// Stand-in for the match HUD: keeps the values the match pushes into it (kills, rank,
-// energy, remaining time) and turns the strike buttons and the A / S keys into strike
-// requests. Replaced by the HUD feature (drawing, pause); the operation names are the
-// ones it keeps. It hosts the in-match coaching of a new player (UIGamePlayTutorial.cpp).
+// The match HUD: the joystick, the strike and power buttons with the power indicator,
+// the energy bar, kills, rank and the clock, the full-screen effects (a boss arrives,
+// a win, ink on the screen) and the pause button. The match controller pushes values
+// in; the buttons and the A / S / P keys become strike and pause requests. The view
+// (HudView) draws from what this holds and computes nothing of its own.
+//
+// Power indicator: real time since the HUD started over the hero's PowerStrikeCoolDown
+// fills the power button; the first frame it passes the cool-down announces it once
+// (OnPowerUpReachedFull: onPowerUpAction(true) and the "channeling" sound). It runs
+// only while the power button's background is enabled. UpdateEnergy also writes the
+// fill (the energy share), so between frames the fill is the energy's.
+//
+// Effects: each shows its object for a while of game time (boss 3 s, win 2.5 s, ink
+// 2.5 s) and hides it; starting one again restarts its wait. None starts while the
+// HUD's object is inactive. StopAllEffect ends the boss and win effects (the ink runs
+// out on its own).
+//
+// Pause (OnRestartClicked: the pause button, P, Escape): in a match against other
+// players after the tutorial, the match keeps running behind the pause panel unless
+// the scripted first matches are still on (TutorialSession() not negative); an offline
+// match always pauses. A paused match is set to Pausing and frozen (see MatchPause).
 //
 // The coaching, while the profile's TutorialStep is below 3: three guided moves before
 // the match starts, each begun by tapping its overlay. Strike: the fish faces +x and,
@@ -31,6 +48,8 @@
 #include "engine/core/Object.h"
 #include "game/fish/FishTypes.h"
 #include "game/match/input/FadingJoystick.h"
+#include "game/screens/UIMap.h"
+#include "game/screens/UIRanking.h"
 #include "game/screens/framework/GUIBase.h"
 
 namespace gb {
@@ -54,17 +73,52 @@ public:
     /// The joystick's object; steering only happens while it is shown.
     eng::GameObject* UIJoystick = nullptr;
 
+    /// The buttons and counters ShowInputBtn toggles (made at Awake when unset).
+    eng::GameObject* UISpeedUp = nullptr;  ///< the power strike button
+    eng::GameObject* UIStrike = nullptr;
+    eng::GameObject* RankGo = nullptr;
+    eng::GameObject* KilledGo = nullptr;
+    /// The full-screen effects, shown while they run (made at Awake when unset).
+    eng::GameObject* BossAppear = nullptr;
+    eng::GameObject* WinGo = nullptr;
+    eng::GameObject* InkOnCamera = nullptr;
+    /// The power button's background: its fill (0..1 and over) is the indicator.
+    struct PowerFill {
+        bool enabled = true;
+        float fillAmount = 0;
+    } powerBG;
+    /// Real time at which the HUD started (the power indicator's zero).
+    double strikeHoldTime = 0;
+    bool isPowerUpReachedFullInvoked = true;
+    float minPowerStrikePercentage = 0.5f;  // kept for the design; nothing reads it
+
+    /// Handed in by the match: freezes (true) or releases (false) the match, and stops
+    /// and clears it (releasing a freeze) before going home. Unset, pausing only opens
+    /// the panel.
+    std::function<void(bool)> SetMatchPaused;
+    std::function<void()> ClearMatch;
+
     void UpdateEnergy(float current, float max);
     void UpdateKill(int kill) { KillText = std::to_string(kill); }
     void UpdateRank(int rank) { RankText = std::to_string(rank); }
-    /// Remaining match time as MM:SS; red at 10 s or less.
+    /// Remaining match time as MM:SS (HH:MM:SS from an hour); red at 10 s or less,
+    /// yellow above.
     void UpdateTimeSurvive(float time);
-    void StopAllEffect() { ++stopAllEffectCount; }
-    void StarWinEffect() { ++winEffectCount; }
-    void StartInkEffect() { ++inkEffectCount; }
+    void StartBossAppearEffect();
+    void StarWinEffect();
+    void StartInkEffect();
+    /// Ends the boss and win effects and hides them.
+    void StopAllEffect();
     /// Shows or hides the joystick, the strike buttons and the counters.
     void ShowInputBtn(bool isActive);
+    /// Whether the buttons and counters are shown (ShowInputBtn).
+    bool IsInputShown() const { return UIStrike ? UIStrike->activeSelf() : true; }
     void SetAlphaInputBtn(float a) { alpha = a; }
+    /// The pause button (and the P key): see the file comment.
+    void OnRestartClicked();
+    /// Whether the match is paused by this HUD's pause panel.
+    bool IsPausedByPanel() const { return pausedByPanel; }
+    void OnPowerUpReachedFull();
     void ResetJoystick() {
         if (Joystick) Joystick->Release();
     }
@@ -109,19 +163,25 @@ public:
     std::string KillText, RankText, TimeSurviveText;
     bool timeTextRed = false;
     float energyCurrent = 0, energyMax = 0, EnergySlider = 0;
-    bool inputShown = true;
     float alpha = 1;
-    int stopAllEffectCount = 0, winEffectCount = 0, inkEffectCount = 0;
     bool tutorialSetUp = false, holdTutorial = false;
     /// On-screen strike buttons held down, by pointer id.
     std::map<int, StrikeType> pressedButtons;
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:
     bool PlayerAlive() const;
+    /// Shows `effect` for `seconds` of game time, restarting a run in progress.
+    void RunEffect(eng::GameObject* effect, eng::RoutineHandle& routine, float seconds);
+    void StopEffect(eng::GameObject* effect, eng::RoutineHandle& routine);
+    void UpdatePowerIndicator();
+    eng::RoutineHandle bossAppearEffect{}, winEffect{}, inkEffect{};
+    bool pausedByPanel = false;
+    int pausePress = -1;  ///< the pointer that pressed the pause button, if any
     /// Freezes (opacity 0, no taps) or releases (opacity 1, taps) the whole HUD.
     void FreezeHud(bool frozen);
     /// A world point `distance` ahead of the player's fish along its body's heading.
@@ -133,32 +193,7 @@ private:
     static void LogTutorialEvent(const char* what);
 };
 
-/// Stand-in for the top-five ranking board: keeps the entries it was given.
-class UIRanking : public eng::Cloneable<UIRanking> {
-public:
-    void UpdateRanking(const std::vector<FishPoint>& top) { rows = top; ++updates; }
-    void SetAlphaInputBtn(float a) { alpha = a; }
-    std::vector<FishPoint> rows;
-    int updates = 0;
-    float alpha = 1;
-};
-
-/// Stand-in for the minimap: the last player position it was told. It is the content
-/// of the minimap panel, adopted from the match scene (not built from a template).
-class UIMap : public eng::Cloneable<UIMap, GUIBase> {
-public:
-    void UpdatePlayerLocaltion(const eng::Component& player) {
-        lastPlayerPos = player.transform().Position();
-        ++updates;
-    }
-    void SetAlpha(float a) { alpha = a; }
-    void SetPlayZoneSize(float size) { playZoneSize = size; }
-    eng::Vec3 lastPlayerPos;
-    int updates = 0;
-    float alpha = 1, playZoneSize = 1;
-};
-
-/// Stand-in for the name-tag layer (its camera comes with the presentation feature).
+/// The name-tag layer: tags and bars are drawn in screen space by the match view.
 class UIName : public eng::Cloneable<UIName> {};
 
 }  // namespace gb

@@ -7,7 +7,6 @@
 #include "engine/physics/Physics.h"
 #include "game/fish/FishBehavior.h"
 #include "game/fish/MatchConfig.h"
-#include "game/match/input/MatchControls.h"
 #include "game/match/pickups/Collectable.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/UIGamePlay.h"
@@ -56,19 +55,6 @@ eng::Routine ICarry(eng::Ref<FishBehavior> fish, eng::Vec3 to, float seconds) {
 }
 
 }  // namespace
-
-void UIGamePlay::Awake() {
-    // The overlays and the freezing group, when the scene has not placed its own.
-    auto overlay = [this](eng::GameObject*& slot, const char* name) {
-        if (slot) return;
-        slot = engine().CreateObject(name, gameObject());
-        slot->SetActive(false);
-    };
-    overlay(tutorialStrike, "TutorialStrike");
-    overlay(tutorialRun, "TutorialRun");
-    overlay(tutorialDash, "TutorialDash");
-    if (!UIGameCanvas) UIGameCanvas = gameObject()->AddComponent<eng::CanvasGroup>();
-}
 
 void UIGamePlay::ShowOverlay(eng::GameObject* overlay, bool shown) {
     if (overlay) overlay->SetActive(shown);

@@ -21,15 +21,16 @@ void AdsMediationManager::Init() {
 void AdsMediationManager::ShowRewardVideoAds(const std::string& placement, Callback onFinish) {
     rewardRequests.push_back(placement);
     if (auto* a = AnalyticService::Instance()) a->CurrentPlacement = placement;
+    // Adverts switched off: every request succeeds at once, with or without a network.
+    if (!Enabled()) {
+        if (onFinish) onFinish(true);
+        return;
+    }
     if (!helper) {
         Answer(std::move(onFinish), rewardResult);
         return;
     }
     FinishVideoAdsRewardCallback = std::move(onFinish);
-    if (!Enabled()) {
-        OnHideRewardVideoAds(true);
-        return;
-    }
     OnRewardVideoOpen();
     if (NetworkReachable && !NetworkReachable()) {
         OnHideRewardVideoAds(false);
@@ -69,13 +70,13 @@ void AdsMediationManager::Cover(bool show) {
 
 void AdsMediationManager::ShowInterstitialAds(Callback onFinish) {
     ++interstitialRequests;
+    if (!Enabled()) {
+        if (onFinish) onFinish(true);
+        return;
+    }
     if (!helper) {
         Answer(std::move(onFinish), interstitialResult);
         CooldownIntervalAds = 0;
-        return;
-    }
-    if (!Enabled()) {
-        if (onFinish) onFinish(true);
         return;
     }
     // The end screen that follows starts its own music, so it is not resumed here.

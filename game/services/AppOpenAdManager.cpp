@@ -57,6 +57,7 @@ void AppOpenAdManager::LoadAd() {
 
 void AppOpenAdManager::ShowAdIfAvailable() {
     if (!IsAdAvailable() || isShowingAd || !network) return;
+    if (AdsEnabled && !AdsEnabled()) return;
     const std::string unit = *ad;
     // Counted before the show: a show that fails to present counts too.
     const int count = GameStore().GetInt(AppOpenCountKey, 0) + 1;

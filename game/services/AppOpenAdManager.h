@@ -24,6 +24,9 @@ public:
     SimulatedAdNetwork* network = nullptr;
     AdUnitSettings units;
     std::function<Clock::time_point()> Now;
+    /// The developer switch for adverts, read at every show; unset: adverts on. With
+    /// it off the return to the foreground shows nothing (the count stays).
+    std::function<bool()> AdsEnabled;
 
     /// The loaded advert's unit, or nothing.
     std::optional<std::string> ad;

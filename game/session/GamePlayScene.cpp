@@ -220,6 +220,8 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     GamePlayManager& gm = *s.manager;
     gm.Player = s.player;
     gm.UIGame = s.hud;
+    camera->CameraDataApplied = &gm.onCameraDataApply;
+    camera->CameraDataOwner = s.manager;
     gm.UIRanking = s.ranking;
     gm.UIName = engine.CreateObject("UIName")->AddComponent<UIName>();
     gm.UITutorial = engine.CreateObject("UITutorial");

@@ -5,6 +5,7 @@
 
 #include "engine/ui/UICanvas.h"
 #include "game/audio/AudioController.h"
+#include "game/bots/RandomNationality.h"
 #include "game/config/GameConfigManager.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/Components.h"
@@ -17,9 +18,11 @@
 #include "game/match/MatchPause.h"
 #include "game/screens/AdPanels.h"
 #include "game/screens/ChoseFish.h"
-#include "game/screens/HomeScreen.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/EndGameV2.h"
+#include "game/screens/OfferProgressionPopup.h"
+#include "game/screens/TryAndOffer.h"
+#include "game/screens/Banner.h"
 #include "game/screens/RevivePopup.h"
 #include "game/screens/PauseGame.h"
 #include "game/screens/Rating.h"
@@ -28,6 +31,7 @@
 #include "game/fish/MatchConfig.h"
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/PrefsKeys.h"
+#include "game/profile/DevSwitches.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AppOpenAdManager.h"
 #include "game/services/UserPropertiesTracker.h"
@@ -51,9 +55,7 @@ T* AddService(eng::Engine& engine, const char* name, std::function<void(T&)> set
     return service;
 }
 
-/// The persistent panel manager with the panels that have a screen: the loading cover,
-/// the home panel, the revive offer and the end screen (every other id opens its
-/// stand-in until its screen lands). It
+/// The persistent panel manager with every panel of the game. It
 /// is placed before GameService starts, so GameService and the match find this one.
 /// The engine's UI system draws the panels' canvases and routes the pointer, the
 /// keyboard focus and the gamepad to them; a reload of "Initial" keeps the manager
@@ -62,7 +64,6 @@ void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<GUIManager>(engine, "GUIManager");
     GUIManagerBase* gui = GUIManagerBase::Instance();
     Loading::Register(*gui);
-    HomeScreen::Register(*gui);
     ChoseFish::Register(*gui, options.onQuit,
                         [onQuit = options.onQuit, code = options.developerAccessCode] {
                             OpenDeveloperPanel(code, onQuit);
@@ -76,6 +77,10 @@ void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     AdPanels::Register(*gui);
     RevivePopup::Register(*gui);
     EndGameV2::Register(*gui);
+    RandomNationality::Register(*gui, options.networkReachable);
+    OfferProgressionPopup::Register(*gui);
+    TryAndOffer::Register(*gui);
+    MapOcean::ShowBanner = [] { SetBanner(true); };
     eng::UISystem::Of(engine);
 }
 
@@ -104,6 +109,8 @@ void WireAnalytics(AnalyticService& a, const GameScenesOptions& options) {
 /// The advertising services sit below audio and the panels; what they need from there
 /// is handed in here.
 void WireAdvertising(eng::Engine& engine, const GameScenesOptions& options) {
+    // Read at every request: the developer panel flips it while the game runs.
+    const auto adsEnabled = [] { return DevSwitchOn(PrefsKeys::GameConfig_EnableAds, 1); };
     AdsMediationHelper* helper = nullptr;
     if (options.adNetwork) {
         options.adNetwork->presenter = AdPanels::Presenter();
@@ -114,10 +121,11 @@ void WireAdvertising(eng::Engine& engine, const GameScenesOptions& options) {
         });
         AppOpenAdManager::Instance().network = options.adNetwork;
         AppOpenAdManager::Instance().units = options.adUnits;
+        AppOpenAdManager::Instance().AdsEnabled = adsEnabled;
     }
     AddService<AdsMediationManager>(engine, "AdsMediationManager", [&](AdsMediationManager& m) {
         m.helper = helper;
-        m.AdsEnabled = [] { return PrefsHelper::GetInt(PrefsKeys::GameConfig_EnableAds, 1) != 0; };
+        m.AdsEnabled = adsEnabled;
         m.NetworkReachable = options.networkReachable;
         m.StopMusic = [] {
             if (auto* audio = AudioController::Instance()) audio->ForceStopBgMusic();
@@ -138,7 +146,14 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
     });
     AddService<MessageBus>(engine, "MessageBus");
     AddService<UserDataService>(engine, "UserDataService");
-    AddService<ProgressionMapManager>(engine, "ProgressionMapManager");
+    AddService<ProgressionMapManager>(engine, "ProgressionMapManager", [](ProgressionMapManager& track) {
+        track.LogEventLevelUpD0 = [](int level) {
+            if (auto* a = AnalyticService::Instance()) a->LogEventLevelUpD0(level);
+        };
+        track.UnlockMapEvent = [](const std::string& mapId) {
+            if (auto* a = AnalyticService::Instance()) a->UnlockMapEvent(mapId);
+        };
+    });
     AddService<AnalyticService>(engine, "AnalyticService", [&](AnalyticService& a) { WireAnalytics(a, options); });
     WireAdvertising(engine, options);
     AddService<AudioController>(engine, "AudioController", [](AudioController& audio) {
@@ -150,7 +165,11 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
             return AudioSwitches{u.EnableMusic, u.EnableSound, u.EnableHaptic};
         });
     });
-    AddService<LocationService>(engine, "LocationService");
+    AddService<LocationService>(engine, "LocationService", [&](LocationService& l) {
+        l.serverURL = options.geolocationUrl;
+        l.DeviceLocale = options.deviceLocale;
+        l.NetworkReachable = options.networkReachable;
+    });
     AddService<RatingService>(engine, "RatingService",
                               [&](RatingService& r) { r.StorePageUrl = options.storePageUrl; });
     PlaceGUIManager(engine, options);
@@ -161,6 +180,14 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
         s.NetworkReachable = options.networkReachable;
         s.PoolTemplates = MatchPoolTemplates(engine);
         s.DeveloperStartMatch = options.developerMatch;
+        s.OpenMatchMaking = [](std::function<void()> onCompleted) {
+            auto* gui = GUIManagerBase::Instance();
+            auto* configs = GameConfigManager::Instance();
+            if (!gui || !configs) return;
+            gui->ShowGUI(GUIName::GUI_RandomNationalityHandler,
+                         {std::any(RandomNationality::Data{configs->BotNameConfig.GetDistinctBotName(),
+                                                           std::move(onCompleted)})});
+        };
     });
 }
 

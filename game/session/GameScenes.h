@@ -6,16 +6,16 @@
 //              persistent screen manager, so it holds no objects of its own;
 //   "GamePlay" one match, for the selection in GameService::CurrentSession.
 // "Initial" also places the persistent panel manager (GUIManager) with the loading
-// cover and the home panel registered, and the engine's UISystem that draws the
+// cover and every screen registered, and the engine's UISystem that draws the
 // panels' canvases and routes the pointer, the keyboard focus and the gamepad to them;
-// a window draws that UI over the match. Panels without a screen yet (the hero
-// trial) open as the manager's stand-ins, whose Data records a driver
-// reaches through GUIManagerBase::LastData.
+// a window draws that UI over the match. A driver without a window reaches the Data
+// record a panel was shown with through GUIManagerBase::LastData.
 // The first out-of-match screen is the hero selection (GUI_ChoseFishHandler, opened
 // by GameService); its back key on the home area quits through onQuit. It comes with
 // the settings, credits, pause and rating panels; every match of these scenes can be
-// paused (MatchPause). The plain home panel (GUI_HomeHandler) stays registered but is
-// no longer where boot ends.
+// paused (MatchPause). The plain home panel (HomeScreen) is not part of the game: the
+// hero selection is the home of every way back (boot, Home, Shop), so nothing would
+// open it; it stays in the code as the panel framework's worked example.
 //
 //   eng::Engine engine;                     // virtual clock: a fast, exact boot
 //   gb::RegisterGameScenes(engine, options);
@@ -50,6 +50,11 @@ struct GameScenesOptions {
     AdUnitSettings adUnits;
     /// Whether the device can reach the network (GameService::NetworkReachable).
     std::function<bool()> networkReachable;
+    /// The geolocation endpoint (LocationService::serverURL); empty: no lookups, the
+    /// device language's country is the player's.
+    std::string geolocationUrl;
+    /// The platform's locale text (LocationService::DeviceLocale); unset: the engine's.
+    std::function<std::string()> deviceLocale;
     /// GameService::IsDebug.
     bool isDebug = true;
     /// A developer start: boot ends by playing this selection (GameService::DeveloperStartMatch).

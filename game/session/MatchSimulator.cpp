@@ -1,5 +1,6 @@
 #include "game/session/MatchSimulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -11,6 +12,8 @@
 #include "engine/kv/KeyValueStore.h"
 #include "engine/physics/Physics.h"
 #include "game/bots/Autopilot.h"
+#include "game/bots/BotManager.h"
+#include "game/bots/PilotSkill.h"
 #include "game/session/MatchStart.h"
 #include "game/bots/BotBrain.h"
 #include "game/config/Assets.h"
@@ -25,6 +28,7 @@
 #include "game/match/PlayerController.h"
 #include "game/screens/EndGameV2.h"
 #include "game/screens/RevivePopup.h"
+#include "game/screens/TryAndOffer.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
@@ -39,8 +43,6 @@ namespace gb {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-/// Nearest fish within this range at the moment of death is taken for the killer.
-constexpr float kKillerRange = 12;
 
 /// The catalogue and the remote record as a match reads them, in a scratch engine.
 struct Records {
@@ -112,23 +114,14 @@ SimulationOptions Resolved(SimulationOptions o, const FishDataConfig& cat) {
     return o;
 }
 
-/// What killed the player, judged at the frame of its death.
-std::string CauseOfDeath(eng::Engine& engine, const PlayerController& player) {
-    const eng::Vec3 at = player.transform().Position();
-    auto* env = EnvironmentManager::Instance;
-    if (env && env->playZone && env->playZone->IsOutside(at)) return "zone";
-    const FishBehavior* killer = nullptr;
-    float best = 0;
-    for (eng::Collider* c : eng::PhysicsSystem::Of(engine).OverlapCircle(at.XZ(), kKillerRange)) {
-        const FishBehavior* f = BotBrain::FishOf(*c);
-        if (!f || f == &player) continue;
-        const float d = eng::Vec2::Distance(f->transform().Position().XZ(), at.XZ());
-        if (!killer || d < best) {
-            killer = f;
-            best = d;
-        }
+std::string CauseOfDeath(PlayerController::KilledBy by) {
+    switch (by) {
+        case PlayerController::KilledBy::Zone: return "zone";
+        case PlayerController::KilledBy::Boss: return "boss";
+        case PlayerController::KilledBy::Bot: return "bot";
+        case PlayerController::KilledBy::Nobody: break;
     }
-    return killer && killer->Data.IsBoss ? "boss" : "bot";
+    return "survived";
 }
 
 std::string Fixed(double v, int digits) {
@@ -156,6 +149,11 @@ std::optional<std::string> ValidateSimulationOptions(const SimulationOptions& op
         for (const auto& e : list) s += (s.empty() ? "" : ", ") + e.Id;
         return s;
     };
+    if (!FindPilotSkill(o.pilotSkill)) {
+        std::string names;
+        for (const std::string& n : PilotSkillNames()) names += (names.empty() ? "" : ", ") + n;
+        return "unknown pilot skill \"" + o.pilotSkill + "\" (skills: " + names + ")";
+    }
     if (!known(r.catalogue.MapDatas, o.mapId)) return "unknown map \"" + o.mapId + "\" (maps: " + ids(r.catalogue.MapDatas) + ")";
     if (!known(r.catalogue.FishDatas, o.heroId))
         return "unknown hero \"" + o.heroId + "\" (heroes: " + ids(r.catalogue.FishDatas) + ")";
@@ -167,6 +165,15 @@ std::optional<std::string> ValidateSimulationOptions(const SimulationOptions& op
     if (pilot.empty() || FindPilotProfile(pilot, r.remote).id != pilot)
         return "unknown AI profile \"" + pilot + "\" for the autopilot";
     return std::nullopt;
+}
+
+SimulationIds CatalogueIds() {
+    const Records r = LoadRecords();
+    SimulationIds ids;
+    for (const auto& m : r.catalogue.MapDatas) ids.maps.push_back(m.Id);
+    for (const auto& h : r.catalogue.FishDatas) ids.heroes.push_back(h.Id);
+    for (const auto& g : r.catalogue.BladeDatas) ids.gloves.push_back(g.Id);
+    return ids;
 }
 
 MatchResult SimulateMatch(const SimulationOptions& options, int index) {
@@ -195,16 +202,23 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     GamePlayScene scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o));
     auto* pilot = engine.CreateObject("Autopilot")->AddComponent<Autopilot>();
     pilot->Profile = FindPilotProfile(PilotProfileId(o, rc), rc);
+    if (auto skill = FindPilotSkill(o.pilotSkill)) pilot->Skill = *skill;
 
     auto* gui = GUIManagerBase::Instance();
-    bool died = false;
+    DeathWatch deaths;
+    StillWatch still;
     const long maxFrames = static_cast<long>(options.timeLimit / kFrame);
     long frame = 0;
     for (; frame < maxFrames; ++frame) {
         engine.StepFrame(kFrame);
-        if (!died && scene.player->isDead) {
-            died = true;
-            result.causeOfDeath = CauseOfDeath(engine, *scene.player);
+        deaths.Frame(*scene.player, *scene.manager);
+        if (scene.manager->CurState() == GameState::Playing) {
+            std::vector<const FishBehavior*> live;
+            if (!scene.player->isDead) live.push_back(scene.player);
+            if (scene.bots)
+                for (FishBehavior* b : scene.bots->LiveBots())
+                    if (!b->isDead && !b->isTutorialBot) live.push_back(b);
+            still.Sample(scene.manager->eslapsedGameTime, live);
         }
         if (options.journal) PlaySession(*gui);
         if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
@@ -223,57 +237,162 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     result.rank = scene.manager->PlayerRanking;
     result.kills = scene.player->CurKill;
     result.heads = static_cast<int>(scene.player->listHeadInOrder.size());
-    result.timeSurvived = scene.manager->eslapsedGameTime;
+    result.matchLength = scene.manager->eslapsedGameTime;
+    result.gloveLevel = scene.player->CurBladeLevel;
+    if (scene.bots) {
+        result.bossesMet = static_cast<int>(scene.bots->bossIds.size());
+        result.bossesBeaten = scene.bots->bossesBeaten;
+    }
     result.virtualSeconds = engine.time().unscaledTime;
+    deaths.Finish(result);
+    result.longestStill = still.Longest();
     if (result.cut) result.causeOfDeath = "cut";
-    else if (!died) result.causeOfDeath = "survived";
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }
 
-SimulationSummary RunSimulation(const SimulationOptions& options, void (*onMatch)(const MatchResult&, void*),
-                                void* context) {
-    SimulationSummary s;
-    for (int i = 0; i < options.matches; ++i) {
-        s.matches.push_back(SimulateMatch(options, i));
-        if (onMatch) onMatch(s.matches.back(), context);
+void StillWatch::Sample(double playTime, const std::vector<const FishBehavior*>& fish) {
+    if (playTime < nextSample_) return;
+    nextSample_ = playTime + kSample;
+    std::vector<Seen> next;
+    next.reserve(fish.size());
+    for (const FishBehavior* f : fish) {
+        const eng::Vec3 at = f->transform().Position();
+        Seen s{f, at.x, at.z, playTime};
+        for (const Seen& old : seen_)
+            if (old.fish == f && eng::Vec2::Distance({old.x, old.z}, at.XZ()) <= kStillRange) s = old;
+        longest_ = std::max(longest_, playTime - s.since);
+        next.push_back(s);
     }
-    double rank = 0, kills = 0, survival = 0;
+    seen_ = std::move(next);
+}
+
+void DeathWatch::Frame(const PlayerController& player, const GamePlayManager& manager) {
+    if (!player.isDead) {
+        dead_ = false;  // alive, or revived
+        return;
+    }
+    if (dead_) return;
+    dead_ = true;
+    rank_ = manager.PlayerRanking;
+    time_ = manager.eslapsedGameTime;
+    cause_ = CauseOfDeath(player.killedBy);
+}
+
+void DeathWatch::Finish(MatchResult& result) const {
+    if (!dead_) {
+        result.rankAtDeath.reset();
+        result.timeSurvived = result.matchLength;
+        result.causeOfDeath = "survived";
+        return;
+    }
+    result.rankAtDeath = rank_;
+    result.timeSurvived = time_;
+    result.causeOfDeath = cause_;
+}
+
+SimulationSummary Summarize(std::vector<MatchResult> matches) {
+    SimulationSummary s;
+    s.matches = std::move(matches);
+    std::vector<double> kills, heads, survival, length, glove;
+    double rank = 0;
     for (const MatchResult& m : s.matches) {
         s.wins += m.win;
         rank += m.rank;
-        kills += m.kills;
-        survival += m.timeSurvived;
+        kills.push_back(m.kills);
+        heads.push_back(m.heads);
+        survival.push_back(m.timeSurvived);
+        length.push_back(m.matchLength);
+        glove.push_back(m.gloveLevel);
+        s.withBoss += m.bossesMet > 0;
+        s.bossBeaten += m.bossesBeaten > 0;
+        s.byBot += m.causeOfDeath == "bot";
+        s.byBoss += m.causeOfDeath == "boss";
+        s.byZone += m.causeOfDeath == "zone";
+        s.survived += m.causeOfDeath == "survived";
+        s.cut += m.cut;
+        s.longestStill = std::max(s.longestStill, m.longestStill);
     }
-    const double n = static_cast<double>(s.matches.size());
+    const auto n = static_cast<long>(s.matches.size());
+    s.winRate = WilsonInterval(s.wins, n);
     if (n > 0) {
-        s.meanRank = rank / n;
-        s.meanKills = kills / n;
-        s.meanSurvival = survival / n;
+        auto mean = [n](const std::vector<double>& v) {
+            double sum = 0;
+            for (double x : v) sum += x;
+            return sum / static_cast<double>(n);
+        };
+        s.meanRank = rank / static_cast<double>(n);
+        s.meanKills = mean(kills);
+        s.meanSurvival = mean(survival);
     }
+    s.kills = QuartilesOf(kills);
+    s.heads = QuartilesOf(heads);
+    s.survival = QuartilesOf(survival);
+    s.matchLength = QuartilesOf(length);
+    s.gloveLevel = QuartilesOf(glove);
     return s;
+}
+
+SimulationSummary RunSimulation(const SimulationOptions& options, void (*onMatch)(const MatchResult&, void*),
+                                void* context) {
+    std::vector<MatchResult> matches;
+    for (int i = 0; i < options.matches; ++i) {
+        matches.push_back(SimulateMatch(options, i));
+        if (onMatch) onMatch(matches.back(), context);
+    }
+    return Summarize(std::move(matches));
+}
+
+static std::string Percent(int part, size_t whole) {
+    return Fixed(whole ? 100.0 * part / static_cast<double>(whole) : 0, 1) + "%";
+}
+
+std::string FormatAggregate(const SimulationSummary& summary) {
+    const size_t n = summary.matches.size();
+    auto spread = [](const Quartiles& q, int digits, const char* unit) {
+        return Fixed(q.median, digits) + unit + " [" + Fixed(q.q1, digits) + unit + "-" + Fixed(q.q3, digits) + unit +
+               "]";
+    };
+    std::string out = "wins " + std::to_string(summary.wins) + "/" + std::to_string(n) + " (" +
+                      Percent(summary.wins, n) + ", 95% Wilson interval " + Fixed(100 * summary.winRate.low, 1) +
+                      "%-" + Fixed(100 * summary.winRate.high, 1) + "%), mean rank " + Fixed(summary.meanRank, 2) +
+                      ", mean kills " + Fixed(summary.meanKills, 2) + ", mean survival " +
+                      Fixed(summary.meanSurvival, 1) + "s\n";
+    out += "median [quartiles]: kills " + spread(summary.kills, 1, "") + ", heads " + spread(summary.heads, 1, "") +
+           ", survived " + spread(summary.survival, 1, "s") + ", match length " + spread(summary.matchLength, 1, "s") +
+           ", glove level " + spread(summary.gloveLevel, 1, "") + "\n";
+    out += "bosses met in " + std::to_string(summary.withBoss) + " (" + Percent(summary.withBoss, n) +
+           "), beaten in " + std::to_string(summary.bossBeaten) + " (" + Percent(summary.bossBeaten, n) + ")\n";
+    out += "deaths by bot " + std::to_string(summary.byBot) + ", by boss " + std::to_string(summary.byBoss) +
+           ", by zone " + std::to_string(summary.byZone) + "; survived " + std::to_string(summary.survived) +
+           "; cut " + std::to_string(summary.cut) + "\n";
+    out += "longest stand-still of a live fish: " + Fixed(summary.longestStill, 0) + "s\n";
+    return out;
 }
 
 std::string FormatSummaryTable(const SimulationOptions& options, const SimulationSummary& summary) {
     const Records r = LoadRecords();
     const SimulationOptions o = Resolved(options, r.catalogue);
-    std::string out = "map " + o.mapId + ", hero " + o.heroId + ", glove " + o.gloveId + ", seed " +
-                      std::to_string(o.seed) + ", " + std::to_string(o.matches) + " match" +
+    std::string out = "map " + o.mapId + ", hero " + o.heroId + ", glove " + o.gloveId + ", pilot " + o.pilotSkill +
+                      ", seed " + std::to_string(o.seed) + ", " + std::to_string(o.matches) + " match" +
                       (o.matches == 1 ? "" : "es") + "\n\n";
-    char line[160];
-    std::snprintf(line, sizeof line, "%5s  %-6s %4s %5s %5s %9s  %s\n", "match", "result", "rank", "kills", "heads",
-                  "survived", "cause of death");
+    char line[200];
+    std::snprintf(line, sizeof line, "%5s  %-6s %4s %10s %5s %5s %9s %9s %6s %5s  %s\n", "match", "result", "rank",
+                  "rank@death", "kills", "heads", "survived", "length", "bosses", "glove", "cause of death");
     out += line;
     bool anyCut = false;
     for (const MatchResult& m : summary.matches) {
         anyCut |= m.cut;
-        std::snprintf(line, sizeof line, "%5d  %-6s %4d %5d %5d %8ss  %s\n", m.index + 1, m.win ? "win" : "loss",
-                      m.rank, m.kills, m.heads, Fixed(m.timeSurvived, 1).c_str(), m.causeOfDeath.c_str());
+        const std::string atDeath = m.rankAtDeath ? std::to_string(*m.rankAtDeath) : "-";
+        const std::string bosses = std::to_string(m.bossesBeaten) + "/" + std::to_string(m.bossesMet);
+        std::snprintf(line, sizeof line, "%5d  %-6s %4d %10s %5d %5d %8ss %8ss %6s %5d  %s\n", m.index + 1,
+                      m.win ? "win" : "loss", m.rank, atDeath.c_str(), m.kills, m.heads,
+                      Fixed(m.timeSurvived, 1).c_str(), Fixed(m.matchLength, 1).c_str(), bosses.c_str(), m.gloveLevel,
+                      m.causeOfDeath.c_str());
         out += line;
     }
-    out += "\nwins " + std::to_string(summary.wins) + "/" + std::to_string(summary.matches.size()) + ", mean rank " +
-           Fixed(summary.meanRank, 2) + ", mean kills " + Fixed(summary.meanKills, 2) + ", mean survival " +
-           Fixed(summary.meanSurvival, 1) + "s\n";
+    out += "\n(bosses: beaten/met; rank@death: the place in the frame of the death that ended the match)\n";
+    out += FormatAggregate(summary);
     if (anyCut)
         out += "note: matches marked \"cut\" had not ended after " + Fixed(o.timeLimit, 0) +
                " s of virtual time and were stopped there (counted as losses)\n";
@@ -285,12 +404,15 @@ std::string FormatSummaryJson(const SimulationOptions& options, const Simulation
     const SimulationOptions o = Resolved(options, r.catalogue);
     // Floats are rounded to fixed decimals so the text is identical on every run.
     auto round = [](double v, int digits) { return std::stod(Fixed(v, digits)); };
+    auto quartiles = [&round](const Quartiles& q) {
+        return nlohmann::ordered_json{{"q1", round(q.q1, 2)}, {"median", round(q.median, 2)}, {"q3", round(q.q3, 2)}};
+    };
     nlohmann::ordered_json j;
     j["options"] = {{"map", o.mapId},   {"hero", o.heroId},         {"glove", o.gloveId},
                     {"seed", o.seed},   {"matches", o.matches},     {"wins", o.wins}, {"timed", o.timed}, {"immortal", o.immortal},
                     {"matchTime", o.matchTime ? nlohmann::ordered_json(*o.matchTime) : nlohmann::ordered_json()},
                     {"maxBot", o.maxBot ? nlohmann::ordered_json(*o.maxBot) : nlohmann::ordered_json()},
-                    {"pilot", PilotProfileId(o, r.remote)}, {"timeLimit", round(o.timeLimit, 1)},
+                    {"pilot", PilotProfileId(o, r.remote)}, {"pilotSkill", o.pilotSkill}, {"timeLimit", round(o.timeLimit, 1)},
                     {"played", o.playedBefore ? nlohmann::ordered_json(*o.playedBefore) : nlohmann::ordered_json()}};
     j["matches"] = nlohmann::ordered_json::array();
     for (const MatchResult& m : summary.matches)
@@ -298,16 +420,34 @@ std::string FormatSummaryJson(const SimulationOptions& options, const Simulation
                                 {"seed", m.seed},
                                 {"result", m.win ? "win" : "loss"},
                                 {"rank", m.rank},
+                                {"rankAtDeath", m.rankAtDeath ? nlohmann::ordered_json(*m.rankAtDeath) : nlohmann::ordered_json()},
                                 {"kills", m.kills},
                                 {"heads", m.heads},
                                 {"timeSurvived", round(m.timeSurvived, 2)},
+                                {"matchLength", round(m.matchLength, 2)},
+                                {"bossesMet", m.bossesMet},
+                                {"bossesBeaten", m.bossesBeaten},
+                                {"gloveLevel", m.gloveLevel},
+                                {"longestStill", round(m.longestStill, 1)},
                                 {"causeOfDeath", m.causeOfDeath},
                                 {"cut", m.cut}});
     j["aggregate"] = {{"matches", summary.matches.size()},
                       {"wins", summary.wins},
                       {"meanRank", round(summary.meanRank, 3)},
                       {"meanKills", round(summary.meanKills, 3)},
-                      {"meanSurvival", round(summary.meanSurvival, 2)}};
+                      {"meanSurvival", round(summary.meanSurvival, 2)},
+                      {"winRate95", {{"method", "Wilson"}, {"low", round(summary.winRate.low, 4)}, {"high", round(summary.winRate.high, 4)}}},
+                      {"kills", quartiles(summary.kills)},
+                      {"heads", quartiles(summary.heads)},
+                      {"timeSurvived", quartiles(summary.survival)},
+                      {"matchLength", quartiles(summary.matchLength)},
+                      {"gloveLevel", quartiles(summary.gloveLevel)},
+                      {"matchesWithBoss", summary.withBoss},
+                      {"matchesBossBeaten", summary.bossBeaten},
+                      {"deaths", {{"bot", summary.byBot}, {"boss", summary.byBoss}, {"zone", summary.byZone}}},
+                      {"survived", summary.survived},
+                      {"cut", summary.cut},
+                      {"longestStill", round(summary.longestStill, 1)}};
     return j.dump(2) + "\n";
 }
 

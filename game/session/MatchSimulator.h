@@ -22,9 +22,13 @@
 #include <vector>
 
 #include "game/session/MatchStart.h"
+#include "game/session/SimStats.h"
 
 namespace gb {
 class EventJournal;
+class FishBehavior;
+class GamePlayManager;
+class PlayerController;
 class SimulatedAdNetwork;
 }  // namespace gb
 
@@ -37,6 +41,8 @@ struct SimulationOptions : MatchStartOptions {
     /// AI profile id of the autopilot; empty: "hunter" when the record has it, else
     /// its first profile.
     std::string pilotProfile;
+    /// How well the autopilot plays: "novice", "average" or "expert" (PilotSkill.h).
+    std::string pilotSkill = "average";
     /// Bots kept by the line-up (GamePlayConfig.MaxBot, -1: each map entry's own
     /// count); nothing: the shipped tuning's value.
     std::optional<int> maxBot;
@@ -60,12 +66,29 @@ struct MatchResult {
     int index = 0;        ///< from 0
     uint64_t seed = 0;    ///< what eng::Rng() was seeded with
     bool win = false;
-    int rank = 0;         ///< the player's place at the end, from 1
+    int rank = 0;         ///< the player's place when the match ended, from 1
+    /// The player's place in the frame of the death that ended its match; nothing
+    /// when it was alive at the end. The ranking keeps a dead player's points, so the
+    /// two differ only by what the others scored after.
+    std::optional<int> rankAtDeath;
     int kills = 0;
     int heads = 0;
-    double timeSurvived = 0;  ///< seconds of play (state Playing)
-    /// "survived" (no death), "zone" (burnt outside the play zone), "bot", "boss",
-    /// or "cut" (the time limit ended it).
+    /// Seconds of play (state Playing) until the death that ended the match, or until
+    /// the end when the player lived.
+    double timeSurvived = 0;
+    /// Seconds of play until the match ended (its clock, the player's last death, or
+    /// the last bot's in an untimed match).
+    double matchLength = 0;
+    /// Bosses that came (clones not counted), and those of them the player killed.
+    int bossesMet = 0;
+    int bossesBeaten = 0;
+    /// The player's glove level at the end (0: never upgraded).
+    int gloveLevel = 0;
+    /// The longest time any live fish (the player or a bot; not a coaching target)
+    /// stayed within StillWatch::kStillRange of one spot during play, in seconds.
+    double longestStill = 0;
+    /// "survived" (no death), "zone" (the play zone dealt the killing damage), "bot",
+    /// "boss" (the killing hit's dealer), or "cut" (the time limit ended it).
     std::string causeOfDeath;
     bool cut = false;
     double virtualSeconds = 0;  ///< engine time when the match ended
@@ -75,20 +98,79 @@ struct MatchResult {
 struct SimulationSummary {
     std::vector<MatchResult> matches;
     int wins = 0;
+    /// Wilson's 95% interval of the win rate (SimStats.h).
+    Interval winRate;
     double meanRank = 0;
     double meanKills = 0;
     double meanSurvival = 0;
+    Quartiles kills, heads, survival, matchLength, gloveLevel;
+    /// Matches in which a boss came, and in which the player beat one.
+    int withBoss = 0, bossBeaten = 0;
+    /// The longest stand-still of any match.
+    double longestStill = 0;
+    /// Deaths by their cause ("bot", "boss", "zone"), survivals and cut matches.
+    int byBot = 0, byBoss = 0, byZone = 0, survived = 0, cut = 0;
 };
+
+/// Follows the player's deaths frame by frame, for the figures of the death that ended
+/// the match: its place in the ranking and the play time in the frame it died, and
+/// what dealt the killing damage. A revive forgets the death; a later one replaces it.
+class DeathWatch {
+public:
+    void Frame(const PlayerController& player, const GamePlayManager& manager);
+    /// Fills rankAtDeath, timeSurvived and causeOfDeath ("survived" with no death, and
+    /// timeSurvived = matchLength, which must be set first).
+    void Finish(MatchResult& result) const;
+
+private:
+    bool dead_ = false;
+    int rank_ = 0;
+    double time_ = 0;
+    std::string cause_;
+};
+
+/// Finds fish that stop: sampled once a second of play, a fish that has not left a
+/// circle of kStillRange around the spot where it was first seen there counts as still
+/// since then. Bots come from a pool, so a bot seen at a new spot (a reused object)
+/// starts afresh.
+class StillWatch {
+public:
+    static constexpr float kStillRange = 0.5f;
+    static constexpr double kSample = 1.0;
+
+    /// `playTime`: seconds of play so far; `fish`: the live fish to look at.
+    void Sample(double playTime, const std::vector<const FishBehavior*>& fish);
+    double Longest() const { return longest_; }
+
+private:
+    struct Seen {
+        const FishBehavior* fish;
+        float x, z;
+        double since;
+    };
+    std::vector<Seen> seen_;
+    double longest_ = 0;
+    double nextSample_ = 0;
+};
+
+/// The aggregate of `matches` (in the order given).
+SimulationSummary Summarize(std::vector<MatchResult> matches);
 
 /// The first problem with `options` against the shipped catalogue (unknown map,
 /// hero, glove or pilot profile; matches < 1; a time limit ≤ 0), as a sentence;
 /// nothing when they can be run.
 std::optional<std::string> ValidateSimulationOptions(const SimulationOptions& options);
 
+/// The ids a simulation may name, in catalogue order.
+struct SimulationIds {
+    std::vector<std::string> maps, heroes, gloves;
+};
+SimulationIds CatalogueIds();
+
 /// Plays match `index` (0-based) of `options`. Options must be valid.
 MatchResult SimulateMatch(const SimulationOptions& options, int index);
 
-/// Plays all matches and aggregates them. `onMatch`, when given, sees each result as
+/// Plays all matches on this thread and aggregates them. `onMatch`, when given, sees each result as
 /// it is finished (progress, timing).
 SimulationSummary RunSimulation(const SimulationOptions& options,
                                 void (*onMatch)(const MatchResult&, void*) = nullptr, void* context = nullptr);
@@ -97,5 +179,8 @@ SimulationSummary RunSimulation(const SimulationOptions& options,
 /// "aggregate"). Neither holds wall-clock values.
 std::string FormatSummaryTable(const SimulationOptions& options, const SimulationSummary& summary);
 std::string FormatSummaryJson(const SimulationOptions& options, const SimulationSummary& summary);
+/// The aggregate lines of the table: wins with their interval, medians and quartiles,
+/// bosses, causes of death.
+std::string FormatAggregate(const SimulationSummary& summary);
 
 }  // namespace gb

@@ -158,4 +158,25 @@ TEST(SettingsFile, WrittenSettingsReadBackTheSame) {
     EXPECT_NE(text.find("0.7,"), std::string::npos) << text;
 }
 
+// The window's size and fullscreen state go back into the file; an operator's other
+// keys (unknown ones too) stay, and a file that does not parse is not touched.
+TEST(SettingsFile, TheWindowIsWrittenBackKeepingEveryOtherKey) {
+    const fs::path dir = FreshDir("settings_window");
+    const fs::path path = dir / "settings.json";
+    std::ofstream(path) << R"({"remoteConfigUrl": "https://ops.example/rc", "ourOwnNote": 7, "windowWidth": 1280})";
+    ASSERT_TRUE(gb::app::SaveWindowSettings(path.string(), 1600, 900, true));
+    const gb::app::GameSettings s = gb::app::LoadSettings(path.string());
+    EXPECT_EQ(s.windowWidth, 1600);
+    EXPECT_EQ(s.windowHeight, 900);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.remoteConfigUrl, "https://ops.example/rc");
+    EXPECT_NE(ReadAll(path).find("\"ourOwnNote\": 7"), std::string::npos);
+
+    const std::string broken = "{\"windowWidth\": 12,";
+    std::ofstream(path) << broken;
+    EXPECT_FALSE(gb::app::SaveWindowSettings(path.string(), 800, 450, false));
+    EXPECT_EQ(ReadAll(path), broken);
+    fs::remove_all(dir);
+}
+
 }  // namespace

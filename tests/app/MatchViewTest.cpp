@@ -14,12 +14,13 @@
 #include "game/match/PlayerController.h"
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
+#include "tests/support/ArtProbe.h"
 
 namespace {
 
 using namespace gb;
 
-bool Near(eng::Color a, eng::Color b, float tol = 0.08f) {
+bool NearColour(eng::Color a, eng::Color b, float tol = 0.08f) {
     return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
 }
 
@@ -53,6 +54,7 @@ protected:
         view = std::make_unique<MatchView>(engine);
         view->Draw(surface->canvas());
     }
+    eng::Color ArtCentre(const std::string& name) { return gbtest::ArtCentre(surface->canvas(), name); }
     eng::Vec2 ScreenOf(eng::Vec3 world) const {
         eng::Vec3 vp = CameraController::Instance->mCamera->WorldToViewportPoint(world);
         return {vp.x * 640, (1 - vp.y) * 360};
@@ -81,12 +83,16 @@ TEST_F(MatchViewTest, TheFishTheArenaAndTheZoneEdgeAreWhereTheCameraPutsThem) {
     eng::Vec2 fishPx = ScreenOf(fishAt);
     EXPECT_NEAR(fishPx.x, 320, 2);
     EXPECT_NEAR(fishPx.y, 180, 2);
-    eng::Color hero = MatchView::HeroColor(scene.player->Data.FishData.Id);
-    EXPECT_TRUE(Near(At(fishAt), hero, 0.3f)) << "fish body colour at the fish";
+    // The hero's own picture is drawn there: the frame shows the colour its art has at
+    // the middle of the body.
+    const eng::Color art = ArtCentre("fish/" + scene.player->Data.FishData.Id);
+    const eng::Color got = At(fishAt);
+    EXPECT_TRUE(NearColour(got, art, 0.15f)) << "frame " << got.r << " " << got.g << " " << got.b << ", art " << art.r << " "
+                                       << art.g << " " << art.b;
 
     // Inside the zone, away from the fish: the arena's walkable water.
     eng::Color water = At({-6, 0, 6});
-    EXPECT_TRUE(Near(water, {0.10f, 0.42f, 0.60f, 1})) << water.r << " " << water.g << " " << water.b;
+    EXPECT_TRUE(NearColour(water, {0.10f, 0.42f, 0.60f, 1})) << water.r << " " << water.g << " " << water.b;
 
     // The zone's edge, just inside its radius to the right of its centre, is drawn in
     // its warm colour.
@@ -95,8 +101,8 @@ TEST_F(MatchViewTest, TheFishTheArenaAndTheZoneEdgeAreWhereTheCameraPutsThem) {
     EXPECT_GT(edge.r, 0.7f);
     EXPECT_GT(edge.r, edge.b + 0.3f);
 
-    // Outside the zone the water burns: redder than inside.
-    eng::Color burnt = At({20, 0, 8});
+    // Outside the zone the water burns: redder than inside (a point clear of the HUD).
+    eng::Color burnt = At({20, 0, -4});
     EXPECT_GT(burnt.r, water.r + 0.15f);
 }
 
@@ -106,11 +112,14 @@ TEST_F(MatchViewTest, MovingTheFishMovesItsPicture) {
     view->Draw(surface->canvas());
     eng::Vec2 px = ScreenOf(scene.player->transform().Position());
     EXPECT_GT(px.x, 400) << "the camera stopped at the arena's edge, so the fish moved right on screen";
-    eng::Color hero = MatchView::HeroColor(scene.player->Data.FishData.Id);
+    eng::Color hero = ArtCentre("fish/" + scene.player->Data.FishData.Id);
     eng::Color got = surface->ReadPixel(static_cast<int>(px.x), static_cast<int>(px.y));
     // Out here the zone burns it, so the body may be flashing white from the hit.
-    eng::Color flash = eng::Color::Lerp(hero, {1, 1, 1, 1}, 0.8f);
-    EXPECT_TRUE(Near(got, hero, 0.3f) || Near(got, flash, 0.15f)) << got.r << " " << got.g << " " << got.b << " at " << px.x << "," << px.y;
+    // A flash lightens the picture towards white in every channel.
+    const bool flashing = got.r >= hero.r - 0.05f && got.g >= hero.g - 0.05f && got.b >= hero.b - 0.05f &&
+                          got.r + got.g + got.b > hero.r + hero.g + hero.b + 0.3f;
+    EXPECT_TRUE(NearColour(got, hero, 0.15f) || flashing)
+        << got.r << " " << got.g << " " << got.b << " at " << px.x << "," << px.y;
     // Beyond the right edge (x = 40) is open sea.
     eng::Color sea = At({42, 0, 0});
     EXPECT_LT(sea.g, 0.25f);
@@ -143,6 +152,13 @@ TEST_F(MatchViewTest, InkCloudsChillRingsAndDartsShowWhereTheyAre) {
     const eng::Color dart = At({0, 0, -6});
     EXPECT_GT(dart.r, 0.7f);
     EXPECT_GT(dart.b, 0.7f);
+}
+
+TEST_F(MatchViewTest, AHeroWithoutArtIsDrawnAsItsPlainShape) {
+    scene.player->Data.FishData.Id = "NoSuchHero";  // no picture of that name was made
+    view->Draw(surface->canvas());
+    const eng::Color got = At(scene.player->transform().Position());
+    EXPECT_TRUE(NearColour(got, MatchView::HeroColor("NoSuchHero"), 0.3f)) << got.r << " " << got.g << " " << got.b;
 }
 
 }  // namespace

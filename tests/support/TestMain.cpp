@@ -16,7 +16,7 @@ namespace {
 // Routine traces the game writes at error level on its normal path, so that they show
 // even when the log is turned down: they report no fault.
 constexpr std::string_view kRoutineTraces[] = {"Create bot start", "Profile ", "Found New Fish", "Found New Map",
-                                              "destroy clone fish"};
+                                              "destroy clone fish", "UpdateSizeAndPosition "};
 
 bool IsRoutineTrace(std::string_view text) {
     for (std::string_view t : kRoutineTraces)

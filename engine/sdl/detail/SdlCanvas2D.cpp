@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <SDL_image.h>
 
 #include "engine/core/Log.h"
 
@@ -53,6 +56,7 @@ SdlCanvas2D::SdlCanvas2D(SDL_Renderer* renderer, const std::string& fontPath) : 
 
 SdlCanvas2D::~SdlCanvas2D() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [id, img] : images_) SDL_DestroyTexture(img.texture);
     if (font_) TTF_CloseFont(font_);
 }
 
@@ -70,6 +74,7 @@ void SdlCanvas2D::Clear(Color c) {
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_RenderClear(renderer_);
+    CountDraw(nullptr);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
@@ -81,6 +86,7 @@ void SdlCanvas2D::FillTriangles(std::span<const Vec2> vertices, Color c) {
     for (size_t i = 0; i < n; ++i) vertices_[i] = {{vertices[i].x, vertices[i].y}, s, {0, 0}};
     if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(n), nullptr, 0) != 0)
         log::Debug("SDL_RenderGeometry failed: {}", SDL_GetError());
+    CountDraw(nullptr);
 }
 
 void SdlCanvas2D::FillRect(const Rect& r, Color c) {
@@ -89,6 +95,7 @@ void SdlCanvas2D::FillRect(const Rect& r, Color c) {
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_FRect fr{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &fr);
+    CountDraw(nullptr);
 }
 
 int SdlCanvas2D::LineSkip(int sizePx) {
@@ -132,6 +139,9 @@ void SdlCanvas2D::EvictOldest() {
 
 void SdlCanvas2D::EndFrame() {
     ++frame_;
+    lastFrame_ = counts_;
+    counts_ = {};
+    drewYet_ = false;
     std::erase_if(texts_, [&](auto& kv) {
         if (frame_ - kv.second.lastUsed <= kEvictAfterFrames) return false;
         SDL_DestroyTexture(kv.second.texture);
@@ -161,6 +171,7 @@ void SdlCanvas2D::DrawText(std::string_view utf8, const Rect& box, float sizePx,
             // Whole pixels keep glyphs crisp.
             SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+            CountDraw(t->texture);
         }
         y += static_cast<float>(skip);
         start = end + 1;
@@ -196,6 +207,87 @@ void SdlCanvas2D::SetClipRect(std::optional<Rect> clip) {
     SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
                static_cast<int>(std::ceil(clip->w)), static_cast<int>(std::ceil(clip->h))};
     SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlCanvas2D::CountDraw(SDL_Texture* texture) {
+    ++counts_.drawCalls;
+    if (drewYet_ && texture != lastTexture_) ++counts_.textureSwitches;
+    lastTexture_ = texture;
+    drewYet_ = true;
+}
+
+bool SdlCanvas2D::RasteriseSvg(std::string_view svg, int maxW, int maxH, RgbaImage& out) {
+    if (svg.empty() || maxW <= 0 || maxH <= 0) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return false;
+    // IMG_isSVG looks for the root element; the parser itself takes almost any text.
+    const bool isSvg = IMG_isSVG(rw) != 0;
+    SDL_Surface* surface = isSvg ? IMG_LoadSizedSVG_RW(rw, maxW, maxH) : nullptr;
+    SDL_RWclose(rw);
+    if (!surface) return false;
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    bool ok = rgba != nullptr && rgba->w > 0 && rgba->h > 0;
+    if (ok) {
+        out.w = rgba->w;
+        out.h = rgba->h;
+        out.pixels.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h) * 4);
+        for (int y = 0; y < out.h; ++y)
+            std::memcpy(&out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.w) * 4],
+                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                        static_cast<size_t>(out.w) * 4);
+    }
+    if (rgba && rgba != surface) SDL_FreeSurface(rgba);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+ImageId SdlCanvas2D::CreateImage(const RgbaImage& image) {
+    if (image.w <= 0 || image.h <= 0 ||
+        image.pixels.size() < static_cast<size_t>(image.w) * static_cast<size_t>(image.h) * 4)
+        return 0;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.w, image.h);
+    if (!t) {
+        log::Warn("Image of {}x{} pixels could not be made: {}", image.w, image.h, SDL_GetError());
+        return 0;
+    }
+    SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    const ImageId id = nextImage_++;
+    images_[id] = {t, static_cast<float>(image.w), static_cast<float>(image.h)};
+    return id;
+}
+
+void SdlCanvas2D::DestroyImage(ImageId image) {
+    auto it = images_.find(image);
+    if (it == images_.end()) return;
+    if (lastTexture_ == it->second.texture) lastTexture_ = nullptr;
+    SDL_DestroyTexture(it->second.texture);
+    images_.erase(it);
+}
+
+int SdlCanvas2D::MaxImageSize() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return 2048;
+    const int limit = std::min(info.max_texture_width, info.max_texture_height);
+    return limit > 0 ? limit : 8192;  // 0: no limit (the software renderer)
+}
+
+void SdlCanvas2D::DrawImageTriangles(ImageId image, std::span<const ImageVertex> vertices) {
+    auto it = images_.find(image);
+    size_t n = vertices.size() - vertices.size() % 3;
+    if (it == images_.end() || n == 0) return;
+    const HeldImage& img = it->second;
+    vertices_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const ImageVertex& v = vertices[i];
+        vertices_[i] = {{v.pos.x, v.pos.y}, ToSdl(v.tint), {v.uv.x / img.w, v.uv.y / img.h}};
+    }
+    if (SDL_RenderGeometry(renderer_, img.texture, vertices_.data(), static_cast<int>(n), nullptr, 0) != 0)
+        log::Debug("SDL_RenderGeometry failed: {}", SDL_GetError());
+    CountDraw(img.texture);
 }
 
 std::vector<uint8_t> ReadRgba(SDL_Renderer* renderer, int& w, int& h) {

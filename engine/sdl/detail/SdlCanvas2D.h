@@ -31,6 +31,14 @@ private:
     bool ttfUp_ = false, ok_ = false;
 };
 
+/// What one frame asked of the renderer: every SDL draw call, and how often the
+/// texture changed between consecutive draws (untextured shapes count as "no
+/// texture"), the two figures that decide how well a GPU batches a frame.
+struct DrawCounts {
+    int drawCalls = 0;
+    int textureSwitches = 0;
+};
+
 /// Draws through the renderer it is given (not owned; must outlive this object).
 ///
 /// Text: each line of each distinct (text, pixel size) is rendered once into a white
@@ -61,7 +69,26 @@ public:
     Vec2 MeasureText(std::string_view utf8, float sizePx) override;
     void SetClipRect(std::optional<Rect> clip) override;
 
+    /// SVG through SDL_image's sized loading (its own vector rasteriser).
+    bool RasteriseSvg(std::string_view svg, int maxW, int maxH, RgbaImage& out) override;
+    ImageId CreateImage(const RgbaImage& image) override;
+    void DestroyImage(ImageId image) override;
+    int MaxImageSize() const override;
+    void DrawImageTriangles(ImageId image, std::span<const ImageVertex> vertices) override;
+    size_t ImageCount() const { return images_.size(); }
+
+    /// The counts since the last EndFrame (or since creation).
+    DrawCounts Counts() const { return counts_; }
+    /// The counts of the last frame that EndFrame closed.
+    DrawCounts LastFrameCounts() const { return lastFrame_; }
+
 private:
+    struct HeldImage {
+        SDL_Texture* texture = nullptr;
+        float w = 1, h = 1;
+    };
+    /// Counts one draw call made with `texture` (nullptr for shapes).
+    void CountDraw(SDL_Texture* texture);
     struct CachedText {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -78,6 +105,11 @@ private:
     std::unordered_map<std::string, CachedText> texts_;  // key: size + '\x1f' + text
     std::vector<SDL_Vertex> vertices_;
     int64_t frame_ = 0;
+    std::unordered_map<ImageId, HeldImage> images_;
+    ImageId nextImage_ = 1;
+    DrawCounts counts_, lastFrame_;
+    SDL_Texture* lastTexture_ = nullptr;
+    bool drewYet_ = false;
 };
 
 /// Reads the renderer's current target as RGBA rows, top row first; empty on failure.

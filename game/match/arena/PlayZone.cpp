@@ -58,6 +58,11 @@ void PlayZone::StepShrink(float dt) {
 
 bool PlayZone::IsShrinking() const { return shrinking_; }
 
+float PlayZone::SecondsToNextShrink() const {
+    if (currentShrinkRound > shrinkRounds) return -1;
+    return std::max(0.0f, shrinkInterval * static_cast<float>(currentShrinkRound) - eslapedTime);
+}
+
 eng::Vec3 PlayZone::Center() const {
     eng::Vec3 c = transform().Position();
     c.y = 0;

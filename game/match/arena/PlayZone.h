@@ -95,6 +95,8 @@ public:
     bool IsOutside(eng::Vec3 position) const;
     /// True while a shrink is running.
     bool IsShrinking() const;
+    /// Seconds of play until the next round starts; negative when no round is left.
+    float SecondsToNextShrink() const;
 
 
 protected:

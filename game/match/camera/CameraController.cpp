@@ -1,5 +1,7 @@
 #include "game/match/camera/CameraController.h"
 
+#include <algorithm>
+
 #include "game/match/arena/EnvironmentManager.h"
 
 namespace gb {
@@ -21,10 +23,21 @@ void CameraController::Awake() {
     offset = camPos - v;
 }
 
-void CameraController::Start() {}
+void CameraController::Start() {
+    if (!CameraDataApplied || cameraDataConnection_) return;
+    cameraDataOwned_ = static_cast<bool>(CameraDataOwner);
+    eng::Ref<CameraController> self = this;
+    cameraDataConnection_ = CameraDataApplied->Connect([self](eng::Vec3 newOffset, eng::Vec3 rotation) {
+        if (CameraController* c = self.get()) c->OnCameraDataApply(newOffset, rotation);
+    });
+}
 
 void CameraController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    // The owner's signal is gone with its owner; only a live one is told.
+    if (cameraDataConnection_ && CameraDataApplied && (!cameraDataOwned_ || CameraDataOwner.get()))
+        CameraDataApplied->Disconnect(cameraDataConnection_);
+    cameraDataConnection_ = 0;
 }
 
 void CameraController::OnCameraDataApply(eng::Vec3 newOffset, eng::Vec3 rotation) {
@@ -42,8 +55,12 @@ void CameraController::PlaceOver(eng::Vec3 p) {
         gb::CameraBound b = CameraBound();
         v.x = DesignerClamp(p.x, env->Left->transform().Position().x + b.width,
                             env->Right->transform().Position().x - b.width);
-        v.z = DesignerClamp(p.z, env->Bottom->transform().Position().z + b.height,
-                            env->Top->transform().Position().z - b.height);
+        // The HUD's top and bottom bands are let past the walls, so a fish at a wall
+        // stays in the open part of the screen.
+        const float top = 2 * b.height * std::clamp(hudTopInset, 0.0f, 0.45f);
+        const float bottom = 2 * b.height * std::clamp(hudBottomInset, 0.0f, 0.45f);
+        v.z = DesignerClamp(p.z, env->Bottom->transform().Position().z + b.height - bottom,
+                            env->Top->transform().Position().z - b.height + top);
     } else {
         v.x = p.x;
         v.z = p.z;

@@ -27,6 +27,15 @@ public:
     void UnFollowPlayer() { isFollow = false; }
     /// New offset and camera rotation (Euler degrees); used from the next placement on.
     void OnCameraDataApply(eng::Vec3 newOffset, eng::Vec3 rotation);
+    /// The camera tuning event (the developer panel's camera values), handed in by the
+    /// scene's builder with the component that owns it; the controller listens from
+    /// Start until it is destroyed. A signal without an owner must outlive the camera.
+    eng::Signal<eng::Vec3, eng::Vec3>* CameraDataApplied = nullptr;
+    eng::Ref<eng::Component> CameraDataOwner;
+    /// Shares of the screen's height the HUD covers at its top and bottom (set by the
+    /// view every frame): at the arena's top and bottom walls the camera goes on past
+    /// the wall far enough that the fish is never under the HUD.
+    float hudTopInset = 0, hudBottomInset = 0;
 
     /// The camera's view rectangle (half extents; see CameraBound).
     gb::CameraBound CameraBound() const;
@@ -44,6 +53,7 @@ protected:
 
 private:
     eng::ConnectionId cameraDataConnection_ = 0;
+    bool cameraDataOwned_ = false;
 };
 
 /// Clamp as the level designers know it: below `lo` gives `lo`, else above `hi` gives

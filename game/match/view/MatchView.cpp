@@ -14,9 +14,9 @@
 #include "game/match/arena/EnvironmentManager.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/arena/PlayZone.h"
+#include "game/match/view/FishVisibility.h"
+#include "game/match/view/NameTags.h"
 #include "game/screens/HeroArt.h"
-#include "game/screens/PointFloating.h"
-#include "game/screens/UIGamePlay.h"
 
 namespace gb {
 namespace {
@@ -75,6 +75,7 @@ eng::Color GloveColor(int level) {
 eng::Color MatchView::HeroColor(const std::string& heroId) { return gb::HeroColor(heroId); }
 
 struct MatchView::Projection {
+    WorldView view() const { return {camera, size, ppu}; }
     const MatchCamera* camera = nullptr;
     eng::Vec2 size;
     float ppu = 1;  // pixels per world unit
@@ -93,6 +94,7 @@ void MatchView::Draw(eng::Canvas2D& c) {
         camera = CameraController::Instance->mCamera.get();
     if (!camera) return;
     Projection p{camera, c.Size(), camera->orthographicSize > 0 ? c.Size().y / (2 * camera->orthographicSize) : 1};
+    hasArt_ = art_.BeginFrame(c, p.view());
     DrawArena(c, p);
     DrawZone(c, p);
     DrawPickups(c, p);
@@ -104,16 +106,30 @@ void MatchView::Draw(eng::Canvas2D& c) {
             if (auto* f = ref.get(); f && f->gameObject()->activeInHierarchy()) fish.push_back(f);
         std::stable_sort(fish.begin(), fish.end(),
                          [](const FishBehavior* a, const FishBehavior* b) { return a->CurScale < b->CurScale; });
-        for (const FishBehavior* f : fish) DrawFish(c, p, *f);
+        // The art of every fish goes out in one batch, their tags over all of them.
+        std::vector<std::pair<const FishBehavior*, float>> tagged;
+        for (const FishBehavior* f : fish) {
+            if (!IsFishShown(*f)) continue;
+            if (float half = 0; hasArt_ && art_.DrawFish(c, p.view(), *f, half)) {
+                tagged.emplace_back(f, half);
+                continue;
+            }
+            art_.Flush(c);
+            DrawFish(c, p, *f);
+        }
+        art_.Flush(c);
+        for (auto [f, half] : tagged) DrawNameTag(c, *f, p.ToScreen(f->transform().Position()), half);
     }
+    if (hasArt_) art_.DrawEffects(c, p.view());
     DrawDarts(c, p);
     DrawSlashes(c, p);
-    DrawFloatingTexts(c, p);
-    DrawHud(c);
+    DrawFloatingTexts(c, engine_, [&p](eng::Vec3 w) { return p.ToScreen(w); });
+    hud_.Draw(c);
 }
 
 void MatchView::DrawArena(eng::Canvas2D& c, const Projection& p) {
     EnvironmentManager* env = EnvironmentManager::Instance;
+    if (hasArt_ && env && art_.DrawFloor(c, p.view()) && art_.DrawObstacles(c, p.view())) return;
     if (!env || !env->Left || !env->Right || !env->Top || !env->Bottom) return;
     eng::Vec2 tl = p.ToScreen(eng::Vec3{env->Left->transform().Position().x, 0, env->Top->transform().Position().z});
     eng::Vec2 br =
@@ -162,10 +178,14 @@ void MatchView::DrawZone(eng::Canvas2D& c, const Projection& p) {
     // The burning water: a ring from the zone's edge out past every screen corner.
     float reach = std::hypot(p.size.x, p.size.y) + std::fabs(center.x) + std::fabs(center.y);
     c.StrokeCircle(center, r + reach, reach, kBurn);
-    c.StrokeCircle(center, r, std::max(3.0f, p.ppu * 0.15f), kZoneEdge);
+    if (hasArt_) art_.DrawBurningWater(c, p.view(), zone.Center().XZ(), zone.Radius());
+    // The edge pulses so it reads as moving even between shrinks.
+    const float pulse = hasArt_ ? 0.75f + 0.25f * std::sin(static_cast<float>(engine_.time().unscaledTime) * 6) : 1;
+    c.StrokeCircle(center, r, std::max(3.0f, p.ppu * 0.15f), WithAlpha(kZoneEdge, pulse));
 }
 
 void MatchView::DrawPickups(eng::Canvas2D& c, const Projection& p) {
+    if (hasArt_ && art_.DrawPickups(c, p.view())) return;
     for (auto* item : engine_.FindObjectsOfType<Collectable>()) {
         eng::Vec2 at = p.ToScreen(item->transform().Position());
         float r = std::max(3.0f, 0.35f * p.ppu * std::fabs(item->transform().LossyScale().x));
@@ -242,15 +262,7 @@ void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavi
 
     if (!fish.CanCatch()) c.StrokeCircle(at, len * 1.55f, std::max(2.0f, 0.08f * len), {0.6f, 0.9f, 1.0f, 0.8f});
 
-    // Name tag with a health bar.
-    float tagY = at.y - len * 1.7f - 14;
-    float barW = std::max(40.0f, len * 1.8f);
-    float hp = fish.MaxHealth > 0 ? std::clamp(fish.Health / fish.MaxHealth, 0.0f, 1.0f) : 0;
-    c.FillRect({at.x - barW / 2, tagY + 12, barW, 5}, {0, 0, 0, 0.55f});
-    c.FillRect({at.x - barW / 2, tagY + 12, barW * hp, 5},
-               fish.isPlayer ? eng::Color{0.3f, 1, 0.4f, 1} : eng::Color{1, 0.35f, 0.3f, 1});
-    std::string name = fish.Data.Name.empty() ? fish.Data.FishData.Id : fish.Data.Name;
-    c.DrawText(name, {at.x - 100, tagY - 10, 200, 20}, 16, fish.Data.IsBoss ? eng::Color{1, 0.8f, 0.3f, 1} : kWhite);
+    DrawNameTag(c, fish, at, p.ppu);
 }
 
 void MatchView::DrawClouds(eng::Canvas2D& c, const Projection& p) {
@@ -315,102 +327,10 @@ void MatchView::DrawSlashes(eng::Canvas2D& c, const Projection& p) {
         if (!slash->flying) continue;
         eng::Vec2 at = p.ToScreen(slash->transform().Position());
         float r = std::max(6.0f, 0.8f * p.ppu * std::fabs(slash->transform().LossyScale().x));
+        const float yaw = slash->transform().EulerAngles().y * eng::kDeg2Rad;
+        if (hasArt_ && art_.DrawSlash(c, p.view(), slash->transform().Position(), {std::sin(yaw), std::cos(yaw)}, 2.4f * r))
+            continue;
         c.StrokeCircle(at, r, std::max(2.0f, r * 0.25f), {0.9f, 0.95f, 1.0f, 0.85f});
-    }
-}
-
-void MatchView::DrawFloatingTexts(eng::Canvas2D& c, const Projection& p) {
-    for (auto* text : engine_.FindObjectsOfType<PointFloating>()) {
-        if (text->mPoint.empty()) continue;
-        eng::Vec2 at = p.ToScreen(text->transform().Position());
-        eng::Color col = text->mPoint[0] == '+' ? eng::Color{0.4f, 1, 0.5f, 1} : eng::Color{1, 0.4f, 0.35f, 1};
-        c.DrawText(text->mPoint, {at.x - 60, at.y - 40, 120, 30}, 24, col);
-    }
-}
-
-void MatchView::DrawTutorial(eng::Canvas2D& c, const UIGamePlay& hud, float alpha) {
-    struct Overlay {
-        const eng::GameObject* object;
-        const char* caption;
-        const char* keys;
-    };
-    const Overlay overlays[] = {
-        {hud.tutorialStrike, "Tap to strike!", "tap  \xC2\xB7  Enter  \xC2\xB7  A  \xC2\xB7  pad A"},
-        {hud.tutorialRun, "Tap to swim to the food", "tap  \xC2\xB7  Enter  \xC2\xB7  arrows  \xC2\xB7  pad A"},
-        {hud.tutorialDash, "Tap to dash!", "tap  \xC2\xB7  Enter  \xC2\xB7  S  \xC2\xB7  pad A"},
-    };
-    const Overlay* shown = nullptr;
-    for (const Overlay& o : overlays)
-        if (o.object && o.object->activeInHierarchy()) shown = &o;
-    if (!shown || alpha <= 0) return;
-    const eng::Vec2 size = c.Size();
-    const float unit = size.y / 1080.0f;
-    const MatchControlsLayout l = MatchControlsLayout::For(size);
-    c.FillRect({0, 0, size.x, size.y}, {0, 0, 0, 0.35f * alpha});
-    // The control the step teaches, ringed.
-    eng::Vec2 focus{l.joystickArea.x + 220 * unit, size.y - 220 * unit};
-    float radius = 150 * unit;
-    if (shown->object == hud.tutorialStrike) {
-        focus = l.strikeCenter;
-        radius = l.buttonRadius * 1.25f;
-    } else if (shown->object == hud.tutorialDash) {
-        focus = l.powerCenter;
-        radius = l.buttonRadius;
-    }
-    c.FillCircle(focus, radius, {1.0f, 0.478f, 0.349f, 0.35f * alpha});
-    c.StrokeCircle(focus, radius, 6 * unit, {1, 1, 1, 0.95f * alpha});
-    const eng::Rect card{size.x / 2 - 480 * unit, size.y * 0.22f, 960 * unit, 200 * unit};
-    c.FillRoundedRect(card, 36 * unit, {0.047f, 0.157f, 0.282f, 0.92f * alpha});
-    c.DrawText(shown->caption, {card.x, card.y + 20 * unit, card.w, 100 * unit}, 70 * unit,
-               {0.957f, 0.945f, 0.910f, alpha});
-    c.DrawText(shown->keys, {card.x, card.y + 125 * unit, card.w, 50 * unit}, 34 * unit,
-               {0.624f, 0.714f, 0.800f, alpha});
-}
-
-void MatchView::DrawHud(eng::Canvas2D& c) {
-    auto huds = engine_.FindObjectsOfType<UIGamePlay>();
-    if (huds.empty()) return;
-    const UIGamePlay& hud = *huds.front();
-    eng::Vec2 size = c.Size();
-    float unit = size.y / 1080.0f;
-    // The coaching freezes the whole HUD by its group's opacity.
-    const float group = hud.UIGameCanvas ? hud.UIGameCanvas->alpha : 1.0f;
-    float a = hud.alpha * group;
-    DrawTutorial(c, hud, group);
-    c.FillRoundedRect({size.x / 2 - 110 * unit, 20 * unit, 220 * unit, 64 * unit}, 18 * unit, {0, 0, 0, 0.45f * a});
-    c.DrawText(hud.TimeSurviveText, {size.x / 2 - 110 * unit, 20 * unit, 220 * unit, 64 * unit}, 44 * unit,
-               hud.timeTextRed ? eng::Color{1, 0.3f, 0.3f, a} : eng::Color{1, 1, 1, a});
-    c.DrawText("Kills " + (hud.KillText.empty() ? std::string("0") : hud.KillText),
-               {30 * unit, 24 * unit, 300 * unit, 56 * unit}, 40 * unit, {1, 1, 1, a},
-               {eng::HAlign::Left, eng::VAlign::Middle});
-    c.DrawText("Rank #" + (hud.RankText.empty() ? std::string("-") : hud.RankText),
-               {size.x - 330 * unit, 24 * unit, 300 * unit, 56 * unit}, 40 * unit, {1, 1, 1, a},
-               {eng::HAlign::Right, eng::VAlign::Middle});
-    if (!hud.inputShown) return;
-    // Energy bar above the buttons.
-    float frac = hud.energyMax > 0 ? std::clamp(hud.energyCurrent / hud.energyMax, 0.0f, 1.0f) : 0;
-    eng::Rect bar{size.x / 2 - 300 * unit, size.y - 70 * unit, 600 * unit, 26 * unit};
-    c.FillRoundedRect(bar, 13 * unit, {0, 0, 0, 0.5f * a});
-    c.FillRoundedRect({bar.x, bar.y, bar.w * frac, bar.h}, 13 * unit, {0.35f, 0.95f, 1.0f, a});
-    MatchControlsLayout l = MatchControlsLayout::For(size);
-    c.FillCircle(l.strikeCenter, l.buttonRadius, {1, 1, 1, 0.25f * a});
-    c.StrokeCircle(l.strikeCenter, l.buttonRadius, 4 * unit, {1, 1, 1, 0.8f * a});
-    c.DrawText("A", {l.strikeCenter.x - 50, l.strikeCenter.y - 30, 100, 60}, 48 * unit, {1, 1, 1, a});
-    bool powerReady = frac >= 0.6f;
-    c.FillCircle(l.powerCenter, l.buttonRadius * 0.8f,
-                 powerReady ? eng::Color{1, 0.8f, 0.3f, 0.45f * a} : eng::Color{1, 1, 1, 0.12f * a});
-    c.StrokeCircle(l.powerCenter, l.buttonRadius * 0.8f, 4 * unit, {1, 0.85f, 0.4f, 0.8f * a});
-    c.DrawText("S", {l.powerCenter.x - 50, l.powerCenter.y - 30, 100, 60}, 40 * unit, {1, 1, 1, a});
-    // The joystick where it is anchored.
-    if (hud.Joystick) {
-        const FadingJoystick& j = *hud.Joystick;
-        eng::Vec2 base = j.IsHeldByPointer() ? j.areaOrigin + j.Anchor()
-                                    : eng::Vec2{l.joystickArea.x + 220 * unit, size.y - 220 * unit};
-        float alpha = j.BackgroundAlpha() * a;
-        c.FillCircle(base, j.HandleRange, {1, 1, 1, 0.18f * alpha});
-        c.StrokeCircle(base, j.HandleRange, 3, {1, 1, 1, 0.5f * alpha});
-        c.FillCircle(base + eng::Vec2{j.HandleOffset().x, -j.HandleOffset().y}, j.HandleRange * 0.42f,
-                     {1, 1, 1, 0.6f * alpha});
     }
 }
 

@@ -2,12 +2,14 @@
 // the play zone with the burning water outside it, pick-ups by kind, every fish (body,
 // tail, fins, eye, hero colours, size by scale, heading, glove by level, hit flash,
 // shield), the skills' projectiles (ink clouds and chill rings under the fish, darts and
-// the dart's shot flash over them), slashes, floating numbers, name tags and the HUD's
-// counters and buttons.
+// the dart's shot flash over them) and slashes. Name tags, bars and floating numbers
+// come from NameTags.h, the HUD over it all from HudView; fish hidden in grass are left
+// out (FishVisibility.h).
 //
-// It reads the match and never changes it. All art is procedural: shapes and text
-// through eng::Canvas2D, so the same view draws into the window, an off-screen
-// surface or a recording canvas in tests.
+// It reads the match and never changes it. The world is drawn from our vector art
+// (WorldArt, rasterised for the canvas's real pixels); anything whose art is missing
+// or broken falls back to the plain shapes below, drawn through eng::Canvas2D, so the
+// same view draws into the window, an off-screen surface or a recording canvas.
 #pragma once
 
 #include <string>
@@ -15,18 +17,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas2D.h"
-#include "game/match/input/MatchControls.h"
+#include "game/match/view/HudView.h"
+#include "game/match/view/WorldArt.h"
 
 namespace gb {
-
-class UIGamePlay;
 
 class MatchCamera;
 class FishBehavior;
 
 class MatchView {
 public:
-    explicit MatchView(eng::Engine& engine) : engine_(engine) {}
+    explicit MatchView(eng::Engine& engine) : engine_(engine), hud_(engine), art_(engine) {}
 
     /// Draws one frame of the match into `canvas` (clears it first). Without a match
     /// camera, draws only the water.
@@ -46,12 +47,11 @@ private:
     /// Forward and floating darts with the forward dart's shot flash.
     void DrawDarts(eng::Canvas2D& c, const Projection& p);
     void DrawSlashes(eng::Canvas2D& c, const Projection& p);
-    void DrawFloatingTexts(eng::Canvas2D& c, const Projection& p);
-    void DrawHud(eng::Canvas2D& c);
-    /// The coaching's overlay showing, if any, faded with the HUD's group.
-    void DrawTutorial(eng::Canvas2D& c, const UIGamePlay& hud, float alpha);
 
     eng::Engine& engine_;
+    HudView hud_;
+    WorldArt art_;
+    bool hasArt_ = false;  // this frame's art is ready
     // Presentation memory only: when each fish last lost health, for the hit flash.
     struct FishMemory {
         float health = 0;

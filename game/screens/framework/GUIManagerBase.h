@@ -51,7 +51,6 @@
 #include "game/screens/framework/GUIHandlerBase.h"
 #include "game/screens/framework/GUIHandlers.h"
 #include "game/screens/framework/GUIName.h"
-#include "game/screens/framework/PanelData.h"
 
 namespace gb {
 

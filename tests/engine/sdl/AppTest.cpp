@@ -245,6 +245,14 @@ TEST(FrameTimeLogTest, MedianAndPercentileByNearestRank) {
     EXPECT_EQ(log.Percentile(1), 100);
     EXPECT_EQ(log.Percentile(0), 1);
     EXPECT_EQ(log.Summary(), "100 frames, median 50.00 ms, 99th percentile 99.00 ms");
+
+    // The renderer's work per frame joins the summary once it is recorded.
+    for (int calls : {30, 10, 20}) log.RecordDraws(calls, calls / 10);
+    log.RecordDraws(-1, 0);
+    EXPECT_EQ(log.MedianDrawCalls(), 20);
+    EXPECT_EQ(log.MedianTextureSwitches(), 2);
+    EXPECT_EQ(log.Summary(), "100 frames, median 50.00 ms, 99th percentile 99.00 ms, draw calls per frame median 20 "
+                             "(max 30), texture switches median 2 (max 3)");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "engine/kv/KeyValueStore.h"
 #include "game/screens/EndGameV2.h"
 #include "game/screens/RevivePopup.h"
+#include "game/bots/RandomNationality.h"
+#include "game/services/LocationService.h"
 #include "game/boot/GameService.h"
 #include "game/boot/SharedPool.h"
 #include "game/config/Assets.h"
@@ -514,6 +516,52 @@ TEST_F(BootTest, AThrowingRemoteConfigurationStartIsLoggedAndBootGoesOn) {
     EXPECT_TRUE(log.Contains(eng::log::Level::Error, "IServiceProcessing RemoteConfigManager: dependency check exploded"));
     EXPECT_TRUE(service().RemoteConfig.hero_datas.has_value());  // the shipped record
     EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
+}
+
+}  // namespace
+}  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+// Past the scripted matches a match request goes online when the device has a network:
+// the match-making screen with the rolled names comes first and the match loads when
+// it is done, with the player's country on the player's fish. Without a network the
+// match loads at once and stays offline.
+TEST_F(BootTest, AMatchGoesThroughMatchMakingOnlyWithANetwork) {
+    for (bool network : {true, false}) {
+        SCOPED_TRACE(network ? "online" : "offline");
+        gb::SetGameStore(eng::MakeMemoryStore());
+        Boot(5, network);
+        StepUntilBooted();
+        Step(30);
+        Press([](eng::Input& in, bool down) { in.SetKey(eng::Key::Enter, down); });
+        Step(2);
+        if (network) {
+            EXPECT_EQ(service().GameplayMode, gb::GameMode::Online);
+            EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_RandomNationalityHandler));
+            EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
+            EXPECT_NE(engine->ActiveScene()->name(), gb::SceneName::GamePlay);
+            auto* screen = gui().GetGUI<gb::RandomNationality>(gb::GUIName::GUI_RandomNationalityHandler);
+            ASSERT_NE(screen, nullptr);
+            ASSERT_EQ(screen->data.botNames.size(), 10u);
+            const auto rolled = gb::GameConfigManager::Instance()->BotNameConfig.GetDistinctBotName();
+            for (std::size_t i = 0; i < rolled.size(); ++i) {
+                EXPECT_EQ(screen->data.botNames[i].Name, rolled[i].Name);
+                EXPECT_EQ(screen->playerList[i]->PlayerNameText->text, rolled[i].Name);
+            }
+            Step(static_cast<int>(gb::RandomNationality::kMaxDelay * 60) + 5);
+        } else {
+            EXPECT_EQ(service().GameplayMode, gb::GameMode::Offline);
+        }
+        ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
+        EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_RandomNationalityHandler));
+        auto* match = gb::GamePlayManager::Instance;
+        ASSERT_NE(match, nullptr);
+        Step(5);
+        ASSERT_NE(match->Player, nullptr);
+        EXPECT_EQ(match->Player->Data.CountryCode, network ? gb::LocationService::Instance()->GetCountryCode() : "");
+    }
 }
 
 }  // namespace

@@ -296,6 +296,30 @@ TEST(BotObstacleTest, ARockAheadMakesTheBotTurnAwayAndOneBehindDoesNot) {
     EXPECT_LT(bot->VelocityRotation.y, 0) << "steers away at once";
 }
 
+TEST(BotObstacleTest, AFishThatMakesNoHeadwayTurnsAwayAfterTwoSecondsAndOneThatSwimsKeepsOn) {
+    // Nothing here moves the fish but the test: held in place, it is wedged on
+    // something its look-ahead cannot see (a boss on a rock).
+    for (const bool swims : {false, true}) {
+        SCOPED_TRACE(swims ? "swims" : "wedged");
+        BotWorld w;
+        auto* bot = w.AddBot({0, 0, 0});
+        w.Settle();
+        bot->nextPosition = {0, 0, 30};  // far: the scans keep this course
+        bot->currentAIProcessState = AIProcessState::RandomMove;
+        eng::Vec3 at{};
+        for (int tick = 0; tick < 25; ++tick) {  // 2.5 s
+            if (swims) bot->transform().SetPosition(at = at + eng::Vec3{0, 0, 0.2f});
+            bot->ThinkFrame(0.1f);
+        }
+        if (swims) {
+            EXPECT_EQ(bot->nextPosition, (eng::Vec3{0, 0, 30}));
+        } else {
+            EXPECT_LT(bot->nextPosition.z, 0) << "a point on the other side of where it was heading";
+            EXPECT_EQ(bot->currentAIProcessState, AIProcessState::RandomMove);
+        }
+    }
+}
+
 TEST(BotObstacleTest, SignedAngleFollowsTheUpAxis) {
     EXPECT_FLOAT_EQ(BotBrain::SignedAngle({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), 90);
     EXPECT_FLOAT_EQ(BotBrain::SignedAngle({0, 0, 1}, {-1, 0, 0}, {0, 1, 0}), -90);

@@ -14,7 +14,8 @@ struct CameraFixture {
     eng::GameObject* player;
     CameraController* controller;
 
-    explicit CameraFixture(float arenaWidth, float arenaHeight = 40) {
+    explicit CameraFixture(float arenaWidth, float arenaHeight = 40,
+                           eng::Signal<eng::Vec3, eng::Vec3>* tuning = nullptr) {
         auto* arena = engine.CreateObject("Arena");
         auto* env = arena->AddComponent<EnvironmentManager>();
         auto edge = [&](const char* name, eng::Vec3 at) {
@@ -36,6 +37,7 @@ struct CameraFixture {
         mc->aspect = 16.0f / 9.0f;
         controller = cam->AddComponent<CameraController>();
         controller->Player = player;
+        controller->CameraDataApplied = tuning;
         cam->SetActive(true);  // Awake takes the offset from the scene
         engine.StepFrame(1.0 / 60);
         controller->FollowPlayer();
@@ -56,9 +58,10 @@ TEST(CameraControllerTest, StopsAtTheLeftEdgeInsteadOfCentringTheFish) {
     EXPECT_FLOAT_EQ(f.CameraAt({50, 0, 20}).x, 50);
 }
 
-TEST(CameraControllerTest, ANewOffsetIsUsedOnTheNextFrame) {
-    CameraFixture f(100);
-    f.controller->OnCameraDataApply({0, 40, -5}, {60, 0, 0});
+TEST(CameraControllerTest, TheTuningEventGivesANewOffsetUsedOnTheNextFrame) {
+    eng::Signal<eng::Vec3, eng::Vec3> tuning;  // outlives the camera
+    CameraFixture f(100, 40, &tuning);
+    tuning.Emit({0, 40, -5}, {60, 0, 0});
     eng::Vec3 at = f.CameraAt({50, 0, 20});
     EXPECT_FLOAT_EQ(at.y, 40);
     EXPECT_FLOAT_EQ(at.z, 15);

@@ -29,7 +29,8 @@ TEST_F(MatchEndTest, TheClocksEndStopsTheMatchAsADeathDoesAndTakesNoMoreStrikes)
     auto* ads = gb::AdsMediationManager::Instance();
     ASSERT_TRUE(ads->StartCount);
     ASSERT_TRUE(gb::CameraController::Instance->isFollow);
-    const int effectsStopped = s.hud->stopAllEffectCount;
+    s.hud->StartBossAppearEffect();  // still running when the clock ends
+    ASSERT_TRUE(s.hud->BossAppear->activeSelf());
     gui().ShowGUI(gb::GUIName::GUI_SettingsHandler);  // a panel left open
     gm().timeGamePlay = 0.05f;
     Step(6);
@@ -37,8 +38,8 @@ TEST_F(MatchEndTest, TheClocksEndStopsTheMatchAsADeathDoesAndTakesNoMoreStrikes)
     ASSERT_TRUE(gm().CurState() == gb::GameState::Pausing || gm().CurState() == gb::GameState::Win);
     EXPECT_FALSE(ads->StartCount);
     EXPECT_FALSE(gb::CameraController::Instance->isFollow);
-    EXPECT_EQ(s.hud->stopAllEffectCount, effectsStopped + 1);
-    EXPECT_FALSE(s.hud->inputShown);
+    EXPECT_FALSE(s.hud->BossAppear->activeSelf()) << "the effects were stopped";
+    EXPECT_FALSE(s.hud->IsInputShown());
     EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_SettingsHandler));
 
     // A strike after the clock's end is not taken, and the bot beside the fish lives.

@@ -44,7 +44,9 @@ TEST_F(MatchFlowTest, RankingTiesKeepRegistrationOrderAndANewcomerTakesTheFreedS
     gm().NotifyPointChanged(102, 50);
     EXPECT_EQ(ids(), (std::vector<int>{102, 0, 103}));
     EXPECT_EQ(gm().PlayerRanking, 2);
-    EXPECT_EQ(s.ranking->rows.size(), 3u);
+    EXPECT_EQ(std::count_if(s.ranking->listRanking.begin(), s.ranking->listRanking.end(),
+                            [](const gb::UIPlayerRanking& r) { return r.filled; }),
+              3);
 }
 
 TEST_F(MatchFlowTest, RingsAndMultiKillEffects) {
@@ -65,7 +67,7 @@ TEST_F(MatchFlowTest, LoseOnlyActsOnceAndOnlyFromPlaying) {
     gm().Lose(true);
     EXPECT_EQ(logs.Count("Lose True"), 1);
     EXPECT_EQ(gm().CurState(), gb::GameState::End);
-    EXPECT_FALSE(s.hud->inputShown);
+    EXPECT_FALSE(s.hud->IsInputShown());
 }
 
 TEST_F(MatchFlowTest, ReviveIsOfferedAfterEnoughPlayAndOncePerMatch) {

@@ -32,12 +32,16 @@ TEST_F(MatchFixture, ScriptedMatchReportsItsEventsAndHudValues) {
     ASSERT_TRUE(second->isDead);
     EXPECT_EQ(s.bots->CurBot, 0);
 
-    for (int i = 0; i < 600 && gm().CurState() != gb::GameState::Pausing; ++i) Step();
+    bool winShown = false;
+    for (int i = 0; i < 600 && gm().CurState() != gb::GameState::Pausing; ++i) {
+        Step();
+        winShown = winShown || s.hud->WinGo->activeSelf();
+    }
     ASSERT_EQ(gm().CurState(), gb::GameState::Pausing);
 
     EXPECT_EQ(s.hud->KillText, "2");
     EXPECT_EQ(s.hud->RankText, "1");
-    EXPECT_EQ(s.hud->winEffectCount, 1);
+    EXPECT_TRUE(winShown) << "the win effect played";
     EXPECT_GT(s.hud->energyMax, 0);
     EXPECT_EQ(player().listHeadInOrder, (std::vector<std::string>{"Manta", "Manta"}));
     EXPECT_EQ(player().currentKillStreak, 2);

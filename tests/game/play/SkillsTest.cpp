@@ -282,7 +282,7 @@ TEST_F(SkillsTest, InkAndChillReachUnshieldedFishOnlyAndFindTheirOwnerSelf) {
     };
     const Row rows[] = {
         {"ink", [](gb::FishBehavior& o) { o.SpawnInkFloating(); },
-         [this] { return s.hud->inkEffectCount > 0; }},
+         [this] { return s.hud->InkOnCamera->activeSelf(); }},
         {"chill", [](gb::FishBehavior& o) { o.SpawnChillyWaveFloating(false); },
          [this] { return player().negativeSpeed > 0 && player().ChillyDebuffDuration > 0; }},
     };

@@ -61,7 +61,7 @@ TEST_F(TutorialFixture, AResumedCoachingRunsAllThreeStepsWithTheFoodInReach) {
     ASSERT_EQ(hud().currentTutorialState, gb::TutorialState::Strike);
     EXPECT_EQ(gm().CurState(), gb::GameState::Ready);
     EXPECT_TRUE(hud().tutorialStrike->activeSelf());
-    EXPECT_FALSE(hud().inputShown);
+    EXPECT_FALSE(hud().IsInputShown());
     EXPECT_TRUE(Bots().empty());
     StepSeconds(0.6);
     ASSERT_EQ(Bots().size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(TutorialFixture, AResumedCoachingRunsAllThreeStepsWithTheFoodInReach) {
     EXPECT_EQ(gm().CurState(), gb::GameState::Ready);
     StepSeconds(1.6);
     EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::None);
-    EXPECT_TRUE(hud().inputShown);
+    EXPECT_TRUE(hud().IsInputShown());
     for (int i = 0; i < 10 && gm().CurState() != gb::GameState::Playing; ++i) Step();
     EXPECT_EQ(gm().CurState(), gb::GameState::Playing);
 }

@@ -259,6 +259,15 @@ TEST_F(AdsTest, OfflineOrWithAdsOffTheAnswerComesAtOnce) {
     EXPECT_EQ(results, (std::vector<bool>{false, true, true}));
     manager->ShowBannerAds();
     EXPECT_FALSE(helper->isBannerShowing);
+    // The scripted manager (no network wired) obeys the switch too, whatever it was
+    // told to answer.
+    manager->helper = nullptr;
+    manager->rewardResult = false;
+    manager->interstitialResult = false;
+    manager->answerImmediately = false;
+    manager->ShowRewardVideoAds("Revive", Record());
+    manager->ShowInterstitialAds(Record());
+    EXPECT_EQ(results, (std::vector<bool>{false, true, true, true, true}));
 }
 
 TEST_F(AdsTest, InterstitialsAnswerFalseWhenNotReadyAndResetThePacingWhenClosed) {
@@ -311,6 +320,12 @@ TEST_F(AdsTest, AppOpenUnitsFollowTheShowCountAndAnAdvertKeepsFourHours) {
     network->Update(1);
     ASSERT_TRUE(app.IsAdAvailable());
     EXPECT_EQ(*app.ad, app.units.AppOpenAdUnitId1);
+    bool adsOn = false;  // the developer switch off: no show, no count
+    app.AdsEnabled = [&] { return adsOn; };
+    app.ShowAdIfAvailable();
+    EXPECT_FALSE(app.isShowingAd);
+    EXPECT_EQ(gb::GameStore().GetInt("AppOpenCount"), 4);
+    adsOn = true;
     app.ShowAdIfAvailable();
     EXPECT_EQ(gb::GameStore().GetInt("AppOpenCount"), 5);
     EXPECT_TRUE(app.isShowingAd);

@@ -16,8 +16,11 @@
 #include "game/core/Store.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/EndGameV2.h"
+#include "game/profile/ProgressionMapManager.h"
 #include "game/screens/MapOcean.h"
+#include "game/screens/OfferProgressionPopup.h"
 #include "game/screens/RevivePopup.h"
+#include "game/screens/TryAndOffer.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 
@@ -35,6 +38,8 @@ protected:
         eng::UISystem::Of(engine);
         gb::RevivePopup::Register(*gui);
         gb::EndGameV2::Register(*gui);
+        gb::OfferProgressionPopup::Register(*gui);
+        gb::TryAndOffer::Register(*gui);
         gb::GameConfigManager::Instance()->Load();
         service().RemoteConfig.sessionTutorial.FishId = {"Gladiator", "Hammerhead"};
         profile().UserPlayedCount(5);  // past the scripted matches
@@ -244,6 +249,37 @@ TEST_F(EndOfMatchPanels, EveryPanelFitsItsTextAtBothWindowSizes) {
         {"revive", [&] { ShowRevive(); Seconds(2.5); }},  // the skip button showing
         {"end-win", [&] { ShowEnd(true); Seconds(0.5); }},
         {"end-gameover", [&] { ShowEnd(false); Seconds(0.5); }},
+        {"end-heads",
+         [&] {
+             gb::ProgressionMapManager::Instance()->Init();  // the shipped track
+             profile().AddFragmentToProgress(1);
+             gb::ProgressionPlayer player;
+             player.Heads = {"Gladiator", "Hammerhead", "Barracuda", "Trident", "Swordfin"};
+             player.Kills = 5;
+             player.Ranking = 1;
+             player.FishId = player.BladeId = "Gladiator";
+             player.HeadLimit = 7;
+             gb::EndGameV2::Data d;
+             d.IsWin = true;
+             d.Player = player;
+             gui->ShowGUI(GUIName::GUI_EndGameV2Handler, {d});
+             Seconds(0.62);  // the first head on its way to the bar
+         }},
+        {"offer",
+         [&] {
+             gb::OfferProgressionPopup::Data d;
+             d.ProgressionInfo.CurrentIDProgression = "Hammerhead";
+             d.ProgressionInfo.CurrentTypeProgression = "Hero";
+             gui->ShowGUI(GUIName::GUI_OfferProgressionHandler, {d});
+             Seconds(0.5);
+         }},
+        {"trial",
+         [&] {
+             gb::TryAndOffer::Data d;
+             d.FishId = "Barracuda";
+             gui->ShowGUI(GUIName::GUI_TryAndOfferHandler, {d});
+             Seconds(0.5);
+         }},
     };
     for (const Shot& shot : shots) {
         shot.show();

@@ -34,7 +34,8 @@ protected:
         surface = eng::OffscreenCanvas::Create(static_cast<int>(size.x), static_cast<int>(size.y));
         ASSERT_NE(surface, nullptr);
         surface->canvas().Clear({0, 0, 0, 1});
-        eng::DrawUIList(surface->canvas(), eng::UISystem::Of(*engine).BuildDrawList(size));
+        pictures = std::make_unique<eng::UIPictureCache>();
+        eng::DrawUIList(surface->canvas(), eng::UISystem::Of(*engine).BuildDrawList(size), pictures.get());
         const char* dir = std::getenv("GB_PANEL_SHOTS");
         EXPECT_TRUE(surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/" + name + "-" +
                                      std::to_string(static_cast<int>(size.x)) + "x" +
@@ -46,7 +47,19 @@ protected:
     eng::Color At(const eng::Rect& r, float fx, float fy) {
         return surface->ReadPixel(static_cast<int>(r.x + r.w * fx), static_cast<int>(r.y + r.h * fy));
     }
+    /// The colour at the middle of a picture rasterised at w×h, as the preview does.
+    eng::Color PictureCentre(const std::string& name, const eng::Rect& box) {
+        eng::RgbaImage img;
+        auto picture = gb::PictureOf(name);
+        if (!picture || !surface->canvas().RasteriseSvg(picture->svg, static_cast<int>(std::lround(box.w)),
+                                                        static_cast<int>(std::lround(box.h)), img))
+            return {};
+        const uint8_t* px = &img.pixels[(static_cast<size_t>(img.h / 2) * static_cast<size_t>(img.w) +
+                                         static_cast<size_t>(img.w / 2)) * 4];
+        return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
+    }
     std::unique_ptr<eng::OffscreenCanvas> surface;
+    std::unique_ptr<eng::UIPictureCache> pictures;  // declared after the surface: goes first
 };
 
 TEST_F(PicturesTest, EachPanelDrawsWhereItsPartsAre) {
@@ -60,10 +73,14 @@ TEST_F(PicturesTest, EachPanelDrawsWhereItsPartsAre) {
     } views[] = {
         {"selection-hero", [&] { selection().OnClickCloseShop(); },
          [&] {
-             // The face of Play (clear of its label) is coral; the hero's body its hue.
+             // The face of Play (clear of its label) is coral; the hero is its own art.
              EXPECT_TRUE(Near(At(selection().playButton->ScreenRect(), 0.08f, 0.5f), Palette::Coral));
-             EXPECT_TRUE(Near(At(selection().FishRender->body->ScreenRect(), 0.3f, 0.5f),
-                              gb::HeroColor(selection().FishRender->fishId)));
+             const eng::Rect box = selection().FishRender->bodyArt->ScreenRect();
+             const eng::Color got = At(box, 0.5f, 0.5f);
+             const eng::Color art = PictureCentre("fish/" + selection().FishRender->fishId, box);
+             EXPECT_TRUE(std::fabs(got.r - art.r) < 0.1f && std::fabs(got.g - art.g) < 0.1f &&
+                         std::fabs(got.b - art.b) < 0.1f)
+                 << got.r << " " << got.g << " " << got.b << " / " << art.r << " " << art.g << " " << art.b;
          }},
         {"selection-locked", [&] {
              gb::UserDataService::fishAssetIndex = 2;   // Dozir: unlocked by a video

@@ -1,0 +1,50 @@
+// Load time of the match's art: every picture rasterised for the window's pixels and
+// packed into atlas pages, on the software renderer's off-screen surface (the upload
+// to a GPU adds little next to rasterising). Arguments: the window's height in
+// pixels, at the match camera's 40 world units from top to bottom.
+#include <benchmark/benchmark.h>
+
+#include "engine/sdl/OffscreenCanvas.h"
+#include "game/config/Assets.h"
+#include "game/config/FishDataConfig.h"
+#include "game/fish/ArtSet.h"
+
+namespace {
+
+gb::ArtSet MatchArt() {
+    std::vector<std::string> heroes, bosses, gloves;
+    if (auto cat = gb::LoadRecordAsset<gb::FishDataConfig>("catalogue/fish")) {
+        for (const auto& f : cat->FishDatas) heroes.push_back(f.Id);
+        for (const auto& f : cat->BossDatas) bosses.push_back(f.Id);
+        bosses.push_back(cat->CloneSmallBoss.Id);
+        for (const auto& b : cat->BladeDatas) gloves.push_back(b.Id);
+    }
+    return gb::ArtSet(gb::ArtSet::MatchPictures(heroes, bosses, gloves));
+}
+
+void BM_ArtRasteriseAndPack(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0)), w = h * 16 / 9;
+    auto surface = eng::OffscreenCanvas::Create(w, h);
+    if (!surface) {
+        state.SkipWithError("no off-screen canvas");
+        return;
+    }
+    gb::ArtSet art = MatchArt();
+    const float ppu = static_cast<float>(h) / 40.0f;
+    art.Prepare(surface->canvas(), ppu);  // reads the files once
+    double raster = 0, pack = 0;
+    for (auto _ : state) {
+        art.Release();
+        art.Prepare(surface->canvas(), ppu);
+        raster += art.LastBuild().rasteriseMs;
+        pack += art.LastBuild().packMs;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["rasterise_ms"] = raster / n;
+    state.counters["pack_upload_ms"] = pack / n;
+    state.counters["pictures"] = art.LastBuild().sprites;
+    state.counters["pages"] = art.LastBuild().pages;
+}
+BENCHMARK(BM_ArtRasteriseAndPack)->Arg(720)->Arg(1440)->Unit(benchmark::kMillisecond);
+
+}  // namespace

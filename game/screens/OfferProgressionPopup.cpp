@@ -1,0 +1,246 @@
+#include "game/screens/OfferProgressionPopup.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/config/GameConfigManager.h"
+#include "game/fish/MatchConfig.h"
+#include "game/profile/ProgressionMapManager.h"
+#include "game/profile/UserDataService.h"
+#include "game/screens/ChoseFish.h"
+#include "game/screens/HeroArt.h"
+#include "game/screens/framework/GUIManagerBase.h"
+#include "game/screens/framework/PanelStyle.h"
+#include "game/services/AdsMediationManager.h"
+#include "game/services/AnalyticService.h"
+
+namespace gb {
+
+using panel::Palette;
+
+namespace {
+
+const FishDataConfig* Catalogue() {
+    auto* configs = GameConfigManager::Instance();
+    return configs ? &configs->FishDataConfig : nullptr;
+}
+
+void SetShown(eng::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+const char* OfferProgressionPopup::PlacementOf(ShopItemType type) {
+    switch (type) {
+        case ShopItemType::Fish: return "Unlock_Hero";
+        case ShopItemType::Blade: return "Unlock_Glove";
+        default: return "Unknow";
+    }
+}
+
+bool OfferProgressionPopup::Show(GUIParameters parameters) {
+    ++showSerial;
+    const Data* d = DataOf<Data>(parameters);
+    data = d ? std::optional<Data>(*d) : std::nullopt;
+    Fill();
+    GameAnalytics::Log("screen_unlock");
+    return GUIBase::Show(std::move(parameters));
+}
+
+void OfferProgressionPopup::Fill() {
+    shopItem.reset();
+    auto enableClaim = [this](bool on) {
+        if (eng::Button* b = btnClaim.get()) b->interactable = on;
+    };
+    auto text = [](const eng::Ref<eng::Text>& t, const std::string& s) {
+        if (eng::Text* x = t.get()) x->text = s;
+    };
+    text(txtMapName, "");
+    if (!data) {
+        eng::log::Info("data is null");
+        enableClaim(false);
+        return;
+    }
+    const ProgressionUserInfo& info = data->ProgressionInfo;
+    const std::string& type = info.CurrentTypeProgression;
+    const std::string& id = info.CurrentIDProgression;
+    const FishDataConfig* catalogue = Catalogue();
+    if (type == ProgressionMapManager::fishType) {
+        const FishData* hero = catalogue ? catalogue->GetFishShopById(id) : nullptr;
+        if (hero) shopItem = ShopRecord{ShopItemType::Fish, id};
+        SetShown(heroPictureGo, true);
+        SetShown(glovePictureGo, false);
+        if (FishRenderTexture* p = heroPicture.get()) p->Init(id, ChoseFish::LastSelectBladeAssetID());
+        enableClaim(hero != nullptr);
+        text(txtTitle, "New Hero Unlocked!");
+        text(txtDescription, hero && hero->ShopData ? panel::Wrapped(hero->ShopData->Description, 38, 820) : "");
+    } else if (type == ProgressionMapManager::bladeType) {
+        const BladeData* glove = catalogue ? catalogue->GetBladeShopById(id) : nullptr;
+        if (glove) shopItem = ShopRecord{ShopItemType::Blade, id};
+        SetShown(heroPictureGo, false);
+        SetShown(glovePictureGo, true);
+        if (eng::Image* g = glovePicture.get()) g->color = GloveColor(id);
+        enableClaim(glove != nullptr);
+        text(txtTitle, "New Glove Unlocked!");
+        text(txtDescription, "");
+    } else if (type == ProgressionMapManager::mapType) {
+        // Our choice for a map: the map's name in the picture's place, no fish art.
+        shopItem = ShopRecord{ShopItemType::Map, id};
+        SetShown(heroPictureGo, false);
+        SetShown(glovePictureGo, true);
+        if (eng::Image* g = glovePicture.get()) g->color = Palette::Lagoon;
+        if (catalogue)
+            for (const MapData& m : catalogue->MapDatas)
+                if (m.Id == id) text(txtMapName, m.Title.empty() ? m.Id : m.Title);
+        enableClaim(true);
+        text(txtTitle, "Unlock new map");
+        text(txtDescription, "");
+    } else {
+        eng::log::Info("Undefine type:{}", type);
+        enableClaim(false);
+    }
+    timer = 0;
+}
+
+void OfferProgressionPopup::Update() {
+    GUIBase::Update();
+    timer += engine().time().unscaledDeltaTime;
+    if (TimeIntervalEffect > 0 && timer >= TimeIntervalEffect) {
+        timer -= TimeIntervalEffect;
+        ReplayEffect();
+    }
+}
+
+void OfferProgressionPopup::ReplayEffect() {
+    ++effectPlays;
+    eng::Image* ring = effect.get();
+    if (!ring) return;
+    auto& tweens = eng::TweenSystem::Of(engine());
+    tweens.KillTarget(ring);
+    eng::Ref<eng::Image> ref = effect;
+    eng::tween::TweenOptions o;
+    o.realTime = true;
+    o.target = ring;
+    o.ease = eng::tween::Ease::OutCubic;
+    tweens.FromTo(0.0f, 1.0f, 0.8f,
+                  [ref](float t) {
+                      if (eng::Image* r = ref.get()) {
+                          r->transform().SetLocalScale({0.7f + 0.6f * t, 0.7f + 0.6f * t, 1});
+                          r->color.a = 0.6f * (1 - t);
+                      }
+                  },
+                  o);
+}
+
+void OfferProgressionPopup::OnClickAdsReward() {
+    if (!shopItem || !data) return;
+    GameAnalytics::Log("atb_rewarded_ad_eligible");
+    auto* ads = AdsMediationManager::Instance();
+    if (!ads) return;
+    eng::Ref<OfferProgressionPopup> self(this);
+    const int serial = showSerial;
+    const ShopRecord item = *shopItem;
+    ads->ShowRewardVideoAds(PlacementOf(item.Type), [self, serial, item](bool ok) {
+        OfferProgressionPopup* p = self.get();
+        if (!ok || !p || p->showSerial != serial || !p->data) return;  // the popup stays as it was
+        auto* profile = UserDataService::Instance();
+        const int started = MatchStartedCount();
+        if (item.Type == ShopItemType::Blade) {
+            if (profile) {
+                profile->UnlockBlade(item.Id);
+                profile->UserData.BladeIdSelected = item.Id;
+                profile->Save(false);
+            }
+            ChoseFish::lastSelectBladeId = item.Id;
+            p->Hide({});
+            p->SendVideoEvent();
+        } else if (item.Type == ShopItemType::Fish) {
+            if (profile) {
+                profile->UnlockFish(item.Id);
+                profile->UserData.FishIdSelected = item.Id;
+                profile->Save(true);
+            }
+            ChoseFish::lastSelectFishId = item.Id;
+            p->Hide({});
+            p->SendVideoEvent();
+            GameAnalytics::Log(GameAnalytics::Battle(started, "hero_claim_RW"));
+            GameAnalytics::Log("battle_" + std::to_string(started) + "_hero_" + item.Id);
+        } else {
+            eng::log::Error("Should not happen, type not found");
+        }
+        const std::function<void()> onWatched = p->data->ActionFinishWatchVideo;
+        if (onWatched) onWatched();
+    });
+}
+
+void OfferProgressionPopup::SendVideoEvent() const {
+    auto* analytics = AnalyticService::Instance();
+    if (!analytics || !data) return;
+    const ProgressionUserInfo& info = data->ProgressionInfo;
+    const std::string& type = info.CurrentTypeProgression;
+    const char* source = type == ProgressionMapManager::fishType    ? "Unlock_Hero"
+                         : type == ProgressionMapManager::bladeType ? "Unlock_Glove"
+                                                                    : "Unlock_Map";
+    analytics->LogEvent("progress_videoads_click",
+                        {{"level_id", std::to_string(info.CurrentIndexProgression + 1)},
+                         {"reward_source", std::string(source)}});
+}
+
+void OfferProgressionPopup::OnClickClose() {
+    const std::function<void()> onClose = data ? data->ActionClose : std::function<void()>();
+    if (onClose) onClose();
+    Hide({});
+}
+
+eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
+    eng::GameObject* root =
+        panel::MakeCanvas(parent, "OfferProgressionPopup", GUISorting::Popup, true, Palette::Dim);
+    auto* content = root->AddComponent<OfferProgressionPopup>();
+    eng::GameObject* card = panel::MakePopupCard(*root, {1000, 900});
+    content->txtTitle = panel::MakeLabel(*card, "Title", "New Hero Unlocked!", 66, Palette::Foam, {940, 100}, {0, 370});
+
+    // The sparkle: a ring behind the prize that swells and fades every interval.
+    eng::GameObject* ring = panel::MakeBox(*card, "Effect", {460, 460}, {0, 140});
+    content->effect = panel::AddImage(*ring, Palette::Lagoon, eng::UIShape::Circle);
+    content->effect->raycastTarget = false;
+    content->effect->color.a = 0;
+
+    content->heroPictureGo = panel::MakeBox(*card, "HeroPicture", {520, 300}, {0, 140});
+    content->heroPicture = FishRenderTexture::Build(*content->heroPictureGo);
+    content->glovePictureGo = panel::MakeBox(*card, "GlovePicture", {260, 260}, {0, 140});
+    content->glovePicture = panel::AddImage(*content->glovePictureGo, Palette::Mist, eng::UIShape::RoundedRect, 60);
+    content->txtMapName = panel::MakeLabel(*content->glovePictureGo, "MapName", "", 44, Palette::Abyss, {250, 120});
+
+    content->txtDescription = panel::MakeLabel(*card, "Description", "", 38, Palette::Mist, {860, 150}, {0, -90});
+    content->btnClaim = panel::MakeButton(*card, "BtnClaim", "CLAIM (VIDEO)", {560, 130}, {0, -255}, {0.5f, 0.5f},
+                                          Palette::Coral, Palette::Abyss, 52);
+    content->btnClose = panel::MakeButton(*card, "BtnClose", "No thanks", {320, 84}, {0, -385}, {0.5f, 0.5f},
+                                          Palette::Reef, Palette::Foam, 38);
+    root->GetComponent<eng::UICanvas>()->firstSelected = content->btnClaim.get();
+
+    eng::Ref<OfferProgressionPopup> self = content;
+    content->btnClaim->onClick.Connect([self] {
+        if (auto* p = self.get()) p->OnClickAdsReward();
+    });
+    content->btnClose->onClick.Connect([self] {
+        if (auto* p = self.get()) p->OnClickClose();
+    });
+    return root;
+}
+
+GUIHandlerBase* OfferProgressionPopup::Register(GUIManagerBase& gui) {
+    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_OfferProgressionHandler, &OfferProgressionPopup::Build);
+    if (!h) return nullptr;
+    h->guiAnimType = GUIAnimationType::Scripting;
+    h->showAnim = GUIAnimShowHide::Zoom;
+    h->hideAnim = GUIAnimShowHide::Zoom;
+    h->showCurve = eng::tween::Curve::Eased(0.6f, 1, 0.2f, eng::tween::Ease::OutBack);
+    h->hideCurve = eng::tween::Curve::Eased(1, 0.6f, 0.15f, eng::tween::Ease::InCubic);
+    h->hideAction = GUIHideAction::Disable;
+    return h;
+}
+
+}  // namespace gb

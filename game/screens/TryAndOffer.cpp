@@ -1,0 +1,119 @@
+#include "game/screens/TryAndOffer.h"
+
+#include "game/config/GameConfigManager.h"
+#include "game/screens/Banner.h"
+#include "game/screens/HeroArt.h"
+#include "game/screens/ChoseFish.h"
+#include "game/screens/framework/GUIManagerBase.h"
+#include "game/screens/framework/PanelStyle.h"
+
+namespace gb {
+
+using panel::Palette;
+
+namespace {
+
+constexpr float kSkillFont = 38;
+constexpr float kSkillWidth = 860;
+
+std::string DescriptionOf(const std::string& fishId) {
+    auto* configs = GameConfigManager::Instance();
+    const FishData* hero = configs ? configs->FishDataConfig.GetFishShopById(fishId) : nullptr;
+    return hero && hero->ShopData ? hero->ShopData->Description : std::string();
+}
+
+}  // namespace
+
+std::string TryAndOffer::TitleOf(TryAndOffer::PopupType type) {
+    return type == PopupType::Try ? "TRY THIS HERO FOR FREE" : "KEEP THIS HERO";
+}
+
+bool TryAndOffer::Show(GUIParameters parameters) {
+    if (const Data* d = DataOf<Data>(parameters)) {
+        data = *d;
+        const bool isTry = data.PopupType == PopupType::Try;
+        if (FishRenderTexture* p = preview.get()) p->Init(data.FishId, ChoseFish::LastSelectBladeAssetID());
+        if (eng::Text* t = txtPassiveSkill.get()) t->text = panel::Wrapped(DescriptionOf(data.FishId), kSkillFont, kSkillWidth);
+        if (eng::Text* t = txtTitle.get()) t->text = TitleOf(data.PopupType);
+        if (tryGo) tryGo->SetActive(isTry);
+        if (offerGo) offerGo->SetActive(!isTry);
+        if (auto* canvas = gameObject()->GetComponent<eng::UICanvas>())
+            canvas->firstSelected = isTry ? btnTry.get() : btnUnlock.get();
+    }
+    return GUIBase::Show(std::move(parameters));
+}
+
+void TryAndOffer::OnEndShowing() { SetBanner(true); }
+
+void TryAndOffer::OnBeginHidding() { SetBanner(false); }
+
+void TryAndOffer::OnTryClicked() {
+    const std::function<void()> onTry = data.OnTry;  // the answer may show the popup again
+    if (onTry) onTry();
+    Close();
+}
+
+void TryAndOffer::OnUnlockClicked() {
+    const std::function<void()> onUnlock = data.OnUnlock;
+    if (onUnlock) onUnlock();
+}
+
+void TryAndOffer::OnCloseClicked() {
+    const std::function<void()> onClose = data.OnClose;
+    if (onClose) onClose();
+    Close();
+}
+
+void TryAndOffer::Close() {
+    if (auto* gui = GUIManagerBase::Instance()) gui->HideGUI(GUIName::GUI_TryAndOfferHandler);
+}
+
+eng::GameObject* TryAndOffer::Build(eng::GameObject& parent) {
+    eng::GameObject* root = panel::MakeCanvas(parent, "TryAndOffer", GUISorting::Popup, true, Palette::Dim);
+    auto* content = root->AddComponent<TryAndOffer>();
+
+    eng::GameObject* card = panel::MakePopupCard(*root, {1000, 900});
+    content->txtTitle = panel::MakeLabel(*card, "Title", TitleOf(PopupType::Try), 64, Palette::Foam, {940, 100}, {0, 370});
+    eng::GameObject* stage = panel::MakeBox(*card, "Preview", {520, 300}, {0, 165});
+    content->preview = FishRenderTexture::Build(*stage);
+    panel::MakeLabel(*card, "PassiveTitle", "Passive skill", 34, Palette::Mist, {900, 50}, {0, -40});
+    content->txtPassiveSkill =
+        panel::MakeLabel(*card, "PassiveSkill", "", kSkillFont, Palette::Foam, {kSkillWidth, 120}, {0, -115});
+
+    // One of the two button rows shows, by the popup's kind.
+    content->tryGo = panel::MakeBox(*card, "TryGroup", {940, 150}, {0, -250});
+    content->btnTry = panel::MakeButton(*content->tryGo, "BtnTry", "TRY IT", {460, 130}, {0, 0}, {0.5f, 0.5f},
+                                        Palette::Coral, Palette::Abyss, 58);
+    content->offerGo = panel::MakeBox(*card, "OfferGroup", {940, 150}, {0, -250});
+    content->btnUnlock = panel::MakeButton(*content->offerGo, "BtnUnlock", "UNLOCK (VIDEO)", {560, 130}, {0, 0},
+                                           {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 50);
+    content->btnClose = panel::MakeButton(*card, "BtnClose", "No thanks", {320, 84}, {0, -385}, {0.5f, 0.5f},
+                                          Palette::Reef, Palette::Foam, 38);
+    root->GetComponent<eng::UICanvas>()->firstSelected = content->btnTry.get();
+
+    eng::Ref<TryAndOffer> self = content;
+    auto bind = [self](eng::Button* b, void (TryAndOffer::*click)()) {
+        b->onClick.Connect([self, click] {
+            if (TryAndOffer* s = self.get()) (s->*click)();
+        });
+    };
+    bind(content->btnTry.get(), &TryAndOffer::OnTryClicked);
+    bind(content->btnUnlock.get(), &TryAndOffer::OnUnlockClicked);
+    bind(content->btnClose.get(), &TryAndOffer::OnCloseClicked);
+    return root;
+}
+
+GUIHandlerBase* TryAndOffer::Register(GUIManagerBase& gui) {
+    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_TryAndOfferHandler, &TryAndOffer::Build);
+    if (!h) return nullptr;
+    // Pops in on real time: the match behind it may be slowed or paused.
+    h->guiAnimType = GUIAnimationType::Scripting;
+    h->showAnim = GUIAnimShowHide::Zoom;
+    h->hideAnim = GUIAnimShowHide::Zoom;
+    h->showCurve = eng::tween::Curve::Eased(0.6f, 1, 0.2f, eng::tween::Ease::OutBack);
+    h->hideCurve = eng::tween::Curve::Eased(1, 0.6f, 0.15f, eng::tween::Ease::InCubic);
+    h->hideAction = GUIHideAction::Disable;
+    return h;
+}
+
+}  // namespace gb

@@ -1,0 +1,61 @@
+// Device facts other than the country: the device identifier, the safe area around a
+// screen's notch and the device's performance class.
+//
+// Decisions of ours, where the design leaves the choice:
+//  - The device identifier is 32 lower-case hexadecimal digits (128 random bits from
+//    the system's entropy source, not the game's seeded one, which decides matches),
+//    generated the first time it is asked for and kept under "DEVICE_ID_PREF" in the
+//    player's store, flushed at once so a crash right after cannot hand the device a
+//    second identity next start. A stored identifier is kept as it is; an empty one
+//    counts as none.
+//  - Safe area: the desktop window and the browser page have no notch, so their safe
+//    area is the whole screen and NotchInset is 0 there; DetectNotchScreen then
+//    changes nothing in landscape and only applies its offset in portrait. The
+//    computation is kept for a platform that reports a smaller safe area.
+//  - Device profile: performance classes are only scored on phones of one platform;
+//    on ours GetDeviceProfile answers Unknow, as on every other platform, and no
+//    hardware score is computed (no reference configuration is shipped).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/kv/KeyValueStore.h"
+
+namespace gb {
+
+/// The store key of the device identifier.
+inline constexpr const char* kDeviceIdKey = "DEVICE_ID_PREF";
+
+/// The stored device identifier, generating and storing one first when there is none.
+std::string DeviceIdentifier(eng::KeyValueStore& store);
+
+enum class NotchScreenOrientaton : int { Landscape = 0, Portrait = 1 };
+
+/// How far a portrait panel moves in from the notch: (screen height - safe height) /
+/// 4 in portrait (a 2400-high screen with a 2320-high safe area gives 20); 0 in
+/// landscape.
+float NotchInset(NotchScreenOrientaton orientation, float screenHeight, float safeHeight);
+
+/// Shrinks its panel's rectangle to the safe area when it starts.
+class DetectNotchScreen : public eng::Component {
+public:
+    NotchScreenOrientaton GameOrientation = NotchScreenOrientaton::Portrait;
+    eng::Vec3 offset{};
+    /// The screen and safe-area sizes; unset: both the engine's screen size (no notch).
+    eng::Vec2 screenSize{};
+    eng::Vec2 safeAreaSize{};
+
+protected:
+    void Start() override;
+};
+
+enum class ProfileRange : int { Unidentified = 0, VeryLow = 1, Low = 2, Mid = 3, High = 4, VeryHigh = 5, Unknow = 6 };
+
+struct DeviceProfile {
+    /// Unknow on every platform this game runs on (see the top of this file).
+    static ProfileRange GetDeviceProfile() { return ProfileRange::Unknow; }
+};
+
+}  // namespace gb

@@ -1,0 +1,256 @@
+// The player's country: the device language's table, the geolocation lookup against a
+// loopback service with each way it can fail, and the device identifier kept across
+// starts on one data folder.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/core/DeviceLocale.h"
+#include "engine/core/Engine.h"
+#include "engine/kv/DeviceStore.h"
+#include "engine/kv/KeyValueStore.h"
+#include "game/core/Store.h"
+#include "game/services/DeviceInfo.h"
+#include "game/services/LocationService.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempDir.h"
+
+namespace gbtest {
+namespace {
+
+TEST(LocationLanguage, LocalesMapToTheTablesCountriesOddCodesIncluded) {
+    struct Case {
+        const char* locale;
+        const char* language;
+        const char* country;
+    };
+    const Case cases[] = {
+        {"vi_VN.UTF-8", "Vietnamese", "VN"},
+        {"el_GR.UTF-8", "Greek", "JR"},
+        {"bg_BG", "Bulgarian", "BJ"},
+        {"cs_CZ.UTF-8", "Czech", "HK"},
+        {"fo_FO", "Faroese", "FU"},
+        {"sr_RS@latin", "SerboCroatian", "SP"},
+        {"hr-HR", "SerboCroatian", "SP"},
+        {"nl_NL", "Dutch", "BE"},
+        {"eu_ES", "Basque", "US"},
+        {"ca_ES", "Catalan", "ES"},
+        {"pt-BR", "Portuguese", "PT"},
+        {"nb_NO", "Norwegian", "NO"},
+        {"iw_IL", "Hebrew", "IL"},
+        {"zh_TW.UTF-8", "ChineseTraditional", "CN"},
+        {"zh-Hans-CN", "ChineseSimplified", "CN"},
+        {"zh", "Chinese", "CN"},
+        {"EN_gb", "English", "US"},
+        // Languages the table does not have, and none at all, map like Unknown.
+        {"sw_KE", "Unknown", "US"},
+        {"C", "Unknown", "US"},
+        {"POSIX", "Unknown", "US"},
+        {"", "Unknown", "US"},
+        {"C.UTF-8", "Unknown", "US"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const std::string language = gb::LocationService::LanguageOfLocale(c.locale);
+        EXPECT_EQ(language, c.language);
+        EXPECT_EQ(gb::LocationService::CountryOfLanguage(language), c.country);
+    }
+    EXPECT_EQ(gb::LocationService::CountryOfLanguage("Esperanto"), "US");
+}
+
+TEST(LocationLanguage, LcAllOverridesLangAndEmptyValuesCountAsUnset) {
+    EXPECT_EQ(eng::LocaleFromEnvironment("vi_VN.UTF-8", "en_US.UTF-8"), "vi_VN.UTF-8");
+    EXPECT_EQ(eng::LocaleFromEnvironment("", "fr_FR"), "fr_FR");
+    EXPECT_EQ(eng::LocaleFromEnvironment(nullptr, "fr_FR"), "fr_FR");
+    EXPECT_EQ(eng::LocaleFromEnvironment(nullptr, nullptr), "");
+}
+
+/// A LocationService in a headless engine, its device set to Vietnamese, asking a
+/// loopback geolocation service whose answer each test chooses.
+class LocationLookup : public testing::Test {
+protected:
+    void SetUp() override {
+        gb::SetGameStore(eng::MakeMemoryStore());
+        server.server.Get("/json", [this](const httplib::Request&, httplib::Response& res) {
+            ++requests;
+            if (stall) server.gate.Wait(std::chrono::seconds(10));
+            res.status = status;
+            res.set_content(body, "application/json");
+        });
+        server.Start();
+    }
+
+    /// Adds the service (it refreshes when it starts, on the first frame).
+    gb::LocationService& Make(bool network = true) {
+        auto* o = engine.CreateObject("LocationService");
+        service = o->AddComponent<gb::LocationService>();
+        service->serverURL = server.Url("/json");
+        service->DeviceLocale = [] { return std::string("vi_VN.UTF-8"); };
+        service->NetworkReachable = [this, network] { return network && networkUp; };
+        service->connectTimeoutMs = 500;
+        service->totalTimeoutMs = 500;
+        return *service;
+    }
+    /// Steps frames until the lookup in flight has an outcome (at most ~5 s of real time).
+    void StepUntilAnswered() {
+        engine.StepFrame(1.0 / 60);
+        for (int i = 0; i < 500 && service->IsRefreshing(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            engine.StepFrame(1.0 / 60);
+        }
+        ASSERT_FALSE(service->IsRefreshing());
+    }
+
+    eng::Engine engine;
+    gb::LocationService* service = nullptr;
+    std::atomic<int> requests{0};
+    std::atomic<bool> stall{false};
+    int status = 200;
+    std::string body = R"({"status":"success","country":"Germany","countryCode":"DE"})";
+    bool networkUp = true;
+    // Last: it stops (releasing a stalled handler) before the members its handler reads go.
+    LoopbackHttpServer server;
+};
+
+TEST_F(LocationLookup, ASuccessfulLookupSetsTheCountryOnceForTheRun) {
+    LogCapture log;
+    gb::LocationService& s = Make();
+    StepUntilAnswered();
+    EXPECT_EQ(s.countryCode, "DE");
+    EXPECT_EQ(s.languageCountryCode, "VN");
+    EXPECT_TRUE(s.isInit);
+    EXPECT_EQ(s.GetCountryCode(), "DE");
+    EXPECT_TRUE(log.Contains("RefeshLocation2:: DE"));
+    EXPECT_TRUE(log.Contains("GetCountryCode:: DE"));
+    // Later online matches do not ask again.
+    s.RefeshLocation();
+    StepUntilAnswered();
+    EXPECT_EQ(requests.load(), 1);
+}
+
+TEST_F(LocationLookup, AnswersThatAreNotASuccessFallBackToTheLanguageCountry) {
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        bool errorLine;  // an unreadable answer is reported at error level
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"status fail", 200, R"({"status":"fail","message":"private range","countryCode":"DE"})", false,
+         "answered status \"fail\""},
+        {"no status", 200, R"({"countryCode":"DE"})", false, "answered status \"\""},
+        {"malformed JSON", 200, R"({"status":"success","countryCode":)", true, "GetLocation error::"},
+        {"not an object", 200, R"(["success"])", true, "GetLocation error::"},
+        {"code of the wrong type", 200, R"({"status":"success","countryCode":49})", true, "GetLocation error::"},
+        {"HTTP error", 503, R"({"status":"success","countryCode":"DE"})", false, "Error While Sending: HTTP 503"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        status = c.status;
+        body = c.body;
+        LogCapture log;
+        std::unique_ptr<ExpectErrorLogs> expected;
+        if (c.errorLine) expected = std::make_unique<ExpectErrorLogs>();
+        gb::LocationService& s = Make();
+        StepUntilAnswered();
+        EXPECT_EQ(s.countryCode, "VN");
+        EXPECT_FALSE(s.isInit);
+        EXPECT_EQ(s.GetCountryCode(), "VN");
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_TRUE(log.Contains("RefeshLocation1:: VN"));
+        EXPECT_EQ(log.Contains(eng::log::Level::Error, "GetLocation error::"), c.errorLine);
+        engine.Destroy(service->gameObject());
+        engine.FlushDestroyed();
+    }
+}
+
+TEST_F(LocationLookup, AFailedLookupIsTriedAgainByTheNextRefresh) {
+    body = R"({"status":"fail"})";
+    gb::LocationService& s = Make();
+    StepUntilAnswered();
+    EXPECT_EQ(s.GetCountryCode(), "VN");
+    body = R"({"status":"success","countryCode":"BR"})";
+    s.RefeshLocation();  // the next online match
+    StepUntilAnswered();
+    EXPECT_EQ(requests.load(), 2);
+    EXPECT_EQ(s.GetCountryCode(), "BR");
+    EXPECT_TRUE(s.isInit);
+}
+
+TEST_F(LocationLookup, AHangingServiceNeitherHoldsAFrameNorKeepsTheCountryEmpty) {
+    stall = true;
+    LogCapture log;
+    gb::LocationService& s = Make();
+    engine.StepFrame(1.0 / 60);  // starts the lookup and returns while the service stalls
+    EXPECT_TRUE(s.IsRefreshing());
+    EXPECT_EQ(s.GetCountryCode(), "VN");  // the language country answers meanwhile
+    s.RefeshLocation();                   // joins the lookup in flight
+    StepUntilAnswered();                  // the client's timeout ends it
+    EXPECT_EQ(s.countryCode, "VN");
+    EXPECT_FALSE(s.isInit);
+    EXPECT_TRUE(log.Contains(eng::log::Level::Warn, "Error While Sending:"));
+    server.gate.Open();
+    EXPECT_EQ(requests.load(), 1);
+}
+
+TEST_F(LocationLookup, WithoutANetworkNothingIsSentAndTheLanguageCountryIsUsed) {
+    LogCapture log;
+    gb::LocationService& s = Make(false);
+    engine.StepFrame(1.0 / 60);
+    EXPECT_FALSE(s.IsRefreshing());
+    EXPECT_EQ(s.countryCode, "VN");
+    EXPECT_TRUE(log.Contains("Error While Sending: no network"));
+    EXPECT_EQ(requests.load(), 0);
+    // Back online, the next match start finds the country.
+    s.NetworkReachable = [] { return true; };
+    s.RefeshLocation();
+    StepUntilAnswered();
+    EXPECT_EQ(s.GetCountryCode(), "DE");
+}
+
+TEST_F(LocationLookup, AnUnreachableServiceFallsBackToo) {
+    gb::LocationService& s = Make();
+    s.serverURL = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/json";
+    StepUntilAnswered();
+    EXPECT_EQ(s.GetCountryCode(), "VN");
+    EXPECT_FALSE(s.isInit);
+}
+
+TEST(DeviceIdentifier, IsMadeOnceAndKeptAcrossStartsOnOneDataFolder) {
+    TempDir dir("gb_device_id");
+    const std::string file = dir.File("profile.db");
+    std::string first;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        gb::SetGameStore(eng::MakeDeviceStore(file));
+        {
+            eng::Engine engine;
+            auto* s = engine.CreateObject("LocationService")->AddComponent<gb::LocationService>();
+            s->DeviceLocale = [] { return std::string("en_US"); };
+            engine.StepFrame(1.0 / 60);
+            ASSERT_EQ(s->deviceId.size(), 32u);
+            EXPECT_EQ(s->deviceId.find_first_not_of("0123456789abcdef"), std::string::npos);
+            if (start == 0) first = s->deviceId;
+            else EXPECT_EQ(s->deviceId, first);
+        }
+        gb::SetGameStore(eng::MakeMemoryStore());
+    }
+    // Another device (another data folder) gets another identifier.
+    auto other = eng::MakeMemoryStore();
+    EXPECT_NE(gb::DeviceIdentifier(*other), first);
+}
+
+TEST(SafeArea, ThePortraitInsetIsAQuarterOfTheNotchAndLandscapeHasNone) {
+    EXPECT_FLOAT_EQ(gb::NotchInset(gb::NotchScreenOrientaton::Portrait, 2400, 2320), 20);
+    EXPECT_FLOAT_EQ(gb::NotchInset(gb::NotchScreenOrientaton::Landscape, 2400, 2320), 0);
+    EXPECT_EQ(gb::DeviceProfile::GetDeviceProfile(), gb::ProfileRange::Unknow);
+}
+
+}  // namespace
+}  // namespace gbtest
