@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version and checks it (tests/web/):
 #  1. the simulator compiled to WebAssembly, run in node, prints byte for byte what the
-#     native one prints for the same maps and seed;
+#     native one prints for the same maps and seed, for a new player's coached first
+#     match as for ordinary ones;
 #  2. the page in headless Chromium on a landscape phone (844x390 at 3x): boot, touch
 #     steering, a strike with a second finger, sound, rotation, the profile across a
 #     reload, a fetch, home and Play, the back gesture, a screenshot
@@ -44,22 +45,28 @@ fi
 out=build/web/test-out
 mkdir -p "$out"
 t=$(date +%s)
-for map in CoralReef FrozenSea KelpForest MidnightTrench SunkenCity; do
-    # Ordinary matches (a profile past the scripted first matches). The scripted, coached
-    # first match still differs between the two builds on two maps from its fifth seed
-    # on; until that is found it is not compared here.
-    args=(simulate --map "$map" --seed 1 --matches 5 --played 5 --json)
-    "$native" "${args[@]}" >"$out/sim-native-$map.json" 2>/dev/null
+compare() {  # compare NAME ARGS...: the same simulate run in both builds, byte for byte
+    local name="$1"; shift
+    # Both at once: by now the rest of the test run is usually over and a core is free.
+    "$native" "$@" >"$out/sim-native-$name.json" 2>/dev/null &
     # node 20's fetch cannot load a file path; emscripten falls back to reading it.
-    node --no-experimental-fetch build/web/app/gillblade-node.js --content content "${args[@]}" \
-        >"$out/sim-web-$map.json" 2>/dev/null
-    if ! cmp -s "$out/sim-native-$map.json" "$out/sim-web-$map.json"; then
-        echo "FAIL: the web simulator differs from the native one on $map (files in $out)" >&2
-        diff "$out/sim-native-$map.json" "$out/sim-web-$map.json" | head -20 >&2
+    node --no-experimental-fetch build/web/app/gillblade-node.js --content content "$@" \
+        >"$out/sim-web-$name.json" 2>/dev/null
+    wait $!
+    if ! cmp -s "$out/sim-native-$name.json" "$out/sim-web-$name.json"; then
+        echo "FAIL: the web simulator differs from the native one on $name (files in $out)" >&2
+        diff "$out/sim-native-$name.json" "$out/sim-web-$name.json" | head -20 >&2
         exit 1
     fi
+}
+for map in CoralReef FrozenSea KelpForest MidnightTrench SunkenCity; do
+    # A new profile's scripted, coached first match: its targets appear ahead of the
+    # player's turning body, so this one also shows any drift in the trigonometry.
+    compare "$map-coached" simulate --map "$map" --seed 1 --matches 20 --json
+    # Ordinary matches (a profile past the scripted first matches).
+    compare "$map" simulate --map "$map" --seed 1 --matches 5 --played 5 --json
 done
-echo "ok: the simulator in node matches the native one byte for byte (5 maps, seed 1, 5 ordinary matches each; $(( $(date +%s) - t )) s)"
+echo "ok: the simulator in node matches the native one byte for byte (5 maps, seed 1: 20 coached first matches and 5 ordinary matches each; $(( $(date +%s) - t )) s)"
 
 t=$(date +%s)
 node tests/web/browser-test.mjs --dir build/web/app --out "$out" "${measure[@]}"

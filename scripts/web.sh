@@ -18,7 +18,14 @@ if ! grep -qxF "GB_WEB_PREFIX:PATH=$prefix" build/web/CMakeCache.txt 2>/dev/null
     rm -rf build/web  # found paths of other libraries stay in a cache: start afresh
     emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGB_WEB_PREFIX="$prefix" >/dev/null
 fi
-cmake --build build/web -j"${GB_WEB_JOBS:-4}"
+jobs="${GB_WEB_JOBS:-4}"
+cmake -DGB_UNITY=ON build/web >/dev/null
+if ! cmake --build build/web -j"$jobs"; then
+    # As in scripts/test.sh: a name clash inside a unity batch, built file by file.
+    echo "web.sh: the batched build failed; building again file by file (GB_UNITY=OFF)." >&2
+    cmake -DGB_UNITY=OFF build/web >/dev/null
+    cmake --build build/web -j"$jobs"
+fi
 
 [ "${1:-}" = "--build" ] && exit 0
 exec node scripts/web-serve.mjs build/web/app "${GB_WEB_PORT:-8080}"

@@ -12,6 +12,20 @@ namespace eng {
 inline constexpr float kDeg2Rad = 0.017453292f;
 inline constexpr float kRad2Deg = 57.29578f;
 
+// Float trigonometry that gives the same bits with every C library. The float versions
+// (sinf, atan2f, ...) of glibc and of the browser build's libc disagree in the last bit
+// or two for a good share of arguments; their double versions are accurate enough that
+// the result rounded to float agrees. Anything whose result can steer play (a heading,
+// a body's turn, a spawn point ahead of a fish) goes through these so that a seeded run
+// plays out the same on the desktop and in the browser. Drawing-only code may use std::.
+inline float Sin(float rad) { return static_cast<float>(std::sin(static_cast<double>(rad))); }
+inline float Cos(float rad) { return static_cast<float>(std::cos(static_cast<double>(rad))); }
+inline float Asin(float v) { return static_cast<float>(std::asin(static_cast<double>(v))); }
+inline float Acos(float v) { return static_cast<float>(std::acos(static_cast<double>(v))); }
+inline float Atan2(float y, float x) {
+    return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
@@ -90,8 +104,8 @@ struct Quat {
     static Quat Identity() { return {}; }
     static Quat AngleAxis(float deg, Vec3 axis) {
         Vec3 a = axis.Normalized();
-        float h = deg * kDeg2Rad * 0.5f, s = std::sin(h);
-        return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+        float h = deg * kDeg2Rad * 0.5f, s = Sin(h);
+        return {a.x * s, a.y * s, a.z * s, Cos(h)};
     }
     static Quat FromEuler(Vec3 e) {
         return AngleAxis(e.y, {0, 1, 0}) * AngleAxis(e.x, {1, 0, 0}) * AngleAxis(e.z, {0, 0, 1});
@@ -110,13 +124,13 @@ struct Quat {
     Vec3 ToEuler() const {
         float sinx = 2 * (w * x - y * z);
         sinx = std::clamp(sinx, -1.0f, 1.0f);
-        float ex = std::asin(sinx);
+        float ex = Asin(sinx);
         float ey, ez;
         if (std::fabs(sinx) < 0.9999f) {
-            ey = std::atan2(2 * (w * y + x * z), 1 - 2 * (x * x + y * y));
-            ez = std::atan2(2 * (w * z + x * y), 1 - 2 * (x * x + z * z));
+            ey = Atan2(2 * (w * y + x * z), 1 - 2 * (x * x + y * y));
+            ez = Atan2(2 * (w * z + x * y), 1 - 2 * (x * x + z * z));
         } else {
-            ey = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
+            ey = Atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
             ez = 0;
         }
         auto wrap = [](float d) {

@@ -48,7 +48,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
 Vec2 Random::InsideUnitCircle() {
     float angle = Value() * 6.2831853f;
     float r = std::sqrt(Value());
-    return {std::cos(angle) * r, std::sin(angle) * r};
+    return {Cos(angle) * r, Sin(angle) * r};
 }
 
 Random& Rng() {

@@ -14,7 +14,7 @@ float ScaleOf(const Transform::Pose& p) {
 }
 Vec2 Rotated(Vec2 v, float deg) {
     if (deg == 0) return v;
-    const float c = std::cos(deg * kDeg2Rad), s = std::sin(deg * kDeg2Rad);
+    const float c = Cos(deg * kDeg2Rad), s = Sin(deg * kDeg2Rad);
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 // Carried shapes are re-placed only when they moved by more than this (units and

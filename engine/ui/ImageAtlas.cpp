@@ -12,8 +12,8 @@ namespace eng {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using WallClock = std::chrono::steady_clock;
+double MsSince(WallClock::time_point t) { return std::chrono::duration<double, std::milli>(WallClock::now() - t).count(); }
 
 bool AnyOpaque(const RgbaImage& img) {
     for (size_t i = 3; i < img.pixels.size(); i += 4)
@@ -80,7 +80,7 @@ ImageAtlas::Stats ImageAtlas::Build(Canvas2D& canvas, std::span<const VectorArtS
     Stats stats;
     const int pageSize = std::max(16, std::min(options.pageSize, canvas.MaxImageSize()));
 
-    auto start = Clock::now();
+    auto start = WallClock::now();
     std::vector<RgbaImage> pictures(sources.size());
     std::vector<Vec2> sizes(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -98,7 +98,7 @@ ImageAtlas::Stats ImageAtlas::Build(Canvas2D& canvas, std::span<const VectorArtS
     }
     stats.rasteriseMs = MsSince(start);
 
-    start = Clock::now();
+    start = WallClock::now();
     AtlasPacker packer;
     const auto placed = packer.Pack(sizes, pageSize, options.padding);
     std::vector<RgbaImage> pages(static_cast<size_t>(packer.PageCount()));

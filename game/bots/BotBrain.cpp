@@ -42,7 +42,7 @@ float BotBrain::SignedAngle(eng::Vec3 a, eng::Vec3 b, eng::Vec3 n) {
     float unsignedAngle = 0;
     if (denom > 1e-12f) {
         const float c = std::clamp(eng::Vec3::Dot(a, b) / denom, -1.0f, 1.0f);
-        unsignedAngle = std::acos(c) * eng::kRad2Deg;
+        unsignedAngle = eng::Acos(c) * eng::kRad2Deg;
     }
     return eng::Vec3::Dot(n, eng::Vec3::Cross(a, b)) < 0 ? -unsignedAngle : unsignedAngle;
 }

@@ -6,8 +6,8 @@
 
 namespace gb::Utils {
 
-float ToAngle(eng::Vec2 v) { return std::atan2(v.x, v.y) * 57.29578f; }
-float ToAngle(eng::Vec3 v) { return std::atan2(v.x, v.z) * 57.29578f; }
+float ToAngle(eng::Vec2 v) { return eng::Atan2(v.x, v.y) * 57.29578f; }
+float ToAngle(eng::Vec3 v) { return eng::Atan2(v.x, v.z) * 57.29578f; }
 
 std::string CalTime(double timeInSecond) {
     long long t = static_cast<long long>(timeInSecond);  // truncates towards zero

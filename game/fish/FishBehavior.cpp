@@ -219,7 +219,7 @@ void FishBehavior::Move(eng::Vec2 direction) {
 void FishBehavior::SetAngle(eng::Vec2 direction) {
     const eng::Vec2 d = (direction * 1000000.0f).Normalized();
     CurDirection = eng::Vec3::FromXZ(d);
-    CurAngle = std::atan2(direction.x, direction.y) * eng::kRad2Deg;
+    CurAngle = eng::Atan2(direction.x, direction.y) * eng::kRad2Deg;
     if (fishRenderer) fishRenderer->currentAngles = CurAngle;
 }
 

@@ -42,13 +42,13 @@ std::array<std::function<eng::Button*()>, 2>& Sources() {
     return sources;
 }
 
-const FishDataConfig* Catalogue() {
+const FishDataConfig* LoadedCatalogue() {
     auto* c = GameConfigManager::Instance();
     return c ? &c->FishDataConfig : nullptr;
 }
 
 const MapData* FindMap(const std::string& id) {
-    const FishDataConfig* c = Catalogue();
+    const FishDataConfig* c = LoadedCatalogue();
     if (!c) return nullptr;
     for (const MapData& m : c->MapDatas)
         if (m.Id == id) return &m;
@@ -573,7 +573,7 @@ eng::GameObject* MapOcean::Build(eng::GameObject& parent) {
     content->closeButton->onClick.Connect([self] {
         if (MapOcean* m = self.get()) m->OnCloseClicked();
     });
-    const FishDataConfig* catalogue = Catalogue();
+    const FishDataConfig* catalogue = LoadedCatalogue();
     if (catalogue) {
         // Two rows, the second offset by half a place: a loose chain of planets.
         const size_t n = catalogue->MapDatas.size();

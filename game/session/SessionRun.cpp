@@ -33,7 +33,7 @@ namespace gb {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kSessionFrame = 1.0 / 60;
 /// Frames the pilot leaves a settled end screen on view (the next target's fade-in).
 constexpr int kEndScreenRestFrames = 45;
 
@@ -91,7 +91,7 @@ std::string Join(const std::vector<std::string>& v) {
     return s;
 }
 
-std::string Fixed(double v, int digits) {
+std::string SessionFixed(double v, int digits) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", digits, v);
     return buf;
@@ -197,10 +197,10 @@ SessionResult RunSession(const SessionOptions& options) {
     bool onEnd = false;
     SessionMatchRow row;
     double since = 0;
-    const long limitFrames = static_cast<long>(options.matchTimeLimit / kFrame);
+    const long limitFrames = static_cast<long>(options.matchTimeLimit / kSessionFrame);
     long frames = 0;
     while (static_cast<int>(result.rows.size()) < options.matches) {
-        engine.StepFrame(kFrame);
+        engine.StepFrame(kSessionFrame);
         engine.input().BeginFrame();
         pilot.Step();
         auto* service = GameService::Instance();
@@ -251,7 +251,7 @@ SessionResult RunSession(const SessionOptions& options) {
         }
         if (frames > limitFrames) {
             result.problem = "match " + std::to_string(result.rows.size() + 1) + " did not reach its end screen within " +
-                             Fixed(options.matchTimeLimit, 0) + " s of virtual time";
+                             SessionFixed(options.matchTimeLimit, 0) + " s of virtual time";
             break;
         }
     }
@@ -273,7 +273,7 @@ std::string FormatSessionTable(const SessionOptions& options, const SessionResul
         std::snprintf(line, sizeof line, "%5d  %-10s %-12s %-13s %-6s %5s  %4d %-24s %7s %5d %6s  %s\n", r.match,
                       r.hero.c_str(), r.glove.c_str(), r.map.c_str(), result_.c_str(), heads.c_str(), r.step,
                       r.finished ? "(finished)" : r.target.c_str(), fill.c_str(), r.level,
-                      Fixed(r.speedScale, 2).c_str(), Join(r.won).c_str());
+                      SessionFixed(r.speedScale, 2).c_str(), Join(r.won).c_str());
         out += line;
     }
     out += "\n* a scripted first match: coached, its heads do not count\n";
@@ -312,8 +312,8 @@ std::string FormatSessionJson(const SessionOptions& options, const SessionResult
                                 {"won", r.won},
                                 {"unlocked", r.unlocked},
                                 {"level", r.level},
-                                {"speedScale", std::stod(Fixed(r.speedScale, 3))},
-                                {"virtualSeconds", std::stod(Fixed(r.virtualSeconds, 2))}});
+                                {"speedScale", std::stod(SessionFixed(r.speedScale, 3))},
+                                {"virtualSeconds", std::stod(SessionFixed(r.virtualSeconds, 2))}});
     j["problem"] = result.problem.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(result.problem);
     return j.dump(2) + "\n";
 }

@@ -25,7 +25,7 @@ int RunCommand(std::vector<std::string> args, std::string* out = nullptr) {
     return rc;
 }
 
-fs::path FreshDir(const std::string& name) {
+fs::path FreshAppDir(const std::string& name) {
     fs::path p = fs::temp_directory_path() / ("gb_app_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(p);
     fs::create_directories(p);
@@ -37,7 +37,7 @@ TEST(ValidateContentCommandTest, ShippedContentPassesAndABrokenCopyFailsNamingTh
     EXPECT_EQ(RunCommand({"validate-content", "--content", GB_CONTENT_DIR}, &out), 0);
     EXPECT_NE(out.find("content OK"), std::string::npos);
 
-    fs::path copy = FreshDir("content");
+    fs::path copy = FreshAppDir("content");
     fs::copy(GB_CONTENT_DIR, copy, fs::copy_options::recursive);
     std::ofstream(copy / "catalogue" / "fish.json") << "{ \"FishDatas\": [ ";
     EXPECT_EQ(RunCommand({"validate-content", "--content", copy.string()}, &out), 1);
@@ -47,7 +47,7 @@ TEST(ValidateContentCommandTest, ShippedContentPassesAndABrokenCopyFailsNamingTh
 
 TEST(SettingsTest, MissingFileIsWrittenWithDefaultsAndABrokenOneIsKept) {
     const gbtest::ExpectErrorLogs errorsExpected;
-    fs::path dir = FreshDir("settings");
+    fs::path dir = FreshAppDir("settings");
     std::string path = (dir / "settings.json").string();
     gb::app::GameSettings s = gb::app::LoadSettings(path);
     EXPECT_TRUE(s.remoteConfigUrl.empty());
@@ -99,7 +99,7 @@ TEST(ValidateContentCommandTest, AMissingOrUnplayableArenaIsNamed) {
          "arenas/CoralReef.json"},
     };
     for (const auto& c : cases) {
-        fs::path copy = FreshDir(std::string("arena_") + c.what);
+        fs::path copy = FreshAppDir(std::string("arena_") + c.what);
         fs::copy(GB_CONTENT_DIR, copy, fs::copy_options::recursive);
         c.breakIt(copy);
         std::string out;

@@ -20,7 +20,7 @@ namespace {
 
 using namespace gb;
 
-bool Near(eng::Color a, eng::Color b, float tol = 0.08f) {
+bool NearColour(eng::Color a, eng::Color b, float tol = 0.08f) {
     return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
 }
 
@@ -87,12 +87,12 @@ TEST_F(MatchViewTest, TheFishTheArenaAndTheZoneEdgeAreWhereTheCameraPutsThem) {
     // the middle of the body.
     const eng::Color art = ArtCentre("fish/" + scene.player->Data.FishData.Id);
     const eng::Color got = At(fishAt);
-    EXPECT_TRUE(Near(got, art, 0.15f)) << "frame " << got.r << " " << got.g << " " << got.b << ", art " << art.r << " "
+    EXPECT_TRUE(NearColour(got, art, 0.15f)) << "frame " << got.r << " " << got.g << " " << got.b << ", art " << art.r << " "
                                        << art.g << " " << art.b;
 
     // Inside the zone, away from the fish: the arena's walkable water.
     eng::Color water = At({-6, 0, 6});
-    EXPECT_TRUE(Near(water, {0.10f, 0.42f, 0.60f, 1})) << water.r << " " << water.g << " " << water.b;
+    EXPECT_TRUE(NearColour(water, {0.10f, 0.42f, 0.60f, 1})) << water.r << " " << water.g << " " << water.b;
 
     // The zone's edge, just inside its radius to the right of its centre, is drawn in
     // its warm colour.
@@ -118,7 +118,7 @@ TEST_F(MatchViewTest, MovingTheFishMovesItsPicture) {
     // A flash lightens the picture towards white in every channel.
     const bool flashing = got.r >= hero.r - 0.05f && got.g >= hero.g - 0.05f && got.b >= hero.b - 0.05f &&
                           got.r + got.g + got.b > hero.r + hero.g + hero.b + 0.3f;
-    EXPECT_TRUE(Near(got, hero, 0.15f) || flashing)
+    EXPECT_TRUE(NearColour(got, hero, 0.15f) || flashing)
         << got.r << " " << got.g << " " << got.b << " at " << px.x << "," << px.y;
     // Beyond the right edge (x = 40) is open sea.
     eng::Color sea = At({42, 0, 0});
@@ -158,7 +158,7 @@ TEST_F(MatchViewTest, AHeroWithoutArtIsDrawnAsItsPlainShape) {
     scene.player->Data.FishData.Id = "NoSuchHero";  // no picture of that name was made
     view->Draw(surface->canvas());
     const eng::Color got = At(scene.player->transform().Position());
-    EXPECT_TRUE(Near(got, MatchView::HeroColor("NoSuchHero"), 0.3f)) << got.r << " " << got.g << " " << got.b;
+    EXPECT_TRUE(NearColour(got, MatchView::HeroColor("NoSuchHero"), 0.3f)) << got.r << " " << got.g << " " << got.b;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 constexpr eng::Color kBarBack{0, 0, 0, 0.6f};
 constexpr eng::Color kPlayerHealth{0.30f, 1.0f, 0.40f, 1};
 constexpr eng::Color kOtherHealth{1.0f, 0.35f, 0.30f, 1};
-constexpr eng::Color kEnergy{0.35f, 0.95f, 1.0f, 1};
+constexpr eng::Color kTagEnergy{0.35f, 0.95f, 1.0f, 1};
 
 void DrawEnergySlots(eng::Canvas2D& c, const CharacterEnergyBar& bar, eng::Vec2 centre, float ppu, float scale,
                      double now) {
@@ -39,7 +39,7 @@ void DrawEnergySlots(eng::Canvas2D& c, const CharacterEnergyBar& bar, eng::Vec2 
         const float x = centre.x + s.x * ppu * scale - w / 2;
         const eng::Rect slot{x + 1, centre.y, w - 2, h};
         c.FillRect(slot, kBarBack);
-        c.FillRect({slot.x, slot.y, slot.w * s.fill, slot.h}, kEnergy);
+        c.FillRect({slot.x, slot.y, slot.w * s.fill, slot.h}, kTagEnergy);
         // The flash of a slot that has just filled up.
         const double since = now - s.celebratedAt;
         if (s.celebratedAt >= 0 && since >= 0 && since < 0.4)

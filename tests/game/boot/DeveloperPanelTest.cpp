@@ -44,7 +44,7 @@ using gb::GameConfig;
 using gb::GUIName;
 using Page = GameConfig::Page;
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kPanelFrame = 1.0 / 60;
 constexpr const char* kCode = "482915";
 
 using gbtest::NullAnalytics;
@@ -98,7 +98,7 @@ protected:
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            engine->StepFrame(kFrame);
+            engine->StepFrame(kPanelFrame);
             engine->input().BeginFrame();
         }
     }

@@ -29,7 +29,7 @@ using gb::MapOcean;
 using gb::OceanChild;
 using gb::ShopItemType;
 
-constexpr Vec2 kScreen{1280, 720};
+constexpr Vec2 kOceanScreen{1280, 720};
 
 class MapOceanTest : public screenstest::ScreensFixture {
 protected:
@@ -39,7 +39,7 @@ protected:
         ScreensFixture::SetUp();
         engine.RegisterScene(gb::SceneName::GamePlay, [](eng::Engine&, eng::Scene&) {});
         ui = &eng::UISystem::Of(engine);
-        engine.input().SetScreenSize(kScreen);
+        engine.input().SetScreenSize(kOceanScreen);
         LoadCatalogue();
         profile().Load();
         // Map SunkenCity at place 3 of the ordered list; MidnightTrench on no step.
@@ -69,12 +69,12 @@ protected:
     MapOcean* Open(MapOcean::Placement placement = MapOcean::Placement::Home) {
         gb::OpenMapOcean(placement);
         Seconds(0.5);
-        ui->Layout(kScreen);
+        ui->Layout(kOceanScreen);
         return gui->GetGUI<MapOcean>(GUIName::GUI_MapOceanHandler);
     }
     void Tap(eng::Selectable* s) {
         ASSERT_NE(s, nullptr);
-        ui->Layout(kScreen);
+        ui->Layout(kOceanScreen);
         const Vec2 at = s->ScreenRect().Center();
         engine.input().AddPointerEvent({0, at, eng::PointerPhase::Down});
         engine.input().AddPointerEvent({0, at, eng::PointerPhase::Up});
@@ -95,10 +95,10 @@ protected:
     /// the build folder), for a look.
     void Shot(const std::string& name) {
         Frames(1);
-        auto surface = eng::OffscreenCanvas::Create(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
+        auto surface = eng::OffscreenCanvas::Create(static_cast<int>(kOceanScreen.x), static_cast<int>(kOceanScreen.y));
         ASSERT_NE(surface, nullptr);
         surface->canvas().Clear({0, 0, 0, 1});
-        auto cmds = ui->BuildDrawList(kScreen);
+        auto cmds = ui->BuildDrawList(kOceanScreen);
         eng::DrawUIList(surface->canvas(), cmds);
         const char* dir = std::getenv("GB_PANEL_SHOTS");
         surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/" + name + ".png");
@@ -232,7 +232,7 @@ TEST_F(MapOceanTest, TheTutorialRunsOncePerUnlockedMapFromTheHomeMapButton) {
     eng::Button* copy = CopyIn(tut.step1_endgame);
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(copy->gameObject()->activeSelf());
-    ui->Layout(kScreen);
+    ui->Layout(kOceanScreen);
     const eng::Rect a = copy->ScreenRect(), b = homeScreen->mapButton->ScreenRect();
     EXPECT_NEAR(a.x, b.x, 1);
     EXPECT_NEAR(a.y, b.y, 1);
