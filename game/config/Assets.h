@@ -5,6 +5,7 @@
 //
 //   configs/remoteconfig.json     RemoteConfigData: the remote defaults before the first fetch
 //   configs/progressionmap.json   the progression track
+//   configs/gloves.json           GloveShapesConfig (each glove's hit area per level)
 //   catalogue/gameplay.json       GamePlayConfig
 //   catalogue/fish.json           FishDataConfig (heroes, bosses, gloves, maps, shop items)
 //   catalogue/fish_assets.json    FishAssetsConfig

@@ -14,6 +14,7 @@
 #include "game/config/FishDataConfig.h"
 #include "game/config/GamePlayConfig.h"
 #include "game/core/JsonRecord.h"
+#include "game/config/GloveShapes.h"
 #include "game/config/ProgressionMap.h"
 #include "game/config/RemoteConfigData.h"
 
@@ -29,6 +30,7 @@ constexpr std::string_view kBotLevels = kValidatedContentFiles[4];
 constexpr std::string_view kBotNames = kValidatedContentFiles[5];
 constexpr std::string_view kFlags = kValidatedContentFiles[6];
 constexpr std::string_view kTrack = kValidatedContentFiles[7];
+constexpr std::string_view kGloves = kValidatedContentFiles[8];
 
 // The hero the developer panel's EnablePoppy switch forces on every bot.
 constexpr const char* kDeveloperBotHero = "Dozir";
@@ -381,6 +383,23 @@ const T* Ptr(const std::optional<T>& o) {
     return o ? &*o : nullptr;
 }
 
+void CheckGloveShapes(Checker& c, const GloveShapesConfig& shapes, const FishDataConfig* fish) {
+    if (const std::string p = GloveShapeProblem(shapes.Default); !p.empty()) c.Report(kGloves, "Default", p);
+    c.Unique(kGloves, "Gloves", shapes.Gloves, [](const GloveShapeEntry& e) { return e.id; });
+    for (std::size_t i = 0; i < shapes.Gloves.size(); ++i) {
+        const GloveShapeEntry& e = shapes.Gloves[i];
+        const std::string entry = e.id.empty() ? Indexed("Gloves", i) : Keyed("Gloves", e.id);
+        if (e.id.empty()) c.Report(kGloves, entry, "no id: the shapes belong to no glove");
+        else if (fish && !fish->GetBladeShopById(e.id))
+            c.Report(kGloves, entry, Quoted(e.id) + " is not a glove of BladeDatas");
+        if (e.levels.size() > 3)
+            c.Report(kGloves, entry, Number(e.levels.size()) + " levels: a glove has three, the rest is never used");
+        for (std::size_t l = 0; l < e.levels.size(); ++l)
+            if (const std::string p = GloveShapeProblem(e.levels[l]); !p.empty())
+                c.Report(kGloves, Indexed(entry + ".levels", l), p);
+    }
+}
+
 }  // namespace
 
 std::string FormatProblem(const ContentProblem& problem) {
@@ -397,6 +416,7 @@ std::vector<ContentProblem> ValidateContent(const std::string& contentDir) {
     const auto names = c.Load<BotNameConfig>(kBotNames);
     const auto flags = c.Load<FlagAssetConfig>(kFlags);
     const auto track = c.Load<ProgressionMap>(kTrack);
+    const auto gloves = c.Load<GloveShapesConfig>(kGloves);
 
     if (rc) CheckRemote(c, *rc);
     if (gp) CheckGameplay(c, *gp);
@@ -408,6 +428,7 @@ std::vector<ContentProblem> ValidateContent(const std::string& contentDir) {
     }
     if (bots) CheckBotLevels(c, *bots, Ptr(fish));
     if (names) CheckNames(c, *names, Ptr(flags));
+    if (gloves) CheckGloveShapes(c, *gloves, Ptr(fish));
 
     auto problems = c.Take();
     // Group by file in the order of kValidatedContentFiles, keeping discovery order within a file.

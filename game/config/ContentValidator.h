@@ -23,9 +23,10 @@ struct ContentProblem {
 std::string FormatProblem(const ContentProblem& problem);
 
 /// The files ValidateContent reads, relative to the content folder.
-inline constexpr std::array<std::string_view, 8> kValidatedContentFiles = {
+inline constexpr std::array<std::string_view, 9> kValidatedContentFiles = {
     "configs/remoteconfig.json", "catalogue/gameplay.json",   "catalogue/fish.json", "catalogue/fish_assets.json",
     "catalogue/bot_levels.json", "catalogue/bot_names.json", "catalogue/flags.json", "configs/progressionmap.json",
+    "configs/gloves.json",
 };
 
 /// Reads every file of kValidatedContentFiles under `contentDir` and returns all
@@ -61,7 +62,10 @@ inline constexpr std::array<std::string_view, 8> kValidatedContentFiles = {
 ///    part in the track (a progression hero or glove, a progression map that is not
 ///    hidden); walking the ordered list on a new profile (each step won in turn,
 ///    fillers as the game picks them) wins every item that takes part. Steps of the
-///    loop list are checked the same way; the loop may be empty (the track then ends).
+///    loop list are checked the same way; the loop may be empty (the track then ends);
+///  - glove shapes: the default and every level's shape within the bounds of
+///    GloveShapes.h, at most three levels a glove, each glove listed once and known to
+///    the catalogue's `BladeDatas`.
 std::vector<ContentProblem> ValidateContent(const std::string& contentDir);
 
 }  // namespace gb

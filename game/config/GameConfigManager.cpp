@@ -77,6 +77,7 @@ void GameConfigManager::LoadContent() {
     LoadInto(BotLevelConfig, "catalogue/bot_levels");
     LoadInto(BotNameConfig, "catalogue/bot_names");
     LoadInto(FlagAssetsConfig, "catalogue/flags");
+    GloveShapes = LoadGloveShapes();
 }
 
 void GameConfigManager::LoadGamePlayConfig() {

@@ -10,6 +10,7 @@
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/FishDataConfig.h"
 #include "game/config/GamePlayConfig.h"
+#include "game/config/GloveShapes.h"
 
 namespace gb {
 
@@ -57,6 +58,8 @@ public:
     gb::FishAssetsConfig FishAssetsConfig;
     FlagAssetConfig FlagAssetsConfig;
     gb::BotNameConfig BotNameConfig;
+    /// Where each glove's swing connects, per level (configs/gloves).
+    gb::GloveShapesConfig GloveShapes;
 
 private:
     eng::KeyValueStore& Store() const;

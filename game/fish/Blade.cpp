@@ -82,6 +82,31 @@ void Blade::ReturnToPool() {
     if (auto* pools = SharedPool::Instance()) pools->Return(gameObject());
 }
 
+void Blade::WearShapeOf(const Blade* worn) {
+    FindCollider();
+    if (!bladeCollider) return;
+    eng::Collider& own = *bladeCollider;
+    if (!madeWith_) madeWith_ = Area{own.shape, own.radius, own.halfExtents, own.offset, own.angleDeg};
+    const eng::Collider* area = worn ? worn->gameObject()->GetComponent<eng::Collider>() : nullptr;
+    if (area) {
+        // The worn glove's area is given in its own frame; bring its centre into ours.
+        const eng::Vec3 centre =
+            transform().InverseTransformPoint(worn->transform().TransformPoint({area->offset.x, 0, area->offset.y}));
+        own.shape = area->shape;
+        own.radius = area->radius;
+        own.halfExtents = area->halfExtents;
+        own.offset = {centre.x, centre.z};
+        own.angleDeg = area->angleDeg;
+    } else {
+        own.shape = madeWith_->shape;
+        own.radius = madeWith_->radius;
+        own.halfExtents = madeWith_->halfExtents;
+        own.offset = madeWith_->offset;
+        own.angleDeg = madeWith_->angleDeg;
+    }
+    own.Refresh();
+}
+
 void Blade::SetListHead(std::vector<eng::GameObject*> heads) {
     for (eng::GameObject* h : heads) {
         h->SetParent(gameObject(), false);

@@ -7,17 +7,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Copied.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "game/config/Enums.h"
-
-namespace eng {
-class Collider;
-}
 
 namespace gb {
 
@@ -61,6 +59,12 @@ public:
     void DisableCollider();
     void ReturnToPool();
     void Glow(bool isGlow) { glowing = isGlow; }
+    /// The striking glove takes the hit area of the glove the fish wears (`worn`, the
+    /// pooled glove hung on the body), placed where the worn glove hangs: the worn glove
+    /// is never armed, but its shape decides where this one's strikes connect. Without a
+    /// worn glove, or one with no collider, the area this glove was made with comes back
+    /// (bodies are pooled, so a previous wearer's shape must not stay).
+    void WearShapeOf(const Blade* worn);
     void SetListHead(std::vector<eng::GameObject*> heads);
     void ClearListHeadGo();
 
@@ -72,6 +76,15 @@ protected:
 private:
     void FindCollider();
     eng::tween::TweenId armCall = 0;
+    /// The collider's area before any worn glove changed it.
+    struct Area {
+        eng::ColliderDef::Shape shape;
+        float radius;
+        eng::Vec2 halfExtents;
+        eng::Vec2 offset;
+        float angleDeg;
+    };
+    std::optional<Area> madeWith_;
 };
 
 }  // namespace gb

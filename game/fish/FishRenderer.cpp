@@ -50,6 +50,8 @@ void FishRenderer::CreateBody(const std::string& fishAssetId) {
 }
 
 void FishRenderer::HookBodyGloves() {
+    // The body's own glove strikes; the worn glove's shape says where it connects.
+    if (fishBody && fishBody->blade) fishBody->blade->WearShapeOf(blade);
     auto report = [this](const Blade::StrikeData& d) {
         if (OnBladeCollide) OnBladeCollide(d);
     };

@@ -1,7 +1,8 @@
 // A fish's looks, assembled at spawn from pooled parts: the body of its hero (pool
 // hero id + "Body", or + "BossBody" for a boss), the glove at its level (pool glove
-// id + "_" + level), the shield, the name tag and the health bar. It turns the body
-// towards the heading the fish sets, at RotateSpeed degrees per second.
+// id + "_" + level; the body's striking glove takes on its hit area), the shield, the
+// name tag and the health bar. It turns the body towards the heading the fish sets, at
+// RotateSpeed degrees per second.
 //
 // This holds what the match logic reads and sets; drawing (sprites, tag placement,
 // effects) reads its state and is added by the presentation side.

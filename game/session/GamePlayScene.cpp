@@ -44,6 +44,9 @@ eng::Collider* AddCircle(eng::GameObject& o, float radius, bool trigger, uint16_
     return c;
 }
 
+/// How far ahead of the body's centre the worn glove hangs.
+constexpr float kBladeParentAhead = 0.6f;
+
 /// A body of a hero: hit box (tag "FishBody"), animator, the striking glove ahead of
 /// it, the slash and its flight marker, and the hanger of the pooled glove.
 eng::GameObject* MakeBodyTemplate(eng::Engine& engine, const std::string& name) {
@@ -55,7 +58,7 @@ eng::GameObject* MakeBodyTemplate(eng::Engine& engine, const std::string& name) 
     body->animator = anim;
 
     eng::GameObject* hanger = engine.CreateObject("BladeParent", b);
-    hanger->transform().SetLocalPosition({0, 0, 0.6f});
+    hanger->transform().SetLocalPosition({0, 0, kBladeParentAhead});
     body->BladeParent = hanger;
 
     eng::GameObject* glove = engine.CreateObject("StrikeBlade", b);
@@ -74,9 +77,23 @@ eng::GameObject* MakeBodyTemplate(eng::Engine& engine, const std::string& name) 
     return b;
 }
 
-eng::GameObject* MakeGloveTemplate(eng::Engine& engine, const std::string& name) {
-    eng::GameObject* g = engine.CreateTemplate(name);
-    g->AddComponent<Blade>();  // shows the glove; never armed, so it needs no collider
+/// The pooled glove `id` at `level`: it shows the glove and carries its hit area (the
+/// content's shape for that glove and level), a trigger that stays off. Strikes arm
+/// the body's own glove, which takes this area on when the glove is worn.
+eng::GameObject* MakeGloveTemplate(eng::Engine& engine, const std::string& id, int level) {
+    eng::GameObject* g = engine.CreateTemplate(id + "_" + std::to_string(level));
+    auto* configs = GameConfigManager::Instance();
+    const GloveShape shape = configs ? configs->GloveShapes.ShapeOf(id, level) : GloveShape{};
+    auto* c = g->AddComponent<eng::Collider>();
+    c->shape = eng::ColliderDef::Shape::Box;
+    c->halfExtents = {shape.width / 2, (shape.reach - kGloveAreaStart) / 2};
+    // The area runs from the snout to the reach, given from where the glove hangs.
+    c->offset = {0, (shape.reach + kGloveAreaStart) / 2 - kBladeParentAhead};
+    c->isTrigger = true;
+    c->category = PhysicsCategory::Strike;
+    c->mask = PhysicsMask::Strike;
+    c->SetEnabled(false);
+    g->AddComponent<Blade>();
     return g;
 }
 
@@ -118,7 +135,7 @@ SharedPoolTemplates MatchPoolTemplates(eng::Engine& engine) {
         return MakeBodyTemplate(engine, asset.Id + (boss ? "BossBody" : "Body"));
     };
     t.Glove = [&engine](const BladeAsset& asset, int level) {
-        return MakeGloveTemplate(engine, asset.Id + "_" + std::to_string(level));
+        return MakeGloveTemplate(engine, asset.Id, level);
     };
     return t;
 }
@@ -150,7 +167,8 @@ void PrepareMatchServices(eng::Engine& engine) {
         EnsurePool(*pools, catalogue.CloneSmallBoss.Id + "BossBody", MakeBodyTemplate, engine);
     for (const BladeData& b : catalogue.BladeDatas)
         for (int level = 1; level <= 3; ++level)
-            EnsurePool(*pools, b.Id + "_" + std::to_string(level), MakeGloveTemplate, engine);
+            if (const std::string name = b.Id + "_" + std::to_string(level); !pools->HasPool(name))
+                pools->CreatePool(name, *MakeGloveTemplate(engine, b.Id, level), eng::PoolSettings{0, 1, 0});
     if (!pools->HasPool(CollectPoolName(TypeCollect::Apple))) {
         eng::GameObject* holder = engine.CreateObject("Pool_Collectables", pools->gameObject());
         CreateCollectablePools(pools->Pools(), engine, holder);  // made on first use, even with no other pool

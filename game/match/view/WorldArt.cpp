@@ -403,7 +403,17 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
     // The glove on the blade arm, swung through an arc while striking.
     const int level = std::clamp(fish.CurBladeLevel, 1, 3);
     if (const eng::Sprite* glove = Sprite("glove/" + fish.Data.BladeData.Id + "_" + std::to_string(level))) {
-        const eng::Vec2 gw = art_->WorldSize("glove/" + fish.Data.BladeData.Id + "_" + std::to_string(level));
+        eng::Vec2 gw = art_->WorldSize("glove/" + fish.Data.BladeData.Id + "_" + std::to_string(level));
+        // The pictures are drawn for the default hit area: stretch them to the glove's own
+        // (length with the reach, thickness with the width) so what shows is what hits.
+        float stretch = 1;
+        if (auto* configs = GameConfigManager::Instance()) {
+            const GloveShapesConfig& shapes = configs->GloveShapes;
+            const GloveShape shape = shapes.ShapeOf(fish.Data.BladeData.Id, level);
+            stretch = (shape.reach - kGloveAreaStart) / (shapes.Default.reach - kGloveAreaStart);
+            gw.x *= stretch;
+            gw.y *= shape.width / shapes.Default.width;
+        }
         const float gs = 0.62f * scale * v.ppu * (body && body->powerUpShown ? 1.15f : 1.0f);
         const float since = static_cast<float>(now_ - m.strikeStart);
         float swing = 0.35f;  // at rest the blade points a little outwards
@@ -412,7 +422,7 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
         const eng::Vec2 gdir{std::cos(heading), std::sin(heading)};
         const eng::Vec2 hand = at + fwd * (0.18f * W) - up * (0.42f * H);
         // The picture's mitt sits 0.8 of a unit left of its centre.
-        const eng::Vec2 center = hand + gdir * (0.8f * gs);
+        const eng::Vec2 center = hand + gdir * (0.8f * gs * stretch);
         sprites_.Add(c, *glove, center, gw * gs, heading);
         if (const eng::Sprite* slash = Sprite("fx/Slash"); slash && since < 0.22f) {
             const float k = since / 0.22f;

@@ -168,6 +168,13 @@ const BrokenCase kBrokenCases[] = {
      "configs/progressionmap.json", "ListProgressUnlockInOrder", "map \"FrozenSea\" of MapDatas"},
     {"TrackNotJson", "configs/progressionmap.json", nullptr, "{ \"ListProgressLoop\": [",
      "configs/progressionmap.json", "(file)", "not valid JSON"},
+    {"GloveShapeOfNoGlove", "configs/gloves.json", [](json& j) { j["Gloves"][0]["id"] = "Katanna"; }, "",
+     "configs/gloves.json", "Gloves[Katanna]", "\"Katanna\" is not a glove"},
+    {"GloveReachAcrossTheArena", "configs/gloves.json",
+     [](json& j) { j["Gloves"][1]["levels"][2]["reach"] = 40; }, "",
+     "configs/gloves.json", "Gloves[Manta].levels[2]", "reach 40"},
+    {"GloveWithoutWidth", "configs/gloves.json", [](json& j) { j["Default"]["width"] = 0; }, "",
+     "configs/gloves.json", "Default", "width 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OneBreakEach, ContentValidatorBroken, testing::ValuesIn(kBrokenCases),
