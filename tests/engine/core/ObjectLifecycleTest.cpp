@@ -170,7 +170,7 @@ TEST_F(LifecycleTest, ComponentsEnabledDuringAPassKeepTheirPlaceInTheOrder) {
     auto* b = o->AddComponent<Toggler>("b");
     auto* c = o->AddComponent<Recorder>("c");
     GameObject* later = engine.CreateObject("later");
-    auto* d = later->AddComponent<Recorder>("d");
+    later->AddComponent<Recorder>("d");  // read back through its events
     engine.StepFrame(1.0 / 60);  // everyone has started
     a->SetEnabled(false);
     later->SetActive(false);

@@ -163,7 +163,9 @@ TEST(AnalyticsCollector, EveryEventArrivesOnceInOrderPerChannelAfterKillsAndRest
         const std::string ch = e["ch"].get<std::string>();
         EXPECT_EQ(ch, ChannelOf(i));
         auto it = lastPerChannel.find(ch);
-        if (it != lastPerChannel.end()) EXPECT_LT(it->second, i) << "out of order on " << ch;
+        if (it != lastPerChannel.end()) {
+            EXPECT_LT(it->second, i) << "out of order on " << ch;
+        }
         lastPerChannel[ch] = i;
     }
     for (int i = 0; i < 1000; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], 1) << "e_" << i;
