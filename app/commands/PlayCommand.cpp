@@ -59,10 +59,7 @@ GameScenesOptions SceneOptions(const PlayOptions& opts, const GameSettings& sett
     if (opts.autoplay) {
         o.onMatchBuilt = [](eng::Engine& e, GamePlayScene&) {
             auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
-            if (const auto& profiles = GameService::Instance()->RemoteConfig.aiProfiles) {
-                for (const AIProfile& p : profiles->records)
-                    if (p.id == "hunter") pilot->Profile = p;
-            }
+            pilot->Profile = FindPilotProfile("hunter", GameService::Instance()->RemoteConfig);
         };
     }
     return o;

@@ -252,4 +252,19 @@ void Autopilot::Habits(PlayerController& player) {
     if (heading) pilot->Steer(*heading);
 }
 
+std::string PilotProfileId(const std::string& wanted, const RemoteConfigData& rc) {
+    if (!wanted.empty()) return wanted;
+    if (!rc.aiProfiles || rc.aiProfiles->records.empty()) return {};
+    for (const AIProfile& p : rc.aiProfiles->records)
+        if (p.id == "hunter") return p.id;
+    return rc.aiProfiles->records.front().id;
+}
+
+AIProfile FindPilotProfile(const std::string& id, const RemoteConfigData& rc) {
+    if (rc.aiProfiles)
+        for (const AIProfile& p : rc.aiProfiles->records)
+            if (p.id == id) return p;
+    return {};
+}
+
 }  // namespace gb

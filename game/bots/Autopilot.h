@@ -32,6 +32,7 @@
 #include "engine/core/Object.h"
 #include "game/bots/BotBrain.h"
 #include "game/bots/PilotSkill.h"
+#include "game/config/RemoteConfigData.h"
 #include "game/screens/UIGamePlay.h"
 
 namespace gb {
@@ -96,5 +97,11 @@ private:
     double shownSince = 0;
     std::optional<double> endShownSince;
 };
+
+/// The autopilot's AI profile id: `wanted` when given, else "hunter" when the records
+/// have it, else their first; empty when there are no records.
+std::string PilotProfileId(const std::string& wanted, const RemoteConfigData& rc);
+/// The AI profile record of `id`, or a default profile when there is none.
+AIProfile FindPilotProfile(const std::string& id, const RemoteConfigData& rc);
 
 }  // namespace gb

@@ -234,12 +234,7 @@ eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
 GUIHandlerBase* OfferProgressionPopup::Register(GUIManagerBase& gui) {
     GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_OfferProgressionHandler, &OfferProgressionPopup::Build);
     if (!h) return nullptr;
-    h->guiAnimType = GUIAnimationType::Scripting;
-    h->showAnim = GUIAnimShowHide::Zoom;
-    h->hideAnim = GUIAnimShowHide::Zoom;
-    h->showCurve = eng::tween::Curve::Eased(0.6f, 1, 0.2f, eng::tween::Ease::OutBack);
-    h->hideCurve = eng::tween::Curve::Eased(1, 0.6f, 0.15f, eng::tween::Ease::InCubic);
-    h->hideAction = GUIHideAction::Disable;
+    h->AnimateAsPopup();
     return h;
 }
 

@@ -153,13 +153,7 @@ eng::GameObject* RevivePopup::Build(eng::GameObject& parent) {
 GUIHandlerBase* RevivePopup::Register(GUIManagerBase& gui) {
     GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_ReviveHandler, &RevivePopup::Build);
     if (!h) return nullptr;
-    // Pops in: a quick zoom on real time, so it shows while the world is slowed.
-    h->guiAnimType = GUIAnimationType::Scripting;
-    h->showAnim = GUIAnimShowHide::Zoom;
-    h->hideAnim = GUIAnimShowHide::Zoom;
-    h->showCurve = eng::tween::Curve::Eased(0.6f, 1, 0.2f, eng::tween::Ease::OutBack);
-    h->hideCurve = eng::tween::Curve::Eased(1, 0.6f, 0.15f, eng::tween::Ease::InCubic);
-    h->hideAction = GUIHideAction::Disable;
+    h->AnimateAsPopup();
     return h;
 }
 

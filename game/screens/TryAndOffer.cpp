@@ -106,13 +106,7 @@ eng::GameObject* TryAndOffer::Build(eng::GameObject& parent) {
 GUIHandlerBase* TryAndOffer::Register(GUIManagerBase& gui) {
     GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_TryAndOfferHandler, &TryAndOffer::Build);
     if (!h) return nullptr;
-    // Pops in on real time: the match behind it may be slowed or paused.
-    h->guiAnimType = GUIAnimationType::Scripting;
-    h->showAnim = GUIAnimShowHide::Zoom;
-    h->hideAnim = GUIAnimShowHide::Zoom;
-    h->showCurve = eng::tween::Curve::Eased(0.6f, 1, 0.2f, eng::tween::Ease::OutBack);
-    h->hideCurve = eng::tween::Curve::Eased(1, 0.6f, 0.15f, eng::tween::Ease::InCubic);
-    h->hideAction = GUIHideAction::Disable;
+    h->AnimateAsPopup();
     return h;
 }
 

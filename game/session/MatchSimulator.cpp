@@ -92,18 +92,7 @@ Records LoadRecords() {
 }
 
 std::string PilotProfileId(const SimulationOptions& o, const RemoteConfigData& rc) {
-    if (!o.pilotProfile.empty()) return o.pilotProfile;
-    if (!rc.aiProfiles || rc.aiProfiles->records.empty()) return {};
-    for (const AIProfile& p : rc.aiProfiles->records)
-        if (p.id == "hunter") return p.id;
-    return rc.aiProfiles->records.front().id;
-}
-
-AIProfile FindPilotProfile(const std::string& id, const RemoteConfigData& rc) {
-    if (rc.aiProfiles)
-        for (const AIProfile& p : rc.aiProfiles->records)
-            if (p.id == id) return p;
-    return {};
+    return gb::PilotProfileId(o.pilotProfile, rc);
 }
 
 /// Fills empty ids with the catalogue's first entries.

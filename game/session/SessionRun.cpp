@@ -183,9 +183,7 @@ SessionResult RunSession(const SessionOptions& options) {
     scenes.onMatchBuilt = [skill](eng::Engine& e, GamePlayScene&) {
         auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
         pilot->Skill = *skill;
-        if (const auto& profiles = GameService::Instance()->RemoteConfig.aiProfiles)
-            for (const AIProfile& p : profiles->records)
-                if (p.id == "hunter") pilot->Profile = p;
+        pilot->Profile = FindPilotProfile("hunter", GameService::Instance()->RemoteConfig);
     };
     RegisterGameScenes(engine, scenes);
     engine.LoadScene(SceneName::Initial);

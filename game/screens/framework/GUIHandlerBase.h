@@ -92,6 +92,18 @@ public:
     std::optional<GUIAnimClip> hideAnimClip;
     GUIHideAction hideAction = GUIHideAction::Disable;
 
+    /// Authors the game's popup animation: a quick zoom in and out on scripted
+    /// tweens (real time, so it plays while the match behind is slowed or paused),
+    /// hidden by disabling.
+    void AnimateAsPopup() {
+        guiAnimType = GUIAnimationType::Scripting;
+        showAnim = GUIAnimShowHide::Zoom;
+        hideAnim = GUIAnimShowHide::Zoom;
+        showCurve = eng::tween::Curve::Eased(0.6f, 1, 0.2f, eng::tween::Ease::OutBack);
+        hideCurve = eng::tween::Curve::Eased(1, 0.6f, 0.15f, eng::tween::Ease::InCubic);
+        hideAction = GUIHideAction::Disable;
+    }
+
     /// Seconds between the end of a Destroy hide and the panel's destruction.
     static constexpr float kDestroyDelay = 0.2f;
 
