@@ -111,7 +111,7 @@ TEST(ValidateContentCommandTest, AMissingOrUnplayableArenaIsNamed) {
 }  // namespace
 
 namespace {
-std::string ReadAll(const fs::path& p) {
+std::string FileText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -123,7 +123,7 @@ TEST(ValidateContentCommandTest, EveryFileTheGameReadsIsHeldToItsReadersBounds) 
         const char* expected;  // file and entry as printed
     };
     auto replace = [](const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = ReadAll(file);
+        std::string text = FileText(file);
         const auto at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
@@ -144,19 +144,26 @@ TEST(ValidateContentCommandTest, EveryFileTheGameReadsIsHeldToItsReadersBounds) 
          "audio/effects.json: (file): missing"},
         {"music repeated a hundred times",
          [](const fs::path& d) {
-             const std::string music = ReadAll(d / "audio" / "music.json");
+             const std::string music = FileText(d / "audio" / "music.json");
              std::string text = "{\"instruments\": [], \"songs\": [";
              for (int i = 0; i < 100; ++i) text += (i ? "," : "") + music;
              std::ofstream(d / "audio" / "music.json") << text << "]}";
          },
          "audio/music.json: (file): "},
+        {"a picture of 200 gradient stops",
+         [](const fs::path& d) {
+             std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><linearGradient id="g">)";
+             for (int i = 0; i < 200; ++i) svg += "<stop/>";
+             std::ofstream(d / "art" / "fish" / "Koi.svg") << svg << "</linearGradient></svg>";
+         },
+         "art/fish/Koi.svg: (picture): 200 gradient stops, more than 128"},
         {"a picture of 50,000 gradient stops",
          [](const fs::path& d) {
              std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><linearGradient id="g">)";
              for (int i = 0; i < 50000; ++i) svg += "<stop/>";
-             std::ofstream(d / "art" / "fish" / "Koi.svg") << svg << "</linearGradient></svg>";
+             std::ofstream(d / "art" / "glove" / "Koi_1.svg") << svg << "</linearGradient></svg>";
          },
-         "art/fish/Koi.svg: (picture): 50000 gradient stops, more than 128"},
+         "art/glove/Koi_1.svg: (picture): "},
         {"a record file past its bytes",
          [](const fs::path& d) { std::ofstream(d / "catalogue" / "flags.json", std::ios::app) << std::string(300000, ' '); },
          "catalogue/flags.json: (file): "},
