@@ -120,16 +120,20 @@ private:
     std::vector<ContentProblem>& out_;
 };
 
+/// `value` over `cap`, forgiving the rounding of float members (0.8 + 0.2 s is a
+/// hair over 1 s as floats): a cap is met when within a millionth of it.
+bool Over(double value, double cap) { return !(value <= cap * (1 + 1e-6)); }
+
 /// A running total of a file's clips against its caps.
 struct Budget {
     double seconds = 0, voiceSeconds = 0;
     double maxSeconds, maxVoiceSeconds;
     /// Why `cost` does not fit what is left; empty (and the cost taken) when it does.
     std::string Take(const eng::synth::RenderCost& cost, std::string_view what) {
-        if (seconds + cost.seconds > maxSeconds)
+        if (Over(seconds + cost.seconds, maxSeconds))
             return fmt::format("the file's {} would last {:g} s together, more than {:g}", what,
                                seconds + cost.seconds, maxSeconds);
-        if (voiceSeconds + cost.voiceSeconds > maxVoiceSeconds)
+        if (Over(voiceSeconds + cost.voiceSeconds, maxVoiceSeconds))
             return fmt::format("the file's {} would take {:g} voice-seconds together, more than {:g}", what,
                                voiceSeconds + cost.voiceSeconds, maxVoiceSeconds);
         seconds += cost.seconds;
@@ -160,7 +164,7 @@ void PlanEffects(const SoundEffectsContent& content, SoundPlan& plan) {
         SoundPlan::PlannedEffect planned{{e.name, {}, e.peak}, e.maxSeconds};
         for (const SoundVoice& v : e.layers) planned.effect.layers.push_back(ToVoice(v));
         const eng::synth::RenderCost cost = eng::synth::CostOf(planned.effect);
-        if (cost.seconds > e.maxSeconds) {
+        if (Over(cost.seconds, e.maxSeconds)) {
             problems.Add(entry, fmt::format("its layers last {:g} s, longer than its maxSeconds {:g}", cost.seconds,
                                             e.maxSeconds));
             continue;
@@ -195,7 +199,7 @@ void PlanMusic(const MusicContent& content, SoundPlan& plan) {
         const std::string entry = EntryName("songs", s, record.name);
         const std::size_t before = problems.Count();
         problems.Ranges(entry, {{"bpm", record.bpm, 40, 300}, {"beats", record.beats, 1, 256}, {"peak", record.peak, 0, 1}});
-        if (problems.Count() == before && record.beats * 60.0 / record.bpm > SoundCaps::kSongSeconds)
+        if (problems.Count() == before && Over(record.beats * 60.0 / record.bpm, SoundCaps::kSongSeconds))
             problems.Add(entry, fmt::format("{:g} beats at {:g} bpm last {:g} s, longer than the {:g} s a song may",
                                             record.beats, record.bpm, record.beats * 60.0 / record.bpm,
                                             SoundCaps::kSongSeconds));
@@ -256,7 +260,7 @@ void PlanMusic(const MusicContent& content, SoundPlan& plan) {
                                                         notes, SoundCaps::kNotesPerSong));
         if (problems.Count() != before) continue;
         const eng::synth::RenderCost cost = eng::synth::CostOf(song);
-        if (cost.voiceSeconds > SoundCaps::kSongVoiceSeconds) {
+        if (Over(cost.voiceSeconds, SoundCaps::kSongVoiceSeconds)) {
             problems.Add(entry, fmt::format("{:g} voice-seconds of notes, more than the {:g} a song may take",
                                             cost.voiceSeconds, SoundCaps::kSongVoiceSeconds));
             continue;
