@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/StopRequest.h"
 
 namespace eng::synth {
 namespace {
@@ -153,6 +154,13 @@ bool TakesOn(const std::string& name, const RenderCost& cost, int sampleRate) {
     return false;
 }
 
+/// A render given up on a stop request: nothing of it is kept.
+AudioClip Abandoned(AudioClip clip) {
+    clip.samples.clear();
+    clip.samples.shrink_to_fit();
+    return clip;
+}
+
 }  // namespace
 
 RenderCost CostOf(const Effect& effect) {
@@ -198,9 +206,11 @@ AudioClip RenderEffect(const Effect& effect, int sampleRate) {
     const RenderCost cost = CostOf(effect);
     if (!TakesOn(effect.name, cost, sampleRate)) return clip;
     clip.samples.assign(static_cast<size_t>(std::ceil(cost.seconds * sampleRate)), 0.0f);
-    for (const Voice& v : effect.layers)
+    for (const Voice& v : effect.layers) {
+        if (StopRequested()) return Abandoned(std::move(clip));
         AddVoice(v, v.duration, v.startHz, v.endHz, v.gain, clip.samples,
                  static_cast<size_t>(std::max(0.0f, v.delay) * sampleRate), sampleRate, false);
+    }
     Normalise(clip.samples, effect.peak);
     return clip;
 }
@@ -217,6 +227,7 @@ AudioClip RenderSong(const Song& song, int sampleRate) {
         const Voice& v = track.instrument;
         const double bend = v.startHz > 0 ? v.endHz / v.startHz : 1.0;
         for (const Note& n : track.notes) {
+            if (StopRequested()) return Abandoned(std::move(clip));
             if (n.beat < 0 || n.beat >= song.beats) continue;
             const double hz = track.pitched ? PitchToHz(n.pitch) : v.startHz;
             AddVoice(v, n.beats * secondsPerBeat, hz, hz * bend, v.gain * track.gain * n.velocity, clip.samples,

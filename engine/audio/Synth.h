@@ -122,6 +122,9 @@ inline constexpr double kMaxVoiceSamples = 1 << 27;
 /// Why a render of `cost` at `sampleRate` is refused; empty when it is taken on.
 std::string RenderRefusal(const RenderCost& cost, int sampleRate);
 
+/// A stop request (engine/core/StopRequest.h) gives up a render between its voices
+/// (layers, notes): the clip comes back empty.
+///
 /// The clip of an effect: as long as its longest layer (delay + gate + release).
 AudioClip RenderEffect(const Effect& effect, int sampleRate);
 /// The clip of a song: exactly beats * 60 / bpm seconds, looping without a seam.

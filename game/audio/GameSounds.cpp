@@ -324,7 +324,7 @@ GameClips RenderGameClips(const SoundEffectsContent& effects, const MusicContent
 
     GameClips out;
     for (Job& job : jobs) {
-        if (!job.clip) continue;  // not made: a stop was requested
+        if (!job.clip || eng::StopRequested()) continue;  // not made, or given up: a stop was requested
         const std::string& name = job.clip->name;
         if (job.clip->samples.empty()) {
             eng::log::Error("Sound {} \"{}\" is empty and left out", job.effect ? "effect" : "song", name);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/Synth.h"
+#include "engine/core/StopRequest.h"
 
 using namespace eng::synth;
 
@@ -170,4 +171,19 @@ TEST(SynthRenderTest, ARequestBeyondTheCapsIsRefusedNotAllocated) {
     EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float s) { return s == 0; })) << "a NaN gate sounds nothing";
     EXPECT_FALSE(RenderEffect(fine, 44100).samples.empty());
     EXPECT_NE(RenderRefusal(CostOf(busy), 44100).find("voice-seconds"), std::string::npos);
+}
+
+TEST(SynthRenderTest, AStopRequestGivesUpARenderBetweenItsVoices) {
+    Song song;
+    song.name = "long";
+    Track t;
+    t.notes = {{0, 1, 60, 1}, {1, 1, 62, 1}};
+    song.tracks = {t};
+    eng::RequestStop();
+    const bool songGivenUp = RenderSong(song, 8000).samples.empty();
+    const bool effectGivenUp = RenderEffect({"blip", {Voice{}}, 0.5f}, 8000).samples.empty();
+    eng::ClearStopRequest();
+    EXPECT_TRUE(songGivenUp);
+    EXPECT_TRUE(effectGivenUp);
+    EXPECT_FALSE(RenderSong(song, 8000).samples.empty());
 }
