@@ -564,7 +564,6 @@ eng::Routine GamePlayManager::ILoseProcess(bool isDead) {
         if (IsShowRevive()) {
             eng::Completion answered;
             auto accepted = std::make_shared<bool>(false);
-            eng::Ref<GamePlayManager> self(this);
             RevivePopup::Data data;
             data.OnRevive = [answered, accepted] {
                 *accepted = true;
@@ -709,7 +708,10 @@ void GamePlayManager::ShowEndGame(bool isWin) {
         if (auto* gm = self.get()) gm->ClearAll();
         if (auto* s = GameService::Instance()) s->Shop();
     };
-    if (auto* g = Gui()) g->ShowGUI(GUIName::GUI_EndGameV2Handler, {data});
+    if (auto* g = Gui()) {
+        g->HideGUI(GUIName::GUI_UIMapHandler);  // kept under the revive offer; the match is over now
+        g->ShowGUI(GUIName::GUI_EndGameV2Handler, {data});
+    }
 }
 
 void GamePlayManager::ClearAll() {
