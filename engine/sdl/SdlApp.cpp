@@ -13,6 +13,7 @@
 #include "engine/core/UrlOpener.h"
 #include "engine/sdl/FrameLoop.h"
 #include "engine/sdl/PadStick.h"
+#include "engine/sdl/SafeArea.h"
 #include "engine/sdl/Png.h"
 #include "engine/sdl/detail/SdlCanvas2D.h"
 #include "engine/ui/UICanvas.h"
@@ -93,6 +94,10 @@ struct SdlApp::Impl {
     std::vector<std::string> pendingScreenshots;
     int64_t frames = 0;
     FrameTimeLog frameTimes;
+    // The safe area, read again after a window event or a change of drawable size
+    // (the display query is too slow for every frame on some desktops).
+    bool safeAreaStale = true;
+    Vec2 safeAreaFor, safeOrigin, safeSize;
 
     ~Impl() {
         pictures = {};  // its images belong to the canvas
@@ -122,6 +127,18 @@ struct SdlApp::Impl {
             log::Warn("Fullscreen switch failed: {}", SDL_GetError());
     }
     bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    void UpdateSafeArea(Input& input, Vec2 drawable) {
+        if (safeAreaStale || drawable != safeAreaFor) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            sdl::SafeAreaFromInsets({static_cast<float>(ww), static_cast<float>(wh)}, drawable,
+                                    sdl::ReadSafeInsets(window), safeOrigin, safeSize);
+            safeAreaFor = drawable;
+            safeAreaStale = false;
+        }
+        input.SetSafeArea(safeOrigin, safeSize);
+    }
 
     void UpdatePause(const AppCallbacks& cb) {
         bool want = focusLost || minimized || background;
@@ -180,6 +197,7 @@ struct SdlApp::Impl {
                 UpdatePause(cb);
                 break;
             case SDL_WINDOWEVENT:
+                safeAreaStale = true;  // moved, resized or on another display
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
@@ -313,6 +331,7 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         m.ReadStick(input);
         Vec2 size = m.DrawableSize();
         input.SetScreenSize(size);
+        m.UpdateSafeArea(input, size);
 
         if (virtualClock && last) virtualClock->Advance(std::chrono::duration<double>(frameStart - *last).count());
         last = frameStart;

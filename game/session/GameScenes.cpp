@@ -99,6 +99,10 @@ void WireAnalytics(AnalyticService& a, const GameScenesOptions& options) {
         auto* profile = UserDataService::Instance();
         return profile ? static_cast<int>(profile->DayUserPlayed()) : 0;
     };
+    a.MapUnlockOrder = [](const std::string& mapId) {
+        auto* track = ProgressionMapManager::Instance();
+        return track && track->Track() ? MapUnlockOrdinal(*track->Track(), mapId) : 0;
+    };
     a.RevenueRules = [] {
         const RemoteConfigData& rc = Remote();
         return AnalyticService::RevenueRule{static_cast<double>(rc.min_value_revenue),
