@@ -1,14 +1,17 @@
 #include "engine/sdl/SdlApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/core/DeviceHardware.h"
 #include "engine/core/Log.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/sdl/FrameLoop.h"
@@ -73,6 +76,28 @@ std::string TimestampedName(int64_t frame) {
 }
 
 }  // namespace
+
+/// What SDL tells of the device: its kind by platform, processors, memory and the
+/// renderer. SDL knows nothing of graphics memory, shader levels, compute or shadows
+/// (the 2D renderer uses none of its own), nor the processor's frequency: those stay
+/// unknown.
+static DeviceHardware DescribeHardware(const SDL_RendererInfo& renderer) {
+    DeviceHardware h;
+    const std::string platform = SDL_GetPlatform();
+    if (platform == "Windows" || platform == "Mac OS X" || platform == "Linux" || platform == "FreeBSD" ||
+        platform == "OpenBSD" || platform == "NetBSD")
+        h.deviceType = DeviceType::Desktop;
+    else if (platform == "Android" || platform == "iOS")
+        h.deviceType = DeviceType::Handheld;
+    h.graphicsApi = renderer.name ? renderer.name : "";
+    h.maxTextureSize = std::max(renderer.max_texture_width, renderer.max_texture_height);
+    h.processorCount = SDL_GetCPUCount();
+    h.systemMemorySize = SDL_GetSystemRAM();
+    h.details = fmt::format("{} on {}, {}{}", h.graphicsApi.empty() ? "?" : h.graphicsApi, platform,
+                            (renderer.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software",
+                            (renderer.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+    return h;
+}
 
 struct SdlApp::Impl {
     SdlAppOptions options;
@@ -295,6 +320,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
     impl->rendererSyncs = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SetDeviceHardware(DescribeHardware(info));
     impl->canvas = std::make_unique<sdl::SdlCanvas2D>(impl->renderer, options.fontPath);
     Vec2 d = impl->DrawableSize();
     log::Info("Window {}x{} ({}x{} pixels), renderer {}{}", options.width, options.height, d.x, d.y,

@@ -629,7 +629,7 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
                                       Palette::Reef, Palette::Foam, 40);
     p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 60}, {1, 0},
                                      Palette::Reef, Palette::Foam, 40);
-    MapButtonCount::Attach(*p->mapButton);
+    MapButtonCount::Attach(*p->mapButton.get());
     p->shortcutButton = panel::MakeButton(*home, "Shortcut", "Shortcut", {200, 80}, {0, 0}, {0, 0.5f},
                                           Palette::Reef, Palette::Foam, 32);
     p->inviteButton = panel::MakeButton(*home, "Invite", "Invite", {200, 80}, {0, 0}, {1, 0.5f}, Palette::Reef,

@@ -36,6 +36,7 @@
 #include "game/services/AppOpenAdManager.h"
 #include "game/services/UserPropertiesTracker.h"
 #include "game/services/AnalyticService.h"
+#include "game/services/HardwareInfo.h"
 #include "game/services/RatingService.h"
 #include "game/session/DeveloperPanel.h"
 
@@ -159,6 +160,7 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
         };
     });
     AddService<AnalyticService>(engine, "AnalyticService", [&](AnalyticService& a) { WireAnalytics(a, options); });
+    AddService<HardwareInfo>(engine, "HardwareInfo", [&](HardwareInfo& h) { h.enableDebug = options.hardwareOverlay; });
     WireAdvertising(engine, options);
     AddService<AudioController>(engine, "AudioController", [](AudioController& audio) {
         // The player's three switches, read at every audio call that depends on one.
