@@ -10,13 +10,6 @@ constexpr eng::Color kGrey{0.55f, 0.58f, 0.62f, 1};
 
 eng::Color Faded(eng::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
-int HexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    return -1;
-}
-
 /// A five-pointed star around `centre`, point up, as a fan from the centre.
 void FillStar(eng::Canvas2D& c, eng::Vec2 centre, float radius, eng::Color color) {
     constexpr float kPi = 3.14159265f;
@@ -58,16 +51,7 @@ bool HasFlag(const FlagAssetConfig& flags, std::string_view code) {
     return f && f->Name == code;
 }
 
-eng::Color FlagColor(std::string_view hex) {
-    if (hex.size() != 7 || hex[0] != '#') return kGrey;
-    float rgb[3];
-    for (int i = 0; i < 3; ++i) {
-        const int hi = HexDigit(hex[static_cast<size_t>(1 + 2 * i)]), lo = HexDigit(hex[static_cast<size_t>(2 + 2 * i)]);
-        if (hi < 0 || lo < 0) return kGrey;
-        rgb[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return {rgb[0], rgb[1], rgb[2], 1};
-}
+eng::Color FlagColor(std::string_view hex) { return ParseFlagColor(hex).value_or(kGrey); }
 
 void DrawFlag(eng::Canvas2D& c, const eng::Rect& box, const FlagSprite* flag, float alpha) {
     const float frame = std::max(1.0f, box.h * 0.06f);
