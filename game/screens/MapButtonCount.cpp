@@ -15,7 +15,7 @@ int MapButtonCount::Count() {
 }
 
 MapButtonCount* MapButtonCount::Attach(eng::Button& button) {
-    eng::GameObject* badge = panel::MakeBox(*button.gameObject(), "MapButtonCount", {56, 56}, {-6, -6}, {1, 1});
+    eng::GameObject* badge = panel::MakeBox(*button.gameObject(), "MapButtonCount", {56, 56}, {22, 22}, {1, 1});
     panel::AddImage(*badge, Palette::Coral, eng::UIShape::Circle)->raycastTarget = false;
     eng::Text* label = panel::MakeLabel(*badge, "Count", "1", 34, Palette::Abyss, {56, 56});
     label->raycastTarget = false;

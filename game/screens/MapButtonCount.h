@@ -16,7 +16,8 @@ public:
 
     /// The number shown: the profile's unlocked maps + 1 (1 without a profile).
     static int Count();
-    /// Gives `button` a badge at its upper right corner with this component on it.
+    /// Gives `button` a badge on its upper right corner, half outside it so it never
+    /// covers the label, with this component on it.
     static MapButtonCount* Attach(eng::Button& button);
 
     /// Writes the count into the text.
