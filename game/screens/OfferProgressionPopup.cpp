@@ -62,8 +62,7 @@ void OfferProgressionPopup::Fill() {
     // A map is won by the track itself: its claim plays no video, and says so.
     const bool isMap = data && data->ProgressionInfo.CurrentTypeProgression == ProgressionMapManager::mapType;
     if (eng::Button* b = btnClaim.get())
-        if (auto* label = b->gameObject()->GetComponentInChildren<eng::Text>())
-            label->text = isMap ? kClaimFreeLabel : kClaimVideoLabel;
+        if (eng::Text* label = panel::ButtonLabel(*b)) label->text = isMap ? kClaimFreeLabel : kClaimVideoLabel;
     if (!data) {
         eng::log::Info("data is null");
         enableClaim(false);
