@@ -54,6 +54,7 @@ bool HasDisplay() {
 GameScenesOptions SceneOptions(const PlayOptions& opts, const GameSettings& settings, const DataDir& dirs,
                                GameBackends& backends) {
     GameScenesOptions o = WireGame(settings, dirs, backends);
+    o.hardwareOverlay = opts.hardwareOverlay;
     const SimulationOptions& m = opts.match;
     if (!m.mapId.empty() || !m.heroId.empty() || !m.gloveId.empty())
         o.developerMatch = SessionData{"", m.heroId, m.gloveId, m.mapId};
@@ -261,6 +262,8 @@ void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
     play->add_option("--screenshot", opts->screenshot, "Write a PNG of the window to FILE (with --after-frames)");
     play->add_option("--after-frames", opts->afterFrames, "Quit after N frames (writing the screenshot first)")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+    play->add_flag("--hardware-overlay", opts->hardwareOverlay,
+                   "Show the hardware score over the game: frames a second, score, warnings, device");
     play->add_option("--preview-advert", opts->previewAdvert, "After the boot, show an advert of this kind")
         ->check(CLI::IsMember({"interstitial", "rewarded"}));
     play->callback([opts, setup] {

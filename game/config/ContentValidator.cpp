@@ -298,6 +298,22 @@ void CheckNames(Checker& c, const BotNameConfig& names, const FlagAssetConfig* f
         c.Report(kFlags, "FlagSprites", "no flag \"US\": the fallback of every unknown country");
 }
 
+void CheckFlags(Checker& c, const FlagAssetConfig& flags) {
+    for (const FlagSprite& f : flags.FlagSprites) {
+        const std::string entry = Keyed("FlagSprites", f.Name);
+        if (f.Bands.empty()) c.Report(kFlags, entry, "no bands: the flag would draw plain grey");
+        for (const std::string& band : f.Bands)
+            if (!ParseFlagColor(band)) c.Report(kFlags, entry, "band colour " + Quoted(band) + " is not #RRGGBB");
+        if (f.Layout != FlagLayout::Horizontal && f.Layout != FlagLayout::Vertical)
+            c.Report(kFlags, entry, "Layout " + std::to_string(static_cast<int>(f.Layout)) + " is neither 0 nor 1");
+        const int emblem = static_cast<int>(f.Emblem);
+        if (emblem < 0 || emblem > static_cast<int>(FlagEmblem::Canton))
+            c.Report(kFlags, entry, "Emblem " + std::to_string(emblem) + " is not 0..4");
+        else if (f.Emblem != FlagEmblem::None && !ParseFlagColor(f.EmblemColor))
+            c.Report(kFlags, entry, "emblem colour " + Quoted(f.EmblemColor) + " is not #RRGGBB");
+    }
+}
+
 const char* KindName(ShopItemType kind) {
     switch (kind) {
         case ShopItemType::Fish: return "hero";
@@ -448,6 +464,7 @@ std::vector<ContentProblem> ValidateContent(const std::string& contentDir) {
     }
     if (bots) CheckBotLevels(c, *bots, Ptr(fish));
     if (names) CheckNames(c, *names, Ptr(flags));
+    if (flags) CheckFlags(c, *flags);
     if (gloves) CheckGloveShapes(c, *gloves, Ptr(fish));
 
     auto problems = c.Take();

@@ -8,6 +8,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/Banner.h"
+#include "game/screens/MapButtonCount.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/framework/PanelStyle.h"
 #include "game/services/AnalyticService.h"
@@ -144,6 +145,7 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     content->homeGo = home->gameObject();
     content->shopGo = shop->gameObject();
     content->mapButton = map->gameObject();
+    MapButtonCount::Attach(*map);
     content->contentProgression->mapButton = content->mapButton;
     content->contentProgression->retryGo = content->retryButton;
     root->GetComponent<eng::UICanvas>()->firstSelected = content->retryButton.get();

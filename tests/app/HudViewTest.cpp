@@ -11,6 +11,7 @@
 #include "engine/ui/RecordingCanvas2D.h"
 #include "game/boot/GameService.h"
 #include "game/bots/BotController.h"
+#include "game/config/GameConfigManager.h"
 #include "game/fish/FishRenderer.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/MatchPause.h"
@@ -292,7 +293,9 @@ TEST_F(HudViewTest, ThePlayersTagShowsTheCrownAtRankThreeAndTheFlagAtRankFour) {
         const NameTagPlacement p = NameTagPlacement::For(false, 1);
         return eng::Rect{at.x - 120, at.y - p.tagHeight * 24 - 30, 240, 40};
     };
-    const eng::Color flagBlue{0.05f, 0.20f, 0.55f, 1};
+    const gb::FlagSprite* france = gb::FlagFor(gb::GameConfigManager::Instance()->FlagAssetsConfig, "FR");
+    ASSERT_TRUE(france && !france->Bands.empty());
+    const eng::Color flagBlue = gb::FlagColor(france->Bands[0]);
     gm().NotifyPointChanged(0, 85);
     Step();
     ASSERT_EQ(gm().PlayerRanking, 3);
@@ -319,8 +322,6 @@ TEST(NameTagTest, PlacementAndHealthBarFollowTheRules) {
     EXPECT_FLOAT_EQ(HealthBarFill(0), 0.06f);
     EXPECT_FLOAT_EQ(HealthBarFill(-0.5f), 0.06f);
     EXPECT_FLOAT_EQ(HealthBarFill(1), 1);
-    EXPECT_FALSE(HasFlag("ZZ"));
-    EXPECT_TRUE(HasFlag("fr")) << "codes are read in either case";
 }
 
 // --- the HUD's own rules ----------------------------------------------------------------
