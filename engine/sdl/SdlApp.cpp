@@ -14,6 +14,7 @@
 #include "engine/sdl/FrameLoop.h"
 #include "engine/sdl/PadStick.h"
 #include "engine/sdl/Png.h"
+#include "engine/sdl/WindowFit.h"
 #include "engine/sdl/detail/SdlCanvas2D.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIRenderer.h"
@@ -257,8 +258,18 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     if (!impl->runtime.ok()) return nullptr;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A saved size from a bigger monitor would put parts of the game off screen.
+    WindowExtent size{options.width, options.height};
+    if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        size = FitWindowToDisplay(size, {usable.w, usable.h});
+        if (size != WindowExtent{options.width, options.height})
+            log::Info("Window {}x{} does not fit the display's {}x{}: opened at {}x{}", options.width,
+                      options.height, usable.w, usable.h, size.width, size.height);
+    } else {
+        size = FitWindowToDisplay(size, {});
+    }
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(options.width, 1), std::max(options.height, 1), flags);
+                                    size.width, size.height, flags);
     if (!impl->window) {
         log::Error("Window could not be opened: {}", SDL_GetError());
         return nullptr;
@@ -279,7 +290,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     impl->rendererSyncs = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     impl->canvas = std::make_unique<sdl::SdlCanvas2D>(impl->renderer, options.fontPath);
     Vec2 d = impl->DrawableSize();
-    log::Info("Window {}x{} ({}x{} pixels), renderer {}{}", options.width, options.height, d.x, d.y,
+    log::Info("Window {}x{} ({}x{} pixels), renderer {}{}", size.width, size.height, d.x, d.y,
               info.name ? info.name : "?", impl->rendererSyncs ? ", vsync" : "");
     return std::unique_ptr<SdlApp>(new SdlApp(std::move(impl)));
 }
