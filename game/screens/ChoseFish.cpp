@@ -636,11 +636,12 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->bladeWatchButton = panel::MakeButton(*home, "UnlockGlove", "\xE2\x96\xB6 Unlock glove", {330, 80},
                                             {560, -208}, {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
 
-    p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 50}, {0.5f, 0}, Palette::Coral,
+    // The bottom row stands clear of the banner's strip (BannerView) at the bottom centre.
+    p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 120}, {0.5f, 0}, Palette::Coral,
                                       Palette::Abyss, 72);
-    p->shopButton = panel::MakeButton(*home, "ShopButton", "Heroes & gloves", {420, 120}, {50, 60}, {0, 0},
+    p->shopButton = panel::MakeButton(*home, "ShopButton", "Heroes & gloves", {420, 120}, {50, 120}, {0, 0},
                                       Palette::Reef, Palette::Foam, 40);
-    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 60}, {1, 0},
+    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 120}, {1, 0},
                                      Palette::Reef, Palette::Foam, 40);
     p->shortcutButton = panel::MakeButton(*home, "Shortcut", "Shortcut", {200, 80}, {0, 0}, {0, 0.5f},
                                           Palette::Reef, Palette::Foam, 32);

@@ -230,6 +230,7 @@ TEST_F(TextFieldTest, TypingAndBackspaceWorkAtTheCaretOnWholeCharacters) {
         SCOPED_TRACE(c.name);
         f.field->SetText(c.start);
         ui->SetFocus(nullptr);
+        Frame();  // laid out
         Tap(f.field->ScreenRect().Center());
         ASSERT_TRUE(f.field->IsEditing());
         for (int i = 0; i < c.lefts; ++i) Key(Key::Left);
@@ -238,6 +239,7 @@ TEST_F(TextFieldTest, TypingAndBackspaceWorkAtTheCaretOnWholeCharacters) {
         Frame();
         for (int i = 0; i < c.backspaces; ++i) Key(Key::Backspace);
         EXPECT_EQ(f.field->GetText(), c.value);
+        Frame();  // drawn
         EXPECT_EQ(f.shown->text, c.shown);
     }
 }

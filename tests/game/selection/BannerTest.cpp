@@ -50,7 +50,7 @@ protected:
             if (c == banner().canvas.get()) continue;
             for (eng::Selectable* s : c->gameObject()->GetComponentsInChildren<eng::Selectable>())
                 if (s->IsActiveAndEnabled() && s->IsInteractable() && Overlap(strip, s->ScreenRect()))
-                    covered.push_back(s->gameObject()->name());
+                    covered.push_back(s->gameObject()->name);
         }
         return covered;
     }
@@ -86,6 +86,7 @@ TEST_F(BannerTest, TheBannerCoversNoControlOnAnyScreenThatShowsIt) {
         {"settings", [this] { gui().ShowGUI(gb::GUIName::GUI_SettingsHandler); }},
         {"rating over home", [this] { gui().ShowGUI(gb::GUIName::GUI_RatingHandler); }},
         {"match making", [this] {
+             gui().CloseAll();
              gb::RandomNationality::Data d;
              d.botNames = std::vector<gb::NameInfo>(gb::RandomNationality::kCards, gb::NameInfo{"Bot", "US"});
              d.OnCompleted = [] {};
@@ -93,6 +94,7 @@ TEST_F(BannerTest, TheBannerCoversNoControlOnAnyScreenThatShowsIt) {
          }},
         {"pause", [this] { gui().ShowGUI(gb::GUIName::GUI_PauseGameHandler, {gb::PauseGame::Data{}}); }},
         {"end of match", [this] {
+             gui().CloseAll();
              gb::EndGameV2::Data d;
              d.IsWin = true;
              d.OnHome = d.OnRetry = d.OnShop = [] {};
