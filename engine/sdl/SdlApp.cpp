@@ -94,6 +94,8 @@ struct SdlApp::Impl {
     std::vector<std::string> pendingScreenshots;
     int64_t frames = 0;
     FrameTimeLog frameTimes;
+    int windowedW = 0, windowedH = 0;  // the window's size before it went fullscreen
+    Vec2 drawnSize;                    // the drawable size the viewport was last set for
 
     ~Impl() {
         pictures = {};  // its images belong to the canvas
@@ -119,8 +121,27 @@ struct SdlApp::Impl {
     }
 
     void SetFullscreen(bool on) {
-        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        if (on == IsFullscreen()) return;
+        if (on) SDL_GetWindowSize(window, &windowedW, &windowedH);
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             log::Warn("Fullscreen switch failed: {}", SDL_GetError());
+            return;
+        }
+        // Some window systems leave the window at the screen's size on the way back:
+        // the size it had before goes back explicitly.
+        if (!on && windowedW > 0 && windowedH > 0) {
+            SDL_SetWindowSize(window, windowedW, windowedH);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+
+    /// After the drawable changed size (fullscreen, a resize), the renderer's viewport
+    /// must cover the new size, or the picture keeps the old size in a corner.
+    void FollowDrawableSize(Vec2 size) {
+        if (size.x == drawnSize.x && size.y == drawnSize.y) return;
+        if (drawnSize.x > 0) log::Info("Drawable now {}x{} pixels", size.x, size.y);
+        drawnSize = size;
+        SDL_RenderSetViewport(renderer, nullptr);
     }
     bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
@@ -323,6 +344,7 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         if (m.quit) return false;
         m.ReadStick(input);
         Vec2 size = m.DrawableSize();
+        m.FollowDrawableSize(size);
         input.SetScreenSize(size);
 
         if (virtualClock && last) virtualClock->Advance(std::chrono::duration<double>(frameStart - *last).count());

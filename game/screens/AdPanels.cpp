@@ -132,7 +132,7 @@ BannerView* BannerView::Build(eng::GameObject& parent) {
     eng::GameObject* tag = panel::MakeBox(*stripGo, "Tag", {56, 34}, {6, -6}, {0, 1});
     panel::AddImage(*tag, Palette::Coral, eng::UIShape::RoundedRect, 6)->raycastTarget = false;
     panel::MakeLabel(*tag, "Label", "AD", 22, Palette::Abyss, {56, 34});
-    panel::MakeLabel(*stripGo, "Line", "GILLBLADE PRO LEAGUE - sharper gloves", 30, Palette::Abyss, {520, 60},
+    panel::MakeLabel(*stripGo, "Line", "GILLBLADE PRO LEAGUE", 34, Palette::Abyss, {520, 60},
                      {30, 0});
     root->SetActive(false);
     return view;
