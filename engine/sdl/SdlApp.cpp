@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -279,9 +280,13 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     if (!impl->runtime.ok()) return nullptr;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // A saved size from a bigger monitor would put parts of the game off screen.
+    // A saved size from a bigger monitor would put parts of the game off screen. An
+    // offscreen run (screenshots, tests) has no monitor: it keeps the size it asks for.
     WindowExtent size{options.width, options.height};
-    if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool onAScreen =
+        driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+    if (SDL_Rect usable{}; onAScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         size = FitWindowToDisplay(size, {usable.w, usable.h});
         if (size != WindowExtent{options.width, options.height})
             log::Info("Window {}x{} does not fit the display's {}x{}: opened at {}x{}", options.width,
