@@ -28,6 +28,7 @@ GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, Ga
     ads.interstitialRevenue = settings.adRevenueInterstitial;
     ads.rewardedRevenue = settings.adRevenueRewarded;
     ads.appOpenRevenue = settings.adRevenueAppOpen;
+    ads.bannerRevenue = settings.adRevenueBanner;
     backends.adNetwork = std::make_unique<SimulatedAdNetwork>(ads);
     GameScenesOptions options;
     options.remoteConfigClient = backends.remote.get();

@@ -23,6 +23,7 @@
 #include "game/screens/framework/GUIManagerBase.h"
 #include "engine/core/Random.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/ui/UICanvas.h"
 #include "engine/sdl/SdlAudio.h"
 #include "game/audio/AudioController.h"
 #include "engine/core/StopRequest.h"
@@ -208,6 +209,8 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     callbacks.onPause = [&](bool p) {
         if (p == paused) return;
         paused = p;
+        // A name being typed is kept as the player leaves, as if they had pressed Enter.
+        if (p) eng::UISystem::Of(engine).EndEditing();
         // The engine's pause leaves the time scale alone, so a death slow-down in
         // progress finishes after the focus returns.
         engine.SetPaused(p);
@@ -216,6 +219,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     };
     callbacks.onFlush = [] { PrefsHelper::Save(); };
     const int rc = window->Run(engine, callbacks);
+    eng::UISystem::Of(engine).EndEditing();  // closing keeps a name being typed, too
     SaveWindowSettings(dirs.settingsFile, static_cast<int>(windowed.x), static_cast<int>(windowed.y),
                        window->IsFullscreen());
     PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background

@@ -32,6 +32,7 @@ void ForEachSetting(GameSettings& s, F&& f) {
     f("adRevenueInterstitial", s.adRevenueInterstitial);
     f("adRevenueRewarded", s.adRevenueRewarded);
     f("adRevenueAppOpen", s.adRevenueAppOpen);
+    f("adRevenueBanner", s.adRevenueBanner);
     f("adUnits", s.adUnits);
     f("windowWidth", s.windowWidth);
     f("windowHeight", s.windowHeight);

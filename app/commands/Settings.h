@@ -35,6 +35,8 @@ struct GameSettings {
     double adRevenueInterstitial = 0.012;
     double adRevenueRewarded = 0.035;
     double adRevenueAppOpen = 0.008;
+    /// What one banner impression pays, in dollars (logged only).
+    double adRevenueBanner = 0.0004;
     /// The ad SDK key and unit ids ("adUnits": {"MediationSdkKey": ..., ...}).
     AdUnitSettings adUnits;
     int windowWidth = 1280;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/sdl/PadStick.h"
 #include "engine/sdl/SafeArea.h"
 #include "engine/sdl/Png.h"
+#include "engine/sdl/WindowFit.h"
 #include "engine/sdl/detail/SdlCanvas2D.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIRenderer.h"
@@ -124,6 +126,8 @@ struct SdlApp::Impl {
     // (the display query is too slow for every frame on some desktops).
     bool safeAreaStale = true;
     Vec2 safeAreaFor, safeOrigin, safeSize;
+    int windowedW = 0, windowedH = 0;  // the window's size before it went fullscreen
+    Vec2 drawnSize;                    // the drawable size the viewport was last set for
 
     ~Impl() {
         pictures = {};  // its images belong to the canvas
@@ -149,8 +153,27 @@ struct SdlApp::Impl {
     }
 
     void SetFullscreen(bool on) {
-        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        if (on == IsFullscreen()) return;
+        if (on) SDL_GetWindowSize(window, &windowedW, &windowedH);
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             log::Warn("Fullscreen switch failed: {}", SDL_GetError());
+            return;
+        }
+        // Some window systems leave the window at the screen's size on the way back:
+        // the size it had before goes back explicitly.
+        if (!on && windowedW > 0 && windowedH > 0) {
+            SDL_SetWindowSize(window, windowedW, windowedH);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+
+    /// After the drawable changed size (fullscreen, a resize), the renderer's viewport
+    /// must cover the new size, or the picture keeps the old size in a corner.
+    void FollowDrawableSize(Vec2 size) {
+        if (size.x == drawnSize.x && size.y == drawnSize.y) return;
+        if (drawnSize.x > 0) log::Info("Drawable now {}x{} pixels", size.x, size.y);
+        drawnSize = size;
+        SDL_RenderSetViewport(renderer, nullptr);
     }
     bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
@@ -301,8 +324,22 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     if (!impl->runtime.ok()) return nullptr;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A saved size from a bigger monitor would put parts of the game off screen. An
+    // offscreen run (screenshots, tests) has no monitor: it keeps the size it asks for.
+    WindowExtent size{options.width, options.height};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool onAScreen =
+        driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+    if (SDL_Rect usable{}; onAScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        size = FitWindowToDisplay(size, {usable.w, usable.h});
+        if (size != WindowExtent{options.width, options.height})
+            log::Info("Window {}x{} does not fit the display's {}x{}: opened at {}x{}", options.width,
+                      options.height, usable.w, usable.h, size.width, size.height);
+    } else {
+        size = FitWindowToDisplay(size, {});
+    }
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(options.width, 1), std::max(options.height, 1), flags);
+                                    size.width, size.height, flags);
     if (!impl->window) {
         log::Error("Window could not be opened: {}", SDL_GetError());
         return nullptr;
@@ -324,7 +361,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     SetDeviceHardware(DescribeHardware(info));
     impl->canvas = std::make_unique<sdl::SdlCanvas2D>(impl->renderer, options.fontPath);
     Vec2 d = impl->DrawableSize();
-    log::Info("Window {}x{} ({}x{} pixels), renderer {}{}", options.width, options.height, d.x, d.y,
+    log::Info("Window {}x{} ({}x{} pixels), renderer {}{}", size.width, size.height, d.x, d.y,
               info.name ? info.name : "?", impl->rendererSyncs ? ", vsync" : "");
     return std::unique_ptr<SdlApp>(new SdlApp(std::move(impl)));
 }
@@ -359,6 +396,7 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         if (m.quit) return false;
         m.ReadStick(input);
         Vec2 size = m.DrawableSize();
+        m.FollowDrawableSize(size);
         input.SetScreenSize(size);
         m.UpdateSafeArea(input, size);
 

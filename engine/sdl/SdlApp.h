@@ -12,8 +12,13 @@
 //      engine's UISystem (when it has one) over it;
 //   4. screenshots asked for (F12, SaveScreenshot, the last frame of a run with
 //      quitAfterFrames) are written from the finished picture, then it is presented.
-// Keys the loop handles itself: F11 toggles fullscreen, F12 saves a screenshot (both
-// still reach the game's input).
+// Keys the loop handles itself: F11 toggles fullscreen (leaving it restores the size
+// the window had before), F12 saves a screenshot (both still reach the game's input).
+// Whenever the drawable changes size the whole picture is laid out and drawn for the
+// new size from that frame on.
+//
+// Opening: a requested size larger than the display's usable area is fitted to it
+// (FitWindowToDisplay), so a size saved on a bigger monitor never hides the game.
 //
 // Pause: losing focus, being minimised, or the system sending the app to the
 // background pauses (callbacks.onPause(true)) and asks for a store flush

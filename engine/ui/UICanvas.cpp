@@ -222,9 +222,23 @@ UICanvas* UISystem::NavigationCanvas() const {
 }
 
 void UISystem::SetFocus(Selectable* s) {
-    if (Selectable* old = focused_.get()) old->focused_ = false;
+    Selectable* old = focused_.get();
+    if (old == s) return;
     focused_ = s;
-    if (s) s->focused_ = true;
+    if (old) {
+        old->focused_ = false;
+        old->OnFocusChanged(false);
+    }
+    // The old control's hook may have moved the focus on again; only a control that
+    // still holds it hears that it arrived.
+    if (s && focused_.get() == s) {
+        s->focused_ = true;
+        s->OnFocusChanged(true);
+    }
+}
+
+void UISystem::EndEditing() {
+    if (auto* field = dynamic_cast<InputField*>(focused_.get())) field->EndEdit();
 }
 
 bool UISystem::FocusNext(bool backwards) {
@@ -279,9 +293,15 @@ void UISystem::Navigate(const Input& input, UICanvas& canvas) {
         bool firstOk = first && std::find(list.begin(), list.end(), first) != list.end();
         SetFocus(firstOk ? first : list.front());
     }
-    if (auto* field = dynamic_cast<InputField*>(focused_.get())) {
+    auto* field = dynamic_cast<InputField*>(focused_.get());
+    if (field && field->IsEditing()) {
         field->Append(input.TextEntered());
         if (input.GetKeyDown(Key::Backspace)) field->Backspace();
+        // Enter ends the edit; the field keeps the focus without its caret.
+        if (input.GetKeyDown(Key::Enter)) {
+            field->EndEdit();
+            return;
+        }
     }
     if (input.GetKeyDown(Key::Tab)) FocusNext();
     Vec2 stick = input.PadStick();
@@ -323,6 +343,8 @@ void UISystem::HandlePointer(const PointerEvent& e) {
                 pressed_.erase(old);
             }
             Selectable* s = HitTest(e.position);
+            // A press anywhere but on the field being edited ends its edit.
+            if (auto* field = dynamic_cast<InputField*>(focused_.get()); field && s != field) field->EndEdit();
             if (!s) return;
             if (UICanvas* c = s->canvas(); c && c->navigation) SetFocus(s);
             s->pressed_ = true;

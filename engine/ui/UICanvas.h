@@ -18,7 +18,9 @@
 // in reading order (top to bottom, then left to right, wrapping), the arrow keys, the
 // d-pad and the left stick to the nearest control in that direction, Enter and the
 // pad's south button submit the focused control (a focused slider takes left and
-// right for its value), and a press of the pointer on a control focuses it. Canvases without navigation (a
+// right for its value, a text field being edited takes its text, Backspace, left and
+// right for its caret, and Enter to end the edit), and a press of the pointer on a
+// control focuses it. Canvases without navigation (a
 // match's HUD) never take the focus, so the arrow keys keep steering the game there.
 #pragma once
 
@@ -140,8 +142,13 @@ public:
     UICanvas* NavigationCanvas() const;
     /// The focused control, or nullptr.
     Selectable* Focused() const { return focused_.get(); }
-    /// Puts the focus on a control (nullptr: nowhere).
+    /// Puts the focus on a control (nullptr: nowhere). The control that loses it and
+    /// the one that gains it are told (Selectable::OnFocusChanged).
     void SetFocus(Selectable* s);
+    /// Ends the edit of the focused text field, if one is under way; the focus stays.
+    /// For the moments the player leaves without moving the focus (the window goes to
+    /// the background or closes), so what they typed is kept like any ended edit.
+    void EndEditing();
     /// Next (or previous) control of the navigation canvas in reading order, wrapping.
     /// False when there is no navigation canvas.
     bool FocusNext(bool backwards = false);

@@ -129,37 +129,94 @@ void InputField::SetText(const std::string& value, bool notify) {
         if (!IsContinuation(c) && characterLimit > 0 && n++ >= characterLimit) break;
         v += value[i];
     }
+    caret_ = v.size();
     if (v == text_) return;
     text_ = std::move(v);
     if (notify) onValueChanged.Emit(text_);
 }
 
 void InputField::Append(const std::string& utf8) {
-    if (!utf8.empty()) SetText(text_ + utf8);
+    if (utf8.empty()) return;
+    size_t room = characterLimit > 0 && Length() < characterLimit ? characterLimit - Length() : 0;
+    std::string in;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        if (!IsContinuation(c) && characterLimit > 0 && room-- == 0) break;
+        in += utf8[i];
+    }
+    if (in.empty()) return;
+    text_.insert(caret_, in);
+    caret_ += in.size();
+    onValueChanged.Emit(text_);
 }
 
 void InputField::Backspace() {
-    if (text_.empty()) return;
-    size_t end = text_.size() - 1;
-    while (end > 0 && IsContinuation(static_cast<unsigned char>(text_[end]))) --end;
-    SetText(text_.substr(0, end));
+    if (caret_ == 0) return;
+    size_t from = caret_ - 1;
+    while (from > 0 && IsContinuation(static_cast<unsigned char>(text_[from]))) --from;
+    text_.erase(from, caret_ - from);
+    caret_ = from;
+    onValueChanged.Emit(text_);
+}
+
+void InputField::MoveCaret(int characters) {
+    for (; characters < 0 && caret_ > 0; ++characters) {
+        --caret_;
+        while (caret_ > 0 && IsContinuation(static_cast<unsigned char>(text_[caret_]))) --caret_;
+    }
+    for (; characters > 0 && caret_ < text_.size(); --characters) {
+        ++caret_;
+        while (caret_ < text_.size() && IsContinuation(static_cast<unsigned char>(text_[caret_]))) ++caret_;
+    }
+}
+
+size_t InputField::CaretPosition() const { return CodePoints(text_.substr(0, caret_)); }
+
+void InputField::BeginEdit() {
+    if (editing_) return;
+    editing_ = true;
+    caret_ = text_.size();
+}
+
+void InputField::EndEdit() {
+    if (!editing_) return;
+    editing_ = false;
+    onEndEdit.Emit(text_);
+}
+
+void InputField::OnFocusChanged(bool focused) {
+    if (focused) BeginEdit();
+    else EndEdit();
+}
+
+void InputField::OnClick() {
+    BeginEdit();
+    onSelect.Emit();
+}
+
+bool InputField::OnMove(Vec2 direction) {
+    if (!editing_ || direction.x == 0) return false;
+    MoveCaret(direction.x < 0 ? -1 : 1);
+    return true;
 }
 
 void InputField::PreLayout() {
     Selectable::PreLayout();
     if (Text* t = textComponent.get()) {
         std::string shown;
+        size_t caretAt = 0;  // byte offset of the caret in `shown`
         if (masked) {
             for (size_t i = 0, n = Length(); i < n; ++i) shown += "\xE2\x80\xA2";  // a bullet per character
+            caretAt = CaretPosition() * 3;
         } else {
             shown = text_;
+            caretAt = caret_;
         }
-        // A caret while the field takes the keyboard.
-        if (HasFocus()) shown += "|";
+        if (editing_) shown.insert(caretAt, "|");
         t->text = std::move(shown);
-        t->SetEnabled(!text_.empty() || HasFocus());
+        t->SetEnabled(!text_.empty() || editing_);
     }
-    if (Text* p = placeholder.get()) p->SetEnabled(text_.empty() && !HasFocus());
+    if (Text* p = placeholder.get()) p->SetEnabled(text_.empty() && !editing_);
 }
 
 void InputField::OnCloned(const CloneMap& map) {

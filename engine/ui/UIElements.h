@@ -148,6 +148,8 @@ public:
 
 protected:
     friend class UISystem;
+    /// The focus arrived (true) or left (false); called by UISystem::SetFocus on a change.
+    virtual void OnFocusChanged(bool focused) { (void)focused; }
     virtual void OnPointerDown(Vec2 px) { (void)px; }
     virtual void OnPointerDrag(Vec2 px) { (void)px; }
     /// Pressed and released over this same control.
@@ -235,10 +237,20 @@ private:
     float value_ = 0, min_ = 0, max_ = 1;
 };
 
-/// A one-line text field. While it has the focus it takes the frame's typed text
-/// (Input::TextEntered, appended up to characterLimit) and Backspace removes the last
-/// character; a click or submit also raises onSelect, so a panel can point an
-/// on-screen keypad (for pads and touch screens) at the field chosen last.
+/// A one-line text field with a caret.
+///
+/// Editing: the field edits while it has the focus, from the moment the focus arrives
+/// (Tab, the arrows, a click on it) until Enter, a press of the pointer anywhere but
+/// on it, the focus moving on, or UISystem::EndEditing (the window going to the
+/// background or closing). Each end raises onEndEdit with the value, so a panel can
+/// keep what was typed. A field that keeps the focus after its edit shows no caret and
+/// takes no text; Enter (or the pad's south button) or a click on it edits again.
+///
+/// While editing it takes the frame's typed text (Input::TextEntered) at the caret, up
+/// to characterLimit; Backspace removes the character before the caret (a whole UTF-8
+/// sequence); Left and Right move the caret by one character. The caret is a "|" in the
+/// shown text, at its place. A click or submit also raises onSelect, so a panel can
+/// point an on-screen keypad (for pads and touch screens) at the field chosen last.
 class InputField : public Cloneable<InputField, Selectable> {
 public:
     /// Where the value (or its mask) is shown; shown only while there is a value or the focus.
@@ -253,24 +265,43 @@ public:
     Signal<const std::string&> onValueChanged;
     /// Raised when it is clicked or submitted.
     Signal<> onSelect;
+    /// Raised with the value when an edit ends (see the top of this class).
+    Signal<const std::string&> onEndEdit;
 
     const std::string& GetText() const { return text_; }
-    /// Replaces the value (cut to characterLimit); notifies when it changed and `notify` is set.
+    /// Replaces the value (cut to characterLimit) and puts the caret at its end;
+    /// notifies when it changed and `notify` is set.
     void SetText(const std::string& value, bool notify = true);
-    /// Appends typed UTF-8 text, keeping whole characters within characterLimit.
+    /// Inserts typed UTF-8 text at the caret, keeping whole characters within
+    /// characterLimit; the caret moves past what went in.
     void Append(const std::string& utf8);
-    /// Removes the last character (a whole UTF-8 sequence).
+    /// Removes the character before the caret (a whole UTF-8 sequence); nothing at the start.
     void Backspace();
+    /// Moves the caret by `characters` (negative: left), within the value.
+    void MoveCaret(int characters);
+    /// The caret's place: characters (code points) before it.
+    size_t CaretPosition() const;
     /// Characters (UTF-8 code points) in the value.
     size_t Length() const;
 
+    bool IsEditing() const { return editing_; }
+    /// Starts an edit (the caret at the end) unless one is under way.
+    void BeginEdit();
+    /// Ends the edit under way, raising onEndEdit; nothing when none is.
+    void EndEdit();
+
 protected:
-    void OnClick() override { onSelect.Emit(); }
+    void OnFocusChanged(bool focused) override;
+    void OnClick() override;
+    /// While editing, Left and Right move the caret (and stay in the field).
+    bool OnMove(Vec2 direction) override;
     void PreLayout() override;
     void OnCloned(const CloneMap& map) override;
 
 private:
     std::string text_;
+    size_t caret_ = 0;  // byte offset, always at the start of a character
+    bool editing_ = false;
 };
 
 /// Fades and switches a whole subtree: alpha multiplies into every graphic below,

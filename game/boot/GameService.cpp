@@ -76,6 +76,10 @@ void GameService::Start() {
 }
 
 void GameService::Update() {
+    if (ramp) {
+        const double t = std::clamp((engine().RealtimeSinceStartup() - ramp->start) / ramp->seconds, 0.0, 1.0);
+        progressMax = std::max(progressMax, ramp->from + (ramp->to - ramp->from) * static_cast<float>(t));
+    }
     progress = std::clamp(progress + engine().time().deltaTime, 0.0f, progressMax);
     progress = std::clamp(progress, 0.0f, 1.0f);
 }
@@ -96,10 +100,18 @@ void GameService::RefreshProgressionStatus() {
     if (auto* track = ProgressionMapManager::Instance()) track->RefreshProgressStatus(true);
 }
 
-void GameService::Floor(float value) { progressMax = std::max(progressMax, value); }
+void GameService::Floor(float value) {
+    ramp.reset();
+    progressMax = std::max(progressMax, value);
+}
 
-eng::Routine GameService::DesignedPause(float seconds) {
+void GameService::Creep(float to, double seconds) {
+    ramp = FloorRamp{progressMax, std::max(progressMax, to), engine().RealtimeSinceStartup(), std::max(seconds, 1e-3)};
+}
+
+eng::Routine GameService::DesignedPause(float seconds, float creepTo) {
     const double from = engine().RealtimeSinceStartup();
+    Creep(creepTo, seconds);
     co_await eng::WaitSeconds(seconds);
     Timing.designedWaits += engine().RealtimeSinceStartup() - from;
 }
@@ -123,6 +135,7 @@ eng::Routine GameService::IServiceProcessing() {
 
     // 3. The client's dependency check, within our time limit (see the header).
     const double remoteFrom = engine().RealtimeSinceStartup();
+    if (!remote->IsInitialized()) Creep(0.15f, kRemoteConfigInitTimeLimit);
     while (!remote->IsInitialized() &&
            engine().RealtimeSinceStartup() - remoteFrom < kRemoteConfigInitTimeLimit)
         co_await eng::EndOfFrame();
@@ -145,7 +158,7 @@ eng::Routine GameService::IServiceProcessing() {
     // 6. First day played, progression track.
     (void)profile->DayUserPlayed();
     StartProgressionTrack();
-    co_await DesignedPause(1);
+    co_await DesignedPause(1, 0.3f);
 
     // 7. The outside services; the first that throws skips the rest of them.
     Floor(0.3f);
@@ -170,7 +183,7 @@ eng::Routine GameService::IServiceProcessing() {
     // 9. Shared pools of bodies and gloves.
     if (auto* pools = SharedPool::Instance()) CreateSharedPools(*pools, configs->FishAssetsConfig, PoolTemplates);
     Floor(0.9f);
-    co_await DesignedPause(1);
+    co_await DesignedPause(1, 0.99f);
 
     // 10-11. Where boot ends.
     Floor(1.0f);
@@ -199,11 +212,14 @@ eng::Routine GameService::ICheckRemoteConfig() {
     auto* remote = RemoteConfigManager::Instance();
     const double from = engine().RealtimeSinceStartup();
     Event("remote_config_start");
-    // A client that never initialised will not fetch this run: no reason to wait.
+    // A client that never initialised will not fetch this run, and a fetch that is
+    // over (whatever came of it) brings nothing more: no reason to wait for either.
     auto done = [&] {
         return engine().RealtimeSinceStartup() - from >= kRemoteConfigFetchWindow ||
-               remote->IsRemoteConfigFetchComplete() || !HasNetwork() || !remote->IsInitialized();
+               remote->IsRemoteConfigFetchComplete() || remote->IsRemoteConfigFetchEnded() || !HasNetwork() ||
+               !remote->IsInitialized();
     };
+    if (!done()) Creep(0.19f, kRemoteConfigFetchWindow);
     while (!done()) co_await eng::NextFrame();
     RemoteConfig = remote->IsInitialized() ? remote->ParseConfig() : CachedOrShippedRemoteConfig();
     Event("remote_config_finish");
@@ -282,6 +298,7 @@ void GameService::ShowGamePlay() {
     RefreshProgressionStatus();
     auto* profile = UserDataService::Instance();
     profile->UserPlayedCount(profile->UserPlayedCount() + 1);
+    LastMatchOutcome = MatchOutcome::Lost;  // until the match reports a win
     GameplayMode = GameMode::Offline;
     auto* configs = GameConfigManager::Instance();
     configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount());

@@ -24,6 +24,16 @@
 //    one, is parsed into RemoteConfig. The desktop client answers its check within a
 //    frame, so the limit is only reached when something is broken, and three seconds
 //    on a loading bar is the most we want a player to sit through for it.
+//  - The remote-configuration wait ends as soon as the fetch is over, whatever came of
+//    it (IsRemoteConfigFetchEnded): a start with no service configured, or with one
+//    that refuses or fails, costs no wait. Only a fetch still under way is waited for,
+//    within the 5-second window (the desktop client gives up on its own after 4 s).
+//  - The loading bar never stands still while boot waits on something of known length:
+//    across the client's start the floor creeps towards 0.15 over its time limit,
+//    across the remote-configuration wait towards 0.19 over the fetch window (20%
+//    still means "parsed"), across the first pause from 0.2 to
+//    0.3, and across the second from 0.9 to 0.99. The bar still runs at one unit per
+//    second at most and never moves back.
 //  - Steps of services the game does not have yet (tracking consent, social SDK)
 //    are private members named after the service; each says what plugs in there.
 //    They do nothing until then, and the step order around them is kept.
@@ -108,6 +118,14 @@ public:
     RemoteConfigData RemoteConfig;
     GameMode GameplayMode = GameMode::Offline;
     BootTiming Timing;
+    /// How the last match of this run ended, for what the home screen may ask of the
+    /// player next (no rating prompt straight after a loss). A requested match counts
+    /// as lost until the match controller reports a win, so a match left before its
+    /// end (home from the pause panel) is no happy moment either.
+    enum class MatchOutcome { None, Won, Lost };
+    MatchOutcome LastMatchOutcome = MatchOutcome::None;
+    /// The match controller's report at the end of a match.
+    void MatchEnded(bool won) { LastMatchOutcome = won ? MatchOutcome::Won : MatchOutcome::Lost; }
 
     /// Scripted first matches still ahead, counting the one in progress: the number of
     /// scripted heroes minus the played-match count. Negative once they are over.
@@ -154,9 +172,18 @@ protected:
     void Update() override;
 
 private:
+    /// The floor's creep across a wait: from `from` to `to` over `seconds` of real time.
+    struct FloorRamp {
+        float from = 0, to = 0;
+        double start = 0, seconds = 1;
+    };
     void Floor(float value);
-    /// Waits `seconds` of real time and books them as one of the design's pauses.
-    eng::Routine DesignedPause(float seconds);
+    /// Creeps the floor from where it is to `to` over the next `seconds` of real time
+    /// (until the next Floor or Creep).
+    void Creep(float to, double seconds);
+    /// Waits `seconds` of real time and books them as one of the design's pauses; the
+    /// floor creeps towards `creepTo` meanwhile.
+    eng::Routine DesignedPause(float seconds, float creepTo);
     void OpenScreen(bool shopView);
     void LoadThen(const std::string& sceneName, std::function<void()> onComplete);
     bool HasNetwork() const { return NetworkReachable && NetworkReachable(); }
@@ -184,6 +211,7 @@ private:
     bool ShowMatchMaking();
 
     bool bootFinished = false;
+    std::optional<FloorRamp> ramp;
 };
 
 }  // namespace gb

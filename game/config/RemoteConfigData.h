@@ -183,8 +183,8 @@ struct RemoteConfigData {
     bool AB_Offer = false;
     bool AB_ZoomCamera = false;  // not read
     bool AB_Matching = false;
-    int AdsInterval = 20;        // seconds between interstitials
-    int AdsFirstShow = 2;        // played matches before the first interstitial
+    int AdsInterval = 20;        // seconds of play (match time) between interstitials
+    int AdsFirstShow = 2;        // played-match count from which an interstitial may show
     std::string AppId = "1459316752";  // the app's store identifier; not read
     bool EnableRating = false;
     OfferInfo offerInfo{{5, 9, 12, 15}, 4};
@@ -222,6 +222,17 @@ struct RemoteConfigData {
     /// qualifies, the list is empty or `level_up_datas` is absent. Valid while the
     /// record lives unchanged.
     const LevelUpData* GetLevelUpDataByKill(int kill) const;
+
+    /// The interstitial pacing rule, asked at the end of a match: one may show when
+    /// more than `AdsInterval` seconds of play have been counted since the last one
+    /// closed (`playSecondsSinceLast`: the advertising service's counter, which runs
+    /// only while a match is played and starts at 0 each run) and the played-match
+    /// count (raised before each match, so the match just ended counts) has reached
+    /// `AdsFirstShow`. So AdsFirstShow 4 first allows one at the end of the fourth
+    /// match, and AdsInterval 180 keeps any two at least three minutes of play apart.
+    bool IsInterstitialDue(float playSecondsSinceLast, int playedCount) const {
+        return playSecondsSinceLast > static_cast<float>(AdsInterval) && playedCount >= AdsFirstShow;
+    }
 };
 GB_JSON_RECORD(RemoteConfigData, AB_Revive, AB_Offer, AB_ZoomCamera, AB_Matching, AdsInterval, AdsFirstShow, AppId,
                EnableRating, offerInfo, sessionTutorial, min_value_revenue, config_max_day_send_revenue,

@@ -72,6 +72,7 @@ void RemoteConfigManager::Init() {
 void RemoteConfigManager::InitializeServices() {
     if (enableAnalytic) isAnalyticInitSuccess = true;
     if (enableRemoteConfig) EnableRemoteConfigModule();
+    else isRemoteConfigFetchEnded = true;
 }
 
 std::string RemoteConfigManager::StartingConfigText() const {
@@ -103,6 +104,9 @@ void RemoteConfigManager::EnableRemoteConfigModule() {
 }
 
 void RemoteConfigManager::OnFetchCompleted(FetchTaskResult result) {
+    // Every way out below ends the fetch, except a success, which ends once its values
+    // are activated and cached.
+    isRemoteConfigFetchEnded = true;
     bool error = true;
     switch (result) {
         case FetchTaskResult::Cancelled: eng::log::Warn("[RemoteConfig] Fetch canceled."); break;
@@ -128,9 +132,11 @@ void RemoteConfigManager::OnFetchCompleted(FetchTaskResult result) {
         case LastFetchStatus::Success:
             eng::log::Info("[RemoteConfig] Remote data loaded and ready (last fetch time {0}).",
                            FormatTime(info.fetchTime));
+            isRemoteConfigFetchEnded = false;
             client->ActivateAsync(Guarded<bool>([](RemoteConfigManager& m, bool) {
                 m.ShowAllConfigs();
                 m.isRemoteConfigFetchComplete = true;
+                m.isRemoteConfigFetchEnded = true;
                 m.onRemoteConfigFetchComplete.Emit(true);
             }));
             return;

@@ -67,6 +67,11 @@ public:
 
     bool IsInitialized() const { return isInitialized; }
     bool IsRemoteConfigFetchComplete() const { return isRemoteConfigFetchComplete; }
+    /// The fetch of this run is over, whatever came of it: activated and cached, or
+    /// cancelled, faulted, pending, throttled or failed; also true when the remote
+    /// module is off (no fetch will come). Boot stops waiting as soon as this holds,
+    /// so a start without a service, or with one that refuses, costs no wait.
+    bool IsRemoteConfigFetchEnded() const { return isRemoteConfigFetchEnded; }
     /// The JSON text ParseConfig reads over the shipped record: the cache, else the
     /// shipped asset, replaced by a successful fetch.
     const std::string& DefaultsRemoteConfig() const { return defaultsConfig; }
@@ -157,6 +162,7 @@ private:
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
     bool isInitialized = false;
     bool isRemoteConfigFetchComplete = false;
+    bool isRemoteConfigFetchEnded = false;
     std::string defaultsConfig;
     std::string shippedConfig;
     static inline bool isAnalyticInitSuccess = false;

@@ -635,7 +635,7 @@ void GamePlayManager::ShowFullAds(std::function<void()> onClose) {
     auto* ads = AdsMediationManager::Instance();
     const int played = Profile() ? Profile()->UserPlayedCount() : 0;
     const auto& rc = Remote();
-    if (ads && ads->CooldownIntervalAds > static_cast<float>(rc.AdsInterval) && played >= rc.AdsFirstShow) {
+    if (ads && rc.IsInterstitialDue(ads->CooldownIntervalAds, played)) {
         ads->ShowInterstitialAds([onClose](bool) { onClose(); });
     } else {
         onClose();
@@ -673,6 +673,7 @@ void GamePlayManager::CreateCloneBoss(FishBehavior& boss) {
 
 void GamePlayManager::ShowEndGame(bool isWin) {
     eng::log::Info("ShowEndGame {}", TrueFalse(isWin));
+    if (auto* s = GameService::Instance()) s->MatchEnded(isWin);
     if (isWin && Player) Player->CloneFish();
     eng::Ref<GamePlayManager> self(this);
     EndGameV2::Data data;

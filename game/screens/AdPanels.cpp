@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/framework/PanelStyle.h"
+#include "game/services/AdsMediationHelper.h"
+#include "game/services/AdsMediationManager.h"
 
 namespace gb {
 
@@ -35,8 +37,22 @@ bool AdvertPanel::Show(GUIParameters parameters) {
     closed = false;
     if (auto* t = titleText.get()) t->text = FormatTitle(data.presentation.kind);
     if (auto* t = countdownText.get()) t->text = CountdownText(data.presentation.kind, remaining);
-    if (auto* b = closeButton.get()) b->gameObject()->SetActive(false);
+    LightCloseButton(false);
+    // The focus arrives on the close button whatever had it before.
+    if (auto* b = closeButton.get()) eng::UISystem::Of(engine()).SetFocus(b);
     return GUIBase::Show(std::move(parameters));
+}
+
+void AdvertPanel::LightCloseButton(bool lit) {
+    eng::Button* b = closeButton.get();
+    if (!b) return;
+    const float alpha = lit ? 1.0f : 0.35f;
+    b->colors.normalColor.a = alpha;
+    if (eng::Text* label = panel::ButtonLabel(*b)) label->color.a = alpha;
+}
+
+void AdvertPanel::RequestClose() {
+    if (CanClose()) Close();
 }
 
 void AdvertPanel::Update() {
@@ -46,7 +62,7 @@ void AdvertPanel::Update() {
     if (auto* t = countdownText.get()) t->text = CountdownText(data.presentation.kind, remaining);
     if (remaining > 0) return;
     completed = true;
-    if (auto* b = closeButton.get()) b->gameObject()->SetActive(true);
+    LightCloseButton(true);
     if (data.presentation.onCompleted) data.presentation.onCompleted();
 }
 
@@ -83,12 +99,43 @@ eng::GameObject* AdvertPanel::Build(eng::GameObject& parent) {
                                              Palette::Foam, Palette::Abyss, 48);
     eng::Ref<AdvertPanel> self = content;
     content->closeButton->onClick.Connect([self] {
-        if (auto* p = self.get()) p->Close();
+        if (auto* p = self.get()) p->RequestClose();
     });
+    root->GetComponent<eng::UICanvas>()->firstSelected = eng::Ref<eng::Selectable>(content->closeButton.get());
     content->learnMoreButton->onClick.Connect([self] {
         if (auto* p = self.get(); p && !p->closed && p->data.presentation.onClicked) p->data.presentation.onClicked();
     });
     return root;
+}
+
+bool BannerView::IsUp() const { return canvas && canvas->gameObject()->activeSelf(); }
+
+void BannerView::LateUpdate() {
+    auto* ads = AdsMediationManager::Instance();
+    if (ads && !ads->AdsOn()) ads->HideBannerAds();
+    const auto* helper = AdsMediationHelper::Instance();
+    const bool up = helper && helper->IsBannerOnScreen() && (!ads || ads->AdsOn());
+    if (auto* rt = strip.get()) rt->sizeDelta = StripSize(helper && helper->bannerWidth > 0 ? helper->bannerWidth : 320);
+    if (auto* c = canvas.get(); c && c->gameObject()->activeSelf() != up) c->gameObject()->SetActive(up);
+}
+
+BannerView* BannerView::Build(eng::GameObject& parent) {
+    eng::GameObject* host = parent.engine().CreateObject("BannerHost", &parent);
+    auto* view = host->AddComponent<BannerView>();
+    // Clear and click-through: only the strip itself catches the pointer.
+    eng::GameObject* root = panel::MakeCanvas(*host, "Banner", GUISorting::Popup + 2, false, {0, 0, 0, 0});
+    root->GetComponent<eng::Image>()->raycastTarget = false;
+    view->canvas = root->GetComponent<eng::UICanvas>();
+    eng::GameObject* stripGo = panel::MakeBox(*root, "Strip", StripSize(320), {0, 0}, {0.5f, 0});
+    view->strip = stripGo->GetComponent<eng::RectTransform>();
+    panel::AddImage(*stripGo, Palette::Foam, eng::UIShape::Rect);
+    eng::GameObject* tag = panel::MakeBox(*stripGo, "Tag", {56, 34}, {6, -6}, {0, 1});
+    panel::AddImage(*tag, Palette::Coral, eng::UIShape::RoundedRect, 6)->raycastTarget = false;
+    panel::MakeLabel(*tag, "Label", "AD", 22, Palette::Abyss, {56, 34});
+    panel::MakeLabel(*stripGo, "Line", "GILLBLADE PRO LEAGUE", 34, Palette::Abyss, {520, 60},
+                     {30, 0});
+    root->SetActive(false);
+    return view;
 }
 
 eng::GameObject* LoadingAdsPanel::Build(eng::GameObject& parent) {
@@ -100,9 +147,10 @@ eng::GameObject* LoadingAdsPanel::Build(eng::GameObject& parent) {
 }
 
 void AdPanels::Register(GUIManagerBase& gui) {
+    if (!Banner()) BannerView::Build(*gui.gameObject());  // once: a reload of "Initial" keeps the manager
     if (GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_AdvertHandler, &AdvertPanel::Build)) {
         h->guiAnimType = GUIAnimationType::None;
-        h->processBackKey = true;  // an advert is not skipped with the back key
+        h->processBackKey = true;  // the back key closes it once allowed, and never reaches below
         h->hideAction = GUIHideAction::Disable;
     }
     if (GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_LoadingAdsHandler, &LoadingAdsPanel::Build)) {
@@ -118,6 +166,11 @@ std::function<bool(AdPresentation)> AdPanels::Presenter() {
         if (!gui) return false;
         return gui->ShowGUI(GUIName::GUI_AdvertHandler, {AdvertPanel::Data{std::move(p)}});
     };
+}
+
+BannerView* AdPanels::Banner() {
+    GUIManagerBase* gui = GUIManagerBase::Instance();
+    return gui ? gui->gameObject()->GetComponentInChildren<BannerView>() : nullptr;
 }
 
 void AdPanels::Cover(bool show) {

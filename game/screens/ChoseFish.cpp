@@ -224,11 +224,20 @@ std::string ChoseFish::PlayerNameOf(const std::string& typed) {
 
 std::string ChoseFish::UnlockNotice(bool fishPlayable, bool bladePlayable) {
     if (fishPlayable && bladePlayable) return "";
-    std::string text;
-    if (!fishPlayable) text += "Fish";
-    if (!fishPlayable && !bladePlayable) text += " and ";
-    if (!bladePlayable) text += "Horn";
-    return text + " you pick is locked.  Unlock or play with basic set.";
+    if (!fishPlayable && !bladePlayable) return "That fish and glove are locked. Unlock them or use the starter set.";
+    if (!fishPlayable) return "That fish is locked. Unlock it or use the starter fish.";
+    return "That glove is locked. Unlock it or use the starter glove.";
+}
+
+void ChoseFish::CommitName(const std::string& typed) {
+    const std::string name = PlayerNameOf(typed);
+    if (eng::InputField* f = YourNameInput.get()) f->SetText(name, false);
+    auto* profile = UserDataService::Instance();
+    if (!profile || profile->UserData.PlayerName == name) return;
+    profile->UserData.PlayerName = name;
+    profile->Save(true);
+    PrefsHelper::Save();  // a name just typed survives the game being closed at once
+    Event("profile_rename");
 }
 
 bool ChoseFish::Show(GUIParameters parameters) {
@@ -283,7 +292,10 @@ void ChoseFish::OnEndShowing() {
         return;
     }
     if (!IsShopOpen()) ShowHomeBanner();
-    if (service && service->RemoteConfig.EnableRating && Rating::IsShowRate())
+    // Never straight after a loss; the schedule is not even asked then, so the visit
+    // does not use up one of its showings.
+    if (service && service->RemoteConfig.EnableRating &&
+        service->LastMatchOutcome != GameService::MatchOutcome::Lost && Rating::IsShowRate())
         GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_RatingHandler);
 }
 
@@ -467,8 +479,10 @@ void ChoseFish::OnMapOceanClicked() { OpenMapOcean(MapOcean::Placement::Home); }
 void ChoseFish::OnSettingClicked() { GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_SettingsHandler); }
 
 void ChoseFish::OnEditNameClicked() {
-    if (YourNameInput) eng::UISystem::Of(engine()).SetFocus(YourNameInput.get());
-    Event("profile_rename");
+    eng::InputField* field = YourNameInput.get();
+    if (!field) return;
+    eng::UISystem::Of(engine()).SetFocus(field);
+    field->BeginEdit();  // also when the field kept the focus after its last edit
 }
 
 void ChoseFish::CheckItemCanUnlock() {
@@ -588,6 +602,9 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     field->placeholder = panel::MakeLabel(*fieldGo, "Placeholder", "Your name", 44, Palette::Mist, {410, 70},
                                           {18, 0}, {0, 0.5f}, {eng::HAlign::Left, eng::VAlign::Middle});
     p->YourNameInput = field;
+    field->onEndEdit.Connect([self](const std::string& typed) {
+        if (ChoseFish* c = self.get()) c->CommitName(typed);
+    });
     p->editNameButton = panel::MakeButton(*nameCard, "EditName", "Edit", {136, 80}, {-14, 0}, {1, 0.5f},
                                           Palette::Reef, Palette::Foam, 36);
     // The level line doubles as the developer panel's hidden control: a button with no
@@ -623,11 +640,12 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->bladeWatchButton = panel::MakeButton(*home, "UnlockGlove", "\xE2\x96\xB6 Unlock glove", {330, 80},
                                             {560, -208}, {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
 
-    p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 50}, {0.5f, 0}, Palette::Coral,
+    // The bottom row stands clear of the banner's strip (BannerView) at the bottom centre.
+    p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 120}, {0.5f, 0}, Palette::Coral,
                                       Palette::Abyss, 72);
-    p->shopButton = panel::MakeButton(*home, "ShopButton", "Heroes & gloves", {420, 120}, {50, 60}, {0, 0},
+    p->shopButton = panel::MakeButton(*home, "ShopButton", "Heroes & gloves", {420, 120}, {50, 120}, {0, 0},
                                       Palette::Reef, Palette::Foam, 40);
-    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 60}, {1, 0},
+    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 120}, {1, 0},
                                      Palette::Reef, Palette::Foam, 40);
     MapButtonCount::Attach(*p->mapButton.get());
     p->shortcutButton = panel::MakeButton(*home, "Shortcut", "Shortcut", {200, 80}, {0, 0}, {0, 0.5f},

@@ -20,9 +20,13 @@
 // Decisions of ours:
 //  - Playability: a hero or glove is playable when its cell would be selectable. Play
 //    with a locked choice does not start a match: the locked choice goes back to the
-//    first item and the notice PopupUnlock says so ("Fish and Horn you pick is locked.
-//    Unlock or play with basic set."); the next Play plays the basic set. Refreshing
-//    the preview hides the notice.
+//    first item and the notice PopupUnlock says so ("That fish is locked. Unlock it or
+//    use the starter fish."); the next Play plays the starter set.
+//    Refreshing the preview hides the notice.
+//  - The name: what is typed is kept as soon as the edit ends (Enter, a press
+//    elsewhere, the focus moving on, the game going to the background or closing),
+//    trimmed and "Player1" when empty, saved at once and reported as
+//    "profile_rename" when it changed. Edit only puts the caret in the field.
 //  - The can-unlock cell is filled at every show and every RequestUpdateShopItem.
 //  - The grids show twelve cells a page (four a row); the page buttons under the grid
 //    turn the open tab's pages, wrapping at both ends.
@@ -113,7 +117,7 @@ public:
 
     /// The name a match is played with: the typed name trimmed, "Player1" when empty.
     static std::string PlayerNameOf(const std::string& typed);
-    /// The notice for a locked choice ("Fish", " and ", "Horn" + the rest), or "" when
+    /// The notice for a locked choice (naming the fish, the glove or both), or "" when
     /// both are playable.
     static std::string UnlockNotice(bool fishPlayable, bool bladePlayable);
 
@@ -169,7 +173,10 @@ public:
     void OnClickBladeWatchVideo();
     void OnMapOceanClicked();
     void OnSettingClicked();
+    /// Puts the caret in the name field.
     void OnEditNameClicked();
+    /// Keeps an ended edit of the name (see the top of this file).
+    void CommitName(const std::string& typed);
     void CheckItemCanUnlock();
     /// The preview from the browsing positions (see the top of this file).
     void RefreshPreview();

@@ -1,4 +1,5 @@
-// The rating prompt (GUI_RatingHandler), opened by the home screen when it is due.
+// The rating prompt (GUI_RatingHandler), opened by the home screen when it is due,
+// never on the visit straight after a lost match (GameService::LastMatchOutcome).
 //
 // Schedule (IsShowRate), with L the profile's Level, stored under "IS_RATED" (1 once
 // rated) and "CUR_RATE_STEP" (0 at first): never again once rated or past step 3;

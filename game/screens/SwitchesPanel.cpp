@@ -119,10 +119,11 @@ void SwitchesPanel::BuildSwitches(eng::GameObject& parent, float top) {
         (s == Switch::Music ? MusicState : s == Switch::Sound ? SoundState : HapticState) = b;
         Paint(s);
     }
-    // The version line doubles as the hidden way into the developer panel.
-    eng::GameObject* area = panel::MakeBox(parent, "Version", {300, 48}, {0, 16}, {0.5f, 0});
+    // The version line doubles as the hidden way into the developer panel. It sits in
+    // the card's top corner: the bottom of the screen is the banner's.
+    eng::GameObject* area = panel::MakeBox(parent, "Version", {200, 48}, {24, -20}, {0, 1});
     eng::Image* face = panel::AddImage(*area, {0, 0, 0, 0});
-    panel::MakeLabel(*area, "Label", "Gillblade 1.0", 26, Palette::Mist, {300, 48});
+    panel::MakeLabel(*area, "Label", "Gillblade 1.0", 26, Palette::Mist, {200, 48});
     configButton = area->AddComponent<eng::Button>();
     configButton->targetGraphic = face;
     configButton->onClick.Connect([self] {

@@ -85,6 +85,40 @@ void AdsMediationHelper::SetupBanner() {
     // Banner callbacks only log; its revenue is not reported.
     bannerWidth = isTablet ? 728 : 320;
     eng::log::Info("Banner created at the bottom centre, width {}", bannerWidth);
+    if (network) {
+        eng::Ref<AdsMediationHelper> self(this);
+        AdEvents ev;
+        ev.loaded = [self](const AdInfo&) { if (auto* h = self.get()) h->OnBannerLoaded(); };
+        ev.loadFailed = [self](const std::string&, int code) { if (auto* h = self.get()) h->OnBannerLoadFailed(code); };
+        ev.clicked = [](const AdInfo&) { eng::log::Info("Banner clicked"); };
+        ev.revenuePaid = [](const AdInfo& i) { eng::log::Info("Banner revenue paid: {}", i.revenue); };
+        network->SetEvents(AdKind::Banner, std::move(ev));
+    }
+    LoadBanner();
+}
+
+void AdsMediationHelper::LoadBanner() {
+    bannerRetry.reset();
+    if (network) network->Load(AdKind::Banner, units.BannerAdUnitId);
+}
+
+void AdsMediationHelper::OnBannerLoaded() {
+    eng::log::Info("Banner loaded");
+    bannerRetryAttempt = 0;
+    UpdateBanner();
+}
+
+void AdsMediationHelper::OnBannerLoadFailed(int errorCode) {
+    bannerRetryAttempt += 1;
+    eng::log::Info("Banner failed to load with error code: {}", errorCode);
+    bannerRetry = RetryDelaySeconds(bannerRetryAttempt);
+}
+
+void AdsMediationHelper::UpdateBanner() {
+    const bool on = isBannerShowing && network && network->IsReady(units.BannerAdUnitId);
+    if (on == bannerOnScreen) return;
+    bannerOnScreen = on;
+    if (on) network->ShowBanner(units.BannerAdUnitId);
 }
 
 void AdsMediationHelper::LoadInterstitial() {
@@ -256,6 +290,7 @@ void AdsMediationHelper::ToggleBannerVisibility(bool isShow) {
     isBannerShowing = isShow;
     if (isShow) ++bannerShows;
     eng::log::Info("{}", isShow ? "Banner shown" : "Banner hidden");
+    UpdateBanner();
 }
 
 void AdsMediationHelper::Update() {
@@ -270,6 +305,7 @@ void AdsMediationHelper::Update() {
     };
     if (tick(interstitialRetry)) LoadInterstitial();
     if (tick(rewardedRetry)) LoadRewardedAd();
+    if (tick(bannerRetry)) LoadBanner();
     if (rewardWait) {
         rewardWait->clock += dt;
         while (rewardWait && rewardWait->clock >= 1) {

@@ -3,8 +3,10 @@
 // AdsMediationManager.
 //
 // Load failures are retried after 2^min(6, n) seconds of scaled game time (2, 4, 8, 16,
-// 32, then every 64 s), n the consecutive failures of that format; a successful load
-// resets n. A rewarded request whose video is not ready waits for it up to 10 s, then
+// 32, then every 64 s), n the consecutive failures of that format (the banner's too);
+// a successful load resets n. The banner is loaded once at set-up and then kept: it is
+// on screen while a screen asks for it and one is loaded, each time it comes on screen
+// is an impression the network pays for (logged only: banner revenue is not reported). A rewarded request whose video is not ready waits for it up to 10 s, then
 // fails 11 s after the request.
 //
 // Rewards are paid exactly once per request, whatever the network does: a second
@@ -70,9 +72,13 @@ public:
     std::vector<Callback> OnFinishInterstitialAds;
     std::function<void()> OnOpenRewardAds, OnCloseRewardAds;
     std::function<void()> OnOpenInterstitialAds, OnCloseInterstitialAds;
-    /// The banner as created: width in reference units; shows counted.
+    /// The banner as created: width in points (the SDK's unit); shows counted.
     int bannerWidth = 0;
     int bannerShows = 0;
+    int32_t bannerRetryAttempt = 0;
+    /// The banner is on screen: asked for (isBannerShowing) and loaded. The banner's
+    /// view (game/screens) follows this.
+    bool IsBannerOnScreen() const { return bannerOnScreen; }
 
     /// Registers the callbacks, sets the user id and key, and starts the network; the
     /// formats are set up once it reports itself initialised.
@@ -98,6 +104,8 @@ public:
     void OnRewardedAdHidden();
     void OnRewardedAdClicked();
     void OnRevenuePaid(AdKind kind, const AdInfo& info);
+    void OnBannerLoaded();
+    void OnBannerLoadFailed(int errorCode);
 
     /// Scheduled reloads (seconds left), for tests and the developer panel.
     std::optional<double> InterstitialRetryIn() const { return interstitialRetry; }
@@ -116,8 +124,12 @@ private:
     void FinishRewarded(bool ok);
     void FinishInterstitial(bool ok);
     bool VideoReady() const;
+    void LoadBanner();
+    /// Puts the banner on or off screen as asked and loaded.
+    void UpdateBanner();
 
-    std::optional<double> interstitialRetry, rewardedRetry;
+    std::optional<double> interstitialRetry, rewardedRetry, bannerRetry;
+    bool bannerOnScreen = false;
     struct RewardWait {
         double clock = 0;
         int waitTime = 0;

@@ -90,11 +90,12 @@ void AdsMediationManager::OnIntertitialClosed() {
 }
 
 void AdsMediationManager::ShowBannerAds() {
-    if (helper && Enabled()) helper->ToggleBannerVisibility(true);
+    // With adverts off the banner stays hidden, also one shown before they went off.
+    if (helper) helper->ToggleBannerVisibility(Enabled());
 }
 
 void AdsMediationManager::HideBannerAds() {
-    if (helper && Enabled()) helper->ToggleBannerVisibility(false);
+    if (helper) helper->ToggleBannerVisibility(false);
 }
 
 void AdsMediationManager::AnswerPending() {

@@ -52,8 +52,12 @@ public:
     /// `onFinish(true)` when an interstitial was shown and closed (or adverts are off),
     /// false when none was ready.
     void ShowInterstitialAds(Callback onFinish);
+    /// Asks for the banner (it comes on screen once loaded); with adverts off it is
+    /// hidden instead.
     void ShowBannerAds();
     void HideBannerAds();
+    /// Adverts are on (the developer switch).
+    bool AdsOn() const { return Enabled(); }
     bool CheckAdsTime() const { return CooldownIntervalAds > TimeIntervalAds; }
     float GetCurrentTime() const { return CooldownIntervalAds; }
     bool resetCooldownAds() {

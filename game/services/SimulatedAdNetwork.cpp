@@ -16,7 +16,7 @@ double SimulatedAdNetwork::RevenueOf(AdKind kind) const {
         case AdKind::Interstitial: return settings_.interstitialRevenue;
         case AdKind::Rewarded: return settings_.rewardedRevenue;
         case AdKind::AppOpen: return settings_.appOpenRevenue;
-        case AdKind::Banner: return 0;
+        case AdKind::Banner: return settings_.bannerRevenue;
     }
     return 0;
 }
@@ -63,6 +63,20 @@ void SimulatedAdNetwork::Update(double seconds) {
             ev.loadFailed(unit, kNoFill);
         }
     }
+}
+
+bool SimulatedAdNetwork::ShowBanner(const std::string& unit, const std::string& placement) {
+    AdInfo info{unit};
+    info.placement = placement;
+    info.revenue = RevenueOf(AdKind::Banner);
+    const AdEvents ev = EventsOf(AdKind::Banner);
+    if (!ready_.count(unit)) {
+        if (ev.displayFailed) ev.displayFailed(info, kNotReady);
+        return false;
+    }
+    if (ev.displayed) ev.displayed(info);
+    if (ev.revenuePaid) ev.revenuePaid(info);
+    return true;
 }
 
 void SimulatedAdNetwork::Show(AdKind kind, const std::string& unit, const std::string& placement) {

@@ -29,6 +29,8 @@ struct AdNetworkSettings {
     double interstitialRevenue = 0.012;
     double rewardedRevenue = 0.035;
     double appOpenRevenue = 0.008;
+    /// What one banner impression (each time the banner comes on screen) pays.
+    double bannerRevenue = 0.0004;
     /// How long an advert runs before it may be closed (a rewarded video pays then).
     double interstitialSeconds = 5;
     double rewardedSeconds = 15;
@@ -91,6 +93,10 @@ public:
     /// Shows the loaded advert of `unit` (consuming it): displayed and revenue paid at
     /// once, reward when the count-down completes (rewarded only), hidden on close.
     void Show(AdKind kind, const std::string& unit, const std::string& placement = {});
+    /// A banner's impression: a loaded banner of `unit` stays loaded (it is shown
+    /// again and again); each call raises displayed and revenue paid. False, with
+    /// display failed, when none is loaded.
+    bool ShowBanner(const std::string& unit, const std::string& placement = {});
     /// Advances running loads by `seconds`.
     void Update(double seconds);
 

@@ -183,3 +183,112 @@ TEST_F(FocusTest, ATextFieldTakesTypingOnlyWhileFocused) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A text field below the menu, with a label for what it shows.
+struct FieldUnderTest {
+    eng::InputField* field = nullptr;
+    eng::Text* shown = nullptr;
+    std::vector<std::string> ended;
+};
+
+class TextFieldTest : public FocusTest {
+protected:
+    FieldUnderTest MakeField() {
+        FieldUnderTest f;
+        eng::GameObject* o = MakeBox(menu, {300, 80}, {0, -300});
+        o->AddComponent<eng::Image>();
+        f.shown = MakeBox(o, {300, 80})->AddComponent<eng::Text>();
+        f.field = o->AddComponent<eng::InputField>();
+        f.field->textComponent = f.shown;
+        return f;
+    }
+};
+
+// Editing at the caret: Left and Right walk whole characters, typing goes in at the
+// caret and Backspace takes the character before it, a two-byte one whole.
+TEST_F(TextFieldTest, TypingAndBackspaceWorkAtTheCaretOnWholeCharacters) {
+    struct Case {
+        const char* name;
+        const char* start;
+        int lefts;
+        const char* typed;
+        int backspaces;
+        const char* value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"backspace before a two-byte character", "N\xC3\xA9mo", 2, "", 1, "Nmo", "N|mo"},
+        {"backspace at the end", "N\xC3\xA9mo", 0, "", 1, "N\xC3\xA9m", "N\xC3\xA9m|"},
+        {"backspace at the start does nothing", "Koi", 3, "", 1, "Koi", "|Koi"},
+        {"typing in the middle", "Ko", 1, "\xC3\xAF", 0, "K\xC3\xAFo", "K\xC3\xAF|o"},
+        {"lefts past the start stop there", "ab", 5, "x", 0, "xab", "x|ab"},
+    };
+    FieldUnderTest f = MakeField();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.field->SetText(c.start);
+        ui->SetFocus(nullptr);
+        Frame();  // laid out
+        Tap(f.field->ScreenRect().Center());
+        ASSERT_TRUE(f.field->IsEditing());
+        for (int i = 0; i < c.lefts; ++i) Key(Key::Left);
+        EXPECT_EQ(ui->Focused(), f.field) << "Left moves the caret, not the focus";
+        engine.input().AddText(c.typed);
+        Frame();
+        for (int i = 0; i < c.backspaces; ++i) Key(Key::Backspace);
+        EXPECT_EQ(f.field->GetText(), c.value);
+        Frame();  // drawn
+        EXPECT_EQ(f.shown->text, c.shown);
+    }
+}
+
+// An edit ends, with its value reported once, on Enter, on a press anywhere but the
+// field, on the focus moving on and on EndEditing; the caret goes and typing no longer
+// lands. Enter or a click on the field edits again.
+TEST_F(TextFieldTest, AnEditEndsOnEnterAPressElsewhereOrTheFocusLeaving) {
+    FieldUnderTest f = MakeField();
+    f.field->onEndEdit.Connect([&f](const std::string& v) { f.ended.push_back(v); });
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        bool keepsFocus;
+    };
+    const Case cases[] = {
+        {"Enter", [this] { Key(Key::Enter); }, true},
+        {"a press on no control", [this] { Tap({20, 20}); }, true},
+        {"a press on another control", [this] { Tap(left->ScreenRect().Center()); }, false},
+        {"Tab", [this] { Key(Key::Tab); }, false},
+        {"EndEditing", [this] { ui->EndEditing(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.ended.clear();
+        f.field->SetText("");
+        ui->SetFocus(nullptr);
+        Frame();
+        Tap(f.field->ScreenRect().Center());
+        engine.input().AddText("Orca");
+        Frame();
+        c.end();
+        EXPECT_EQ(f.ended, std::vector<std::string>{"Orca"});
+        EXPECT_FALSE(f.field->IsEditing());
+        EXPECT_EQ(ui->Focused() == f.field, c.keepsFocus);
+        Frame();
+        EXPECT_EQ(f.shown->text, "Orca");  // no caret
+        engine.input().AddText("x");
+        Frame();
+        EXPECT_EQ(f.field->GetText(), "Orca");
+    }
+    // Still focused after its edit: Enter edits again, and so does a click.
+    ASSERT_EQ(ui->Focused(), f.field);
+    Key(Key::Enter);
+    EXPECT_TRUE(f.field->IsEditing());
+    Key(Key::Enter);
+    ASSERT_FALSE(f.field->IsEditing());
+    Tap(f.field->ScreenRect().Center());
+    EXPECT_TRUE(f.field->IsEditing());
+}
+
+}  // namespace

@@ -40,6 +40,8 @@
 #include "game/screens/ChoseFish.h"
 #include "game/screens/framework/Loading.h"
 #include "game/services/AnalyticService.h"
+#include "game/services/HttpRemoteConfigClient.h"
+#include "game/core/Components.h"
 #include "game/session/GameScenes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/OfflineServices.h"
@@ -77,6 +79,16 @@ public:
         pendingFetch = nullptr;
         done(gb::FetchTaskResult::Completed);
     }
+    /// The fetch ends now without values: the task's own fault, or a completed task
+    /// whose last fetch failed.
+    void FailFetch(gb::FetchTaskResult result) {
+        if (!pendingFetch) return;
+        info.status = gb::LastFetchStatus::Failure;
+        info.failureReason = gb::FetchFailureReason::Error;
+        auto done = std::move(pendingFetch);
+        pendingFetch = nullptr;
+        done(result);
+    }
     std::function<void(gb::FetchTaskResult)> pendingFetch;
     gb::FetchInfo info;
 };
@@ -108,7 +120,7 @@ protected:
         gb::PrefsHelper::SetInt(gb::PrefsKeys::IS_RATED, 1);
         gb::GameScenesOptions options;
         options.developerMatch = developerMatch;
-        options.remoteConfigClient = &remote;
+        options.remoteConfigClient = remoteClient ? remoteClient : &remote;
         options.analyticsClient = &analyticsClient;
         options.networkReachable = [network] { return network; };
         options.onQuit = [this] { ++quits; };
@@ -153,6 +165,8 @@ protected:
     gb::AnalyticService& analytics() { return *gb::AnalyticService::Instance(); }
 
     ScriptedRemoteClient remote;
+    /// Boots with this client instead of `remote` when set.
+    gb::IRemoteConfigClient* remoteClient = nullptr;
     NullAnalytics analyticsClient;
     std::vector<std::string> loaded;
     std::function<void()> onFrame;
@@ -160,22 +174,30 @@ protected:
     std::unique_ptr<eng::Engine> engine;
 };
 
-// Boot always pauses twice for a second; only a reachable network adds the fetch
-// window, which a fetch that answers ends early and a client that never initialises
-// never opens (our 3-second limit on its start instead).
-TEST_F(BootTest, TheRemoteConfigurationIsWaitedForOnlyWithANetwork) {
+// Boot always pauses twice for a second; only a fetch still under way adds a wait,
+// which ends the moment the fetch is over, however it ended; the 5-second window only
+// bounds a fetch that never answers. A client that never initialises never opens the
+// window (our 3-second limit on its start instead).
+TEST_F(BootTest, TheRemoteConfigurationIsWaitedForOnlyWhileAFetchIsUnderWay) {
+    enum class Answer { Never, Success, Faulted, FailedOutcome };
     struct Case {
         const char* name;
         bool network;
         ScriptedRemoteClient::Check check;
-        int fetchAnswersAtFrame;  // -1: never
+        Answer answer;
+        int answerAtFrame;
         double minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {"no network", false, ScriptedRemoteClient::Check::Available, -1, 2.0, 2.15},
-        {"network, fetch never answers", true, ScriptedRemoteClient::Check::Available, -1, 7.0, 7.15},
-        {"network, fetch answers after 0.5 s", true, ScriptedRemoteClient::Check::Available, 30, 2.5, 2.65},
-        {"client never initialises", true, ScriptedRemoteClient::Check::Never, -1, 5.0, 5.15},
+        {"no network", false, ScriptedRemoteClient::Check::Available, Answer::Never, 0, 2.0, 2.15},
+        {"network, fetch never answers", true, ScriptedRemoteClient::Check::Available, Answer::Never, 0, 7.0, 7.15},
+        {"network, fetch answers after 0.5 s", true, ScriptedRemoteClient::Check::Available, Answer::Success, 30, 2.5,
+         2.65},
+        {"network, fetch faults after 0.5 s", true, ScriptedRemoteClient::Check::Available, Answer::Faulted, 30, 2.5,
+         2.65},
+        {"network, fetch fails after 0.5 s", true, ScriptedRemoteClient::Check::Available, Answer::FailedOutcome, 30,
+         2.5, 2.65},
+        {"client never initialises", true, ScriptedRemoteClient::Check::Never, Answer::Never, 0, 5.0, 5.15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,8 +206,15 @@ TEST_F(BootTest, TheRemoteConfigurationIsWaitedForOnlyWithANetwork) {
         remote.check = c.check;
         Boot(5, c.network);
         int frame = 0;
+        ExpectErrorLogs failures;  // the failed fetches' own lines
         onFrame = [&] {
-            if (++frame == c.fetchAnswersAtFrame) remote.CompleteFetch();
+            if (++frame != c.answerAtFrame) return;
+            switch (c.answer) {
+                case Answer::Never: break;
+                case Answer::Success: remote.CompleteFetch(); break;
+                case Answer::Faulted: remote.FailFetch(gb::FetchTaskResult::Faulted); break;
+                case Answer::FailedOutcome: remote.FailFetch(gb::FetchTaskResult::Completed); break;
+            }
         };
         const double seconds = StepUntilBooted();
         onFrame = nullptr;
@@ -204,8 +233,23 @@ TEST_F(BootTest, TheRemoteConfigurationIsWaitedForOnlyWithANetwork) {
     }
 }
 
-// The bar follows the floors at one unit per second, never moves back, and shows 20%
-// only once the remote configuration is parsed, however long the fetch takes.
+// The desktop client with no URL configured ends its fetch at once: a reachable
+// network must not make boot sit out the fetch window for it.
+TEST_F(BootTest, WithNoRemoteConfigurationUrlBootWaitsForNothingButItsPauses) {
+    gb::HttpRemoteConfigClient none("", [](std::function<void()> f) { gb::DoOnMainThread::QueueOnMainThread(std::move(f)); });
+    remoteClient = &none;
+    ExpectErrorLogs failures;  // the fault of a fetch with nowhere to go
+    Boot(5, true);
+    const double seconds = StepUntilBooted();
+    EXPECT_LE(seconds, 2.15);
+    EXPECT_LT(service().Timing.remoteConfigWait, 0.1);
+    EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
+    engine.reset();  // before the client goes
+}
+
+// The bar follows the floors at one unit per second, never moves back, keeps moving
+// through a slow fetch and the pauses, and shows 20% only once the remote configuration
+// is parsed, however long the fetch takes.
 TEST_F(BootTest, TheLoadingBarWaitsForTheParsedConfigurationAndNeverMovesBack) {
     Boot(5, true);
     Step();
@@ -215,18 +259,24 @@ TEST_F(BootTest, TheLoadingBarWaitsForTheParsedConfigurationAndNeverMovesBack) {
     std::function<float()> shown = loading->GetProgress;
     float last = shown();
     int frame = 0;
+    int stillFrames = 0, longestStill = 0;
     onFrame = [&] {
         const float v = shown();
         EXPECT_GE(v, last) << "frame " << frame;
         EXPECT_LE(v - last, kFrame + 1e-4) << "frame " << frame;
         if (!analytics().Has("remote_config_finish")) {
-            EXPECT_LE(v, 0.1f + 1e-6f) << "frame " << frame;
+            EXPECT_LT(v, 0.2f) << "frame " << frame;
         }
+        stillFrames = v > last ? 0 : stillFrames + 1;
+        if (!service().IsBootFinished()) longestStill = std::max(longestStill, stillFrames);
         last = v;
-        if (++frame == 90) remote.CompleteFetch();  // 1.5 s: the bar could have passed 0.2 long ago
+        // 4 s: a slow service; the bar could have passed 0.2 long ago.
+        if (++frame == 240) remote.CompleteFetch();
     };
     StepUntilBooted();
     onFrame = nullptr;
+    // While boot still works, the bar never stands still for a second.
+    EXPECT_LT(longestStill, 60);
     EXPECT_TRUE(analytics().Has("remote_config_finish"));
     EXPECT_GE(last, 0.9f);  // 0.4 -> 0.9 within the last pause
     Step(30);

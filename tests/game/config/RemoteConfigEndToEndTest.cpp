@@ -103,7 +103,7 @@ TEST_F(RemoteConfigEndToEnd, EveryServerFailureKeepsTheLastGoodText) {
     mode = Mode::Error500;
     StartOutcome first = StartGame();
     EXPECT_FALSE(first.fetched);
-    EXPECT_EQ(first.record.AdsInterval, 30);
+    EXPECT_EQ(first.record.AdsInterval, 180);
     EXPECT_FALSE(store->HasKey(gb::CONFIG_REMOTE_LOCAL));
 
     mode = Mode::Good;

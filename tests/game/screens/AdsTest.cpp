@@ -6,11 +6,15 @@
 #include "ScreensFixture.h"
 #include "engine/kv/KeyValueStore.h"
 #include "game/core/Store.h"
+#include "game/config/Assets.h"
+#include "game/config/RemoteConfigData.h"
+#include "game/config/RemoteConfigManager.h"
 #include "game/screens/AdPanels.h"
 #include "game/services/AdsMediationHelper.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 #include "game/services/AppOpenAdManager.h"
+#include "engine/ui/UICanvas.h"
 
 namespace {
 
@@ -108,14 +112,14 @@ TEST_F(AdsTest, ARewardedVideoCountsDownPaysAtTheEndAndResumesTheMusic) {
     ASSERT_NE(ad, nullptr);
     EXPECT_TRUE(gui->IsShowed(GUIName::GUI_AdvertHandler));
     EXPECT_EQ(ad->countdownText->text, "Reward in 2");
-    EXPECT_FALSE(ad->closeButton->gameObject()->activeSelf());
+    EXPECT_FALSE(ad->CanClose());
     EXPECT_EQ(musicStops, 1);
     Seconds(1);
     EXPECT_EQ(ad->countdownText->text, "Reward in 1");
     EXPECT_TRUE(results.empty());
     Seconds(1.1);
     EXPECT_EQ(results, (std::vector<bool>{true}));
-    EXPECT_TRUE(ad->closeButton->gameObject()->activeSelf());
+    EXPECT_TRUE(ad->CanClose());
     ad->Close();
     Frames(2);
     EXPECT_EQ(results, (std::vector<bool>{true}));
@@ -289,6 +293,101 @@ TEST_F(AdsTest, InterstitialsAnswerFalseWhenNotReadyAndResetThePacingWhenClosed)
     EXPECT_EQ(results, (std::vector<bool>{false, true}));
     EXPECT_LT(manager->CooldownIntervalAds, 0.1f);
     EXPECT_TRUE(analytics->Has("atb_inters"));
+}
+
+// The shipped pacing over a new player's first dozen matches of mixed lengths, through
+// the real counter and network: the first interstitial comes at the end of the fourth
+// match at the earliest, and any two are at least three minutes of play apart (play
+// only: the time between matches, the adverts included, does not count).
+TEST_F(AdsTest, TheShippedPacingSparesANewPlayerUntilTheFourthMatchAndThreeMinutesBetweenAdverts) {
+    auto shipped = gb::LoadRecordAsset<gb::RemoteConfigData>(gb::REMOTE_CONFIG_ASSET);
+    ASSERT_TRUE(shipped);
+    Wire();
+    manager->Init();
+    Seconds(1.1);
+    const int matchSeconds[] = {40, 75, 190, 30, 95, 60, 150, 45, 20, 240, 35, 185};
+    constexpr double kStep = 0.25;
+    double play = 0;
+    std::vector<int> shownAfterMatch;
+    std::vector<double> shownAtPlay;
+    int played = 0;
+    for (int seconds : matchSeconds) {
+        ++played;  // counted as the match is requested
+        manager->StartCount = true;
+        for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) engine.StepFrame(kStep);
+        manager->StartCount = false;
+        play += seconds;
+        if (!shipped->IsInterstitialDue(manager->CooldownIntervalAds, played)) continue;
+        manager->ShowInterstitialAds(Record());
+        ASSERT_TRUE(gui->IsShowed(GUIName::GUI_AdvertHandler)) << "after match " << played;
+        Seconds(1.1);
+        Advert()->Close();
+        Seconds(1.1);  // the next one loads between matches
+        shownAfterMatch.push_back(played);
+        shownAtPlay.push_back(play);
+    }
+    ASSERT_FALSE(shownAfterMatch.empty()) << "the shipped pacing must still earn";
+    EXPECT_GE(shownAfterMatch.front(), 4);
+    for (size_t i = 1; i < shownAtPlay.size(); ++i)
+        EXPECT_GE(shownAtPlay[i] - shownAtPlay[i - 1], 180.0) << "matches " << shownAfterMatch[i - 1] << " and "
+                                                              << shownAfterMatch[i];
+    EXPECT_EQ(results, std::vector<bool>(shownAfterMatch.size(), true));
+}
+
+// Every way a player dismisses an advert, for both formats: nothing during the
+// count-down (the press is taken, not passed below), a close once it allows; and the
+// focus is on the close button from the moment the advert opens.
+TEST_F(AdsTest, AnAdvertClosesByEveryKeyButtonAndTapOnceItsCountDownAllows) {
+    struct Way {
+        const char* name;
+        std::function<void(eng::Input&, bool down)> press;
+    };
+    gb::AdvertPanel* shown = nullptr;
+    const Way ways[] = {
+        {"Escape", [](eng::Input& in, bool d) { in.SetKey(eng::Key::Escape, d); }},
+        {"pad Back", [](eng::Input& in, bool d) { in.SetPadButton(eng::PadButton::Back, d); }},
+        {"pad B", [](eng::Input& in, bool d) { in.SetPadButton(eng::PadButton::East, d); }},
+        {"Enter on the focus", [](eng::Input& in, bool d) { in.SetKey(eng::Key::Enter, d); }},
+        {"pad A on the focus", [](eng::Input& in, bool d) { in.SetPadButton(eng::PadButton::South, d); }},
+        {"tap on Close", [&shown](eng::Input& in, bool d) {
+             in.AddPointerEvent({1, shown->closeButton->ScreenRect().Center(),
+                                 d ? eng::PointerPhase::Down : eng::PointerPhase::Up});
+         }},
+    };
+    Wire();
+    manager->Init();
+    Seconds(1.1);
+    for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (kind == AdKind::Rewarded ? ", rewarded" : ", interstitial"));
+            results.clear();
+            if (kind == AdKind::Rewarded) manager->ShowRewardVideoAds("Unknow", Record());
+            else manager->ShowInterstitialAds(Record());
+            for (int i = 0; i < 180 && !gui->IsShowed(GUIName::GUI_AdvertHandler); ++i) Frames(1);
+            shown = Advert();
+            ASSERT_NE(shown, nullptr);
+            ASSERT_TRUE(gui->IsShowed(GUIName::GUI_AdvertHandler));
+            auto& ui = eng::UISystem::Of(engine);
+            EXPECT_EQ(ui.Focused(), shown->closeButton.get());
+            auto press = [&] {
+                way.press(engine.input(), true);
+                Frames(1);
+                way.press(engine.input(), false);
+                Frames(1);
+            };
+            press();  // during the count-down: no effect
+            EXPECT_TRUE(gui->IsShowing(GUIName::GUI_AdvertHandler));
+            EXPECT_TRUE(results.empty());
+            EXPECT_NE(ui.Focused(), shown->learnMoreButton.get());
+            Seconds(network->Settings().rewardedSeconds + 0.2);
+            ASSERT_TRUE(shown->CanClose());
+            EXPECT_EQ(ui.Focused(), shown->closeButton.get());
+            press();
+            EXPECT_FALSE(gui->IsShowing(GUIName::GUI_AdvertHandler));
+            EXPECT_EQ(results, std::vector<bool>{true});
+            Seconds(1.2);  // the next advert loads
+        }
+    }
 }
 
 TEST_F(AdsTest, TheBannerChangesOnlyOnAChange) {

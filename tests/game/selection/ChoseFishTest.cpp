@@ -2,6 +2,8 @@
 // rule, browsing, the two areas and the devices, on the booted game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -239,6 +241,73 @@ TEST_F(ChoseFishTest, TheNameIsTypedWithTheKeyboard) {
     EXPECT_EQ(service().CurrentSession.PlayerName, "N\xC3\xA9mo");
 }
 
+// The typed name is kept the moment its edit ends, however it ends, in the profile and
+// on disk, and "profile_rename" goes out once, for a real change only: not for Edit,
+// not for an edit that leaves the name as it was.
+TEST_F(ChoseFishTest, TheNameIsKeptWhenItsEditEndsAndARenameIsReportedOnlyOnAChange) {
+    struct Way {
+        const char* name;
+        std::function<void()> end;
+    };
+    const eng::Vec2 backdrop{960, 20};
+    const Way ways[] = {
+        {"Enter", [this] { PressKey(eng::Key::Enter); }},
+        {"a click on the backdrop", [this, backdrop] {
+             ASSERT_EQ(eng::UISystem::Of(*engine).HitTest(backdrop), nullptr);
+             engine->input().AddPointerEvent({0, backdrop, eng::PointerPhase::Down});
+             engine->input().AddPointerEvent({0, backdrop, eng::PointerPhase::Up});
+             Step();
+         }},
+        {"Tab", [this] { PressKey(eng::Key::Tab); }},
+        {"the game closing", [this] { eng::UISystem::Of(*engine).EndEditing(); }},
+    };
+    auto renames = [] {
+        const auto& events = gb::AnalyticService::Instance()->events;
+        return std::count_if(events.begin(), events.end(), [](const auto& e) { return e.eventName == "profile_rename"; });
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        gb::SetGameStore(eng::MakeMemoryStore());
+        gb::PrefsHelper::SetInt(gb::PrefsKeys::IS_RATED, 1);
+        Boot();
+        eng::InputField* field = selection().YourNameInput.get();
+        Tap(selection().editNameButton);
+        ASSERT_TRUE(field->IsEditing());
+        EXPECT_EQ(renames(), 0) << "Edit alone renames nothing";
+        for (size_t i = 0, n = field->Length(); i < n; ++i) PressKey(eng::Key::Backspace);
+        engine->input().AddText(" Koi ");
+        Step();
+        way.end();
+        EXPECT_FALSE(field->IsEditing());
+        EXPECT_EQ(field->GetText(), "Koi");
+        EXPECT_EQ(profile().UserData.PlayerName, "Koi");
+        EXPECT_NE(gb::GameStore().GetString("USER_DATA_PREF").find("\"Koi\""), std::string::npos);
+        EXPECT_EQ(renames(), 1);
+        // The same name again: nothing to report.
+        Tap(selection().editNameButton);
+        way.end();
+        EXPECT_EQ(renames(), 1);
+    }
+}
+
+// Backspace takes the character before the caret, a two-byte one whole, wherever the
+// arrows put the caret; what is kept is the edited name.
+TEST_F(ChoseFishTest, BackspaceTakesTheCharacterBeforeTheCaret) {
+    Boot();
+    Tap(selection().editNameButton);
+    eng::InputField* field = selection().YourNameInput.get();
+    for (size_t i = 0, n = field->Length(); i < n; ++i) PressKey(eng::Key::Backspace);
+    engine->input().AddText("N\xC3\xA9mo");
+    Step();
+    PressKey(eng::Key::Left);
+    PressKey(eng::Key::Left);
+    PressKey(eng::Key::Backspace);
+    EXPECT_EQ(field->GetText(), "Nmo");
+    EXPECT_EQ(field->CaretPosition(), 1u);
+    PressKey(eng::Key::Enter);
+    EXPECT_EQ(profile().UserData.PlayerName, "Nmo");
+}
+
 // Browsing wraps at both ends; a last chosen hero the catalogue lacks opens on the first.
 TEST_F(ChoseFishTest, BrowsingWrapsAndAMissingHeroOpensOnTheFirst) {
     Boot();
@@ -262,8 +331,8 @@ TEST_F(ChoseFishTest, BrowsingWrapsAndAMissingHeroOpensOnTheFirst) {
 // Play with a locked choice: no match; the locked item goes back to the first and the
 // notice says what was locked. The next Play plays.
 TEST_F(ChoseFishTest, PlayWithALockedChoiceShowsTheNoticeAndResets) {
-    EXPECT_EQ(gb::ChoseFish::UnlockNotice(false, false), "Fish and Horn you pick is locked.  Unlock or play with basic set.");
-    EXPECT_EQ(gb::ChoseFish::UnlockNotice(true, false), "Horn you pick is locked.  Unlock or play with basic set.");
+    EXPECT_EQ(gb::ChoseFish::UnlockNotice(false, false), "That fish and glove are locked. Unlock them or use the starter set.");
+    EXPECT_EQ(gb::ChoseFish::UnlockNotice(true, false), "That glove is locked. Unlock it or use the starter glove.");
     EXPECT_EQ(gb::ChoseFish::UnlockNotice(true, true), "");
     Boot();
     while (selection().fishDataList[static_cast<size_t>(gb::UserDataService::fishAssetIndex)].Id != "Dozir")
@@ -271,7 +340,7 @@ TEST_F(ChoseFishTest, PlayWithALockedChoiceShowsTheNoticeAndResets) {
     const int played = profile().UserPlayedCount();
     selection().OnPlayClicked();
     EXPECT_TRUE(selection().PopupUnlock->activeSelf());
-    EXPECT_EQ(selection().popupText->text, "Fish you pick is locked.  Unlock or play with basic set.");
+    EXPECT_EQ(selection().popupText->text, "That fish is locked. Unlock it or use the starter fish.");
     EXPECT_EQ(gb::UserDataService::fishAssetIndex, 0);
     EXPECT_EQ(profile().UserPlayedCount(), played);
     selection().OnPlayClicked();
@@ -312,7 +381,12 @@ TEST_F(ChoseFishTest, TheShopIsReachedWithEveryDevice) {
     EXPECT_FALSE(selection().IsShopOpen());
     eng::UISystem& ui = eng::UISystem::Of(*engine);
     EXPECT_EQ(ui.Focused(), selection().playButton.get());
-    PressPad(eng::PadButton::DpadLeft);  // Play -> the shop button, bottom left
+    // Play -> the glove's "<" -> the up-next card -> the shop button under it, bottom
+    // left (the bottom row stands above the banner's strip).
+    PressPad(eng::PadButton::DpadLeft);
+    EXPECT_EQ(ui.Focused(), selection().prevBladeButton.get());
+    PressPad(eng::PadButton::DpadLeft);
+    PressPad(eng::PadButton::DpadDown);
     EXPECT_EQ(ui.Focused(), selection().shopButton.get());
     PressPad(eng::PadButton::South);
     EXPECT_TRUE(selection().IsShopOpen());

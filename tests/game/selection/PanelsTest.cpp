@@ -19,6 +19,7 @@
 #include "game/match/MatchPause.h"
 #include "game/screens/PauseGame.h"
 #include "game/screens/Rating.h"
+#include "game/screens/EndGameV2.h"
 #include "game/screens/Settings.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
@@ -220,6 +221,32 @@ TEST_F(PanelsTest, TheRatingPromptRatesOrWaits) {
     EXPECT_EQ(opened, (std::vector<std::string>{storePageUrl}));
     EXPECT_EQ(gb::RatingService::Instance()->launched, 1);
     eng::SetUrlOpener({});
+}
+
+// Home after a lost match never opens the prompt, and that visit does not use up one
+// of its showings: the next home visit after a win opens it.
+TEST_F(PanelsTest, TheRatingPromptNeverOpensStraightAfterALoss) {
+    Boot();
+    gb::PrefsHelper::SetInt(gb::PrefsKeys::IS_RATED, 0);  // due at the next visit
+    ASSERT_TRUE(service().RemoteConfig.EnableRating);
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "after a win" : "after a loss");
+        selection().OnPlayClicked();
+        for (int i = 0; i < 120 && !gb::GamePlayManager::Instance; ++i) Step();
+        ASSERT_TRUE(gb::GamePlayManager::Instance);
+        Step(3);
+        gb::GamePlayManager::Instance->ShowEndGame(won);
+        const auto* end = gui().LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler);
+        ASSERT_TRUE(end && end->OnHome);
+        end->OnHome();
+        for (int i = 0; i < 20 && !gui().IsShowed(gb::GUIName::GUI_ChoseFishHandler); ++i) Step();
+        Step(30);
+        ASSERT_TRUE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
+        EXPECT_EQ(gui().IsShowing(gb::GUIName::GUI_RatingHandler), won);
+        EXPECT_EQ(gb::Rating::CurRateStep(), won ? 1 : 0);
+        if (won) rating()->OnCloseClicked();
+        Step(30);
+    }
 }
 
 // Every text of every panel fits its box, at 1280×720 and at 2560×1440.
