@@ -131,7 +131,11 @@ void WireAdvertising(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<AdsMediationManager>(engine, "AdsMediationManager", [&](AdsMediationManager& m) {
         m.helper = helper;
         m.AdsEnabled = adsEnabled;
-        m.NetworkReachable = options.networkReachable;
+        // Our ad network is a simulation inside the process and needs no connection,
+        // so the device's reachability does not gate its videos: an offline player can
+        // still revive or unlock by watching one. Its own fill rate and load time stand
+        // for an advert that does not come. Without it (tests), the device check holds.
+        if (!options.adNetwork) m.NetworkReachable = options.networkReachable;
         m.StopMusic = [] {
             if (auto* audio = AudioController::Instance()) audio->ForceStopBgMusic();
         };
