@@ -48,7 +48,7 @@ CLI::Validator ContentFolder() {
         [](std::string& path) -> std::string {
             struct stat st {};
             if (::stat(path.c_str(), &st) != 0)
-                return "no content folder at \"" + path + "\" (" + std::strerror(errno) + ")";
+                return "the content folder \"" + path + "\" cannot be used (" + std::strerror(errno) + ")";
             if (!S_ISDIR(st.st_mode)) return "the content folder \"" + path + "\" is not a folder";
             DIR* dir = ::opendir(path.c_str());
             if (!dir) return "the content folder \"" + path + "\" cannot be read (" + std::strerror(errno) + ")";

@@ -239,7 +239,9 @@ TEST_P(MissingContent, IsNamedWithStatus2) {
         const gbtest::ChildOutcome child = gbtest::RunInChild(kStartSeconds, [&] { return RunGillbladeTo(output, args); });
         const std::string out = ReadText(output);
         EXPECT_TRUE(child.Ok(2)) << child.Describe() << "\n" << out;
-        EXPECT_NE(out.find(folder.string()), std::string::npos) << out;
+        // Said as what it is, before anything looks for a map or a record in it.
+        EXPECT_NE(out.find("content folder \"" + folder.string() + "\""), std::string::npos) << out;
+        EXPECT_EQ(out.find("unknown map"), std::string::npos) << out;
     }
 }
 
