@@ -156,8 +156,8 @@ OutputTarget ResolveOutputPath(const std::string& path) {
         out.problem = Errno("cannot be examined", errno);
         return out;
     }
-    out.problem = FolderProblem(path);
-    if (out.problem.empty()) out.path = path;
+    if (std::string folder = FolderProblem(path); !folder.empty()) out.problem = "cannot be created: " + folder;
+    else out.path = path;
     return out;
 }
 

@@ -19,7 +19,8 @@
 //    it points to is replaced and the link stays.
 //
 // The problems are short phrases for a log line or a message ("is a named pipe, not a
-// regular file", "folder /x does not exist"); callers put the path in front.
+// regular file", "cannot be created: folder /x does not exist"); callers put the path
+// in front.
 #pragma once
 
 #include <sys/types.h>

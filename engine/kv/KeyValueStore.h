@@ -81,9 +81,9 @@ std::unique_ptr<KeyValueStore> MakeSqliteStore(const std::string& path);
 inline constexpr std::uint64_t kMaxStoreFileBytes = 64ull * 1024 * 1024;
 
 /// Why the store at `path` must not be opened: something other than a regular file
-/// stands at `path`, `path`-wal or `path`-shm (checked without blocking), or one of
-/// them is larger than kMaxStoreFileBytes. Nothing when they are regular files or
-/// missing. Touches nothing.
+/// stands at `path`, `path`-wal or `path`-shm (checked without blocking; a folder at
+/// `path`-shm is let through, see above), or the store or its WAL is larger than
+/// kMaxStoreFileBytes. Nothing when they are regular files or missing. Touches nothing.
 std::optional<std::string> StoreFileProblem(const std::string& path);
 
 }  // namespace eng

@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -451,10 +452,14 @@ private:
 
 std::optional<std::string> StoreFileProblem(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
-        // The -shm file is a memory map SQLite sizes itself; only the kind matters.
-        const std::uint64_t limit = std::string_view(suffix) == "-shm" ? kAnySize : kMaxStoreFileBytes;
-        const OpenedFile file = OpenRegularFile(path + suffix, O_RDONLY, limit);
-        if (!file.missing && !file.file) return path + suffix + " " + file.problem;
+        const bool shm = std::string_view(suffix) == "-shm";
+        // The -shm file is a memory map SQLite sizes itself: only its kind matters, and
+        // a folder there is the one thing the exclusive reopen gets by without.
+        const OpenedFile file = OpenRegularFile(path + suffix, O_RDONLY, shm ? kAnySize : kMaxStoreFileBytes);
+        if (file.missing || file.file) continue;
+        struct stat st {};
+        if (shm && ::stat((path + suffix).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        return path + suffix + " " + file.problem;
     }
     return std::nullopt;
 }
