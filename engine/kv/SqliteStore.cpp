@@ -345,7 +345,13 @@ bool MoveAside(const std::string& path) {
         const fs::path from = path + suffix;
         std::error_code ec;
         if (!fs::exists(from, ec)) continue;
-        fs::rename(from, path + ".corrupt" + suffix, ec);
+        const std::string to = path + ".corrupt" + suffix;
+        // An older copy is replaced, but never a folder, pipe or device of that name.
+        if (const OutputTarget target = ResolveOutputPath(to); !target.problem.empty()) {
+            log::Error("KeyValueStore: cannot move '{}' aside: '{}' {}", from.string(), to, target.problem);
+            return false;
+        }
+        fs::rename(from, to, ec);
         if (ec) {
             log::Error("KeyValueStore: cannot move '{}' aside: {}", from.string(), ec.message());
             return false;

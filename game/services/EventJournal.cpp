@@ -132,10 +132,7 @@ EventJournal::EventJournal(std::string path) : EventJournal(std::move(path), Opt
 EventJournal::EventJournal(std::string path, Options options) : path_(std::move(path)), options_(options) {
     const bool fresh = LoadState();
     if (!broken_) Open();
-    if (fresh && !broken_) {
-        std::lock_guard lock(mutex_);
-        SaveStateLocked();  // the journal's id stays the same from its first run on
-    }
+    if (fresh && !broken_) SaveState();  // the journal's id stays the same from its first run on
 }
 
 bool EventJournal::LoadState() {
@@ -258,16 +255,23 @@ EventJournal::Batch EventJournal::ReadBatch(std::size_t maxEvents) {
 
 void EventJournal::Acknowledge(const Batch& batch) {
     if (batch.Empty()) return;
-    std::lock_guard lock(mutex_);
-    ackedOffset_ = batch.endOffset;
-    if (batch.lastSeq > ackedSeq_) ackedSeq_ = batch.lastSeq;
-    pending_ -= std::min(pending_, batch.lines);
-    SaveStateLocked();
+    {
+        std::lock_guard lock(mutex_);
+        ackedOffset_ = batch.endOffset;
+        if (batch.lastSeq > ackedSeq_) ackedSeq_ = batch.lastSeq;
+        pending_ -= std::min(pending_, batch.lines);
+    }
+    SaveState();
 }
 
-void EventJournal::SaveStateLocked() {
-    nlohmann::json j{{"acked", ackedSeq_}, {"dropped", dropped_}, {"journal", journalId_}};
-    if (auto problem = eng::WriteFileAtomically(StatePath(), j.dump()))
+void EventJournal::SaveState() {
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        text = nlohmann::json{{"acked", ackedSeq_}, {"dropped", dropped_}, {"journal", journalId_}}.dump();
+    }
+    // Written (and synced) outside the lock: appends on the game's thread never wait on it.
+    if (auto problem = eng::WriteFileAtomically(StatePath(), text))
         eng::log::Error("Analytics journal state {} cannot be written ({}); some events may be uploaded again",
                         StatePath(), *problem);
 }

@@ -143,7 +143,8 @@ private:
     void Open();
     /// True when there is no state file yet (a new journal).
     bool LoadState();
-    void SaveStateLocked();
+    /// Writes the state file; only the constructor and the uploader's thread call it.
+    void SaveState();
     std::string StatePath() const { return path_ + ".ack"; }
 
     std::string path_;
