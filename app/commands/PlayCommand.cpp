@@ -26,6 +26,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
 #include "game/audio/AudioController.h"
+#include "engine/core/StopRequest.h"
 #include "game/audio/GameSounds.h"
 #include "game/boot/GameService.h"
 #include "game/bots/Autopilot.h"
@@ -54,6 +55,7 @@ bool HasDisplay() {
 GameScenesOptions SceneOptions(const PlayOptions& opts, const GameSettings& settings, const DataDir& dirs,
                                GameBackends& backends) {
     GameScenesOptions o = WireGame(settings, dirs, backends);
+    o.hardwareOverlay = opts.hardwareOverlay;
     const SimulationOptions& m = opts.match;
     if (!m.mapId.empty() || !m.heroId.empty() || !m.gloveId.empty())
         o.developerMatch = SessionData{"", m.heroId, m.gloveId, m.mapId};
@@ -113,6 +115,9 @@ struct ClosingSave {
 };
 
 int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
+    // SIGTERM and SIGINT end the game as closing its window does (the profile is
+    // saved), and the loading work before the first frame gives up when they come.
+    eng::InstallStopSignalHandlers();
     eng::SdlAppOptions appOptions;
     appOptions.width = settings.windowWidth;
     appOptions.height = settings.windowHeight;
@@ -258,6 +263,8 @@ void AddPlayCommand(CLI::App& app, DataDirSetup setup) {
     play->add_option("--screenshot", opts->screenshot, "Write a PNG of the window to FILE (with --after-frames)");
     play->add_option("--after-frames", opts->afterFrames, "Quit after N frames (writing the screenshot first)")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+    play->add_flag("--hardware-overlay", opts->hardwareOverlay,
+                   "Show the hardware score over the game: frames a second, score, warnings, device");
     play->add_option("--preview-advert", opts->previewAdvert, "After the boot, show an advert of this kind")
         ->check(CLI::IsMember({"interstitial", "rewarded"}));
     play->callback([opts, setup] {

@@ -26,6 +26,8 @@ struct PlayOptions {
     /// "interstitial" or "rewarded": once the boot is done (and the advert had time to
     /// load), request one, as a screen would (a developer's preview of the adverts).
     std::string previewAdvert;
+    /// Show the hardware score's overlay (frames a second, score, warnings, device).
+    bool hardwareOverlay = false;
 };
 
 /// Registers `play`; `setup` resolves the data folder once the global options are read.

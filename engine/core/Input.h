@@ -54,6 +54,13 @@ public:
         SetEdge(static_cast<size_t>(b), down, padHeld_, padPressed_, padReleased_, padLateRelease_);
     }
     void SetScreenSize(Vec2 s) { screenSize_ = s; }
+    /// The part of the drawable area that no notch, rounded corner, dock or system bar
+    /// covers, as the platform reports it: its top-left corner and size, in pixels. A
+    /// size of zero (what a headless run keeps) means the whole screen.
+    void SetSafeArea(Vec2 origin, Vec2 size) {
+        safeOrigin_ = origin;
+        safeSize_ = size;
+    }
 
     bool GetKey(Key k) const { return held_[static_cast<size_t>(k)]; }
     bool GetKeyDown(Key k) const { return pressed_[static_cast<size_t>(k)]; }
@@ -68,6 +75,9 @@ public:
     bool GetPadButtonUp(PadButton b) const { return padReleased_[static_cast<size_t>(b)]; }
     /// Size of the drawable area in pixels (0,0 headless).
     Vec2 ScreenSize() const { return screenSize_; }
+    /// The safe area (see SetSafeArea); the whole screen when the platform gave none.
+    Vec2 SafeAreaOrigin() const { return HasSafeArea() ? safeOrigin_ : Vec2{}; }
+    Vec2 SafeAreaSize() const { return HasSafeArea() ? safeSize_ : screenSize_; }
 
 private:
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
@@ -105,8 +115,11 @@ private:
     std::array<bool, kPad> padHeld_{}, padPressed_{}, padReleased_{}, padLateRelease_{};
     std::vector<PointerEvent> pointerEvents_;
     std::string text_;
+    bool HasSafeArea() const { return safeSize_.x > 0 && safeSize_.y > 0; }
+
     Vec2 padStick_;
     Vec2 screenSize_;
+    Vec2 safeOrigin_, safeSize_;
 };
 
 }  // namespace eng

@@ -1,18 +1,23 @@
 #include "engine/sdl/SdlApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/core/DeviceHardware.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopRequest.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/sdl/FrameLoop.h"
 #include "engine/sdl/PadStick.h"
+#include "engine/sdl/SafeArea.h"
 #include "engine/sdl/Png.h"
 #include "engine/sdl/detail/SdlCanvas2D.h"
 #include "engine/ui/UICanvas.h"
@@ -73,6 +78,28 @@ std::string TimestampedName(int64_t frame) {
 
 }  // namespace
 
+/// What SDL tells of the device: its kind by platform, processors, memory and the
+/// renderer. SDL knows nothing of graphics memory, shader levels, compute or shadows
+/// (the 2D renderer uses none of its own), nor the processor's frequency: those stay
+/// unknown.
+static DeviceHardware DescribeHardware(const SDL_RendererInfo& renderer) {
+    DeviceHardware h;
+    const std::string platform = SDL_GetPlatform();
+    if (platform == "Windows" || platform == "Mac OS X" || platform == "Linux" || platform == "FreeBSD" ||
+        platform == "OpenBSD" || platform == "NetBSD")
+        h.deviceType = DeviceType::Desktop;
+    else if (platform == "Android" || platform == "iOS")
+        h.deviceType = DeviceType::Handheld;
+    h.graphicsApi = renderer.name ? renderer.name : "";
+    h.maxTextureSize = std::max(renderer.max_texture_width, renderer.max_texture_height);
+    h.processorCount = SDL_GetCPUCount();
+    h.systemMemorySize = SDL_GetSystemRAM();
+    h.details = fmt::format("{} on {}, {}{}", h.graphicsApi.empty() ? "?" : h.graphicsApi, platform,
+                            (renderer.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software",
+                            (renderer.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+    return h;
+}
+
 struct SdlApp::Impl {
     SdlAppOptions options;
     sdl::SdlRuntime runtime{true};
@@ -93,6 +120,10 @@ struct SdlApp::Impl {
     std::vector<std::string> pendingScreenshots;
     int64_t frames = 0;
     FrameTimeLog frameTimes;
+    // The safe area, read again after a window event or a change of drawable size
+    // (the display query is too slow for every frame on some desktops).
+    bool safeAreaStale = true;
+    Vec2 safeAreaFor, safeOrigin, safeSize;
 
     ~Impl() {
         pictures = {};  // its images belong to the canvas
@@ -122,6 +153,18 @@ struct SdlApp::Impl {
             log::Warn("Fullscreen switch failed: {}", SDL_GetError());
     }
     bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    void UpdateSafeArea(Input& input, Vec2 drawable) {
+        if (safeAreaStale || drawable != safeAreaFor) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            sdl::SafeAreaFromInsets({static_cast<float>(ww), static_cast<float>(wh)}, drawable,
+                                    sdl::ReadSafeInsets(window), safeOrigin, safeSize);
+            safeAreaFor = drawable;
+            safeAreaStale = false;
+        }
+        input.SetSafeArea(safeOrigin, safeSize);
+    }
 
     void UpdatePause(const AppCallbacks& cb) {
         bool want = focusLost || minimized || background;
@@ -180,6 +223,7 @@ struct SdlApp::Impl {
                 UpdatePause(cb);
                 break;
             case SDL_WINDOWEVENT:
+                safeAreaStale = true;  // moved, resized or on another display
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
@@ -277,6 +321,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
     impl->rendererSyncs = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SetDeviceHardware(DescribeHardware(info));
     impl->canvas = std::make_unique<sdl::SdlCanvas2D>(impl->renderer, options.fontPath);
     Vec2 d = impl->DrawableSize();
     log::Info("Window {}x{} ({}x{} pixels), renderer {}{}", options.width, options.height, d.x, d.y,
@@ -309,10 +354,13 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         input.BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) m.HandleEvent(e, input, callbacks);
+        // A terminate signal asks through the stop request (engine/core/StopRequest.h).
+        if (StopRequested()) m.quit = true;
         if (m.quit) return false;
         m.ReadStick(input);
         Vec2 size = m.DrawableSize();
         input.SetScreenSize(size);
+        m.UpdateSafeArea(input, size);
 
         if (virtualClock && last) virtualClock->Advance(std::chrono::duration<double>(frameStart - *last).count());
         last = frameStart;

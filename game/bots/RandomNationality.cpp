@@ -3,6 +3,7 @@
 #include "game/screens/Flags.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 #include "engine/core/Random.h"
@@ -72,10 +73,14 @@ void RandomPlayerChild::SetWaiting(bool waiting) {
 
 void RandomPlayerChild::ShowFlag(const std::string& code) {
     FlagCode = code;
-    // The code is captured by value: a card copied from a template paints its own flag.
+    // The flag is captured by value: a card copied from a template paints its own
+    // flag, and a table reloaded later cannot leave it pointing at nothing.
+    std::optional<FlagSprite> flag;
+    if (auto* configs = GameConfigManager::Instance())
+        if (const FlagSprite* sprite = FlagFor(configs->FlagAssetsConfig, code)) flag = *sprite;
     if (auto* f = FlagImage.get())
-        f->paint = [code](eng::Canvas2D& canvas, const eng::Rect& box, float alpha) {
-            DrawFlag(canvas, box, code, alpha);
+        f->paint = [flag](eng::Canvas2D& canvas, const eng::Rect& box, float alpha) {
+            DrawFlag(canvas, box, flag ? &*flag : nullptr, alpha);
         };
 }
 

@@ -96,6 +96,23 @@ std::string BotNameConfig::ToUpper(std::string_view s) {
     return out;
 }
 
+std::optional<eng::Color> ParseFlagColor(std::string_view hex) {
+    if (hex.size() != 7 || hex[0] != '#') return std::nullopt;
+    auto digit = [](char ch) {
+        if (ch >= '0' && ch <= '9') return ch - '0';
+        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+        return -1;
+    };
+    float rgb[3];
+    for (size_t i = 0; i < 3; ++i) {
+        const int hi = digit(hex[1 + 2 * i]), lo = digit(hex[2 + 2 * i]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        rgb[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return eng::Color{rgb[0], rgb[1], rgb[2], 1};
+}
+
 const FlagSprite* FlagAssetConfig::GetSpriteByCountryCode(std::string_view countryCode,
                                                           std::string_view defaultCountry) const {
     for (std::string_view wanted : {countryCode, defaultCountry}) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "game/config/Enums.h"
 #include "game/core/JsonRecord.h"
@@ -130,6 +131,10 @@ struct FlagSprite {
     std::string EmblemColor;
 };
 GB_JSON_RECORD(FlagSprite, Name, Layout, Bands, Emblem, EmblemColor)
+
+/// A flag colour "#RRGGBB" (either case) as red, green, blue in 0..1; nothing for any
+/// other text.
+std::optional<eng::Color> ParseFlagColor(std::string_view hex);
 
 struct FlagAssetConfig {
     std::vector<FlagSprite> FlagSprites;

@@ -1,5 +1,7 @@
 #include "game/config/ProgressionMap.h"
 
+#include <algorithm>
+
 #include "game/config/FishDataConfig.h"
 
 namespace gb {
@@ -10,6 +12,17 @@ std::optional<ProgressUnlockItem> ProgressionMap::StepAt(int n) const {
     if (position < ListProgressUnlockInOrder.size()) return ListProgressUnlockInOrder[position];
     if (ListProgressLoop.empty()) return std::nullopt;
     return ListProgressLoop[(position - ListProgressUnlockInOrder.size()) % ListProgressLoop.size()];
+}
+
+int MapUnlockOrdinal(const ProgressionMap& track, const std::string& mapId) {
+    std::vector<const std::string*> seen;  // a map named twice counts once
+    for (const ProgressUnlockItem& step : track.ListProgressUnlockInOrder) {
+        if (step.type != ShopItemType::Map || step.id.empty()) continue;
+        if (step.id == mapId) return static_cast<int>(seen.size()) + 1;
+        if (std::none_of(seen.begin(), seen.end(), [&](const std::string* s) { return *s == step.id; }))
+            seen.push_back(&step.id);
+    }
+    return 0;
 }
 
 bool IsShopItemKind(ShopItemType t) {

@@ -42,6 +42,12 @@ struct ProgressionMap {
 };
 GB_JSON_RECORD(ProgressionMap, ListProgressUnlockInOrder, FragmentRequirePlusForCollected, ListProgressLoop)
 
+/// Which map of the track `mapId` is, counting the maps its ordered list names in
+/// their order: 1 for the first, 2 for the second, ...; 0 for a map the ordered list
+/// does not name. The loop's fillers are not counted: they only give items the ordered
+/// list already names. The one place a map's number in the reports comes from.
+int MapUnlockOrdinal(const ProgressionMap& track, const std::string& mapId);
+
 /// The text asset of the track.
 inline constexpr const char* PROGRESSION_MAP_ASSET = "configs/progressionmap";
 

@@ -17,12 +17,14 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/Banner.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/MapButtonCount.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/Rating.h"
 #include "game/screens/framework/GUIManagerBase.h"
 #include "game/screens/framework/PanelStyle.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
+#include "game/services/DeviceInfo.h"
 
 namespace gb {
 
@@ -521,10 +523,12 @@ void ChoseFish::CheckItemCanUnlock() {
 
 namespace {
 
+/// A full-screen area, kept clear of a notch or a system bar at the sides.
 eng::GameObject* Area(eng::GameObject& root, const char* name) {
     eng::GameObject* o = root.engine().CreateObject(name, &root);
     o->AddComponent<eng::RectTransform>()->Stretch(0);
     o->AddComponent<eng::CanvasGroup>();
+    o->AddComponent<DetectNotchScreen>()->GameOrientation = NotchScreenOrientaton::Landscape;
     return o;
 }
 
@@ -625,6 +629,7 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
                                       Palette::Reef, Palette::Foam, 40);
     p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 60}, {1, 0},
                                      Palette::Reef, Palette::Foam, 40);
+    MapButtonCount::Attach(*p->mapButton.get());
     p->shortcutButton = panel::MakeButton(*home, "Shortcut", "Shortcut", {200, 80}, {0, 0}, {0, 0.5f},
                                           Palette::Reef, Palette::Foam, 32);
     p->inviteButton = panel::MakeButton(*home, "Invite", "Invite", {200, 80}, {0, 0}, {1, 0.5f}, Palette::Reef,

@@ -392,6 +392,8 @@ void GUI_ContentProgression::CloseOffer() {
 }
 
 void GUI_ContentProgression::ShowUnlockedItem() {
+    // Once the track moved on, the strip's target is the next one, which is not won.
+    if (movedOn) return;
     const std::string& type = currentProgressInfo.CurrentTypeProgression;
     const char* title = type == ProgressionMapManager::fishType    ? "Unlocked Hero"
                         : type == ProgressionMapManager::bladeType ? "Unlocked Glove"

@@ -1,130 +1,83 @@
 #include "game/screens/Flags.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <string>
+#include <cmath>
 
 namespace gb {
 namespace {
 
-enum class Pattern {
-    HStripes,   // colours top to bottom
-    VStripes,   // colours left to right
-    Disc,       // colour 0 field, colour 1 disc in the middle
-    Cross,      // colour 0 field, colour 1 Nordic cross
-    Canton,     // colour 0/1 horizontal stripes (13), colour 2 canton top left
-    Diagonal,   // colour 0 top-left half, colour 1 bottom-right half
-};
-
-struct Design {
-    const char* code;
-    Pattern pattern;
-    std::array<eng::Color, 3> colors;
-    int count;  // stripes used by the stripe patterns
-};
-
-constexpr eng::Color kRed{0.80f, 0.10f, 0.15f, 1}, kWhite{0.97f, 0.97f, 0.97f, 1}, kBlue{0.05f, 0.20f, 0.55f, 1},
-    kGreen{0.0f, 0.55f, 0.30f, 1}, kYellow{1.0f, 0.80f, 0.0f, 1}, kBlack{0.08f, 0.08f, 0.08f, 1},
-    kOrange{1.0f, 0.55f, 0.10f, 1}, kSky{0.35f, 0.65f, 0.90f, 1};
-
-constexpr Design kDesigns[] = {
-    {"US", Pattern::Canton, {kRed, kWhite, kBlue}, 13},
-    {"FR", Pattern::VStripes, {kBlue, kWhite, kRed}, 3},
-    {"IT", Pattern::VStripes, {kGreen, kWhite, kRed}, 3},
-    {"IE", Pattern::VStripes, {kGreen, kWhite, kOrange}, 3},
-    {"BE", Pattern::VStripes, {kBlack, kYellow, kRed}, 3},
-    {"DE", Pattern::HStripes, {kBlack, kRed, kYellow}, 3},
-    {"RU", Pattern::HStripes, {kWhite, kBlue, kRed}, 3},
-    {"NL", Pattern::HStripes, {kRed, kWhite, kBlue}, 3},
-    {"AT", Pattern::HStripes, {kRed, kWhite, kRed}, 3},
-    {"ID", Pattern::HStripes, {kRed, kWhite, kWhite}, 2},
-    {"PL", Pattern::HStripes, {kWhite, kRed, kRed}, 2},
-    {"UA", Pattern::HStripes, {kSky, kYellow, kYellow}, 2},
-    {"TH", Pattern::HStripes, {kRed, kWhite, kBlue}, 3},
-    {"JP", Pattern::Disc, {kWhite, kRed, kRed}, 0},
-    {"BD", Pattern::Disc, {kGreen, kRed, kRed}, 0},
-    {"SE", Pattern::Cross, {kBlue, kYellow, kYellow}, 0},
-    {"DK", Pattern::Cross, {kRed, kWhite, kWhite}, 0},
-    {"NO", Pattern::Cross, {kRed, kWhite, kWhite}, 0},
-    {"FI", Pattern::Cross, {kWhite, kBlue, kBlue}, 0},
-    {"VN", Pattern::Disc, {kRed, kYellow, kYellow}, 0},
-    {"CN", Pattern::Disc, {kRed, kYellow, kYellow}, 0},
-    {"BR", Pattern::Disc, {kGreen, kYellow, kYellow}, 0},
-    {"IN", Pattern::HStripes, {kOrange, kWhite, kGreen}, 3},
-    {"ES", Pattern::HStripes, {kRed, kYellow, kRed}, 3},
-    {"GB", Pattern::Cross, {kBlue, kRed, kRed}, 0},
-    {"CA", Pattern::VStripes, {kRed, kWhite, kRed}, 3},
-    {"MX", Pattern::VStripes, {kGreen, kWhite, kRed}, 3},
-    {"KR", Pattern::Disc, {kWhite, kRed, kRed}, 0},
-    {"TR", Pattern::Disc, {kRed, kWhite, kWhite}, 0},
-    {"PH", Pattern::Diagonal, {kBlue, kRed, kWhite}, 0},
-    {"AR", Pattern::HStripes, {kSky, kWhite, kSky}, 3},
-};
-
-std::string Upper(std::string_view code) {
-    std::string out(code);
-    for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return out;
-}
-
-const Design* Find(std::string_view code) {
-    const std::string up = Upper(code);
-    for (const Design& d : kDesigns)
-        if (up == d.code) return &d;
-    return nullptr;
-}
+constexpr eng::Color kGrey{0.55f, 0.58f, 0.62f, 1};
 
 eng::Color Faded(eng::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
+/// A five-pointed star around `centre`, point up, as a fan from the centre.
+void FillStar(eng::Canvas2D& c, eng::Vec2 centre, float radius, eng::Color color) {
+    constexpr float kPi = 3.14159265f;
+    eng::Vec2 points[12];
+    points[0] = centre;
+    for (int i = 0; i <= 10; ++i) {
+        const float r = (i % 2 == 0) ? radius : radius * 0.4f;
+        const float a = -kPi / 2 + kPi * static_cast<float>(i) / 5;
+        points[i + 1] = {centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
+    }
+    c.FillPolygon(points, color);
+}
+
+void DrawEmblem(eng::Canvas2D& c, const eng::Rect& box, FlagEmblem emblem, eng::Color color) {
+    const eng::Vec2 centre{box.x + box.w / 2, box.y + box.h / 2};
+    switch (emblem) {
+        case FlagEmblem::Disc: c.FillCircle(centre, box.h * 0.3f, color); break;
+        case FlagEmblem::Star: FillStar(c, centre, box.h * 0.36f, color); break;
+        case FlagEmblem::Cross: {
+            const float t = box.h * 0.2f;
+            c.FillRect({box.x, box.y + (box.h - t) / 2, box.w, t}, color);
+            c.FillRect({box.x + box.w * 0.36f - t / 2, box.y, t, box.h}, color);
+            break;
+        }
+        case FlagEmblem::Canton: c.FillRect({box.x, box.y, box.w * 0.42f, box.h * 0.54f}, color); break;
+        case FlagEmblem::None: break;
+        default: break;  // a number the table should not hold: bands only
+    }
+}
+
 }  // namespace
 
-bool HasFlag(std::string_view code) { return Find(code) != nullptr; }
+const FlagSprite* FlagFor(const FlagAssetConfig& flags, std::string_view code) {
+    return flags.GetSpriteByCountryCode(code, kFallbackCountry);
+}
 
-void DrawFlag(eng::Canvas2D& c, const eng::Rect& box, std::string_view code, float alpha) {
-    const Design* d = Find(code);
-    if (!d) d = Find(kFallbackCountry);
-    const auto col = [&](int i) { return Faded(d->colors[static_cast<size_t>(i)], alpha); };
+bool HasFlag(const FlagAssetConfig& flags, std::string_view code) {
+    const FlagSprite* f = flags.GetSpriteByCountryCode(code, {});
+    return f && f->Name == code;
+}
+
+eng::Color FlagColor(std::string_view hex) { return ParseFlagColor(hex).value_or(kGrey); }
+
+void DrawFlag(eng::Canvas2D& c, const eng::Rect& box, const FlagSprite* flag, float alpha) {
     const float frame = std::max(1.0f, box.h * 0.06f);
     c.FillRect({box.x - frame, box.y - frame, box.w + 2 * frame, box.h + 2 * frame}, {0, 0, 0, 0.6f * alpha});
-    switch (d->pattern) {
-        case Pattern::HStripes:
-            for (int i = 0; i < d->count; ++i) {
-                const float h = box.h / static_cast<float>(d->count);
-                c.FillRect({box.x, box.y + h * static_cast<float>(i), box.w, h}, col(i));
-            }
-            break;
-        case Pattern::VStripes:
-            for (int i = 0; i < d->count; ++i) {
-                const float w = box.w / static_cast<float>(d->count);
-                c.FillRect({box.x + w * static_cast<float>(i), box.y, w, box.h}, col(i));
-            }
-            break;
-        case Pattern::Disc:
-            c.FillRect(box, col(0));
-            c.FillCircle({box.x + box.w / 2, box.y + box.h / 2}, box.h * 0.3f, col(1));
-            break;
-        case Pattern::Cross: {
-            c.FillRect(box, col(0));
-            const float t = box.h * 0.2f;
-            c.FillRect({box.x, box.y + (box.h - t) / 2, box.w, t}, col(1));
-            c.FillRect({box.x + box.w * 0.36f - t / 2, box.y, t, box.h}, col(1));
-            break;
-        }
-        case Pattern::Canton: {
-            const float h = box.h / static_cast<float>(d->count);
-            for (int i = 0; i < d->count; ++i)
-                c.FillRect({box.x, box.y + h * static_cast<float>(i), box.w, h}, col(i % 2));
-            c.FillRect({box.x, box.y, box.w * 0.42f, h * 7}, col(2));
-            break;
-        }
-        case Pattern::Diagonal: {
-            c.FillRect(box, col(1));
-            const eng::Vec2 tri[3] = {{box.x, box.y}, {box.x + box.w, box.y}, {box.x, box.y + box.h}};
-            c.FillPolygon(tri, col(0));
-            break;
+    if (!flag || flag->Bands.empty()) {
+        c.FillRect(box, Faded(kGrey, alpha));
+        return;
+    }
+    const size_t n = flag->Bands.size();
+    for (size_t i = 0; i < n; ++i) {
+        const eng::Color band = Faded(FlagColor(flag->Bands[i]), alpha);
+        const float share = static_cast<float>(i) / static_cast<float>(n);
+        if (flag->Layout == FlagLayout::Vertical) {
+            const float w = box.w / static_cast<float>(n);
+            c.FillRect({box.x + box.w * share, box.y, w, box.h}, band);
+        } else {
+            const float h = box.h / static_cast<float>(n);
+            c.FillRect({box.x, box.y + box.h * share, box.w, h}, band);
         }
     }
+    DrawEmblem(c, box, flag->Emblem, Faded(FlagColor(flag->EmblemColor), alpha));
+}
+
+void DrawFlag(eng::Canvas2D& c, const eng::Rect& box, const FlagAssetConfig& flags, std::string_view code,
+              float alpha) {
+    DrawFlag(c, box, FlagFor(flags, code), alpha);
 }
 
 eng::Color CrownColor(int rank) {

@@ -1,25 +1,38 @@
 // Country flags and rank crowns, drawn as shapes (no image files): used by the name
 // tags over the fish and by any screen that shows a player's country.
 //
-// A flag is looked up by its two-letter country code (upper or lower case). The
-// designs are simple stripe, cross, disc and canton patterns in the countries' colours;
-// a code we have no design for draws the fallback country's flag, "US".
+// Flags are data: each is a FlagSprite of the flag table (content/catalogue/flags.json,
+// FlagAssetConfig), drawn from its bands and emblem, so a country added to the table
+// draws its own flag with no code change. A code is looked up exactly as the table
+// spells it ("US"); a code the table lacks draws the fallback country's flag, "US";
+// with no fallback either (an empty or unreadable table) a plain grey flag is drawn,
+// so a tag never loses its badge.
 #pragma once
 
 #include <string_view>
 
 #include "engine/ui/Canvas2D.h"
+#include "game/config/BotConfigs.h"
 
 namespace gb {
 
-/// The fallback for an unknown or malformed code.
+/// The fallback for a code the table lacks.
 inline constexpr std::string_view kFallbackCountry = "US";
 
-/// Whether a design exists for `code` (otherwise DrawFlag draws the fallback).
-bool HasFlag(std::string_view code);
+/// The flag drawn for `code`: the table's own, else the fallback's, else null.
+const FlagSprite* FlagFor(const FlagAssetConfig& flags, std::string_view code);
 
-/// The flag of `code` filling `box` (a thin dark frame around it).
-void DrawFlag(eng::Canvas2D& c, const eng::Rect& box, std::string_view code, float alpha = 1);
+/// Whether the table has a flag of its own for `code` (otherwise the fallback is drawn).
+bool HasFlag(const FlagAssetConfig& flags, std::string_view code);
+
+/// A "#RRGGBB" colour of the table; grey for anything else.
+eng::Color FlagColor(std::string_view hex);
+
+/// `flag` filling `box` (a thin dark frame around it); null draws the plain grey flag.
+void DrawFlag(eng::Canvas2D& c, const eng::Rect& box, const FlagSprite* flag, float alpha = 1);
+/// The flag of `code` from `flags` (see FlagFor) filling `box`.
+void DrawFlag(eng::Canvas2D& c, const eng::Rect& box, const FlagAssetConfig& flags, std::string_view code,
+              float alpha = 1);
 
 /// The crown of ranks 1 (gold), 2 (silver) and 3 (bronze) filling `box`; other ranks
 /// draw nothing.

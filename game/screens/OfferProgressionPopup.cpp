@@ -59,6 +59,10 @@ void OfferProgressionPopup::Fill() {
         if (eng::Text* x = t.get()) x->text = s;
     };
     text(txtMapName, "");
+    // A map is won by the track itself: its claim plays no video, and says so.
+    const bool isMap = data && data->ProgressionInfo.CurrentTypeProgression == ProgressionMapManager::mapType;
+    if (eng::Button* b = btnClaim.get())
+        if (eng::Text* label = panel::ButtonLabel(*b)) label->text = isMap ? kClaimFreeLabel : kClaimVideoLabel;
     if (!data) {
         eng::log::Info("data is null");
         enableClaim(false);
@@ -137,6 +141,14 @@ void OfferProgressionPopup::ReplayEffect() {
 
 void OfferProgressionPopup::OnClickAdsReward() {
     if (!shopItem || !data) return;
+    if (shopItem->Type == ShopItemType::Map) {
+        // Nothing to pay for: the track unlocks the map when the strip moves on. The
+        // popup closes first, so a second tap cannot name a later target as won.
+        const std::function<void()> onClaimed = data->ActionFinishWatchVideo;
+        Hide({});
+        if (onClaimed) onClaimed();
+        return;
+    }
     GameAnalytics::Log("atb_rewarded_ad_eligible");
     auto* ads = AdsMediationManager::Instance();
     if (!ads) return;
@@ -215,7 +227,7 @@ eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
     content->txtMapName = panel::MakeLabel(*content->glovePictureGo, "MapName", "", 44, Palette::Abyss, {250, 120});
 
     content->txtDescription = panel::MakeLabel(*card, "Description", "", 38, Palette::Mist, {860, 150}, {0, -90});
-    content->btnClaim = panel::MakeButton(*card, "BtnClaim", "CLAIM (VIDEO)", {560, 130}, {0, -255}, {0.5f, 0.5f},
+    content->btnClaim = panel::MakeButton(*card, "BtnClaim", kClaimVideoLabel, {560, 130}, {0, -255}, {0.5f, 0.5f},
                                           Palette::Coral, Palette::Abyss, 52);
     content->btnClose = panel::MakeButton(*card, "BtnClose", "No thanks", {320, 84}, {0, -385}, {0.5f, 0.5f},
                                           Palette::Reef, Palette::Foam, 38);

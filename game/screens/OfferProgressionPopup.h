@@ -9,9 +9,9 @@
 // the profile with force, since a paid reward must survive a crash; a glove is
 // unlocked and chosen and saved without force (the next regular save writes it). A
 // failed video changes nothing and the popup stays for another answer. A map target
-// never reaches this popup in the shipped flow (the strip skips the offer or moves
-// on); shown one anyway, the popup names the map in the hero picture's place and its
-// claim logs an error and grants nothing.
+// (one whose unlock type does not skip the offer) names the map in the hero picture's
+// place; its claim button reads "CLAIM" and plays no video, since the track itself
+// unlocks the map: the popup closes and the strip shows the map as won.
 //
 // The focus starts on the claim button; the back key (Escape, the pad's Back or B) is
 // the close button.
@@ -43,6 +43,9 @@ public:
         ShopItemType Type = ShopItemType::Fish;
         std::string Id;
     };
+
+    static constexpr const char* kClaimVideoLabel = "CLAIM (VIDEO)";
+    static constexpr const char* kClaimFreeLabel = "CLAIM";
 
     /// Seconds between two replays of the sparkle behind the prize.
     float TimeIntervalEffect = 1;

@@ -126,12 +126,13 @@ void AnalyticService::LogEventLevelUpD0(int value) {
 }
 
 void AnalyticService::UnlockMapEvent(const std::string& mapId) {
-    const char* n = mapId == "Dragonmaw" ? "1" : mapId == "Spacecraft" ? "2" : nullptr;
-    if (!n) return;
+    const int order = MapUnlockOrder ? MapUnlockOrder(mapId) : 0;
+    if (order != 1 && order != 2) return;
+    const std::string n = std::to_string(order);
     const int d = Days();
-    LogEvent(std::string("Unlock_map") + n, {{"day", static_cast<double>(d)}}, ANALYTIC_MODULE::EVENTS_ATTRIBUTION);
+    LogEvent("Unlock_map" + n, {{"day", static_cast<double>(d)}}, ANALYTIC_MODULE::EVENTS_ATTRIBUTION);
     if (d < 4)
-        LogEvent(std::string("unlock_map") + n + "_d" + std::to_string(d), {}, ANALYTIC_MODULE::EVENTS_ATTRIBUTION);
+        LogEvent("unlock_map" + n + "_d" + std::to_string(d), {}, ANALYTIC_MODULE::EVENTS_ATTRIBUTION);
 }
 
 EventDictionary AnalyticService::RevenueParams(const ImpressionData& im, double value) const {

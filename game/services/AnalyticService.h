@@ -68,7 +68,10 @@ public:
     void LogEventGameResult(bool isWin);
     /// "Progression_leve{v}_on_D0" when v <= 10 on the first day.
     void LogEventLevelUpD0(int value);
-    /// "Unlock_map1"/"Unlock_map2" with "day", plus "unlock_map<n>_d<d>" when d < 4.
+    /// "Unlock_map1"/"Unlock_map2" with "day", plus "unlock_map<n>_d<d>" when d < 4, for
+    /// the first and the second map the progression track unlocks (MapUnlockOrder);
+    /// any other map sends nothing. The event names number maps, not name them, so a
+    /// map renamed or added in the content keeps the reports comparable.
     void UnlockMapEvent(const std::string& mapId);
 
     /// "ad_impression" with the eight revenue parameters.
@@ -106,6 +109,9 @@ public:
     std::function<void(const std::string&, const EventDictionary&)> EventsChannel;
     /// Whole days since the first play; unset counts as 0.
     std::function<int()> DaysSinceFirstPlay;
+    /// Which map of the track's order `mapId` is (1 the first the track unlocks, 2 the
+    /// second, ...; 0 a map the track does not name); unset: every map is 0.
+    std::function<int(const std::string& mapId)> MapUnlockOrder;
     std::function<RevenueRule()> RevenueRules;
     std::function<std::chrono::system_clock::time_point()> Now;
 

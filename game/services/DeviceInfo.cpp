@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UICanvas.h"
 
 namespace gb {
 
@@ -28,19 +29,25 @@ float NotchInset(NotchScreenOrientaton orientation, float screenHeight, float sa
 }
 
 void DetectNotchScreen::Start() {
-    const eng::Vec2 screen = screenSize.x > 0 ? screenSize : engine().input().ScreenSize();
-    const eng::Vec2 safe = safeAreaSize.x > 0 ? safeAreaSize : screen;
+    const eng::Input& input = engine().input();
+    const eng::Vec2 screen = input.ScreenSize();
+    const eng::Vec2 safe = input.SafeAreaSize();
     const std::string& name = gameObject()->name;
     eng::log::Info("{} ::areaSafe:: ({}, {})", name, safe.x, safe.y);
     eng::log::Info("{} ::screenSize:: ({}, {})", name, screen.x, screen.y);
     auto* rect = gameObject()->GetComponent<eng::RectTransform>();
     if (!rect) return;
+    // Pixels to the canvas's units (see the top of the header).
+    eng::UICanvas* canvas = nullptr;
+    for (eng::GameObject* o = gameObject()->parent(); o && !canvas; o = o->parent()) canvas = o->GetComponent<eng::UICanvas>();
+    const float scale = canvas && screen.x > 0 && screen.y > 0 ? canvas->Layout(screen) : 1;
+    const float perPixel = scale > 0 ? 1 / scale : 1;
     if (GameOrientation == NotchScreenOrientaton::Portrait) {
-        const float c = NotchInset(GameOrientation, screen.y, safe.y) + offset.y;
+        const float c = NotchInset(GameOrientation, screen.y, safe.y) * perPixel + offset.y;
         rect->SetAnchoredPosition({rect->AnchoredPosition().x, c * -0.375f});
         rect->sizeDelta = {rect->sizeDelta.x, c * -1.25f};
     } else {
-        const float d = (screen.x - safe.x) * 0.5f;
+        const float d = (screen.x - safe.x) * 0.5f * perPixel;
         rect->SetAnchoredPosition({0, rect->AnchoredPosition().y});
         rect->sizeDelta = {-2 * d, rect->sizeDelta.y};
     }

@@ -8,10 +8,14 @@
 //    player's store, flushed at once so a crash right after cannot hand the device a
 //    second identity next start. A stored identifier is kept as it is; an empty one
 //    counts as none.
-//  - Safe area: the desktop window and the browser page have no notch, so their safe
-//    area is the whole screen and NotchInset is 0 there; DetectNotchScreen then
-//    changes nothing in landscape and only applies its offset in portrait. The
-//    computation is kept for a platform that reports a smaller safe area.
+//  - Safe area: read from the platform through the engine (Input::SafeAreaSize: on
+//    the desktop the window cut by its display's usable bounds, in a page the CSS
+//    safe-area insets; the whole screen when there is none). The platform measures
+//    pixels and a panel's rectangle is in its canvas's reference units, so the
+//    inset is divided by the canvas's scale before it moves the panel; without a
+//    canvas above it, pixels are used as they are. The game is played in landscape:
+//    the home screen's areas carry the component with GameOrientation = Landscape
+//    and shrink by the side insets.
 //  - Device profile: performance classes are only scored on phones of one platform;
 //    on ours GetDeviceProfile answers Unknow, as on every other platform, and no
 //    hardware score is computed (no reference configuration is shipped).
@@ -38,14 +42,11 @@ enum class NotchScreenOrientaton : int { Landscape = 0, Portrait = 1 };
 /// landscape.
 float NotchInset(NotchScreenOrientaton orientation, float screenHeight, float safeHeight);
 
-/// Shrinks its panel's rectangle to the safe area when it starts.
+/// Shrinks its panel's rectangle to the platform's safe area when it starts.
 class DetectNotchScreen : public eng::Component {
 public:
     NotchScreenOrientaton GameOrientation = NotchScreenOrientaton::Portrait;
     eng::Vec3 offset{};
-    /// The screen and safe-area sizes; unset: both the engine's screen size (no notch).
-    eng::Vec2 screenSize{};
-    eng::Vec2 safeAreaSize{};
 
 protected:
     void Start() override;

@@ -36,6 +36,7 @@
 #include "game/services/AppOpenAdManager.h"
 #include "game/services/UserPropertiesTracker.h"
 #include "game/services/AnalyticService.h"
+#include "game/services/HardwareInfo.h"
 #include "game/services/RatingService.h"
 #include "game/session/DeveloperPanel.h"
 
@@ -99,6 +100,10 @@ void WireAnalytics(AnalyticService& a, const GameScenesOptions& options) {
         auto* profile = UserDataService::Instance();
         return profile ? static_cast<int>(profile->DayUserPlayed()) : 0;
     };
+    a.MapUnlockOrder = [](const std::string& mapId) {
+        auto* track = ProgressionMapManager::Instance();
+        return track && track->Track() ? MapUnlockOrdinal(*track->Track(), mapId) : 0;
+    };
     a.RevenueRules = [] {
         const RemoteConfigData& rc = Remote();
         return AnalyticService::RevenueRule{static_cast<double>(rc.min_value_revenue),
@@ -155,6 +160,7 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
         };
     });
     AddService<AnalyticService>(engine, "AnalyticService", [&](AnalyticService& a) { WireAnalytics(a, options); });
+    AddService<HardwareInfo>(engine, "HardwareInfo", [&](HardwareInfo& h) { h.enableDebug = options.hardwareOverlay; });
     WireAdvertising(engine, options);
     AddService<AudioController>(engine, "AudioController", [](AudioController& audio) {
         // The player's three switches, read at every audio call that depends on one.

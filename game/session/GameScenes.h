@@ -57,6 +57,8 @@ struct GameScenesOptions {
     std::function<std::string()> deviceLocale;
     /// GameService::IsDebug.
     bool isDebug = true;
+    /// HardwareInfo::enableDebug: the hardware score's overlay.
+    bool hardwareOverlay = false;
     /// A developer start: boot ends by playing this selection (GameService::DeveloperStartMatch).
     std::optional<SessionData> developerMatch;
     /// The first screen's back key (the app quits). Unset: the key does nothing.

@@ -11,6 +11,7 @@
 #include "engine/ui/RecordingCanvas2D.h"
 #include "game/boot/GameService.h"
 #include "game/bots/BotController.h"
+#include "game/config/GameConfigManager.h"
 #include "game/fish/FishRenderer.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/MatchPause.h"
@@ -191,6 +192,29 @@ TEST_F(HudViewTest, TheBoardListsTheFiveBestInOrderWithCrownsAndThePlayersPlaceB
         for (int rank = 1; rank <= 3; ++rank) EXPECT_LT(CountNear(rowBox(row), CrownColor(rank), 0.05f), 12) << row;
 }
 
+// The coaching hides the buttons and rings the one it teaches: the ring still carries
+// that button's letter, so the key to press is on screen.
+TEST_F(HudViewTest, TheCoachingsRingedButtonKeepsItsLetter) {
+    struct Case {
+        eng::GameObject* overlay;
+        const char* letter;
+        eng::Vec2 centre;
+    };
+    const HudLayout l = Layout();
+    for (const Case& c : {Case{hud().tutorialStrike, "A", l.strikeCenter}, Case{hud().tutorialDash, "S", l.powerCenter}}) {
+        SCOPED_TRACE(c.letter);
+        hud().ShowInputBtn(false);
+        hud().tutorialStrike->SetActive(c.overlay == hud().tutorialStrike);
+        hud().tutorialDash->SetActive(c.overlay == hud().tutorialDash);
+        eng::RecordingCanvas2D rec({kW, kH});
+        view->Draw(rec);
+        bool found = false;
+        for (const auto* t : rec.OfKind(eng::RecordingCanvas2D::Kind::Text))
+            found = found || (t->text == c.letter && t->rect.Contains(c.centre));
+        EXPECT_TRUE(found);
+    }
+}
+
 // --- the minimap -------------------------------------------------------------------------
 
 TEST_F(HudViewTest, TheMinimapsPlayerArrowMovesWithThePlayerAndOthersAreRed) {
@@ -269,7 +293,9 @@ TEST_F(HudViewTest, ThePlayersTagShowsTheCrownAtRankThreeAndTheFlagAtRankFour) {
         const NameTagPlacement p = NameTagPlacement::For(false, 1);
         return eng::Rect{at.x - 120, at.y - p.tagHeight * 24 - 30, 240, 40};
     };
-    const eng::Color flagBlue{0.05f, 0.20f, 0.55f, 1};
+    const gb::FlagSprite* france = gb::FlagFor(gb::GameConfigManager::Instance()->FlagAssetsConfig, "FR");
+    ASSERT_TRUE(france && !france->Bands.empty());
+    const eng::Color flagBlue = gb::FlagColor(france->Bands[0]);
     gm().NotifyPointChanged(0, 85);
     Step();
     ASSERT_EQ(gm().PlayerRanking, 3);
@@ -296,8 +322,6 @@ TEST(NameTagTest, PlacementAndHealthBarFollowTheRules) {
     EXPECT_FLOAT_EQ(HealthBarFill(0), 0.06f);
     EXPECT_FLOAT_EQ(HealthBarFill(-0.5f), 0.06f);
     EXPECT_FLOAT_EQ(HealthBarFill(1), 1);
-    EXPECT_FALSE(HasFlag("ZZ"));
-    EXPECT_TRUE(HasFlag("fr")) << "codes are read in either case";
 }
 
 // --- the HUD's own rules ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "game/config/GameConfigManager.h"
 #include "game/fish/FishBehavior.h"
 #include "game/fish/FishProjectiles.h"
 #include "game/fish/StrikeSlash.h"
@@ -118,7 +119,7 @@ void MatchView::Draw(eng::Canvas2D& c) {
             DrawFish(c, p, *f);
         }
         art_.Flush(c);
-        for (auto [f, half] : tagged) DrawNameTag(c, *f, p.ToScreen(f->transform().Position()), half);
+        for (auto [f, half] : tagged) DrawNameTag(c, *f, p.ToScreen(f->transform().Position()), half, Flags());
     }
     if (hasArt_) art_.DrawEffects(c, p.view());
     DrawDarts(c, p);
@@ -262,7 +263,13 @@ void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavi
 
     if (!fish.CanCatch()) c.StrokeCircle(at, len * 1.55f, std::max(2.0f, 0.08f * len), {0.6f, 0.9f, 1.0f, 0.8f});
 
-    DrawNameTag(c, fish, at, p.ppu);
+    DrawNameTag(c, fish, at, p.ppu, Flags());
+}
+
+const FlagAssetConfig& MatchView::Flags() {
+    static const FlagAssetConfig kNone;
+    const auto* configs = GameConfigManager::Instance();
+    return configs ? configs->FlagAssetsConfig : kNone;
 }
 
 void MatchView::DrawClouds(eng::Canvas2D& c, const Projection& p) {

@@ -24,6 +24,7 @@ namespace gb {
 
 class MatchCamera;
 class FishBehavior;
+struct FlagAssetConfig;
 
 class MatchView {
 public:
@@ -47,6 +48,8 @@ private:
     /// Forward and floating darts with the forward dart's shot flash.
     void DrawDarts(eng::Canvas2D& c, const Projection& p);
     void DrawSlashes(eng::Canvas2D& c, const Projection& p);
+    /// The flag table of the loaded content (an empty one without it: grey flags).
+    static const FlagAssetConfig& Flags();
 
     eng::Engine& engine_;
     HudView hud_;

@@ -49,7 +49,7 @@ void DrawEnergySlots(eng::Canvas2D& c, const CharacterEnergyBar& bar, eng::Vec2 
 
 }  // namespace
 
-void DrawNameTag(eng::Canvas2D& c, const FishBehavior& fish, eng::Vec2 at, float ppu) {
+void DrawNameTag(eng::Canvas2D& c, const FishBehavior& fish, eng::Vec2 at, float ppu, const FlagAssetConfig& flags) {
     const FishRenderer* r = fish.fishRenderer;
     if (!r) return;
     const float s = std::fabs(fish.transform().LocalScale().x);
@@ -78,7 +78,7 @@ void DrawNameTag(eng::Canvas2D& c, const FishBehavior& fish, eng::Vec2 at, float
     const float left = at.x - total / 2;
     const eng::Rect badge{left, tagY + (font * 1.2f - badgeH) / 2, badgeW, badgeH};
     if (crown) DrawCrown(c, badge, tag.rank);
-    if (flag) DrawFlag(c, badge, tag.CountryCode);
+    if (flag) DrawFlag(c, badge, flags, tag.CountryCode);
     const float textX = left + ((crown || flag) ? badgeW + gap : 0);
     const eng::Color ink = fish.Data.IsBoss ? eng::Color{1, 0.8f, 0.3f, 1} : eng::Color{1, 1, 1, 1};
     // A dark copy under the text keeps it readable over bright water.

@@ -17,6 +17,7 @@
 namespace gb {
 
 class FishBehavior;
+struct FlagAssetConfig;
 
 /// Where a fish's tag and bar go, in world units above the fish, and their size.
 struct NameTagPlacement {
@@ -29,8 +30,10 @@ struct NameTagPlacement {
 float HealthBarFill(float percent);
 
 /// The name tag, health bar (and, for the player, the energy slots) of `fish`, whose
-/// centre is at `at` on screen with `pixelsPerUnit` pixels per world unit.
-void DrawNameTag(eng::Canvas2D& c, const FishBehavior& fish, eng::Vec2 at, float pixelsPerUnit);
+/// centre is at `at` on screen with `pixelsPerUnit` pixels per world unit; the tag's
+/// flag comes from `flags` (Flags.h).
+void DrawNameTag(eng::Canvas2D& c, const FishBehavior& fish, eng::Vec2 at, float pixelsPerUnit,
+                 const FlagAssetConfig& flags);
 
 /// Every floating text showing, placed by `toScreen` (world to screen pixels).
 void DrawFloatingTexts(eng::Canvas2D& c, eng::Engine& engine, const std::function<eng::Vec2(eng::Vec3)>& toScreen);

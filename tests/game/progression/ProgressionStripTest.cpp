@@ -375,6 +375,34 @@ TEST_F(ProgressionStrip, ASkipRewardMapOpensNoOffer) {
     }
 }
 
+// A map that takes the reward is won by the track itself: its claim plays no video,
+// the popup closes, the strip names the map as unlocked and then the next target as
+// new. Claiming again afterwards never names that next target as unlocked.
+TEST_F(ProgressionStrip, ClaimingAMapPlaysNoVideoAndNeverNamesTheNextTargetUnlocked) {
+    StandAt(2);
+    ASSERT_EQ(info().CurrentIDProgression, "KelpForest");
+    gb::PrefsHelper::SetInt(std::string("MapOceanTutorialFinished_") + "KelpForest", 1);
+    EndMatch(Repeat("Gladiator", 2));
+    UntilSettled();
+    ASSERT_TRUE(gui->IsShowed(GUIName::GUI_OfferProgressionHandler));
+    EXPECT_EQ(offer().btnClaim->gameObject()->GetComponentInChildren<eng::Text>()->text, "CLAIM");
+
+    offer().OnClickAdsReward();
+    EXPECT_TRUE(ads().rewardRequests.empty());
+    EXPECT_EQ(strip().TitleProgress->text, "UNLOCKED MAP");
+    Step(60);
+    EXPECT_FALSE(gui->IsShowing(GUIName::GUI_OfferProgressionHandler));
+    EXPECT_TRUE(profile().IsMapUnlocked("KelpForest"));
+    EXPECT_EQ(info().CurrentIDProgression, "Swordfin");
+    EXPECT_EQ(strip().TitleProgress->text, "NEW HERO");
+
+    offer().OnClickAdsReward();
+    Step(30);
+    EXPECT_TRUE(ads().rewardRequests.empty());
+    EXPECT_EQ(strip().TitleProgress->text, "NEW HERO");
+    EXPECT_FALSE(profile().IsFishUnlocked("Swordfin"));
+}
+
 // Doubling: the video adds this match's heads again and a completed target then opens
 // the offer; a failed video changes nothing and leaves the button on.
 TEST_F(ProgressionStrip, DoublingAddsTheHeadsAgainOnlyWhenTheVideoPaid) {

@@ -18,6 +18,8 @@
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/MapButtonCount.h"
+#include "game/screens/framework/PanelStyle.h"
 #include "game/screens/MapOcean.h"
 #include "tests/support/LogCapture.h"
 
@@ -119,6 +121,29 @@ TEST(MapOceanLabels, TheStoryIsBrokenIntoLinesBetweenWords) {
     EXPECT_EQ(gb::WrapLines("kept\nbreak here", 20), "kept\nbreak here");
     EXPECT_EQ(gb::WrapLines("averyveryverylongword x", 5), "averyveryverylongword\nx");
     EXPECT_EQ(gb::WrapLines("", 5), "");
+}
+
+// The map button's badge counts the maps a player can sail to (the unlocked ones and
+// the starting map), counted again whenever the button comes into view.
+TEST_F(MapOceanTest, TheMapButtonCountsTheUnlockedMapsPlusOneWhenItComesIntoView) {
+    profile().UserData.listMapUnlocked.clear();
+    eng::GameObject* screen = engine.CreateObject("Screen");
+    eng::Button* button = gb::panel::MakeButton(*screen, "MapButton", "Ocean map", {420, 120}, {}, {0.5f, 0.5f},
+                                                gb::panel::Palette::Reef, gb::panel::Palette::Foam, 40);
+    gb::MapButtonCount* count = gb::MapButtonCount::Attach(*button);
+    EXPECT_EQ(count->text->text, "1");
+
+    button->gameObject()->SetActive(false);
+    profile().UnlockMap("KelpForest");
+    profile().UnlockMap("SunkenCity");
+    EXPECT_EQ(count->text->text, "1");  // out of view: not counted yet
+    button->gameObject()->SetActive(true);
+    EXPECT_EQ(count->text->text, "3");
+
+    screen->SetActive(false);  // the whole screen hides and comes back
+    profile().UnlockMap("MidnightTrench");
+    screen->SetActive(true);
+    EXPECT_EQ(count->text->text, "4");
 }
 
 TEST_F(MapOceanTest, PlanetsShowOpenClosedAndComingSoonAndOnlyOpenOnesTakeTaps) {

@@ -14,6 +14,7 @@
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/bots/RandomNationality.h"
+#include "game/config/GameConfigManager.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -190,6 +191,7 @@ TEST_F(MatchMakingTest, TheBackKeyIsTakenAndIgnored) {
 // GB_PANEL_SHOTS, or the build folder).
 TEST_F(MatchMakingTest, EveryTextFitsAtBothWindowSizes) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    gb::GameConfigManager::Instance()->LoadContent();  // the shipped flag table
     RandomNationality& screen = Show(Names(10));
     for (double at : {0.4, 2.6}) {  // cards waiting, then resolved
         Seconds(at == 0.4 ? 0.4 : 2.2);

@@ -100,11 +100,12 @@ TEST_F(AnalyticServiceTest, FirstDayEventsAreSentOnceAndOnlyOnTheFirstDay) {
 
 TEST_F(AnalyticServiceTest, AMapUnlockCarriesTheDayAndADayNamedEventBeforeDayFour) {
     service->isInitAttributionSuccess = true;
+    service->MapUnlockOrder = [](const std::string& id) { return id == "First" ? 1 : id == "Second" ? 2 : 0; };
     days = 2;
-    service->UnlockMapEvent("Dragonmaw");
+    service->UnlockMapEvent("First");
     days = 5;
-    service->UnlockMapEvent("Spacecraft");
-    service->UnlockMapEvent("CoralReef");
+    service->UnlockMapEvent("Second");
+    service->UnlockMapEvent("Third");
     EXPECT_EQ(service->Names(), (std::vector<std::string>{"Unlock_map1", "unlock_map1_d2", "Unlock_map2"}));
     EXPECT_EQ(Entries()[0].params["day"], 2.0);
 }

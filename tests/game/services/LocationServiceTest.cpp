@@ -9,10 +9,14 @@
 #include <string>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/core/DeviceLocale.h"
 #include "engine/core/Engine.h"
 #include "engine/kv/DeviceStore.h"
 #include "engine/kv/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UICanvas.h"
 #include "game/core/Store.h"
 #include "game/services/DeviceInfo.h"
 #include "game/services/LocationService.h"
@@ -250,6 +254,49 @@ TEST(SafeArea, ThePortraitInsetIsAQuarterOfTheNotchAndLandscapeHasNone) {
     EXPECT_FLOAT_EQ(gb::NotchInset(gb::NotchScreenOrientaton::Portrait, 2400, 2320), 20);
     EXPECT_FLOAT_EQ(gb::NotchInset(gb::NotchScreenOrientaton::Landscape, 2400, 2320), 0);
     EXPECT_EQ(gb::DeviceProfile::GetDeviceProfile(), gb::ProfileRange::Unknow);
+}
+
+// The platform's safe area, as the window hands it to the engine, moves and shrinks a
+// panel: in portrait by a quarter of the notch (pixels as they are without a canvas),
+// in landscape by the side insets in the canvas's own units.
+TEST(SafeArea, ThePlatformsSafeAreaShrinksThePanel) {
+    struct Case {
+        const char* name;
+        gb::NotchScreenOrientaton orientation;
+        eng::Vec2 screen, safeOrigin, safeSize;
+        bool underCanvas;
+        eng::Vec2 position, sizeDelta;
+    } cases[] = {
+        {"portrait notch", gb::NotchScreenOrientaton::Portrait, {1080, 2400}, {0, 80}, {1080, 2320}, false,
+         {0, -7.5f}, {0, -25}},
+        {"landscape notch, canvas scale 1", gb::NotchScreenOrientaton::Landscape, {1920, 1080}, {60, 0},
+         {1800, 1080}, true, {0, 0}, {-120, 0}},
+        {"landscape notch, canvas scale 2", gb::NotchScreenOrientaton::Landscape, {3840, 2160}, {120, 0},
+         {3600, 2160}, true, {0, 0}, {-120, 0}},
+        {"no safe area given: the whole screen", gb::NotchScreenOrientaton::Landscape, {1920, 1080}, {}, {}, true,
+         {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Engine engine;
+        engine.input().SetScreenSize(c.screen);
+        engine.input().SetSafeArea(c.safeOrigin, c.safeSize);
+        eng::GameObject* root = engine.CreateObject("Root");
+        if (c.underCanvas) root->AddComponent<eng::UICanvas>()->referenceResolution = {1920, 1080};
+        eng::GameObject* panelGo = engine.CreateObject("Panel", root);
+        auto* rect = panelGo->AddComponent<eng::RectTransform>();
+        rect->Stretch(0);
+        rect->SetAnchoredPosition({40, 0});
+        panelGo->AddComponent<gb::DetectNotchScreen>()->GameOrientation = c.orientation;
+        LogCapture log;
+        engine.StepFrame(1.0 / 60);
+        EXPECT_NEAR(rect->AnchoredPosition().x, c.orientation == gb::NotchScreenOrientaton::Portrait ? 40 : 0, 1e-3);
+        EXPECT_NEAR(rect->AnchoredPosition().y, c.position.y, 1e-3);
+        EXPECT_NEAR(rect->sizeDelta.x, c.sizeDelta.x, 1e-3);
+        EXPECT_NEAR(rect->sizeDelta.y, c.sizeDelta.y, 1e-3);
+        const eng::Vec2 safe = c.safeSize.x > 0 ? c.safeSize : c.screen;
+        EXPECT_TRUE(log.Contains(fmt::format("Panel ::areaSafe:: ({}, {})", safe.x, safe.y)));
+    }
 }
 
 }  // namespace
