@@ -1,7 +1,6 @@
 #include "app/commands/AnalyticsCommand.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -99,20 +98,20 @@ std::string FormatAnalyticsReport(const std::vector<JournalEntry>& entries, std:
     return out;
 }
 
-void AddAnalyticsCommand(CLI::App& app, std::function<DataDir()> setup) {
+void AddAnalyticsCommand(CLI::App& app, DataDirSetup setup) {
     auto* cmd = app.add_subcommand("analytics", "Summarise an analytics journal: events, funnel, matches, adverts");
     auto journal = std::make_shared<std::string>();
     cmd->add_option("--journal", *journal, "Journal file (default: analytics.jsonl in the data folder)");
     cmd->callback([journal, setup] {
         std::string path = *journal;
-        if (path.empty()) path = setup().root + "/analytics.jsonl";
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            std::cerr << "analytics: no journal at " << path << std::endl;
+        if (path.empty()) path = setup(DataAccess::ReadOnly).root + "/analytics.jsonl";
+        std::size_t skipped = 0;
+        std::string problem;
+        const auto entries = ReadJournalFile(path, &skipped, &problem);
+        if (!problem.empty()) {
+            std::cerr << "analytics: the journal " << path << " " << problem << std::endl;
             throw CLI::RuntimeError(1);
         }
-        std::size_t skipped = 0;
-        const auto entries = ReadJournalFile(path, &skipped);
         std::cout << "Journal " << path << "\n" << FormatAnalyticsReport(entries, skipped) << std::flush;
     });
 }

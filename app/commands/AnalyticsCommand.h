@@ -24,7 +24,9 @@ namespace gb::app {
 std::string FormatAnalyticsReport(const std::vector<JournalEntry>& entries, std::size_t skipped);
 
 /// Registers `analytics [--journal FILE]`; FILE defaults to the data folder's
-/// analytics.jsonl. A journal that cannot be read ends with exit code 1.
-void AddAnalyticsCommand(CLI::App& app, std::function<DataDir()> setup);
+/// analytics.jsonl, read without needing to write there (a read-only folder will do).
+/// A journal that cannot be read (missing, not a regular file, too big) ends with exit
+/// code 1.
+void AddAnalyticsCommand(CLI::App& app, DataDirSetup setup);
 
 }  // namespace gb::app

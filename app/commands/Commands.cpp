@@ -7,6 +7,7 @@
 
 #include "app/commands/AnalyticsCommand.h"
 #include "app/commands/DataDir.h"
+#include "app/commands/Options.h"
 #include "app/commands/PlayCommand.h"
 #include "app/commands/SimulateCommand.h"
 #include "app/commands/Settings.h"
@@ -31,21 +32,22 @@ int Run(int argc, char** argv) {
     // Applied while parsing, so every subcommand sees it.
     app.add_option_function<std::string>(
         "--content", [](const std::string& d) { SetContentDir(d); },
-        "Folder of the shipped content (default: the build's content/)");
+        "Folder of the shipped content (default: the build's content/)")
+        ->check(ContentFolder());
     bool quiet = false;
     app.add_flag("--quiet", quiet, "Log warnings and errors only");
 
     // Everything below runs after parsing, when the global options are known.
-    auto setup = [&] {
+    auto setup = [&](DataAccess access) {
         if (quiet) eng::log::SetLevel(eng::log::Level::Warn);
         DataDir dirs;
         try {
-            dirs = ResolveDataDir(dataDir);
+            dirs = ResolveDataDir(dataDir, access);
         } catch (const DataDirError& e) {
             std::fprintf(stderr, "gillblade: %s\n", e.what());
             throw CLI::RuntimeError(2);
         }
-        eng::log::SetFile(dirs.logFile);
+        if (access == DataAccess::ReadWrite) eng::log::SetFile(dirs.logFile);
         return dirs;
     };
 

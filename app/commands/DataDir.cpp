@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/kv/KeyValueStore.h"
+
 namespace gb::app {
 namespace {
 
@@ -26,7 +28,7 @@ std::string WriteProblem(const std::filesystem::path& folder) {
 
 }  // namespace
 
-DataDir ResolveDataDir(const std::string& override) {
+DataDir ResolveDataDir(const std::string& override, DataAccess access) {
     namespace fs = std::filesystem;
     fs::path root;
     if (!override.empty()) {
@@ -39,13 +41,19 @@ DataDir ResolveDataDir(const std::string& override) {
         throw DataDirError("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
     }
     std::error_code ec;
-    fs::create_directories(root, ec);
-    if (!ec && !fs::is_directory(root, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (access == DataAccess::ReadWrite) fs::create_directories(root, ec);
+    if (!ec && !fs::is_directory(root, ec) && !ec)
+        ec = std::make_error_code(fs::exists(root, ec) ? std::errc::not_a_directory
+                                                       : std::errc::no_such_file_or_directory);
     if (ec) throw DataDirError("cannot use the data folder " + root.string() + ": " + ec.message());
+    DataDir dirs{root.string(), (root / "settings.json").string(), (root / "profile.db").string(),
+                 (root / "gillblade.log").string()};
+    if (access == DataAccess::ReadOnly) return dirs;
     if (const std::string problem = WriteProblem(root); !problem.empty())
         throw DataDirError("cannot write to the data folder " + root.string() + ": " + problem);
-    return {root.string(), (root / "settings.json").string(), (root / "profile.db").string(),
-            (root / "gillblade.log").string()};
+    if (auto problem = eng::StoreFileProblem(dirs.storeFile))
+        throw DataDirError("cannot use the profile store: " + *problem + "; it is left as it is");
+    return dirs;
 }
 
 }  // namespace gb::app

@@ -1,8 +1,13 @@
 #include "app/commands/Options.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace gb::app {
@@ -36,6 +41,21 @@ CLI::Validator SeedNumber() {
             return {};
         },
         "0 to 2^64-1");
+}
+
+CLI::Validator ContentFolder() {
+    return CLI::Validator(
+        [](std::string& path) -> std::string {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0)
+                return "the content folder \"" + path + "\" cannot be used (" + std::strerror(errno) + ")";
+            if (!S_ISDIR(st.st_mode)) return "the content folder \"" + path + "\" is not a folder";
+            DIR* dir = ::opendir(path.c_str());
+            if (!dir) return "the content folder \"" + path + "\" cannot be read (" + std::strerror(errno) + ")";
+            ::closedir(dir);
+            return {};
+        },
+        "DIR");
 }
 
 CLI::Validator PositiveSeconds(double max) {

@@ -1,4 +1,4 @@
-// Checks for the numeric command-line options.
+// Checks for the numeric command-line options, and for the content folder option.
 //
 // CLI11 on its own turns "-1" into a huge unsigned seed and "inf" into an infinite
 // time limit; these validators see the option's text before it is converted and
@@ -22,6 +22,11 @@ CLI::Validator SeedNumber();
 
 /// A finite decimal number of seconds greater than 0 and at most `max`.
 CLI::Validator PositiveSeconds(double max);
+
+/// A content folder (--content): an existing folder this process can list. A missing
+/// or unreadable one is named in the message, instead of surfacing later as a map or
+/// record that cannot be found.
+CLI::Validator ContentFolder();
 
 /// Longest virtual time a simulated match may be given: a day.
 inline constexpr double kMaxTimeLimitSeconds = 24 * 60 * 60;

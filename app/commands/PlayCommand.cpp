@@ -14,6 +14,7 @@
 #include "app/commands/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
+#include "engine/core/RegularFile.h"
 #include "game/match/GamePlayManager.h"
 #include "game/session/SessionRun.h"
 #include "game/match/PlayerController.h"
@@ -253,7 +254,7 @@ int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings
 
 }  // namespace
 
-void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
+void AddPlayCommand(CLI::App& app, DataDirSetup setup) {
     auto opts = std::make_shared<PlayOptions>();
     auto* play = app.add_subcommand("play", "Start the game: a window when a display exists, else a headless match");
     play->add_option("--map", opts->match.mapId, "Map id: skip the home screen and play this map");
@@ -271,7 +272,15 @@ void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
     play->add_option("--preview-advert", opts->previewAdvert, "After the boot, show an advert of this kind")
         ->check(CLI::IsMember({"interstitial", "rewarded"}));
     play->callback([opts, setup] {
-        DataDir dirs = setup();
+        // Checked before anything runs: a screenshot that cannot be written is better
+        // known now than after the frames were played.
+        if (!opts->screenshot.empty()) {
+            if (const eng::OutputTarget shot = eng::ResolveOutputPath(opts->screenshot); !shot.problem.empty()) {
+                std::fprintf(stderr, "play: --screenshot %s %s\n", opts->screenshot.c_str(), shot.problem.c_str());
+                throw CLI::RuntimeError(2);
+            }
+        }
+        DataDir dirs = setup(DataAccess::ReadWrite);
         GameSettings settings = LoadSettings(dirs.settingsFile);
         if (auto problem = ValidateSimulationOptions(opts->match)) {
             std::fprintf(stderr, "%s\n", problem->c_str());

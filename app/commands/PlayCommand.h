@@ -31,6 +31,6 @@ struct PlayOptions {
 };
 
 /// Registers `play`; `setup` resolves the data folder once the global options are read.
-void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup);
+void AddPlayCommand(CLI::App& app, DataDirSetup setup);
 
 }  // namespace gb::app

@@ -1,12 +1,11 @@
 #include "app/commands/Settings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/kv/AtomicFile.h"
 #include "game/core/JsonRecord.h"
 
@@ -104,12 +103,14 @@ GameSettings ParseSettings(const std::string& text, const std::string& path) {
 }
 
 bool SaveWindowSettings(const std::string& path, int width, int height, bool fullscreen) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buf;
-    if (in) buf << in.rdbuf();
-    const std::string text = std::move(buf).str();
+    const eng::FileText file = eng::ReadRegularFile(path, kMaxSettingsBytes);
+    if (!file.problem.empty()) {
+        eng::log::Warn("Settings file {} {}; the window's size is not written", path, file.problem);
+        return false;
+    }
+    const std::string& text = file.bytes;
     nlohmann::json j = nlohmann::json::object();
-    if (in && !IsBlank(text)) {
+    if (!file.missing && !IsBlank(text)) {
         try {
             j = json::ParseText(text);
         } catch (const json::RecordError& e) {
@@ -134,17 +135,19 @@ bool SaveWindowSettings(const std::string& path, int width, int height, bool ful
 }
 
 GameSettings LoadSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) {
-        std::ostringstream buf;
-        buf << in.rdbuf();
-        text = std::move(buf).str();
+    const eng::FileText file = eng::ReadRegularFile(path, kMaxSettingsBytes);
+    if (!file.problem.empty()) {
+        // Not a file we can read (a named pipe, a device, a folder, something huge):
+        // nothing is written over it either, since it may be someone's doing.
+        eng::log::Error("Settings file {} {}; using the defaults for this run and leaving it as it is", path,
+                        file.problem);
+        return GameSettings{};
     }
-    if (!in || IsBlank(text)) {
+    const std::string& text = file.bytes;
+    if (file.missing || IsBlank(text)) {
         // Missing, or empty as an interrupted first start may have left it on older
         // builds: it holds nobody's edits, so it gets the defaults.
-        if (in) eng::log::Warn("Settings file {} is empty; writing the defaults", path);
+        if (!file.missing) eng::log::Warn("Settings file {} is empty; writing the defaults", path);
         GameSettings defaults;
         SaveSettings(path, defaults);
         return defaults;

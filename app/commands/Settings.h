@@ -7,13 +7,23 @@
 // logged, and the defaults are used for this run. Unknown keys are ignored; a key of
 // the wrong type, or a number its setting cannot hold (1e39 for a float, 2^31 for an
 // integer), keeps its default with a warning.
+//
+// The file holds secrets (the developer access code, the ad SDK key): it is created
+// for its owner only (0600), and a rewrite keeps the permissions it has. Something
+// that is not a regular file at its path (a named pipe, a device, a folder, or a link
+// to one), or a file over kMaxSettingsBytes, is refused with an error line: the run
+// uses the defaults and nothing is written there.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/services/AdsMediationHelper.h"
 
 namespace gb::app {
+
+/// A settings file is a page of JSON; anything bigger is not one of ours.
+inline constexpr std::uint64_t kMaxSettingsBytes = 1024 * 1024;
 
 struct GameSettings {
     /// The remote configuration document (a JSON object of parameters). Empty: no

@@ -12,6 +12,7 @@
 #include "app/commands/Options.h"
 #include "app/commands/SimJobs.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "game/services/EventJournal.h"
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/session/MatchSimulator.h"
@@ -165,6 +166,14 @@ void AddSimulateCommand(CLI::App& app) {
         if (auto problem = ValidateSimulationOptions(args->options)) {
             std::cerr << "simulate: " << *problem << std::endl;
             throw CLI::RuntimeError(2);
+        }
+        // The journal and the state file beside it must both be files we may write.
+        for (const std::string& path : {args->journal, args->journal + ".ack"}) {
+            if (args->journal.empty()) break;
+            if (const eng::OutputTarget out = eng::ResolveOutputPath(path); !out.problem.empty()) {
+                std::cerr << "simulate: --journal " << path << " " << out.problem << std::endl;
+                throw CLI::RuntimeError(2);
+            }
         }
         if (!args->log) eng::log::SetEnabled(false);
         if (args->matrix) {

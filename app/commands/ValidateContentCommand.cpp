@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/Options.h"
 #include "game/audio/GameSounds.h"
 #include "game/config/Assets.h"
 #include "game/config/ContentValidator.h"
@@ -23,7 +24,7 @@ void AddValidateContentCommand(CLI::App& app) {
     auto* cmd = app.add_subcommand("validate-content", "Check the content folder's records and cross-references");
     // Owned by the callback so the option's storage lives as long as the app.
     auto dir = std::make_shared<std::string>();
-    cmd->add_option("--content", *dir, "Content folder (default: the built-in one)");
+    cmd->add_option("--content", *dir, "Content folder (default: the built-in one)")->check(app::ContentFolder());
     cmd->callback([dir] {
         const std::string folder = dir->empty() ? ContentDir() : *dir;
         const auto problems = ValidateContentFolder(folder);

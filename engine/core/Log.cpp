@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +15,8 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "engine/core/RegularFile.h"
 
 namespace eng::log {
 namespace {
@@ -119,6 +123,14 @@ void SetFile(const std::string& path) {
     auto& sinks = s.logger->sinks();
     sinks.resize(1);  // keep the console
     if (path.empty()) return;
+    // spdlog opens the file by name, blocking on a named pipe and writing into whatever
+    // device it finds: it is opened here first, without blocking, and has to be a regular
+    // file. A log the game cannot keep is no reason to stop it: warned, and the run goes on
+    // logging to the terminal only.
+    if (OpenedFile check = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, kAnySize, 0666); !check.file) {
+        s.logger->warn("Cannot open log file {}: it {}; logging to the terminal only", path, check.problem);
+        return;
+    }
     try {
         sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
         s.StartFlusher();

@@ -23,7 +23,9 @@ bool IsEnabled();
 
 /// Also write the log to this file (appending). Empty path: console only. The file is
 /// flushed on every warning and error and at least once a second otherwise, so a run
-/// that crashes leaves its log behind.
+/// that crashes leaves its log behind. Only a regular file is used (or a new one made):
+/// anything else at the path (a named pipe, a device, a folder) is warned about on the
+/// console and the log stays on the console alone.
 void SetFile(const std::string& path);
 
 /// Lowest level that reaches the sinks (default Info; Debug when GB_LOG_DEBUG is set).

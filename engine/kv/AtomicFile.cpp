@@ -7,55 +7,42 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+
+#include "engine/core/RegularFile.h"
 
 namespace eng {
 namespace {
 
 std::string Failure(const char* step, int error) { return std::string(step) + ": " + std::strerror(error); }
 
-bool WriteAll(int fd, std::string_view bytes, int& error) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t newFileMode) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
+    const OutputTarget target = ResolveOutputPath(path);
+    if (!target.problem.empty()) return target.problem;
+    struct stat old {};
+    const bool replacing = ::stat(target.path.c_str(), &old) == 0;
 
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return Failure("cannot create a temporary file", errno);
+    TempFile temp = CreateTempBeside(target.path, newFileMode);
+    if (!temp.file) return "cannot create a temporary file: " + temp.problem;
     int error = 0;
     const char* step = nullptr;
     auto fail = [&](const char* what) {
         if (!step) step = what, error = errno;
     };
-    if (!WriteAll(fd, bytes, error)) step = "cannot write";
-    else if (::fsync(fd) != 0) fail("cannot sync");
-    // mkstemp makes the file 0600; a settings file is the player's to read and edit
-    // like any other file they own.
-    if (!step) (void)::fchmod(fd, 0644);
-    if (::close(fd) != 0) fail("cannot close");
-    if (!step && ::rename(name.data(), path.c_str()) != 0) fail("cannot replace the file");
+    if (!WriteAll(temp.file.Get(), bytes)) fail("cannot write");
+    else if (::fsync(temp.file.Get()) != 0) fail("cannot sync");
+    if (!step && replacing && ::fchmod(temp.file.Get(), old.st_mode & 07777) != 0) fail("cannot keep the permissions");
+    if (!temp.file.Reset()) fail("cannot close");
+    if (!step && ::rename(temp.path.c_str(), target.path.c_str()) != 0) fail("cannot replace the file");
     if (step) {
-        ::unlink(name.data());
+        ::unlink(temp.path.c_str());
         return Failure(step, error);
     }
     // The rename is durable only once the folder's entry is on disk.
+    const fs::path t(target.path);
+    const fs::path folder = t.has_parent_path() ? t.parent_path() : fs::path(".");
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);

@@ -70,7 +70,20 @@ std::unique_ptr<KeyValueStore> MakeMemoryStore();
 ///    flushes work.
 ///  - A path that cannot be opened at all (missing folder, a directory, locked) is
 ///    logged as an error and left untouched; the store then works in memory only and
-///    every Flush() with pending writes returns false.
+///    every Flush() with pending writes returns false. So is a store StoreFileProblem
+///    refuses: SQLite is never handed a named pipe (its open would wait for ever), a
+///    device or an oversized file.
 std::unique_ptr<KeyValueStore> MakeSqliteStore(const std::string& path);
+
+/// Largest store file (and "-wal" companion) MakeSqliteStore opens. A profile with its
+/// cached configuration is a few hundred kilobytes; every entry is loaded into memory
+/// and every page read by the check at open, so a bigger file is no profile of ours.
+inline constexpr std::uint64_t kMaxStoreFileBytes = 64ull * 1024 * 1024;
+
+/// Why the store at `path` must not be opened: something other than a regular file
+/// stands at `path`, `path`-wal or `path`-shm (checked without blocking; a folder at
+/// `path`-shm is let through, see above), or the store or its WAL is larger than
+/// kMaxStoreFileBytes. Nothing when they are regular files or missing. Touches nothing.
+std::optional<std::string> StoreFileProblem(const std::string& path);
 
 }  // namespace eng

@@ -17,11 +17,13 @@
 // until a commit has really succeeded, and no write lock is held between flushes.
 #include "engine/kv/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -29,6 +31,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/kv/MirroredStore.h"
 
 namespace eng {
@@ -128,15 +131,16 @@ constexpr const char* kSelectSql = "SELECT key, type, value FROM kv";
 
 /// True when the file is absent, empty, or starts like an SQLite database. Checked
 /// before SQLite opens it, because SQLite may reset a stray WAL file next to a file it
-/// cannot read, and that WAL belongs to the evidence moved aside.
+/// cannot read, and that WAL belongs to the evidence moved aside. Called after
+/// StoreFileProblem, so the file is a regular one.
 bool LooksLikeDatabase(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
     static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the terminator
+    const OpenedFile file = OpenRegularFile(path, O_RDONLY, kMaxStoreFileBytes);
+    if (!file.file) return true;
     char header[sizeof kMagic] = {};
-    in.read(header, sizeof header);
-    if (in.gcount() == 0) return true;
-    return in.gcount() == sizeof header && std::equal(header, header + sizeof header, kMagic);
+    const ssize_t n = ::pread(file.file.Get(), header, sizeof header, 0);
+    if (n <= 0) return true;
+    return n == static_cast<ssize_t>(sizeof header) && std::equal(header, header + sizeof header, kMagic);
 }
 
 /// One open database file with the statements the store uses.
@@ -176,6 +180,7 @@ OpenResult Connection::Failure(std::string_view what) const {
 }
 
 OpenResult Connection::Open(const std::string& path, ValueMap& values, bool exclusive) {
+    if (auto problem = StoreFileProblem(path)) return {OpenStatus::Unavailable, *problem};
     if (!LooksLikeDatabase(path)) return {OpenStatus::NotAStore, "no database header"};
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -340,7 +345,13 @@ bool MoveAside(const std::string& path) {
         const fs::path from = path + suffix;
         std::error_code ec;
         if (!fs::exists(from, ec)) continue;
-        fs::rename(from, path + ".corrupt" + suffix, ec);
+        const std::string to = path + ".corrupt" + suffix;
+        // An older copy is replaced, but never a folder, pipe or device of that name.
+        if (const OutputTarget target = ResolveOutputPath(to); !target.problem.empty()) {
+            log::Error("KeyValueStore: cannot move '{}' aside: '{}' {}", from.string(), to, target.problem);
+            return false;
+        }
+        fs::rename(from, to, ec);
         if (ec) {
             log::Error("KeyValueStore: cannot move '{}' aside: {}", from.string(), ec.message());
             return false;
@@ -444,6 +455,20 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> StoreFileProblem(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const bool shm = std::string_view(suffix) == "-shm";
+        // The -shm file is a memory map SQLite sizes itself: only its kind matters, and
+        // a folder there is the one thing the exclusive reopen gets by without.
+        const OpenedFile file = OpenRegularFile(path + suffix, O_RDONLY, shm ? kAnySize : kMaxStoreFileBytes);
+        if (file.missing || file.file) continue;
+        struct stat st {};
+        if (shm && ::stat((path + suffix).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        return path + suffix + " " + file.problem;
+    }
+    return std::nullopt;
+}
 
 std::unique_ptr<KeyValueStore> MakeSqliteStore(const std::string& path) {
     return std::make_unique<SqliteStore>(path);

@@ -1,5 +1,8 @@
 #include "engine/sdl/OffscreenCanvas.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/Log.h"
 #include "engine/sdl/Png.h"
 #include "engine/sdl/detail/SdlCanvas2D.h"
@@ -57,6 +60,11 @@ Color OffscreenCanvas::ReadPixel(int x, int y) {
 }
 
 bool OffscreenCanvas::SavePng(const std::string& path) {
+    // Gallery pictures of tests and tools land in folders of their own making.
+    if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
     int w = 0, h = 0;
     auto pixels = sdl::ReadRgba(impl_->renderer, w, h);
     return WritePngRgba(path, w, h, pixels);

@@ -31,7 +31,8 @@ public:
     Color ReadPixel(int x, int y);
     /// Every pixel as RGBA rows, top first.
     std::vector<uint8_t> ReadRgba();
-    /// See WritePngRgba.
+    /// See WritePngRgba; missing folders of `path` are made first (this surface draws
+    /// the galleries of tests and tools, never a path a player typed).
     bool SavePng(const std::string& path);
     /// Ages the text cache as a window's frame would.
     void EndFrame();

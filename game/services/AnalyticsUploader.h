@@ -6,9 +6,14 @@
 //    "events": [<journal entries, in sequence order>]}
 // Any 2xx answer acknowledges the batch (it is never sent again, in this run or a later
 // one); anything else sends the same batch again later. The order is the journal's, so
-// the events of each channel arrive in the order they were written. When the game is
-// killed between the collector's answer and the acknowledgement on disk, that one batch
-// is sent again at the next start; its sequence numbers let the collector drop it.
+// the events of each channel arrive in the order they were written.
+//
+// Delivery is at least once, on purpose: when the game is killed between the
+// collector's answer and the acknowledgement on disk (or the answer is lost on the
+// way), that batch is sent again, whole, at the next try or start. A collector must
+// drop the repeats itself, keyed on the batch's "journal" (an id made once per journal
+// and kept across runs) together with each event's "seq" (unique and increasing within
+// that journal): an event whose (journal, seq) it already stored is a repeat.
 //
 // Waiting: after a failure 1, 2, 4, ... up to 60 s; a 429 waits its Retry-After (whole
 // seconds, at most an hour) instead. Requests have bounded timeouts, so Stop() returns

@@ -1,15 +1,20 @@
 #include "game/services/EventJournal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <random>
-#include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
+#include "engine/kv/AtomicFile.h"
 
 namespace gb {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,20 +32,35 @@ std::string RandomId() {
     return id;
 }
 
-/// Writes `text` to `path` through a file beside it and a rename, so a kill leaves the
-/// old or the new content, never half of one.
-bool ReplaceFile(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
+/// Calls `f(line, endOffset)` for each complete line (without its newline) of the
+/// bytes [from, to) of `fd`, read in blocks with pread, until `f` returns false. Returns
+/// the offset just after the last line passed to `f`.
+template <class F>
+std::size_t ScanJournalLines(int fd, std::size_t from, std::size_t to, F&& f) {
+    std::string partial;  // the start of a line that runs past the blocks read so far
+    std::vector<char> block(64 * 1024);
+    std::size_t offset = from;  // where the next read starts
+    std::size_t done = from;    // just after the last line passed on
+    while (offset < to) {
+        const ssize_t n = ::pread(fd, block.data(), std::min(block.size(), to - offset), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        offset += static_cast<std::size_t>(n);
+        std::string_view chunk(block.data(), static_cast<std::size_t>(n));
+        for (std::size_t nl; (nl = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(nl + 1)) {
+            std::string_view line = chunk.substr(0, nl);
+            if (!partial.empty()) {
+                partial.append(line);
+                line = partial;
+            }
+            done += line.size() + 1;
+            const bool more = f(line, done);
+            partial.clear();
+            if (!more) return done;
+        }
+        partial.append(chunk);
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    return !ec;
+    return done;
 }
 
 }  // namespace
@@ -73,15 +93,17 @@ std::string FormatJournalLine(const JournalEntry& e) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::vector<JournalEntry> ReadJournalFile(const std::string& path, std::size_t* skipped) {
+std::vector<JournalEntry> ReadJournalFile(const std::string& path, std::size_t* skipped, std::string* problem) {
     std::vector<JournalEntry> out;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
     std::size_t bad = 0;
-    while (std::getline(in, line)) {
-        if (in.eof()) break;  // no newline after it: a torn last line
-        if (auto e = ParseJournalLine(line)) out.push_back(std::move(*e));
-        else ++bad;
+    const eng::OpenedFile file = eng::OpenRegularFile(path, O_RDONLY, kMaxJournalBytes);
+    if (problem) *problem = file.missing ? std::string("does not exist") : file.problem;
+    if (file.file) {
+        ScanJournalLines(file.file.Get(), 0, static_cast<std::size_t>(file.size), [&](std::string_view line, std::size_t) {
+            if (auto e = ParseJournalLine(line)) out.push_back(std::move(*e));
+            else ++bad;
+            return true;
+        });
     }
     if (skipped) *skipped = bad;
     return out;
@@ -108,24 +130,25 @@ nlohmann::json ParamsToJson(const std::vector<EventParameter>& params) {
 EventJournal::EventJournal(std::string path) : EventJournal(std::move(path), Options{}) {}
 
 EventJournal::EventJournal(std::string path, Options options) : path_(std::move(path)), options_(options) {
-    const bool fresh = !fs::exists(StatePath());
-    LoadState();
-    Open();
-    if (fresh && !broken_) {
-        std::lock_guard lock(mutex_);
-        SaveStateLocked();  // the journal's id stays the same from its first run on
-    }
+    const bool fresh = LoadState();
+    if (!broken_) Open();
+    if (fresh && !broken_) SaveState();  // the journal's id stays the same from its first run on
 }
 
-void EventJournal::LoadState() {
-    std::ifstream in(StatePath(), std::ios::binary);
-    if (!in) {
-        journalId_ = RandomId();
-        return;
+bool EventJournal::LoadState() {
+    const eng::FileText state = eng::ReadRegularFile(StatePath(), kMaxJournalStateBytes);
+    if (!state.problem.empty()) {
+        // Without its state the journal would offer everything again under a new id,
+        // and no new state could be written in its place: analytics stop for this run.
+        broken_ = true;
+        eng::log::Error("Analytics journal state {} {}; analytics are off for this run", StatePath(), state.problem);
+        return false;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
+    if (state.missing) {
+        journalId_ = RandomId();
+        return true;
+    }
+    nlohmann::json j = nlohmann::json::parse(state.bytes, nullptr, false);
     if (j.is_object() && j.value("acked", nlohmann::json()).is_number_unsigned()) {
         ackedSeq_ = j["acked"].get<uint64_t>();
         dropped_ = j.value("dropped", uint64_t{0});
@@ -136,45 +159,41 @@ void EventJournal::LoadState() {
         eng::log::Error("Analytics journal state {} is broken; the journal will be uploaded again", StatePath());
     }
     if (journalId_.empty()) journalId_ = RandomId();
+    return false;
 }
 
 void EventJournal::Open() {
-    std::error_code ec;
-    if (const fs::path parent = fs::path(path_).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
+    // The folder is not made: the data folder exists, and a journal path typed with a
+    // missing folder is a mistake to report, not to build.
+    eng::OpenedFile opened = eng::OpenRegularFile(path_, O_RDWR | O_APPEND | O_CREAT, kMaxJournalBytes);
+    if (!opened.file) {
+        broken_ = true;
+        eng::log::Error("Analytics journal {} {}; analytics are off for this run", path_, opened.problem);
+        return;
+    }
+    file_ = std::move(opened.file);
     // Scan: cut a torn tail, find the first unacknowledged line and the last number.
     uint64_t maxSeq = 0;
-    {
-        std::ifstream in(path_, std::ios::binary);
-        std::string line;
-        std::size_t offset = 0;
-        bool headDone = false;
-        while (std::getline(in, line)) {
-            if (in.eof()) break;
-            const std::size_t next = offset + line.size() + 1;
-            auto e = ParseJournalLine(line);
-            if (e && e->seq > maxSeq) maxSeq = e->seq;
-            const bool acked = e ? e->seq <= ackedSeq_ : !headDone;
-            if (!headDone && acked) ackedOffset_ = next;
-            else {
-                headDone = true;
-                ++pending_;
-            }
-            offset = next;
-        }
-        fileSize_ = offset;
-    }
-    std::error_code sizeEc;
-    const auto onDisk = fs::exists(path_, sizeEc) ? fs::file_size(path_, sizeEc) : 0;
-    if (!sizeEc && onDisk > fileSize_) {
-        eng::log::Warn("Analytics journal {}: cut off a torn last line of {} bytes", path_, onDisk - fileSize_);
-        fs::resize_file(path_, fileSize_, sizeEc);
+    bool headDone = false;
+    fileSize_ = ScanJournalLines(file_.Get(), 0, static_cast<std::size_t>(opened.size),
+                                 [&](std::string_view line, std::size_t next) {
+                                     auto e = ParseJournalLine(line);
+                                     if (e && e->seq > maxSeq) maxSeq = e->seq;
+                                     const bool acked = e ? e->seq <= ackedSeq_ : !headDone;
+                                     if (!headDone && acked) {
+                                         ackedOffset_ = next;
+                                     } else {
+                                         headDone = true;
+                                         ++pending_;
+                                     }
+                                     return true;
+                                 });
+    if (opened.size > fileSize_) {
+        eng::log::Warn("Analytics journal {}: cut off a torn last line of {} bytes", path_, opened.size - fileSize_);
+        if (::ftruncate(file_.Get(), static_cast<off_t>(fileSize_)) != 0)
+            eng::log::Warn("Analytics journal {}: the torn line stays ({})", path_, std::strerror(errno));
     }
     nextSeq_ = std::max(maxSeq, ackedSeq_) + 1;
-    out_.open(path_, std::ios::binary | std::ios::app);
-    if (!out_) {
-        broken_ = true;
-        eng::log::Error("Analytics journal {} cannot be opened; events will be dropped", path_);
-    }
 }
 
 void EventJournal::LogEvent(const std::string& name, const std::vector<EventParameter>& parameters) {
@@ -194,9 +213,7 @@ uint64_t EventJournal::Append(std::string_view channel, std::string_view name, n
         e.event = std::string(name);
         e.params = params.is_object() ? std::move(params) : nlohmann::json::object();
         const std::string line = FormatJournalLine(e) + '\n';
-        out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out_.flush();
-        if (!out_) {
+        if (!eng::WriteAll(file_.Get(), line)) {
             broken_ = true;
             eng::log::Error("Analytics journal {}: a write failed; events will be dropped", path_);
             return 0;
@@ -220,13 +237,9 @@ EventJournal::Batch EventJournal::ReadBatch(std::size_t maxEvents) {
     Batch b;
     b.endOffset = from;
     if (from >= to || maxEvents == 0) return b;
-    std::ifstream in(path_, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from));
-    std::string line;
     std::size_t skipped = 0;
-    while (b.lines < maxEvents && b.endOffset < to && std::getline(in, line)) {
-        if (in.eof()) break;
-        b.endOffset += line.size() + 1;
+    ScanJournalLines(file_.Get(), from, to, [&](std::string_view line, std::size_t next) {
+        b.endOffset = next;
         ++b.lines;
         if (auto e = ParseJournalLine(line)) {
             b.lastSeq = e->seq;
@@ -234,25 +247,33 @@ EventJournal::Batch EventJournal::ReadBatch(std::size_t maxEvents) {
         } else {
             ++skipped;
         }
-    }
+        return b.lines < maxEvents;
+    });
     if (skipped) eng::log::Warn("Analytics journal {}: skipped {} broken lines", path_, skipped);
     return b;
 }
 
 void EventJournal::Acknowledge(const Batch& batch) {
     if (batch.Empty()) return;
-    std::lock_guard lock(mutex_);
-    ackedOffset_ = batch.endOffset;
-    if (batch.lastSeq > ackedSeq_) ackedSeq_ = batch.lastSeq;
-    pending_ -= std::min(pending_, batch.lines);
-    SaveStateLocked();
+    {
+        std::lock_guard lock(mutex_);
+        ackedOffset_ = batch.endOffset;
+        if (batch.lastSeq > ackedSeq_) ackedSeq_ = batch.lastSeq;
+        pending_ -= std::min(pending_, batch.lines);
+    }
+    SaveState();
 }
 
-void EventJournal::SaveStateLocked() {
-    nlohmann::json j{{"acked", ackedSeq_}, {"dropped", dropped_}, {"journal", journalId_}};
-    if (!ReplaceFile(StatePath(), j.dump()))
-        eng::log::Error("Analytics journal state {} cannot be written; some events may be uploaded again",
-                        StatePath());
+void EventJournal::SaveState() {
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        text = nlohmann::json{{"acked", ackedSeq_}, {"dropped", dropped_}, {"journal", journalId_}}.dump();
+    }
+    // Written (and synced) outside the lock: appends on the game's thread never wait on it.
+    if (auto problem = eng::WriteFileAtomically(StatePath(), text))
+        eng::log::Error("Analytics journal state {} cannot be written ({}); some events may be uploaded again",
+                        StatePath(), *problem);
 }
 
 std::size_t EventJournal::DropOverCap() {
@@ -282,44 +303,37 @@ void EventJournal::CompactIfWorthIt() {
         from = ackedOffset_;
         to = fileSize_;
     }
-    const std::string tmp = path_ + ".compact";
-    auto copyRange = [&](std::size_t a, std::size_t b, std::ofstream& out) {
-        if (a >= b) return true;
-        std::ifstream in(path_, std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(a));
+    // The copy goes to a fresh file beside the journal, renamed over it when whole.
+    eng::TempFile copy = eng::CreateTempBeside(path_, 0600);
+    auto copyRange = [&](std::size_t a, std::size_t b) {
         std::vector<char> buf(64 * 1024);
-        std::size_t left = b - a;
-        while (left > 0 && in) {
-            const std::size_t n = std::min(left, buf.size());
-            in.read(buf.data(), static_cast<std::streamsize>(n));
-            out.write(buf.data(), in.gcount());
-            left -= static_cast<std::size_t>(in.gcount());
+        while (a < b) {
+            const ssize_t n = ::pread(file_.Get(), buf.data(), std::min(buf.size(), b - a), static_cast<off_t>(a));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || !eng::WriteAll(copy.file.Get(), std::string_view(buf.data(), static_cast<std::size_t>(n))))
+                return false;
+            a += static_cast<std::size_t>(n);
         }
-        return left == 0 && static_cast<bool>(out);
+        return true;
     };
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out || !copyRange(from, to, out)) {
+    auto fail = [&] {
         eng::log::Warn("Analytics journal {}: compaction failed; the file keeps its sent head", path_);
-        return;
-    }
+        copy.file.Reset();
+        if (!copy.path.empty()) ::unlink(copy.path.c_str());
+    };
+    if (!copy.file || !copyRange(from, to)) return fail();
     std::lock_guard lock(mutex_);
     // Lines appended while the head was copied.
-    if (!copyRange(to, fileSize_, out)) {
-        eng::log::Warn("Analytics journal {}: compaction failed; the file keeps its sent head", path_);
-        return;
-    }
-    out.close();
-    out_.close();
-    std::error_code ec;
-    fs::rename(tmp, path_, ec);
-    if (!ec) {
-        fileSize_ -= from;
-        ackedOffset_ -= from;
-    }
-    out_.open(path_, std::ios::binary | std::ios::app);
-    if (!out_) {
+    if (!copyRange(to, fileSize_) || !copy.file.Reset()) return fail();
+    if (::rename(copy.path.c_str(), path_.c_str()) != 0) return fail();
+    fileSize_ -= from;
+    ackedOffset_ -= from;
+    eng::OpenedFile reopened = eng::OpenRegularFile(path_, O_RDWR | O_APPEND, kMaxJournalBytes);
+    file_ = std::move(reopened.file);
+    if (!file_) {
         broken_ = true;
-        eng::log::Error("Analytics journal {} cannot be reopened; events will be dropped", path_);
+        eng::log::Error("Analytics journal {} cannot be reopened ({}); events will be dropped", path_,
+                        reopened.problem);
     }
 }
 

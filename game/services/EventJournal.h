@@ -4,8 +4,13 @@
 //   {"seq":12,"ch":"events","t":1766545200123,"event":"battle_3_win","params":{}}
 //
 // `seq` grows by one per line across the whole journal and across runs; it is what the
-// uploader acknowledges and what a collector may use to drop a batch it already has.
-// `t` is the wall-clock time in milliseconds since 1970 (UTC).
+// uploader acknowledges. `t` is the wall-clock time in milliseconds since 1970 (UTC).
+//
+// Delivery to a collector is at least once: a batch the collector took is sent again
+// when the game is killed between the collector's answer and the acknowledgement on
+// disk (see AnalyticsUploader). A collector drops such repeats by the pair (the batch's
+// "journal" id, the event's "seq"): the id is made when the journal is first created
+// and kept in the state file, and no two lines of one journal share a number.
 //
 // Beside the journal, "<journal>.ack" keeps the last sequence number the collector
 // acknowledged and how many events were dropped for the cap; it is replaced atomically
@@ -21,10 +26,15 @@
 //  - The journal holds at most `maxPendingEvents` unacknowledged events (50,000 by
 //    default, a few megabytes). Beyond that the oldest are dropped, counted in the ack
 //    file ("dropped") and reported with every batch, so the operator sees the gap.
+//  - The journal and its state are opened without blocking and must be regular files
+//    (eng::OpenRegularFile), the journal at most kMaxJournalBytes. Anything else (a
+//    named pipe, a device, a folder, a link to one, a journal grown far past any cap)
+//    is logged as an error once and left as it is; analytics are off for that run and
+//    its events are dropped: the game goes on, and nothing of the old journal is lost.
+//    The journal's folder must exist; it is not made.
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -34,6 +44,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/RegularFile.h"
 #include "game/services/EventAnalyticsClient.h"
 
 namespace gb {
@@ -60,9 +71,18 @@ struct JournalEntry {
 std::optional<JournalEntry> ParseJournalLine(std::string_view line);
 /// The entry as one line, without the newline.
 std::string FormatJournalLine(const JournalEntry& entry);
+/// Largest journal file that is opened: 256 MiB, about a million and a half events,
+/// thirty times the cap on unsent events.
+inline constexpr std::uint64_t kMaxJournalBytes = 256ull * 1024 * 1024;
+/// Largest state file ("<journal>.ack", one small JSON object) that is read.
+inline constexpr std::uint64_t kMaxJournalStateBytes = 64 * 1024;
+
 /// Every complete, well-formed line of the file at `path` in file order; `skipped`
-/// (when given) counts the lines that did not parse.
-std::vector<JournalEntry> ReadJournalFile(const std::string& path, std::size_t* skipped = nullptr);
+/// (when given) counts the lines that did not parse. A file that is missing, not a
+/// regular file or larger than kMaxJournalBytes gives no entries, and `problem` (when
+/// given) says why; it is empty when the file was read.
+std::vector<JournalEntry> ReadJournalFile(const std::string& path, std::size_t* skipped = nullptr,
+                                          std::string* problem = nullptr);
 
 /// Converts the game's parameter values to JSON (nulls skipped, bools as booleans).
 nlohmann::json ParamsToJson(const EventDictionary& params);
@@ -77,7 +97,8 @@ public:
     };
 
     /// Opens (or creates) the journal at `path`, cutting a torn last line off. When it
-    /// cannot be opened, events are logged as an error once and dropped.
+    /// cannot be opened (see above), that is logged as an error once and events are
+    /// dropped.
     explicit EventJournal(std::string path);
     EventJournal(std::string path, Options options);
 
@@ -120,14 +141,16 @@ public:
 
 private:
     void Open();
-    void LoadState();
-    void SaveStateLocked();
+    /// True when there is no state file yet (a new journal).
+    bool LoadState();
+    /// Writes the state file; only the constructor and the uploader's thread call it.
+    void SaveState();
     std::string StatePath() const { return path_ + ".ack"; }
 
     std::string path_;
     Options options_;
     mutable std::mutex mutex_;
-    std::ofstream out_;
+    eng::FileHandle file_;  // open for reading and appending; closed when broken at open
     bool broken_ = false;
     std::function<void()> listener_;
     uint64_t nextSeq_ = 1;

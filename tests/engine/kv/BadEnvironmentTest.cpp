@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,20 @@ TEST(SqliteStoreShm, AStoreWhoseShmFileCannotBeMadeStillLoadsAndSaves) {
     std::filesystem::remove(path + "-shm");
     auto again = eng::MakeSqliteStore(path);
     EXPECT_EQ(again->GetInt("wins"), 3);
+}
+
+// Moving a damaged store aside replaces an older copy, but not a pipe of that name.
+TEST(SqliteStoreAside, ANamedPipeWhereTheDamagedCopyGoesIsLeftAndTheStoreUntouched) {
+    const gbtest::ExpectErrorLogs errorsExpected;
+    kvtest::TempDir dir;
+    const std::string path = dir.File("profile.db");
+    std::ofstream(path) << "not a database at all";
+    ASSERT_EQ(::mkfifo((path + ".corrupt").c_str(), 0600), 0);
+    auto store = eng::MakeSqliteStore(path);
+    store->SetInt("wins", 1);
+    EXPECT_FALSE(store->Flush()) << "working from memory only";
+    EXPECT_TRUE(std::filesystem::is_fifo(path + ".corrupt"));
+    EXPECT_EQ(ReadAll(path), "not a database at all");
 }
 
 TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporary) {

@@ -1,6 +1,7 @@
 // Shared helpers of the SDL backend's tests.
 #pragma once
 
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -47,8 +48,12 @@ inline bool Near(eng::Color a, eng::Color b, float tol = 0.02f) {
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
 }
 
+/// A path under the build's test output; its folder is made (a screenshot's folder
+/// must exist).
 inline std::string TempPath(const std::string& name) {
-    return std::string(GB_BINARY_DIR) + "/test-output/sdl/" + name;
+    const std::filesystem::path path = std::filesystem::path(GB_BINARY_DIR) / "test-output" / "sdl" / name;
+    std::filesystem::create_directories(path.parent_path());
+    return path.string();
 }
 
 }  // namespace sdltest

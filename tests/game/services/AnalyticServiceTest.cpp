@@ -26,6 +26,7 @@ protected:
         gb::SetGameStore(eng::MakeMemoryStore());
         dir = fs::temp_directory_path() / ("gb-analytics-" + std::to_string(::getpid()));
         fs::remove_all(dir);
+        fs::create_directories(dir);  // a journal's folder is not made for it
         journal = std::make_unique<gb::EventJournal>((dir / "analytics.jsonl").string());
         service = engine.CreateObject("AnalyticService")->AddComponent<AnalyticService>();
         service->journal = journal.get();
