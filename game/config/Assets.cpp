@@ -1,5 +1,7 @@
 #include "game/config/Assets.h"
 
+#include "engine/core/RegularFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -7,6 +9,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 #ifndef GB_CONTENT_DIR
 #define GB_CONTENT_DIR "content"
@@ -40,27 +43,15 @@ const std::string& ContentDir() { return ContentDirSlot(); }
 
 std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes,
                                            std::string* problem) {
-    auto fail = [&](std::string why) -> std::optional<std::string> {
-        if (problem) *problem = std::move(why);
+    // The engine's reader opens without blocking and refuses what is not a regular
+    // file, so a pipe or device put in the content folder cannot stall loading, and it
+    // never reads past the bound (a file can grow while it is read).
+    eng::FileText got = eng::ReadRegularFile(file.string(), maxBytes);
+    if (got.missing || !got.problem.empty()) {
+        if (problem) *problem = got.missing ? std::string("missing or unreadable") : std::move(got.problem);
         return std::nullopt;
-    };
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return fail("missing or unreadable (a folder)");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("missing or unreadable");
-    // Read in pieces, never past the bound: the size on disk is not trusted (a file
-    // can grow while it is read, a special file has none).
-    std::string text;
-    char buffer[16 * 1024];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > maxBytes)
-            return fail(fmt::format("{} bytes or more, more than the {} a content file may hold", text.size(),
-                                    maxBytes));
     }
-    if (in.bad()) return fail("unreadable");
-    return text;
+    return std::move(got.bytes);
 }
 
 std::optional<std::string> LoadTextAsset(std::string_view name) {

@@ -1,8 +1,11 @@
 // The replace rule, strict value forms and the load boundary of every record kind.
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,22 @@ TEST(Assets, AFileLargerThanTheBoundIsRefusedNamingIt) {
     EXPECT_FALSE(LoadRecordAsset<GamePlayConfig>("catalogue/over"));
     EXPECT_TRUE(log.Contains(eng::log::Level::Error, "catalogue/over.json is refused"));
     EXPECT_TRUE(log.Contains(eng::log::Level::Error, "more than the 262144"));
+}
+
+// A pipe put where a content file belongs is refused at once, named, instead of
+// keeping the load (or validate-content) waiting for a writer that never comes.
+TEST(Assets, APipeInTheContentFolderIsRefusedWithoutWaiting) {
+    const gbtest::ExpectErrorLogs errorsExpected;
+    gbtest::TempContentDir content;
+    const std::string pipe = content.Path("catalogue/pipe");
+    std::filesystem::create_directories(std::filesystem::path(pipe).parent_path());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    gbtest::LogCapture log;
+    EXPECT_FALSE(LoadRecordAsset<GamePlayConfig>("catalogue/pipe"));
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "catalogue/pipe.json"));
+    std::string why;
+    EXPECT_FALSE(ReadBoundedFile(pipe, kMaxContentJsonBytes, &why));
+    EXPECT_NE(why.find("pipe"), std::string::npos) << why;
 }
 
 // Numbers the member cannot hold are refused with RangeError, never wrapped, clamped
