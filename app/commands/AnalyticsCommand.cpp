@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
+
 namespace gb::app {
 namespace {
 
@@ -108,7 +110,7 @@ void AddAnalyticsCommand(CLI::App& app, std::function<DataDir()> setup) {
         if (path.empty()) path = setup().root + "/analytics.jsonl";
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
-            std::cerr << "analytics: no journal at " << path << std::endl;
+            std::cerr << "analytics: no journal at " << eng::log::Printable(path) << std::endl;
             throw CLI::RuntimeError(1);
         }
         std::size_t skipped = 0;

@@ -274,7 +274,7 @@ void AddPlayCommand(CLI::App& app, std::function<DataDir()> setup) {
         DataDir dirs = setup();
         GameSettings settings = LoadSettings(dirs.settingsFile);
         if (auto problem = ValidateSimulationOptions(opts->match)) {
-            std::fprintf(stderr, "%s\n", problem->c_str());
+            std::fprintf(stderr, "%s\n", eng::log::Printable(*problem).c_str());
             throw CLI::RuntimeError(2);
         }
         if (!opts->headless && HasDisplay()) {

@@ -12,6 +12,7 @@
 #include "app/commands/Options.h"
 #include "app/commands/SimJobs.h"
 #include "engine/core/Log.h"
+#include "game/profile/UserDataService.h"
 #include "game/services/EventJournal.h"
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/session/MatchSimulator.h"
@@ -61,7 +62,7 @@ void ReportThroughput(const std::vector<MatchResult>& matches, double elapsed, i
 SimulationSummary Play(const SimulationOptions& options, int jobs, bool timing) {
     const MatchRun run = RunMatches(options, jobs, timing ? ReportTiming : nullptr);
     if (run.error) {
-        std::cerr << "simulate: " << *run.error << std::endl;
+        std::cerr << "simulate: " << eng::log::Printable(*run.error) << std::endl;
         throw CLI::RuntimeError(1);
     }
     return Summarize(run.matches);
@@ -70,7 +71,7 @@ SimulationSummary Play(const SimulationOptions& options, int jobs, bool timing) 
 void RunMatrix(const SimulateArgs& args) {
     const MatrixPlan plan = PlanMatrix(args.options, args.choice);
     if (plan.problem) {
-        std::cerr << "simulate: " << *plan.problem << std::endl;
+        std::cerr << "simulate: " << eng::log::Printable(*plan.problem) << std::endl;
         throw CLI::RuntimeError(2);
     }
     std::vector<MatrixCell> cells;
@@ -116,7 +117,8 @@ void AddSimulateCommand(CLI::App& app) {
         ->check(app::WholeNumber(1, static_cast<long long>(app::kMaxTimeLimitSeconds)));
     cmd->add_option_function<int>(
         "--played", [args](int n) { args->options.playedBefore = n; },
-        "Matches the profile has played before (default: a new profile, whose first match is scripted and coached)");
+        "Matches the profile has played before (default: a new profile, whose first match is scripted and coached)")
+        ->check(app::WholeNumber(0, UserDataService::kMaxPlayedCount));
     cmd->add_option("--pilot", o.pilotProfile, "AI profile of the autopilot (default: hunter)");
     cmd->add_option("--pilot-skill", o.pilotSkill,
                     "How well the autopilot plays: novice (slow, only leaves the burning water, fights anything), "
@@ -163,7 +165,7 @@ void AddSimulateCommand(CLI::App& app) {
         }
         args->options.timed = !args->untimed;
         if (auto problem = ValidateSimulationOptions(args->options)) {
-            std::cerr << "simulate: " << *problem << std::endl;
+            std::cerr << "simulate: " << eng::log::Printable(*problem) << std::endl;
             throw CLI::RuntimeError(2);
         }
         if (!args->log) eng::log::SetEnabled(false);
