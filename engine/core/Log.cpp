@@ -124,14 +124,18 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
     return n;
 }
 
-}  // namespace
-
-std::string Printable(std::string_view text) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+/// Printable ASCII only: nothing to escape (nearly every line the game writes).
+bool IsPlainAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b >= 0x20 && b < 0x7f;
     });
-    if (plain) return std::string(text);
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+    if (IsPlainAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size() + 16);
     for (size_t i = 0; i < text.size();) {
@@ -169,7 +173,10 @@ std::string Printable(std::string_view text) {
 
 void Write(Level level, std::string_view text) {
     State& s = S();
-    const std::string line = Printable(text);
+    // Escaped before the lock; a plain line is used as it is, without a copy.
+    std::string escaped;
+    if (!IsPlainAscii(text)) escaped = Printable(text);
+    const std::string_view line = escaped.empty() ? text : std::string_view(escaped);
     std::vector<Observer> observers;
     {
         std::lock_guard lock(s.mutex);
