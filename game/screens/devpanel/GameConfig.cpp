@@ -338,11 +338,12 @@ void GameConfig::ConfirmAccessCode() {
     if (!accessCodeField) return;
     const double now = engine().RealtimeSinceStartup();
     const auto waitNotice = [&] {
-        if (noticeText)
-            noticeText->text = fmt::format("Next try in {} s", static_cast<int>(std::ceil(gate.WaitLeft(now))));
+        waitNoticeShown = true;
+        RefreshWaitNotice();
     };
     switch (gate.Try(devpanel::Trim(accessCodeField->GetText()), data.AccessCode, now)) {
         case AccessCodeGate::Verdict::Open:
+            waitNoticeShown = false;
             if (noticeText) noticeText->text.clear();
             ShowPage(Page::Menu);
             keypadTarget = progressionField;
@@ -356,6 +357,22 @@ void GameConfig::ConfirmAccessCode() {
         case AccessCodeGate::Verdict::Disabled:
             eng::log::Warn("Developer panel: no usable access code is set; the panel stays locked");
             return;
+    }
+}
+
+void GameConfig::Update() {
+    GUIBase::Update();
+    RefreshWaitNotice();
+}
+
+void GameConfig::RefreshWaitNotice() {
+    if (!waitNoticeShown || !noticeText) return;
+    const double left = gate.WaitLeft(engine().RealtimeSinceStartup());
+    if (left > 0) {
+        noticeText->text = fmt::format("Next try in {} s", static_cast<int>(std::ceil(left)));
+    } else {
+        noticeText->text.clear();
+        waitNoticeShown = false;
     }
 }
 

@@ -238,6 +238,10 @@ public:
     /// Registers the template and the handler's settings for GUI_GameConfigHandler.
     static GUIHandlerBase* Register(GUIManagerBase& gui);
 
+protected:
+    /// Counts the notice of a running wait down, and clears it when the wait is over.
+    void Update() override;
+
 private:
     /// The row template: a hero row under the list container, its fields pointing the
     /// keypad at themselves.
@@ -254,6 +258,9 @@ private:
 
     std::optional<Page> lastPage;
     bool switchesWired = false;
+    /// The notice shows the wait of the access code (counted down by Update).
+    bool waitNoticeShown = false;
+    void RefreshWaitNotice();
     static inline bool wipePending = false;
 };
 

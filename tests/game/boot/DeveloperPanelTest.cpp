@@ -476,6 +476,7 @@ TEST_F(DeveloperPanelTest, WrongCodesMakeTheNextTryWaitLongerAndLonger) {
     EXPECT_EQ(g.gate.WrongTries(), 3);
 
     Step(120);
+    EXPECT_EQ(g.noticeText->text, "");  // the wait is over, and so is its notice
     Enter(g, "444444");
     EXPECT_NEAR(g.gate.WaitLeft(Now()), 4, 0.1);
     // Closing and opening the panel again does not end the wait.
