@@ -1,11 +1,13 @@
 // The geolocation service's answer as the location service reads it: any status and
-// any body, with the device locale text read from the same bytes.
+// any body, with the device locale text read from the same bytes, and the printable
+// form the log gives the body.
 //
 // Input: the first byte picks the HTTP outcome (a transport failure or a status); the
 // next line is a locale text; the rest is the body.
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/services/LocationService.h"
 
@@ -31,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a.kind == Kind::Success) {
         gbfuzz::Check(http.ok && http.status >= 200 && http.status < 300, "only a 2xx answer succeeds");
         gbfuzz::Check(a.response.status == "success", "only the status \"success\" succeeds");
+        const std::string& c = a.response.countryCode;
+        gbfuzz::Check(c.size() == 2 && c[0] >= 'A' && c[0] <= 'Z' && c[1] >= 'A' && c[1] <= 'Z',
+                      "a success carries two capital letters");
+    }
+    // What the log makes of the service's bytes: nothing that starts a line or drives a terminal.
+    for (const char ch : eng::log::Printable(http.body)) {
+        const auto b = static_cast<unsigned char>(ch);
+        gbfuzz::Check(b >= 0x20 && b != 0x7f, "a printable log text holds no control byte");
     }
     if (!http.ok || http.status < 200 || http.status > 299)
         gbfuzz::Check(a.kind == Kind::SendError, "a failed exchange is a send error");

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
+
 namespace gb::app {
 namespace {
 
@@ -109,7 +111,7 @@ void AddAnalyticsCommand(CLI::App& app, DataDirSetup setup) {
         std::string problem;
         const auto entries = ReadJournalFile(path, &skipped, &problem);
         if (!problem.empty()) {
-            std::cerr << "analytics: the journal " << path << " " << problem << std::endl;
+            std::cerr << "analytics: the journal " << eng::log::Printable(path) << " " << problem << std::endl;
             throw CLI::RuntimeError(1);
         }
         std::cout << "Journal " << path << "\n" << FormatAnalyticsReport(entries, skipped) << std::flush;

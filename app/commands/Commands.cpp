@@ -24,6 +24,11 @@ int Run(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     CLI::App app{"Gillblade: steer a blade-armed fish through the arena and outlast the bots."};
+    // A usage error quotes what was typed; control characters in it reach the terminal
+    // escaped. Set before the subcommands are added: they copy it.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return eng::log::Printable(e.what()) + "\nRun with --help for more information.\n";
+    });
     app.require_subcommand(0, 1);
     app.fallthrough();  // global options may also follow the subcommand
     std::string dataDir;
@@ -35,7 +40,12 @@ int Run(int argc, char** argv) {
         "Folder of the shipped content (default: the build's content/)")
         ->check(ContentFolder());
     bool quiet = false;
-    app.add_flag("--quiet", quiet, "Log warnings and errors only");
+    app.add_flag("--quiet", quiet,
+                 "Keep info lines out of the log file too (the terminal shows warnings and errors only either way)");
+    // Applied while parsing, so every subcommand's log has it.
+    app.add_flag_callback(
+        "--debug", [] { eng::log::SetLevel(eng::log::Level::Debug); },
+        "Also log debug lines, on the terminal and in the log file");
 
     // Everything below runs after parsing, when the global options are known.
     auto setup = [&](DataAccess access) {
@@ -44,7 +54,7 @@ int Run(int argc, char** argv) {
         try {
             dirs = ResolveDataDir(dataDir, access);
         } catch (const DataDirError& e) {
-            std::fprintf(stderr, "gillblade: %s\n", e.what());
+            std::fprintf(stderr, "gillblade: %s\n", eng::log::Printable(e.what()).c_str());
             throw CLI::RuntimeError(2);
         }
         if (access == DataAccess::ReadWrite) eng::log::SetFile(dirs.logFile);

@@ -283,7 +283,7 @@ void AddPlayCommand(CLI::App& app, DataDirSetup setup) {
         DataDir dirs = setup(DataAccess::ReadWrite);
         GameSettings settings = LoadSettings(dirs.settingsFile);
         if (auto problem = ValidateSimulationOptions(opts->match)) {
-            std::fprintf(stderr, "%s\n", problem->c_str());
+            std::fprintf(stderr, "%s\n", eng::log::Printable(*problem).c_str());
             throw CLI::RuntimeError(2);
         }
         if (!opts->headless && HasDisplay()) {

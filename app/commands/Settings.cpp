@@ -8,6 +8,7 @@
 #include "engine/core/RegularFile.h"
 #include "engine/kv/AtomicFile.h"
 #include "game/core/JsonRecord.h"
+#include "game/screens/devpanel/GameConfig.h"
 
 namespace gb {
 // The ad SDK key and unit ids are read and written as one nested object.
@@ -17,6 +18,8 @@ GB_JSON_RECORD(AdUnitSettings, MediationSdkKey, InterstitialAdUnitId, RewardedAd
 
 namespace gb::app {
 namespace {
+
+constexpr const char* kAccessCodeKey = "developerAccessCode";
 
 /// Each setting once: its key and where it lives. Reading and writing both walk this.
 template <class F>
@@ -36,18 +39,23 @@ void ForEachSetting(GameSettings& s, F&& f) {
     f("windowWidth", s.windowWidth);
     f("windowHeight", s.windowHeight);
     f("fullscreen", s.fullscreen);
-    f("developerAccessCode", s.developerAccessCode);
+    f(kAccessCodeKey, s.developerAccessCode);
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-/// Six digits, or the built-in code stays; the codes themselves never reach the log.
-void CheckAccessCode(std::string& code, const std::string& path) {
-    const bool sixDigits =
-        code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (sixDigits) return;
-    eng::log::Warn("Settings {}: \"developerAccessCode\" is not six digits; keeping the built-in code", path);
-    code = GameSettings{}.developerAccessCode;
+/// The access code from the file: absent, the default stays; six digits or "" (the
+/// panel off) are taken; anything else turns the panel off, warned. The codes
+/// themselves never reach the log.
+void ReadAccessCode(const nlohmann::json& j, std::string& code, const std::string& path) {
+    const auto it = j.find(kAccessCodeKey);
+    if (it == j.end()) return;
+    if (it->is_string()) {
+        code = it->get<std::string>();
+        if (code.empty() || AccessCodeGate::Usable(code)) return;
+    }
+    eng::log::Warn("Settings {}: \"{}\" is not six digits; the developer panel is off", path, kAccessCodeKey);
+    code.clear();
 }
 
 }  // namespace
@@ -88,6 +96,7 @@ GameSettings ParseSettings(const std::string& text, const std::string& path) {
         return s;
     }
     ForEachSetting(s, [&](const char* key, auto& field) {
+        if (std::string_view(key) == kAccessCodeKey) return;  // its own rule, below
         const auto it = j.find(key);
         if (it == j.end()) return;
         auto value = field;
@@ -98,7 +107,7 @@ GameSettings ParseSettings(const std::string& text, const std::string& path) {
             eng::log::Warn("Settings {}: \"{}\" is unusable ({}); keeping its default", path, key, e.what());
         }
     });
-    CheckAccessCode(s.developerAccessCode, path);
+    ReadAccessCode(j, s.developerAccessCode, path);
     return s;
 }
 

@@ -52,9 +52,10 @@ struct GameSettings {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
-    /// The developer panel's access code: six digits. Change it for a build that
-    /// leaves the studio; a value that is not six digits keeps this default (warned,
-    /// without printing either code).
+    /// The developer panel's access code: six digits. The default is the studio's own
+    /// code, for studio builds; a build that leaves the studio sets its own or "" (the
+    /// panel off). Any other value (not six digits, not a text) turns the panel off too,
+    /// with a warning that prints neither code: never a fall-back to the known one.
     std::string developerAccessCode = "270513";
 };
 

@@ -13,6 +13,7 @@
 #include "app/commands/SimJobs.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "game/profile/UserDataService.h"
 #include "game/services/EventJournal.h"
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/session/MatchSimulator.h"
@@ -62,7 +63,7 @@ void ReportThroughput(const std::vector<MatchResult>& matches, double elapsed, i
 SimulationSummary Play(const SimulationOptions& options, int jobs, bool timing) {
     const MatchRun run = RunMatches(options, jobs, timing ? ReportTiming : nullptr);
     if (run.error) {
-        std::cerr << "simulate: " << *run.error << std::endl;
+        std::cerr << "simulate: " << eng::log::Printable(*run.error) << std::endl;
         throw CLI::RuntimeError(1);
     }
     return Summarize(run.matches);
@@ -71,7 +72,7 @@ SimulationSummary Play(const SimulationOptions& options, int jobs, bool timing) 
 void RunMatrix(const SimulateArgs& args) {
     const MatrixPlan plan = PlanMatrix(args.options, args.choice);
     if (plan.problem) {
-        std::cerr << "simulate: " << *plan.problem << std::endl;
+        std::cerr << "simulate: " << eng::log::Printable(*plan.problem) << std::endl;
         throw CLI::RuntimeError(2);
     }
     std::vector<MatrixCell> cells;
@@ -117,7 +118,8 @@ void AddSimulateCommand(CLI::App& app) {
         ->check(app::WholeNumber(1, static_cast<long long>(app::kMaxTimeLimitSeconds)));
     cmd->add_option_function<int>(
         "--played", [args](int n) { args->options.playedBefore = n; },
-        "Matches the profile has played before (default: a new profile, whose first match is scripted and coached)");
+        "Matches the profile has played before (default: a new profile, whose first match is scripted and coached)")
+        ->check(app::WholeNumber(0, UserDataService::kMaxPlayedCount));
     cmd->add_option("--pilot", o.pilotProfile, "AI profile of the autopilot (default: hunter)");
     cmd->add_option("--pilot-skill", o.pilotSkill,
                     "How well the autopilot plays: novice (slow, only leaves the burning water, fights anything), "
@@ -164,14 +166,14 @@ void AddSimulateCommand(CLI::App& app) {
         }
         args->options.timed = !args->untimed;
         if (auto problem = ValidateSimulationOptions(args->options)) {
-            std::cerr << "simulate: " << *problem << std::endl;
+            std::cerr << "simulate: " << eng::log::Printable(*problem) << std::endl;
             throw CLI::RuntimeError(2);
         }
         // The journal and the state file beside it must both be files we may write.
         for (const std::string& path : {args->journal, args->journal + ".ack"}) {
             if (args->journal.empty()) break;
             if (const eng::OutputTarget out = eng::ResolveOutputPath(path); !out.problem.empty()) {
-                std::cerr << "simulate: --journal " << path << " " << out.problem << std::endl;
+                std::cerr << "simulate: --journal " << eng::log::Printable(path) << " " << out.problem << std::endl;
                 throw CLI::RuntimeError(2);
             }
         }

@@ -63,7 +63,8 @@ std::unique_ptr<KeyValueStore> MakeMemoryStore();
 ///    "<path>.corrupt-wal", "<path>.corrupt-shm", replacing an older copy) and a fresh
 ///    store is started holding every entry that could still be read (written at the
 ///    next flush).
-///    Single unreadable entries are logged and skipped; the rest loads.
+///    Single unreadable entries are logged and skipped; the rest loads. A text stored
+///    as a blob is no such entry: it reads as a text of the blob's bytes.
 ///  - A store whose "-shm" companion cannot be created (read-only or full folder, a
 ///    directory in its place) is opened for this process alone (exclusive locking
 ///    keeps the WAL index in memory) with a warning: the saved entries load and

@@ -110,13 +110,18 @@ std::optional<Value> ReadValue(sqlite3_stmt* row, std::string& why) {
             }
             return Value{static_cast<float>(sqlite3_column_double(row, 2))};
         case StoredType::String: {
-            if (valueType != SQLITE_TEXT) {
+            // A text written as a blob (by another tool) reads as its bytes: whoever
+            // reads the key then judges them, and a reader that cannot use them keeps
+            // them aside rather than losing them to the next write.
+            if (valueType != SQLITE_TEXT && valueType != SQLITE_BLOB) {
                 why = "not a text";
                 return std::nullopt;
             }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            const void* raw = valueType == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, 2))
+                                                       : sqlite3_column_blob(row, 2);
             const int bytes = sqlite3_column_bytes(row, 2);
-            return Value{std::string(text ? text : "", static_cast<size_t>(bytes))};
+            const auto* text = static_cast<const char*>(raw);
+            return Value{std::string(text ? text : "", text ? static_cast<size_t>(bytes) : 0)};
         }
     }
     why = "unknown type tag " + std::to_string(tag);

@@ -63,9 +63,10 @@ void GameService::Start() {
     if (!bootOnStart) return;
     Timing = {};
     Timing.started = engine().RealtimeSinceStartup();
-    // Diagnostics only in debug runs; problems the game recovers from (warnings and
-    // errors) are written either way.
-    if (!IsDebug) eng::log::SetLevel(eng::log::Level::Warn);
+    // A debug run writes its diagnostics everywhere. Otherwise the logger's own levels
+    // stand (the terminal warnings and errors, the log file info too; see Log.h), so an
+    // operator's --quiet or --debug is not undone here.
+    if (IsDebug) eng::log::SetLevel(eng::log::Level::Debug);
     // The frame rate (60) is the backend's pacing (eng::SdlAppOptions::maxFps); the
     // headless loop steps 1/60 s frames.
     CurrentSession = SessionData{};

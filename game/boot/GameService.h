@@ -87,7 +87,8 @@ public:
     static constexpr double kRemoteConfigFetchWindow = 5;
 
     // --- scene settings (set by the composition root before the first frame) ----
-    /// Diagnostic logging on or off for the whole run, applied when boot starts.
+    /// Debug lines on the terminal and in the log file for the whole run, applied when
+    /// boot starts. Off: the logger's levels stand (see engine/core/Log.h).
     bool IsDebug = false;
     /// Run the start sequence when this component starts (the "Initial" scene's
     /// service does; one made on demand does not).

@@ -334,7 +334,7 @@ void BotManager::BotDead(int botID) {
 
 eng::Routine BotManager::ICheckSpawnBots() {
     if (!enableBot) co_return;
-    eng::log::Error("Create bot start");
+    eng::log::Info("Create bot start");
     const MapConfig* found = GetCurrentMapConfig();
     if (!found) co_return;
     const MapConfig map = *found;  // the remote record may be replaced while we wait
@@ -346,7 +346,7 @@ eng::Routine BotManager::ICheckSpawnBots() {
             if (CurBot >= maxBot) continue;
         }
         const AIProfile profile = FindProfile(entry.id);
-        eng::log::Error("Profile {}", profile.id);
+        eng::log::Info("Profile {}", profile.id);
         for (int i = 0; i < toSpawn; ++i) {
             co_await eng::WaitUntil(IsPlayingOrEnd);
             ++CurBot;

@@ -110,7 +110,13 @@ void RemoteConfigManager::OnFetchCompleted(FetchTaskResult result) {
     bool error = true;
     switch (result) {
         case FetchTaskResult::Cancelled: eng::log::Warn("[RemoteConfig] Fetch canceled."); break;
-        case FetchTaskResult::Faulted: eng::log::Error("[RemoteConfig] Fetch encountered an error."); break;
+        case FetchTaskResult::Faulted:
+            // With no source configured the cached or shipped configuration is the plan.
+            if (client->LastFetch().failureReason == FetchFailureReason::NotConfigured)
+                eng::log::Info("[RemoteConfig] Fetch encountered an error.");
+            else
+                eng::log::Error("[RemoteConfig] Fetch encountered an error.");
+            break;
         case FetchTaskResult::Completed:
             eng::log::Info("[RemoteConfig] Fetch completed successfully!");
             error = false;

@@ -11,7 +11,7 @@ void CharacterEnergyBarSlot::UpdateSizeAndPosition(int index, int maxIndex) {
     width = baseWidth / static_cast<float>(std::max(1, maxIndex));
     const float offset = width * static_cast<float>(index) - baseWidth * 0.5f - width * 0.5f;
     x = -offset;
-    eng::log::Error("UpdateSizeAndPosition {} {} {} {}", index, maxIndex, width, offset);
+    eng::log::Debug("UpdateSizeAndPosition {} {} {} {}", index, maxIndex, width, offset);
 }
 
 void CharacterEnergyBarSlot::UpdatePercentage(float p, bool celebrate, double now) {

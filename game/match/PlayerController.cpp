@@ -88,7 +88,7 @@ void PlayerController::Init(FishBase data, eng::Vec3 position, MatchContext* mat
 }
 
 void PlayerController::Continue(FishData fishData) {
-    eng::log::Error("destroy clone fish");
+    eng::log::Debug("destroy clone fish");
     if (CloneFishBeforeKilled) {
         engine().Destroy(CloneFishBeforeKilled);
         CloneFishBeforeKilled = nullptr;

@@ -78,8 +78,14 @@ inline constexpr const char* total_time = "total_time";
 inline constexpr const char* play_time = "play_time";
 
 // --- device -------------------------------------------------------------------------------
-/// text, absent until assigned: the device identifier.
+// Both owned by DeviceIdentifier (game/services/DeviceInfo.h, kDeviceIdKey and
+// kOldAttributionIdKey), which reads, makes and merges them.
+/// text, absent until assigned (then flushed at once): the device identifier, which is
+/// also the attribution id analytics and the adverts report.
 inline constexpr const char* DEVICE_ID_PREF = "DEVICE_ID_PREF";
+/// text, absent: where analytics once kept an identifier of its own. When present it
+/// wins (it is the one already reported): it moves under DEVICE_ID_PREF and is deleted.
+inline constexpr const char* ATTRIBUTION_DEVICE_ID = "ATTRIBUTION_DEVICE_ID";
 /// float in 0..1, 0: device performance penalty.
 inline constexpr const char* fpsPenalty = "fpsPenalty";
 

@@ -7,7 +7,8 @@
 // out keep the record's defaults, unknown members are ignored, a member of the wrong
 // form makes the whole text unreadable (a record is never handed out half-read).
 //
-// A stored text that cannot be read back. The callers expect a record or none, and
+// A stored value that cannot be read back (a text that is no record, a number or a
+// blob where the text should be). The callers expect a record or none, and
 // "none" makes them start a new record that will be saved over the key. So before
 // LoadData answers "none" for a key that is present, it keeps the text it could not
 // read under a key of its own, "<key>_UNREADABLE_<n>" (the first n from 1 that is
@@ -30,8 +31,10 @@ namespace storage_detail {
 std::optional<std::string> ReadText(const std::string& key);
 void WriteText(const std::string& key, const std::string& text);
 /// Keeps `text` (unreadable under `key` because of `reason`) aside as described at the
-/// top of this file. Returns the key it was kept under.
-std::string KeepUnreadable(const std::string& key, const std::string& text, const std::string& reason);
+/// top of this file; `instead` ends the log line with what the caller does now. Returns
+/// the key it was kept under.
+std::string KeepUnreadable(const std::string& key, const std::string& text, const std::string& reason,
+                           const std::string& instead = "a new record is started");
 }  // namespace storage_detail
 
 template <class T>

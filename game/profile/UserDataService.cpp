@@ -7,6 +7,7 @@
 #include "game/config/RemoteConfigData.h"
 #include "game/config/GameConfigManager.h"
 #include "game/core/Constants.h"
+#include "game/profile/StorageDataBase.h"
 
 namespace gb {
 namespace {
@@ -91,7 +92,15 @@ void UserDataService::OnRecordLoaded() {
 }
 
 int UserDataService::UserPlayedCount() {
-    if (userPlayedCount < 0) userPlayedCount = PrefsHelper::GetInt(PrefsKeys::USER_PLAYED_COUNT, 0);
+    if (userPlayedCount >= 0) return userPlayedCount;
+    const int stored = PrefsHelper::GetInt(PrefsKeys::USER_PLAYED_COUNT, 0);
+    if (stored < 0 || stored > kMaxPlayedCount) {
+        storage_detail::KeepUnreadable(PrefsKeys::USER_PLAYED_COUNT, std::to_string(stored),
+                                       "a match count out of 0.." + std::to_string(kMaxPlayedCount), "0 is used");
+        userPlayedCount = 0;
+    } else {
+        userPlayedCount = stored;
+    }
     return userPlayedCount;
 }
 
@@ -215,7 +224,7 @@ bool UserDataService::CheckNewData() const {
     for (const FishData& f : catalogue->FishDatas)
         if (f.ShopData && f.ShopData->UnlockType == FishUnlockType::Progression &&
             !Contains(UserData.listFishPassProgression, f.Id)) {
-            eng::log::Error("Found New Fish");
+            eng::log::Info("Found New Fish");
             found = true;
         }
     for (const MapData& m : catalogue->MapDatas) {
@@ -223,7 +232,7 @@ bool UserDataService::CheckNewData() const {
         if (shop.MapEvent == MapEvent::Default &&
             (shop.UnlockType == MapUnlockType::Progression || shop.UnlockType == MapUnlockType::ProgressionSkipReward) &&
             !Contains(UserData.listMapPassProgression, m.Id)) {
-            eng::log::Error("Found New Map");
+            eng::log::Info("Found New Map");
             found = true;
         }
     }

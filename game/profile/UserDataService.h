@@ -40,8 +40,16 @@ public:
     /// A new record with its defaults and the catalogue's first hero, glove and map.
     void CreateNewUserData() override;
 
+    /// The most matches a profile is taken to have played; a stored count outside 0 to
+    /// this is damage, not play (and the next match's + 1 cannot overflow).
+    static constexpr int kMaxPlayedCount = 10'000'000;
     /// Matches requested so far; read from "USER_PLAYED_COUNT" (0 when absent) on
-    /// first use.
+    /// first use. A stored count out of 0..kMaxPlayedCount is handled as the profile
+    /// handles a record it cannot read: its value is kept aside as text under
+    /// "USER_PLAYED_COUNT_UNREADABLE_<n>" (flushed, logged as an error) and the count
+    /// starts again from 0, as for a new player: the scripted first matches come back,
+    /// which is the safe side (a damaged count must not skip a player past them). The
+    /// stored key is left as it is until the next match writes the count.
     int UserPlayedCount();
     /// Caches it, writes "USER_PLAYED_COUNT" and flushes the store.
     void UserPlayedCount(int value);
@@ -102,7 +110,7 @@ public:
     /// Whether the catalogue holds items the progression track has not given yet: a
     /// Progression glove or hero, or a Default-event map unlocked by progression, whose
     /// id is not in its pass-progression list. Logs "Found New Fish" / "Found New Map"
-    /// (error level) for each such hero and map.
+    /// (info level: routine, not a fault) for each such hero and map.
     bool CheckNewData() const;
     /// MapIdSelected when set, else the catalogue's first map ("" without one).
     std::string GetMapIdSelected() const;

@@ -58,8 +58,12 @@ eng::GameObject* PauseGame::Build(eng::GameObject& parent) {
     return root;
 }
 
-GUIHandlerBase* PauseGame::Register(GUIManagerBase& gui) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_PauseGameHandler, &PauseGame::Build);
+GUIHandlerBase* PauseGame::Register(GUIManagerBase& gui, std::function<void()> openDeveloperPanel) {
+    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_PauseGameHandler, [open = std::move(openDeveloperPanel)](eng::GameObject& parent) {
+        eng::GameObject* root = PauseGame::Build(parent);
+        if (auto* p = root->GetComponent<PauseGame>()) p->openDeveloperPanel = open;
+        return root;
+    });
     if (h) h->guiAnimType = GUIAnimationType::None;  // at once: the match is frozen
     return h;
 }

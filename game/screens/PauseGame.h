@@ -38,7 +38,8 @@ public:
     void OnResumeClicked();
 
     static eng::GameObject* Build(eng::GameObject& parent);
-    static GUIHandlerBase* Register(GUIManagerBase& gui);
+    /// `openDeveloperPanel`: what the hidden control's fifth tap runs (see SwitchesPanel).
+    static GUIHandlerBase* Register(GUIManagerBase& gui, std::function<void()> openDeveloperPanel = {});
 
 protected:
     void BeforeOpenConfig() override;

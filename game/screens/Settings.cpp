@@ -63,8 +63,12 @@ eng::GameObject* Settings::Build(eng::GameObject& parent) {
     return root;
 }
 
-GUIHandlerBase* Settings::Register(GUIManagerBase& gui) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_SettingsHandler, &Settings::Build);
+GUIHandlerBase* Settings::Register(GUIManagerBase& gui, std::function<void()> openDeveloperPanel) {
+    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_SettingsHandler, [open = std::move(openDeveloperPanel)](eng::GameObject& parent) {
+        eng::GameObject* root = Settings::Build(parent);
+        if (auto* p = root->GetComponent<Settings>()) p->openDeveloperPanel = open;
+        return root;
+    });
     if (h) h->guiAnimType = GUIAnimationType::None;
     return h;
 }

@@ -11,6 +11,8 @@
 // shows when banner_ads_settings.home is on (hidden otherwise). The back key closes.
 #pragma once
 
+#include <functional>
+
 #include "game/screens/SwitchesPanel.h"
 
 namespace gb {
@@ -30,7 +32,8 @@ public:
     void OnCreditsButton();
 
     static eng::GameObject* Build(eng::GameObject& parent);
-    static GUIHandlerBase* Register(GUIManagerBase& gui);
+    /// `openDeveloperPanel`: what the hidden control's fifth tap runs (see SwitchesPanel).
+    static GUIHandlerBase* Register(GUIManagerBase& gui, std::function<void()> openDeveloperPanel = {});
 
 protected:
     void OnSwitchFlipped(Switch s, bool on) override;

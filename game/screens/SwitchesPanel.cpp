@@ -92,10 +92,10 @@ void SwitchesPanel::Flip(Switch s) {
 }
 
 void SwitchesPanel::OnShowConfigClicked() {
-    if (++count < kTapsToConfig) return;
+    if (!openDeveloperPanel || ++count < kTapsToConfig) return;
     count = 0;
     BeforeOpenConfig();
-    GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_GameConfigHandler);
+    openDeveloperPanel();
 }
 
 void SwitchesPanel::Hide(GUIParameters parameters) {

@@ -10,11 +10,14 @@
 // player saw the switch change, so it must survive the app being killed right after.
 //
 // The hidden control (the small version line at the bottom) counts taps; the fifth
-// tap resets the count and opens GUI_GameConfigHandler. The count lives as long as
-// the panel.
+// tap resets the count and opens the developer panel through the opener the panel was
+// registered with (it brings the access code and, in a match, the match's hooks; a
+// bare GUI_GameConfigHandler would know neither). No opener (the panel is off): the
+// taps do nothing. The count lives as long as the panel.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/ui/UIElements.h"
@@ -31,6 +34,8 @@ public:
     /// Taps on the hidden control since the last opening of the developer panel.
     int count = 0;
     eng::Ref<eng::Button> configButton;
+    /// Opens the developer panel (set at Register); unset: the hidden control is inert.
+    std::function<void()> openDeveloperPanel;
 
     void OnMusicClicked() { Flip(Switch::Music); }
     void OnSoundClicked() { Flip(Switch::Sound); }

@@ -2,12 +2,12 @@
 
 #include <ctime>
 #include <iomanip>
-#include <random>
 #include <sstream>
 
 #include <fmt/format.h>
 
 #include "game/core/Store.h"
+#include "game/services/DeviceInfo.h"
 #include "game/services/EventJournal.h"
 
 namespace gb {
@@ -197,17 +197,7 @@ void AnalyticService::OnVideoAds_Click() {
              ANALYTIC_MODULE::ATTRIBUTION);
 }
 
-std::string AnalyticService::GetAttributionId() {
-    static constexpr const char* kKey = "ATTRIBUTION_DEVICE_ID";
-    auto& store = GameStore();
-    std::string id = store.GetString(kKey);
-    if (!id.empty()) return id;
-    std::random_device rd;
-    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
-    id = fmt::format("{:016x}{:016x}", gen(), gen());
-    store.SetString(kKey, id);
-    return id;
-}
+std::string AnalyticService::GetAttributionId() { return DeviceIdentifier(GameStore()); }
 
 std::vector<std::string> AnalyticService::Names() const {
     std::vector<std::string> out;

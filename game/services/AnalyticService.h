@@ -95,7 +95,8 @@ public:
     void OnVideoAds_Finish();
     void OnVideoAds_Click();
 
-    /// This device's attribution id: a random id made once and kept in the store.
+    /// This device's attribution id: the device identifier (DeviceIdentifier), made once,
+    /// flushed when made and kept in the store.
     std::string GetAttributionId();
 
     /// Names of the recorded events, in order.

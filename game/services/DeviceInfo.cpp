@@ -13,6 +13,22 @@
 namespace gb {
 
 std::string DeviceIdentifier(eng::KeyValueStore& store) {
+    if (store.HasKey(kOldAttributionIdKey)) {
+        const std::string reported = store.GetString(kOldAttributionIdKey);
+        if (!reported.empty()) {
+            const std::string mine = store.GetString(kDeviceIdKey);
+            if (!mine.empty() && mine != reported)
+                eng::log::Info("DeviceIdentifier: two identifiers were stored; the one analytics reported is kept");
+            store.SetString(kDeviceIdKey, reported);
+            if (!store.Flush()) {
+                eng::log::Warn("DeviceIdentifier: the merged identifier could not be saved yet; merged again next start");
+                return reported;
+            }
+        }
+        store.DeleteKey(kOldAttributionIdKey);
+        if (!store.Flush()) eng::log::Warn("DeviceIdentifier: the old attribution key could not be removed yet");
+        if (!reported.empty()) return reported;
+    }
     std::string id = store.GetString(kDeviceIdKey);
     if (!id.empty()) return id;
     std::random_device entropy;

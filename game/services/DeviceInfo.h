@@ -7,7 +7,14 @@
 //    generated the first time it is asked for and kept under "DEVICE_ID_PREF" in the
 //    player's store, flushed at once so a crash right after cannot hand the device a
 //    second identity next start. A stored identifier is kept as it is; an empty one
-//    counts as none.
+//    counts as none. The same identifier is the attribution id analytics and the ad
+//    mediation report (AnalyticService::GetAttributionId): one device, one id.
+//  - Earlier builds let analytics keep an identifier of its own under
+//    "ATTRIBUTION_DEVICE_ID". When that key holds one, it is the device's identifier
+//    (it is the one already reported to the attribution and ad services, so keeping it
+//    keeps the device's history there): it is written under "DEVICE_ID_PREF", flushed,
+//    and only then the old key is deleted (and flushed). A failed flush leaves both
+//    keys as they are; the next start merges again, to the same answer.
 //  - Safe area: read from the platform through the engine (Input::SafeAreaSize: on
 //    the desktop the window cut by its display's usable bounds, in a page the CSS
 //    safe-area insets; the whole screen when there is none). The platform measures
@@ -31,6 +38,8 @@ namespace gb {
 
 /// The store key of the device identifier.
 inline constexpr const char* kDeviceIdKey = "DEVICE_ID_PREF";
+/// Where analytics kept an identifier of its own before; merged away (see the top).
+inline constexpr const char* kOldAttributionIdKey = "ATTRIBUTION_DEVICE_ID";
 
 /// The stored device identifier, generating and storing one first when there is none.
 std::string DeviceIdentifier(eng::KeyValueStore& store);

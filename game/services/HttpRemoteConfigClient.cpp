@@ -104,7 +104,7 @@ void HttpRemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration,
                                         std::function<void(FetchTaskResult)> done) {
     if (url.empty()) {
         eng::log::Info("Remote config: no URL configured, nothing fetched");
-        RecordFailure(FetchFailureReason::Error);
+        RecordFailure(FetchFailureReason::NotConfigured);
         PostIfAlive([done = std::move(done)] { done(FetchTaskResult::Faulted); });
         return;
     }

@@ -67,6 +67,15 @@ struct LocationService::Pending {
     std::optional<eng::HttpResponse> response;
 };
 
+std::optional<std::string> LocationService::CountryCodeOf(std::string_view code) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (code.size() != 2 || !letter(code[0]) || !letter(code[1])) return std::nullopt;
+    std::string upper(code);
+    for (char& c : upper)
+        if (c >= 'a') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
 std::string LocationService::CountryOfLanguage(std::string_view language) {
     for (const LanguageCountry& entry : COUTRY_CODES)
         if (entry.language == language) return std::string(entry.country);
@@ -103,8 +112,18 @@ LocationService::Answer LocationService::Interpret(const eng::HttpResponse& http
         a.why = e.what();
         return a;
     }
-    a.kind = a.response.status == "success" ? Answer::Kind::Success : Answer::Kind::NotSuccess;
-    if (a.kind == Answer::Kind::NotSuccess) a.why = a.response.status;
+    if (a.response.status != "success") {
+        a.kind = Answer::Kind::NotSuccess;
+        a.why = a.response.status;
+        return a;
+    }
+    if (std::optional<std::string> code = CountryCodeOf(a.response.countryCode)) {
+        a.kind = Answer::Kind::Success;
+        a.response.countryCode = *code;
+    } else {
+        a.kind = Answer::Kind::BadCountry;
+        a.why = a.response.countryCode;
+    }
     return a;
 }
 
@@ -171,6 +190,7 @@ void LocationService::Finish(const eng::HttpResponse& http) {
         eng::log::Error("GetLocation error:: {}", a.why);
         break;
     case Kind::NotSuccess:
+    case Kind::BadCountry:
     case Kind::Success:
         eng::log::Info("Received response from server: {}", ForLog(http.body));
         eng::log::Info("res:: {}", a.response.countryCode);
@@ -184,6 +204,10 @@ void LocationService::Finish(const eng::HttpResponse& http) {
     }
     if (a.kind == Kind::NotSuccess)
         eng::log::Warn("The geolocation service answered status \"{}\"; the device language's country is used",
+                       ForLog(a.why));
+    if (a.kind == Kind::BadCountry)
+        eng::log::Warn("The geolocation service answered \"{}\", which is no country code; the device language's "
+                       "country is used",
                        ForLog(a.why));
     countryCode = languageCountryCode;
     eng::log::Info("RefeshLocation1:: {}", countryCode);

@@ -20,6 +20,10 @@
 //    one is in flight joins it rather than sending a second request.
 //  - No network (NetworkReachable answers false): no request is sent; logged as a
 //    failed send.
+//  - A country code is two ASCII letters; the service's "vn" is taken as "VN" (the
+//    flags and name pools are keyed in capitals). Anything else in "countryCode"
+//    (three letters, digits, control characters, other scripts) is refused like a
+//    failed lookup: logged, and the language country is used.
 //  - The device language is the platform's locale (eng::DeviceLocale: LC_ALL, else
 //    LANG on the desktop; navigator.language in a browser page) reduced to its
 //    language and mapped to the language names of the country table below. A
@@ -29,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +84,8 @@ public:
     /// A lookup is in flight.
     bool IsRefreshing() const { return pending != nullptr; }
 
+    /// `code` as a country code: two ASCII letters, in capitals; none for anything else.
+    static std::optional<std::string> CountryCodeOf(std::string_view code);
     /// The country of a device language name ("Vietnamese" -> "VN"); "US" for a
     /// name the table lacks.
     static std::string CountryOfLanguage(std::string_view language);
@@ -87,10 +94,11 @@ public:
     static std::string LanguageOfLocale(std::string_view locale);
     /// What one lookup's HTTP outcome amounts to. Never throws, on any bytes.
     struct Answer {
-        enum class Kind { SendError, Unreadable, NotSuccess, Success };
+        enum class Kind { SendError, Unreadable, NotSuccess, BadCountry, Success };
         Kind kind = Kind::SendError;
         /// SendError: the transport error or "HTTP <status>"; Unreadable: the parse
-        /// error; NotSuccess: the status the service gave.
+        /// error; NotSuccess: the status the service gave; BadCountry: "success" with a
+        /// countryCode that is none (see CountryCodeOf). Success: the code, in capitals.
         std::string why;
         /// The parsed answer (Unreadable and SendError: empty).
         GeolocationResponse response;

@@ -23,7 +23,8 @@ enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid
 enum class FetchTaskResult { Cancelled, Faulted, Completed };
 
 enum class LastFetchStatus { Success, Failure, Pending };
-enum class FetchFailureReason { None, Throttled, Error };
+/// NotConfigured: the operator set no source to fetch from, which is a choice, not a fault.
+enum class FetchFailureReason { None, Throttled, Error, NotConfigured };
 
 /// The outcome of the most recent fetch.
 struct FetchInfo {

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "engine/core/Log.h"
 #include "game/boot/GameService.h"
 #include "game/match/GamePlayManager.h"
 #include "game/profile/ProgressionMapManager.h"
@@ -48,6 +49,17 @@ void OpenDeveloperPanel(const std::string& accessCode, std::function<void()> onQ
         data.Match = std::move(match);
     }
     gui->ShowGUI(GUIName::GUI_GameConfigHandler, {std::any(std::move(data))});
+}
+
+std::function<void()> DeveloperPanelOpener(const std::string& accessCode, std::function<void()> onQuit) {
+    if (!AccessCodeGate::Usable(accessCode)) {
+        if (accessCode.empty())
+            eng::log::Info("Developer panel: off (no access code is set)");
+        else
+            eng::log::Warn("Developer panel: off (the access code is not six digits)");
+        return {};
+    }
+    return [accessCode, onQuit = std::move(onQuit)] { OpenDeveloperPanel(accessCode, onQuit); };
 }
 
 }  // namespace gb

@@ -16,4 +16,10 @@ void RegisterDeveloperPanel();
 /// Shows the panel. `onQuit` ends the game (the panel's clear cache).
 void OpenDeveloperPanel(const std::string& accessCode, std::function<void()> onQuit);
 
+/// What the hidden controls of the hero selection, settings and pause panels run: opens
+/// the panel with `accessCode`. An empty function when the code cannot open it (empty:
+/// the operator turned the panel off; not six digits: logged as a warning), so the
+/// presses do nothing at all.
+std::function<void()> DeveloperPanelOpener(const std::string& accessCode, std::function<void()> onQuit);
+
 }  // namespace gb

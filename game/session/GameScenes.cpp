@@ -65,13 +65,12 @@ void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<GUIManager>(engine, "GUIManager");
     GUIManagerBase* gui = GUIManagerBase::Instance();
     Loading::Register(*gui);
-    ChoseFish::Register(*gui, options.onQuit,
-                        [onQuit = options.onQuit, code = options.developerAccessCode] {
-                            OpenDeveloperPanel(code, onQuit);
-                        });
-    Settings::Register(*gui);
+    // The three hidden ways in share one opener; none at all when the panel is off.
+    const std::function<void()> openDeveloperPanel = DeveloperPanelOpener(options.developerAccessCode, options.onQuit);
+    ChoseFish::Register(*gui, options.onQuit, openDeveloperPanel);
+    Settings::Register(*gui, openDeveloperPanel);
     UICredits::Register(*gui);
-    PauseGame::Register(*gui);
+    PauseGame::Register(*gui, openDeveloperPanel);
     Rating::Register(*gui);
     RegisterDeveloperPanel();
     MapOcean::Register(*gui);

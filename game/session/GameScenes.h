@@ -55,8 +55,8 @@ struct GameScenesOptions {
     std::string geolocationUrl;
     /// The platform's locale text (LocationService::DeviceLocale); unset: the engine's.
     std::function<std::string()> deviceLocale;
-    /// GameService::IsDebug.
-    bool isDebug = true;
+    /// GameService::IsDebug (off: a normal run's log levels).
+    bool isDebug = false;
     /// HardwareInfo::enableDebug: the hardware score's overlay.
     bool hardwareOverlay = false;
     /// A developer start: boot ends by playing this selection (GameService::DeveloperStartMatch).

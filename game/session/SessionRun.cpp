@@ -322,7 +322,7 @@ int PrintSession(const SessionOptions& options, bool json) {
     eng::log::SetEnabled(true);
     std::fputs((json ? FormatSessionJson(options, result) : FormatSessionTable(options, result)).c_str(), stdout);
     std::fflush(stdout);
-    if (!result.problem.empty()) std::fprintf(stderr, "simulate: %s\n", result.problem.c_str());
+    if (!result.problem.empty()) std::fprintf(stderr, "simulate: %s\n", eng::log::Printable(result.problem).c_str());
     return result.problem.empty() ? 0 : 1;
 }
 

@@ -58,6 +58,7 @@ TEST(CommandLine, NumericOptionsOutOfRangeAreRefusedWithStatus2) {
         {"simulate", "--seed", "-1"},           {"simulate", "--seed", "18446744073709551616"},
         {"simulate", "--seed", "0x10"},         {"simulate", "--matches", "0"},
         {"simulate", "--matches", "2147483648"}, {"simulate", "--wins", "-1"},
+        {"simulate", "--played", "-5"},         {"simulate", "--played", "10000001"},
         {"simulate", "--max-bot", "-2"},        {"simulate", "--match-time", "0"},
         {"simulate", "--match-time", "1e9"},    {"play", "--seed", "-1"},
         {"play", "--after-frames", "-1"},       {"play", "--after-frames", "99999999999"},

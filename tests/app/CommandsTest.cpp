@@ -60,20 +60,34 @@ TEST(SettingsTest, MissingFileIsWrittenWithDefaultsAndABrokenOneIsKept) {
     EXPECT_EQ(s.windowWidth, 1280);
     EXPECT_TRUE(logs.Contains("windowWidth"));
 
-    // The developer access code: six digits, or the built-in one stays; neither is logged.
+    // The developer access code: six digits, "" (the panel off), or anything else turns
+    // the panel off with a warning; never the built-in code instead, and no code is logged.
     const std::string builtIn = gb::app::GameSettings{}.developerAccessCode;
     EXPECT_EQ(builtIn.size(), 6u);
-    for (const char* bad : {R"("12345")", R"("12345a")", "123456", R"("1234567")"}) {
-        SCOPED_TRACE(bad);
-        std::ofstream(path) << R"({"developerAccessCode": )" << bad << "}";
+    struct CodeCase {
+        const char* json;
+        std::string code;
+        bool warned;
+    };
+    const CodeCase codes[] = {
+        {R"("090807")", "090807", false}, {R"("")", "", false},         {R"("12345")", "", true},
+        {R"("12345a")", "", true},        {"123456", "", true},         {R"("1234567")", "", true},
+        {"null", "", true},               {R"(" 123456")", "", true},
+    };
+    for (const CodeCase& c : codes) {
+        SCOPED_TRACE(c.json);
+        std::ofstream(path) << R"({"developerAccessCode": )" << c.json << "}";
         gbtest::LogCapture codeLogs;
-        EXPECT_EQ(gb::app::LoadSettings(path).developerAccessCode, builtIn);
-        EXPECT_TRUE(codeLogs.Contains("developerAccessCode"));
+        EXPECT_EQ(gb::app::LoadSettings(path).developerAccessCode, c.code);
+        EXPECT_EQ(codeLogs.Contains(eng::log::Level::Warn, "\"developerAccessCode\" is not six digits; the developer "
+                                                           "panel is off"),
+                  c.warned);
         EXPECT_FALSE(codeLogs.Contains(builtIn));
         EXPECT_FALSE(codeLogs.Contains("12345"));
     }
-    std::ofstream(path) << R"({"developerAccessCode": "090807"})";
-    EXPECT_EQ(gb::app::LoadSettings(path).developerAccessCode, "090807");
+    // Not set at all: the studio build's own code.
+    std::ofstream(path) << R"({"windowWidth": 800})";
+    EXPECT_EQ(gb::app::LoadSettings(path).developerAccessCode, builtIn);
 
     std::ofstream(path) << "{ not json";
     s = gb::app::LoadSettings(path);

@@ -1,5 +1,6 @@
 #include "game/screens/devpanel/GameConfig.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -171,6 +172,23 @@ const std::vector<std::string>& GameConfig::TuningFields() {
     return names;
 }
 
+// --- the access code ---------------------------------------------------------------------
+
+AccessCodeGate::Verdict AccessCodeGate::Try(const std::string& typed, const std::string& code, double now) {
+    if (!Usable(code)) return Verdict::Disabled;
+    if (now < openAt) return Verdict::Waiting;
+    if (SameCode(typed, code)) {
+        wrong = 0;
+        return Verdict::Open;
+    }
+    ++wrong;
+    if (wrong >= kFreeTries) {
+        const double wait = kFirstWaitSeconds * std::pow(2.0, std::min(wrong - kFreeTries, 16));
+        openAt = now + std::min(wait, kLongestWaitSeconds);
+    }
+    return Verdict::Wrong;
+}
+
 // --- the hero rows -----------------------------------------------------------------------
 
 void FishDataChild::Init(const FishData& data) {
@@ -318,9 +336,43 @@ void GameConfig::OnBotDebugToggle(bool on) {
 
 void GameConfig::ConfirmAccessCode() {
     if (!accessCodeField) return;
-    if (SameCode(devpanel::Trim(accessCodeField->GetText()), data.AccessCode)) {
-        ShowPage(Page::Menu);
-        keypadTarget = progressionField;
+    const double now = engine().RealtimeSinceStartup();
+    const auto waitNotice = [&] {
+        waitNoticeShown = true;
+        RefreshWaitNotice();
+    };
+    switch (gate.Try(devpanel::Trim(accessCodeField->GetText()), data.AccessCode, now)) {
+        case AccessCodeGate::Verdict::Open:
+            waitNoticeShown = false;
+            if (noticeText) noticeText->text.clear();
+            ShowPage(Page::Menu);
+            keypadTarget = progressionField;
+            return;
+        case AccessCodeGate::Verdict::Wrong:
+            // Never the code itself: only that a try failed, and how many in a row.
+            eng::log::Info("Developer panel: a wrong access code ({} in a row)", gate.WrongTries());
+            if (gate.WaitLeft(now) > 0) waitNotice();
+            return;
+        case AccessCodeGate::Verdict::Waiting: waitNotice(); return;
+        case AccessCodeGate::Verdict::Disabled:
+            eng::log::Warn("Developer panel: no usable access code is set; the panel stays locked");
+            return;
+    }
+}
+
+void GameConfig::Update() {
+    GUIBase::Update();
+    RefreshWaitNotice();
+}
+
+void GameConfig::RefreshWaitNotice() {
+    if (!waitNoticeShown || !noticeText) return;
+    const double left = gate.WaitLeft(engine().RealtimeSinceStartup());
+    if (left > 0) {
+        noticeText->text = fmt::format("Next try in {} s", static_cast<int>(std::ceil(left)));
+    } else {
+        noticeText->text.clear();
+        waitNoticeShown = false;
     }
 }
 

@@ -12,10 +12,13 @@
 // code (it is never logged or shown; the field shows a dot per digit).
 //
 // Opening: a hidden control counts presses with a HiddenPressCounter; the fifth opens
-// the panel. Where it lives: on the home panel the game's title is that control (it
+// the panel. Where it lives: on the hero selection the level line is that control (it
 // shows a focus ring only when the keyboard or pad lands on it); the settings and
-// pause panels carry one each once they exist, the pause panel resuming its match
-// before it opens this one.
+// pause panels carry one each (their version line), the pause panel resuming its
+// match before it opens this one. All three open it through the one opener the
+// composition root hands them (game/session/DeveloperPanel.h), which brings the code
+// and, in a match, the hooks; with no usable code the root hands none and the presses
+// do nothing.
 //
 // Every control works with mouse, touch, keyboard and gamepad: fields take typed
 // digits while focused, and an on-screen keypad beside the pages types into the field
@@ -24,7 +27,15 @@
 //
 // Decisions of ours, where the design leaves the choice:
 //  - The access code is the operator's setting "developerAccessCode" of settings.json
-//    (six digits), handed in through Data; an empty code never opens the menu.
+//    (six ASCII digits; a studio build has a built-in one), handed in through Data. An
+//    empty code turns the panel off, and so does any other text that is not six digits
+//    (logged where the setting is read): never a silent fall-back to a known code.
+//  - Wrong codes are limited (AccessCodeGate): three wrong tries in a row are free;
+//    from the third on, each wrong try makes the next one wait, 2 s, then 4, 8, ... up
+//    to 5 minutes. While it waits a confirm is not heard at all (the right code
+//    included) and the notice shows the seconds left. The count lives as long as the
+//    panel, which is built once and kept for the whole run; the right code resets it.
+//    The wait runs on the engine's real-time clock, so a paused match does not stop it.
 //  - A hero row whose value does not parse stops the hero apply as a bad tuning field
 //    stops the gameplay apply: the rows before it are changed in memory, nothing is
 //    saved and no notice is shown. Camera values that do not parse raise nothing.
@@ -40,6 +51,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/UIElements.h"
@@ -88,6 +100,41 @@ private:
     FishData fishData;
 };
 
+/// The access code page's lock: compares a typed code with the configured one and
+/// limits wrong tries (see the top of this file). Times are seconds of one clock, the
+/// engine's real time.
+class AccessCodeGate {
+public:
+    static constexpr int kFreeTries = 3;
+    static constexpr double kFirstWaitSeconds = 2;
+    static constexpr double kLongestWaitSeconds = 300;
+    enum class Verdict {
+        Open,      // the right code
+        Wrong,     // a wrong code (counted; may start a wait)
+        Waiting,   // a wait is running: not compared, not counted
+        Disabled,  // the configured code is none (not six digits)
+    };
+
+    /// Whether `code` can open the panel: six ASCII digits. (Inline: the settings reader
+    /// uses it without the panel.)
+    static bool Usable(std::string_view code) {
+        if (code.size() != 6) return false;
+        for (char c : code)
+            if (c < '0' || c > '9') return false;
+        return true;
+    }
+    /// One confirm of `typed` (trimmed by the caller) at `now`.
+    Verdict Try(const std::string& typed, const std::string& code, double now);
+    /// Seconds before a try is heard again; 0 when one is.
+    double WaitLeft(double now) const { return now < openAt ? openAt - now : 0; }
+    /// Wrong tries since the last right one.
+    int WrongTries() const { return wrong; }
+
+private:
+    int wrong = 0;
+    double openAt = 0;
+};
+
 class GameConfig : public GUIBase {
 public:
     enum class Page { AccessCode = 0, Menu = 1, GamePlay = 2, FishData = 3, Camera = 4, Count = 5 };
@@ -104,7 +151,7 @@ public:
     };
 
     struct Data {
-        /// The configured access code (six digits).
+        /// The configured access code (six digits; anything else: the panel is off).
         std::string AccessCode;
         std::optional<MatchHooks> Match;
         /// Hides the banner advert. Unset: there is none.
@@ -160,6 +207,8 @@ public:
     eng::Ref<eng::InputField> keypadTarget;
     /// Applies so far (each notice carries the count, then it is raised).
     int applyCount = 0;
+    /// The wrong-try limit of the access code page, for the whole run.
+    AccessCodeGate gate;
     Data data;
 
     /// The edited GamePlayConfig members in the apply order.
@@ -189,6 +238,10 @@ public:
     /// Registers the template and the handler's settings for GUI_GameConfigHandler.
     static GUIHandlerBase* Register(GUIManagerBase& gui);
 
+protected:
+    /// Counts the notice of a running wait down, and clears it when the wait is over.
+    void Update() override;
+
 private:
     /// The row template: a hero row under the list container, its fields pointing the
     /// keypad at themselves.
@@ -205,6 +258,9 @@ private:
 
     std::optional<Page> lastPage;
     bool switchesWired = false;
+    /// The notice shows the wait of the access code (counted down by Update).
+    bool waitNoticeShown = false;
+    void RefreshWaitNotice();
     static inline bool wipePending = false;
 };
 

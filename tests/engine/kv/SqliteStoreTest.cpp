@@ -236,8 +236,10 @@ TEST_F(SqliteStore, UnreadableEntriesAreSkippedAndTheRestLoads) {
                  "('textAsInt', 0, 'five'), ('blobText', 2, x'00ff')");
     }
     auto store = Open();
-    EXPECT_EQ(store->Keys(), std::vector<std::string>{"good"});
+    // A text written as a blob reads as its bytes (its reader decides what they are).
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"blobText", "good"}));
     EXPECT_EQ(store->GetInt("good", 0), 5);
+    EXPECT_EQ(store->GetString("blobText", ""), std::string("\0\xff", 2));
     EXPECT_FALSE(fs::exists(path + ".corrupt"));
 
     // An unreadable entry can still be overwritten or deleted.
@@ -245,7 +247,7 @@ TEST_F(SqliteStore, UnreadableEntriesAreSkippedAndTheRestLoads) {
     store->DeleteKey("big");
     ASSERT_TRUE(store->Flush());
     store.reset();
-    EXPECT_EQ(Open()->Keys(), (std::vector<std::string>{"good", "tag"}));
+    EXPECT_EQ(Open()->Keys(), (std::vector<std::string>{"blobText", "good", "tag"}));
 }
 
 TEST_F(SqliteStore, UnopenablePathWorksInMemoryAndReportsFlushFailure) {

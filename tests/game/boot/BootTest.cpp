@@ -45,6 +45,7 @@
 #include "game/session/GameScenes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/OfflineServices.h"
+#include "tests/support/PastTheCoaching.h"
 
 namespace gbtest {
 namespace {
@@ -612,6 +613,54 @@ TEST_F(BootTest, AMatchGoesThroughMatchMakingOnlyWithANetwork) {
         ASSERT_NE(match->Player, nullptr);
         EXPECT_EQ(match->Player->Data.CountryCode, network ? gb::LocationService::Instance()->GetCountryCode() : "");
     }
+}
+
+}  // namespace
+}  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+// A normal run (no debug) with no remote configuration set: the routine lines of boot
+// and of a match keep their texts but stay below warnings, so the terminal (warnings
+// and errors) shows none of them while the log file (info) keeps them.
+TEST_F(BootTest, RoutineLinesOfANormalRunStayOffTheTerminal) {
+    gb::HttpRemoteConfigClient noUrl(
+        "", [](std::function<void()> f) { gb::DoOnMainThread::QueueOnMainThread(std::move(f)); },
+        gb::HttpRemoteConfigClient::Clock::now);
+    engine = std::make_unique<eng::Engine>();
+    gb::PrefsHelper::SetInt(gb::PrefsKeys::IS_RATED, 1);
+    gb::GameScenesOptions options;
+    options.developerMatch = gb::SessionData{"", "Manta", "", ""};
+    options.remoteConfigClient = &noUrl;
+    options.analyticsClient = &analyticsClient;
+    options.networkReachable = [] { return true; };
+    gb::RegisterGameScenes(*engine, options);
+    const eng::log::Level before = eng::log::FileLevel();
+    eng::log::SetLevel(eng::log::Level::Info);  // what a run starts with (see Log.h)
+    LogCapture log;
+    engine->LoadScene(gb::SceneName::Initial);
+    profile().UserPlayedCount(5);
+    StepUntilBooted();
+    PastTheCoaching player;
+    for (int i = 0; i < 1800 && !(gb::GamePlayManager::Instance &&
+                                   gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
+         ++i) {
+        player.Step();
+        Step();
+    }
+    Step(300);
+    // Boot left the levels of a normal run as they were.
+    EXPECT_EQ(eng::log::ConsoleLevel(), eng::log::Level::Warn);
+    EXPECT_EQ(eng::log::FileLevel(), eng::log::Level::Info);
+    eng::log::SetLevel(before);
+    for (const char* routine : {"[RemoteConfig] Fetch encountered an error.", "Create bot start", "Profile "}) {
+        SCOPED_TRACE(routine);
+        EXPECT_TRUE(log.Contains(routine));
+        EXPECT_FALSE(log.Contains(eng::log::Level::Warn, routine));
+        EXPECT_FALSE(log.Contains(eng::log::Level::Error, routine));
+    }
+    engine.reset();
 }
 
 }  // namespace

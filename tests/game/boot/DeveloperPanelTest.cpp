@@ -29,6 +29,8 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/PauseGame.h"
+#include "game/screens/Settings.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/screens/devpanel/GameConfig.h"
 #include "game/screens/framework/GUIManagerBase.h"
@@ -69,7 +71,7 @@ protected:
 
     /// A run: a new engine on the data folder's store, booted to the hero selection (past
     /// the scripted matches).
-    void Boot(std::optional<gb::SessionData> developerMatch = std::nullopt) {
+    void Boot(std::optional<gb::SessionData> developerMatch = std::nullopt, std::string accessCode = kCode) {
         engine.reset();
         OpenStore();
         // The rating prompt would open over the first screen and take the taps.
@@ -80,7 +82,7 @@ protected:
         options.remoteConfigClient = &remote;
         options.analyticsClient = &analyticsClient;
         options.onQuit = [this] { ++quits; };
-        options.developerAccessCode = kCode;
+        options.developerAccessCode = accessCode;
         options.developerMatch = developerMatch;
         gb::RegisterGameScenes(*engine, options);
         engine->LoadScene(gb::SceneName::Initial);
@@ -130,6 +132,32 @@ protected:
         Tap(*g.accessConfirmButton.get());
         return g;
     }
+    /// Types `code` on the panel's keypad (after clearing the field) and confirms.
+    void Enter(GameConfig& g, const std::string& code) {
+        g.accessCodeField->SetText("");
+        for (char c : code) {
+            auto* key = FindKey(g, std::string(1, c));
+            EXPECT_NE(key, nullptr);
+            if (key) Tap(*key);
+        }
+        Tap(*g.accessConfirmButton.get());
+    }
+    /// Boots into a developer match and plays until it is Playing.
+    gb::GamePlayManager* BootIntoAMatch() {
+        Boot(gb::SessionData{"", "Manta", "", ""});
+        gbtest::PastTheCoaching player;
+        for (int i = 0; i < 1800 && !(gb::GamePlayManager::Instance &&
+                                       gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
+             ++i) {
+            player.Step();
+            Step();
+        }
+        gb::GamePlayManager* match = gb::GamePlayManager::Instance;
+        EXPECT_NE(match, nullptr);
+        if (match) EXPECT_EQ(match->CurState(), gb::GameState::Playing);
+        return match;
+    }
+    double Now() const { return engine->RealtimeSinceStartup(); }
     static eng::Button* FindKey(GameConfig& g, const std::string& label) {
         auto pad = g.keypad.lock();
         if (!pad) return nullptr;
@@ -398,6 +426,135 @@ TEST_F(DeveloperPanelTest, ClearCacheLeavesAnEmptyStoreWhenTheGameHasGone) {
     Quit();
     OpenStore();
     EXPECT_TRUE(gb::GameStore().Keys().empty());
+}
+
+// The operator's code decides whether the panel exists at all: none, or one that is
+// not six digits, and the hidden control does nothing (the latter said in the log);
+// the right code opens the menu.
+TEST_F(DeveloperPanelTest, TheConfiguredCodeDecidesWhetherThePanelOpensAtAll) {
+    struct Case {
+        const char* name;
+        std::string code;
+        bool opens;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"empty: the panel is off", "", false, "Developer panel: off (no access code is set)"},
+        {"five digits", "12345", false, "Developer panel: off (the access code is not six digits)"},
+        {"a letter", "48291a", false, "Developer panel: off (the access code is not six digits)"},
+        {"non-ASCII digits", "\xd9\xa1\xd9\xa2\xd9\xa3", false, "Developer panel: off (the access code is not six digits)"},
+        {"six digits", kCode, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Boot(std::nullopt, c.code);
+        if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_FALSE(log.Contains(kCode));  // the code never reaches the log
+        for (int i = 0; i < 5; ++i) Tap(*home().rankButton.get());
+        ASSERT_EQ(PanelShown(), c.opens);
+        if (!c.opens) continue;
+        Enter(*panel(), c.code);
+        EXPECT_EQ(panel()->CurrentPage(), Page::Menu);
+        Quit();
+    }
+}
+
+// Three wrong tries in a row are free; from the third on each makes the next wait
+// longer (2 s, then 4 s), the right code included, across closing and reopening the
+// panel. Time is the engine's clock, stepped frame by frame.
+TEST_F(DeveloperPanelTest, WrongCodesMakeTheNextTryWaitLongerAndLonger) {
+    Boot();
+    GameConfig& g = OpenAndEnter("111111");
+    Enter(g, "222222");
+    EXPECT_EQ(g.gate.WaitLeft(Now()), 0);
+    Enter(g, "333333");  // the third: a wait begins
+    EXPECT_NEAR(g.gate.WaitLeft(Now()), 2, 0.1);
+    Enter(g, kCode);  // not heard while it waits
+    EXPECT_EQ(g.CurrentPage(), Page::AccessCode);
+    EXPECT_NE(g.noticeText->text.find("Next try in"), std::string::npos);
+    EXPECT_EQ(g.gate.WrongTries(), 3);
+
+    Step(120);
+    EXPECT_EQ(g.noticeText->text, "");  // the wait is over, and so is its notice
+    Enter(g, "444444");
+    EXPECT_NEAR(g.gate.WaitLeft(Now()), 4, 0.1);
+    // Closing and opening the panel again does not end the wait.
+    g.Hide({});
+    Step(2);
+    for (int i = 0; i < 5; ++i) Tap(*home().rankButton.get());
+    ASSERT_TRUE(PanelShown());
+    Step(120);
+    Enter(g, kCode);
+    EXPECT_EQ(g.CurrentPage(), Page::AccessCode);
+    Step(120);
+    Enter(g, kCode);
+    EXPECT_EQ(g.CurrentPage(), Page::Menu);
+    EXPECT_EQ(g.gate.WrongTries(), 0);
+}
+
+// The settings panel's hidden control (its version line) opens the panel with the
+// operator's code: the code is taken.
+TEST_F(DeveloperPanelTest, TheSettingsPanelOpensItWithTheCode) {
+    Boot();
+    gui().ShowGUI(GUIName::GUI_SettingsHandler);
+    Step(2);
+    auto* settings = gui().GetGUI<gb::Settings>(GUIName::GUI_SettingsHandler);
+    ASSERT_NE(settings, nullptr);
+    for (int i = 0; i < 4; ++i) Tap(*settings->configButton.get());
+    EXPECT_FALSE(PanelShown());
+    Tap(*settings->configButton.get());
+    ASSERT_TRUE(PanelShown());
+    EXPECT_EQ(panel()->CurrentPage(), Page::AccessCode);
+    Enter(*panel(), kCode);
+    EXPECT_EQ(panel()->CurrentPage(), Page::Menu);
+    EXPECT_FALSE(panel()->uiToggle->interactable);  // no match to switch
+}
+
+// From the pause panel: the match is resumed, then the developer panel pauses it for
+// as long as it shows; the code is taken and the in-match tools act on the match.
+TEST_F(DeveloperPanelTest, ThePausePanelOpensItPausingTheMatchWithItsToolsWorking) {
+    gb::GamePlayManager* match = BootIntoAMatch();
+    ASSERT_NE(match, nullptr);
+    std::optional<std::pair<eng::Vec3, eng::Vec3>> camera;
+    match->onCameraDataApply.Connect([&](eng::Vec3 o, eng::Vec3 r) { camera.emplace(o, r); });
+
+    engine->input().SetKey(eng::Key::Escape, true);
+    Step();
+    engine->input().SetKey(eng::Key::Escape, false);
+    Step(2);
+    ASSERT_TRUE(gui().IsShowing(GUIName::GUI_PauseGameHandler));
+    auto* pause = gui().GetGUI<gb::PauseGame>(GUIName::GUI_PauseGameHandler);
+    for (int i = 0; i < 5; ++i) Tap(*pause->configButton.get());
+    ASSERT_TRUE(PanelShown());
+    Step(2);
+    EXPECT_FALSE(gui().IsShowing(GUIName::GUI_PauseGameHandler));
+    EXPECT_EQ(match->CurState(), gb::GameState::Pausing);
+    const float clock = match->GetEslapsedGameTime();
+    Step(60);
+    EXPECT_FLOAT_EQ(match->GetEslapsedGameTime(), clock);  // the match stands still
+
+    GameConfig& g = *panel();
+    Enter(g, kCode);
+    ASSERT_EQ(g.CurrentPage(), Page::Menu);
+    ASSERT_TRUE(g.uiToggle->interactable);
+    Tap(*g.uiToggle.get());
+    EXPECT_EQ(gb::PrefsHelper::GetInt("GameConfig_EnableUI", -1), 0);
+    EXPECT_FLOAT_EQ(match->UIGame->alpha, 0);
+
+    Tap(*g.cameraPageButton.get());
+    const char* values[] = {"1", "2.5", "-3", "10", "20", "30"};
+    for (size_t k = 0; k < 6; ++k) g.cameraFields[k]->SetText(values[k]);
+    Tap(*g.applyCameraButton.get());
+    ASSERT_TRUE(camera.has_value());
+    EXPECT_FLOAT_EQ(camera->first.z, -3);
+    EXPECT_FLOAT_EQ(camera->second.x, 10);
+
+    g.Hide({});
+    Step(2);
+    EXPECT_EQ(match->CurState(), gb::GameState::Playing);
+    Step(60);
+    EXPECT_GT(match->GetEslapsedGameTime(), clock);
 }
 
 // Inside a match the panel pauses it while shown, raises its camera notification and

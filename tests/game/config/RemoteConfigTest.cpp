@@ -174,6 +174,9 @@ TEST_F(RemoteConfigManagerTest, EveryFetchOutcomeThatEndsWithoutValues) {
     const Case cases[] = {
         {FetchTaskResult::Cancelled, {}, {}, Level::Warn, "[RemoteConfig] Fetch canceled.", {false}},
         {FetchTaskResult::Faulted, {}, {}, Level::Error, "[RemoteConfig] Fetch encountered an error.", {false}},
+        // No source configured: the same line, routine (the cached or shipped values are the plan).
+        {FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::NotConfigured, Level::Info,
+         "[RemoteConfig] Fetch encountered an error.", {false}},
         {FetchTaskResult::Completed, LastFetchStatus::Pending, {}, Level::Error,
          "[RemoteConfig] Latest Fetch call still pending.", {}},
         {FetchTaskResult::Completed, LastFetchStatus::Failure, FetchFailureReason::Throttled, Level::Error,

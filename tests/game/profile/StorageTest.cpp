@@ -1,7 +1,11 @@
 // PrefsHelper and records stored as JSON text under one key.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "tests/support/LogCapture.h"
 #include "ProfileTestSupport.h"
@@ -181,10 +185,55 @@ TEST_F(Storage, AnOlderKeptTextIsNeverReplaced) {
     EXPECT_EQ(gb::GameStore().GetString("USER_DATA_PREF_UNREADABLE_2", ""), "second broken");
 }
 
-TEST_F(Storage, ANumberUnderARecordKeyIsNoRecord) {
+// A number where the record's text should be is no record either, and is kept aside
+// (as its decimal text) before a new record can be saved over it.
+TEST_F(Storage, ANumberUnderARecordKeyIsNoRecordAndIsKeptAside) {
     gbtest::ExpectErrorLogs expected;
-    gb::GameStore().SetInt("USER_DATA_PREF", 5);
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { gb::GameStore().SetInt("USER_DATA_PREF", 5); }, "5"},
+        {[] { gb::GameStore().SetFloat("USER_DATA_PREF", 2.5f); }, "2.5"},
+    };
+    for (const auto& [store_, kept] : cases) {
+        SCOPED_TRACE(kept);
+        gb::GameStore().DeleteAll();
+        store_();
+        EXPECT_FALSE(UserData::LoadData("USER_DATA_PREF"));
+        EXPECT_EQ(gb::GameStore().GetString("USER_DATA_PREF_UNREADABLE_1", "<none>"), kept);
+    }
+}
+
+// A profile written as a blob into the store's file (by another tool) is kept aside with
+// its bytes, like an unreadable text, and the new profile saved over the key leaves it be.
+TEST(StorageFile, AProfileStoredAsABlobIsKeptAsideNotReplaced) {
+    gbtest::ExpectErrorLogs expected;
+    profiletest::TempDir dir;
+    const std::string path = dir.File("profile.db");
+    const std::string bytes("\x00\x01{\"Level\"\xff", 11);
+    {
+        auto store = eng::MakeSqliteStore(path);
+        store->SetString("other", "x");
+        ASSERT_TRUE(store->Flush());
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO kv (key, type, value) VALUES ('USER_DATA_PREF', 2, ?1)", -1,
+                                     &insert, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_blob(insert, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+    }
+    gb::SetGameStore(eng::MakeSqliteStore(path));
     EXPECT_FALSE(UserData::LoadData("USER_DATA_PREF"));
+    UserData{}.SaveData("USER_DATA_PREF");  // the new profile's first save
+    ASSERT_TRUE(gb::GameStore().Flush());
+    gb::SetGameStore(eng::MakeSqliteStore(path));  // the next start
+    EXPECT_EQ(gb::GameStore().GetString("USER_DATA_PREF_UNREADABLE_1", "<none>"), bytes);
+    EXPECT_TRUE(UserData::LoadData("USER_DATA_PREF").has_value());
+    gb::SetGameStore(nullptr);
 }
 
 TEST_F(Storage, FromJsonOverwritesThePresentMembersAndLeavesTheRecordAloneOnBadText) {

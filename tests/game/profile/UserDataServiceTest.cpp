@@ -194,6 +194,45 @@ TEST_F(ProfileFixture, UserPlayedCountIsReadOnFirstUseAndFlushedOnEveryChange) {
     EXPECT_EQ(store->flushes, 1);
 }
 
+// A stored count no play can reach (negative, or past the cap) is damage: its value is
+// kept aside as the profile keeps a record it cannot read, and the count starts from 0,
+// so the next match is the first again (and not -5 + 1).
+TEST_F(ProfileFixture, AStoredPlayedCountOutOfRangeIsKeptAsideAndCountsFromZero) {
+    struct Case {
+        const char* name;
+        int stored;
+        int read;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"negative", -5, 0, true},
+        {"the largest int", 2147483647, 0, true},
+        {"just past the cap", gb::UserDataService::kMaxPlayedCount + 1, 0, true},
+        {"the cap", gb::UserDataService::kMaxPlayedCount, gb::UserDataService::kMaxPlayedCount, false},
+        {"zero", 0, 0, false},
+        {"a few matches", 7, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<gbtest::ExpectErrorLogs> expected;
+        if (c.keptAside) expected = std::make_unique<gbtest::ExpectErrorLogs>();
+        gbtest::LogCapture log;
+        gb::GameStore().DeleteAll();
+        gb::GameStore().SetInt(gb::PrefsKeys::USER_PLAYED_COUNT, c.stored);
+        gb::UserDataService& profile = service();  // a new one: it reads the count on first use
+        EXPECT_EQ(profile.UserPlayedCount(), c.read);
+        EXPECT_EQ(gb::GameStore().GetString("USER_PLAYED_COUNT_UNREADABLE_1", "<none>"),
+                  c.keptAside ? std::to_string(c.stored) : "<none>");
+        EXPECT_EQ(log.Contains(eng::log::Level::Error, "'USER_PLAYED_COUNT' cannot be read"), c.keptAside);
+        if (c.keptAside) {
+            profile.UserPlayedCount(profile.UserPlayedCount() + 1);  // the next match
+            EXPECT_EQ(gb::GameStore().GetInt(gb::PrefsKeys::USER_PLAYED_COUNT, -1), 1);
+        }
+        engine.Destroy(profile.gameObject());
+        engine.FlushDestroyed();
+    }
+}
+
 TEST_F(ProfileFixture, AnOfferedHeroIsStoredOnceAndEmptyIdsNever) {
     gb::GameStore().SetString(gb::PrefsKeys::FISH_OFFERED, "Manta::Dozir:");
     EXPECT_EQ(service().FishOffered(), (std::vector<std::string>{"Manta", "Dozir"}));

@@ -51,6 +51,7 @@ protected:
         options.analyticsClient = &analyticsClient;
         options.onQuit = [this] { ++quits; };
         options.storePageUrl = storePageUrl;
+        options.developerAccessCode = "135790";  // the panel is on, as in a studio build
         options.adNetwork = adNetwork.get();
         gb::RegisterGameScenes(*engine, options);
         engine->LoadScene(gb::SceneName::Initial);

@@ -307,7 +307,7 @@ TEST_F(HttpRemoteConfigClientTest, NoUrlFaultsAtOnceWithoutTouchingTheNetwork) {
     queue.Drain();
     EXPECT_EQ(result, FetchTaskResult::Faulted);
     EXPECT_EQ(client->LastFetch().status, LastFetchStatus::Failure);
-    EXPECT_EQ(client->LastFetch().failureReason, FetchFailureReason::Error);
+    EXPECT_EQ(client->LastFetch().failureReason, FetchFailureReason::NotConfigured);
     EXPECT_EQ(requests.load(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -18,8 +19,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
 #include "game/core/Store.h"
+#include "game/services/AnalyticService.h"
 #include "game/services/DeviceInfo.h"
 #include "game/services/LocationService.h"
+#include "tests/support/CountingStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
@@ -174,6 +177,43 @@ TEST_F(LocationLookup, AnswersThatAreNotASuccessFallBackToTheLanguageCountry) {
     }
 }
 
+// Only two ASCII letters are a country; a forged answer neither becomes the player's
+// country nor writes a line of its own (or an escape sequence) into the log.
+TEST_F(LocationLookup, OnlyTwoAsciiLettersAreTakenAsTheCountry) {
+    struct Case {
+        const char* name;
+        std::string code;  // as JSON text
+        const char* country;
+    };
+    const Case cases[] = {
+        {"capitals", "DE", "DE"},
+        {"lower case is normalised", "de", "DE"},
+        {"three letters", "DEU", "VN"},
+        {"one letter", "D", "VN"},
+        {"empty", "", "VN"},
+        {"a digit", "D1", "VN"},
+        {"a forged line with a colour", "D\\n\\u001b[31mE", "VN"},
+        {"non-ASCII letters", "\xc3\x85\xc3\x84", "VN"},
+        {"fullwidth letters", "\xef\xbc\xa4\xef\xbc\xa5", "VN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        body = R"({"status":"success","country":"Somewhere","countryCode":")" + c.code + R"("})";
+        LogCapture log;
+        gb::LocationService& s = Make();
+        StepUntilAnswered();
+        EXPECT_EQ(s.GetCountryCode(), c.country);
+        EXPECT_EQ(s.isInit, std::string(c.country) != "VN");
+        for (const LogCapture::Line& line : log.Lines()) {
+            EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find('\x1b'), std::string::npos) << line.text;
+        }
+        if (std::string(c.country) == "VN") EXPECT_TRUE(log.Contains(eng::log::Level::Warn, "which is no country code"));
+        engine.Destroy(service->gameObject());
+        engine.FlushDestroyed();
+    }
+}
+
 TEST_F(LocationLookup, AFailedLookupIsTriedAgainByTheNextRefresh) {
     body = R"({"status":"fail"})";
     gb::LocationService& s = Make();
@@ -248,6 +288,57 @@ TEST(DeviceIdentifier, IsMadeOnceAndKeptAcrossStartsOnOneDataFolder) {
     // Another device (another data folder) gets another identifier.
     auto other = eng::MakeMemoryStore();
     EXPECT_NE(gb::DeviceIdentifier(*other), first);
+}
+
+// The attribution id and the device identifier are one value. A store from before,
+// holding both, keeps the one analytics already reported, whichever start reads first.
+TEST(DeviceIdentifier, TwoStoredIdentifiersBecomeTheOneAnalyticsReported) {
+    const std::string mine(32, 'a'), reported(32, 'b');
+    struct Case {
+        const char* name;
+        std::string device, old;  // "" : the key is absent
+        bool refuseFlush;
+        std::string expected;
+        bool oldKeyLeft;
+    };
+    const Case cases[] = {
+        {"both, different", mine, reported, false, reported, false},
+        {"only the old one", "", reported, false, reported, false},
+        {"only the device's", mine, "", false, mine, false},
+        {"both, the store refusing writes", mine, reported, true, reported, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<CountingStore>();
+        CountingStore& store = *owned;
+        if (!c.device.empty()) store.SetString("DEVICE_ID_PREF", c.device);
+        if (!c.old.empty()) store.SetString("ATTRIBUTION_DEVICE_ID", c.old);
+        store.refuseFlush = c.refuseFlush;
+        gb::SetGameStore(std::move(owned));
+        eng::Engine engine;
+        auto* analytics = engine.CreateObject("AnalyticService")->AddComponent<gb::AnalyticService>();
+        EXPECT_EQ(analytics->GetAttributionId(), c.expected);
+        EXPECT_EQ(gb::DeviceIdentifier(store), c.expected);
+        EXPECT_EQ(store.HasKey("ATTRIBUTION_DEVICE_ID"), c.oldKeyLeft);
+        if (!c.refuseFlush) EXPECT_EQ(store.GetString("DEVICE_ID_PREF", ""), c.expected);
+        gb::SetGameStore(eng::MakeMemoryStore());
+    }
+}
+
+TEST(DeviceIdentifier, ANewIdentifierIsFlushedAndIsTheAttributionId) {
+    auto owned = std::make_unique<CountingStore>();
+    CountingStore& store = *owned;
+    gb::SetGameStore(std::move(owned));
+    {
+        eng::Engine engine;
+        auto* analytics = engine.CreateObject("AnalyticService")->AddComponent<gb::AnalyticService>();
+        const std::string id = analytics->GetAttributionId();
+        EXPECT_EQ(id.size(), 32u);
+        EXPECT_GE(store.flushes, 1);
+        EXPECT_EQ(gb::DeviceIdentifier(store), id);
+        EXPECT_EQ(store.Keys(), std::vector<std::string>{"DEVICE_ID_PREF"});
+    }
+    gb::SetGameStore(eng::MakeMemoryStore());
 }
 
 TEST(SafeArea, ThePortraitInsetIsAQuarterOfTheNotchAndLandscapeHasNone) {
