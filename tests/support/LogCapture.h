@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -63,6 +64,16 @@ private:
 }  // namespace gbtest
 
 namespace gbtest {
+
+/// Routine traces the game writes at error level on its normal path, so that they show
+/// even when the log is turned down: they report no fault.
+inline bool IsRoutineTrace(std::string_view text) {
+    constexpr std::string_view kRoutineTraces[] = {"Create bot start", "Profile ", "Found New Fish", "Found New Map",
+                                                  "destroy clone fish", "UpdateSizeAndPosition "};
+    for (std::string_view t : kRoutineTraces)
+        if (text.substr(0, t.size()) == t) return true;
+    return false;
+}
 
 /// Declares, for as long as it lives, that error-level log lines are expected (a test
 /// of bad input that the game must report). Outside such a scope the test main treats

@@ -13,22 +13,11 @@
 
 namespace {
 
-// Routine traces the game writes at error level on its normal path, so that they show
-// even when the log is turned down: they report no fault.
-constexpr std::string_view kRoutineTraces[] = {"Create bot start", "Profile ", "Found New Fish", "Found New Map",
-                                              "destroy clone fish", "UpdateSizeAndPosition "};
-
-bool IsRoutineTrace(std::string_view text) {
-    for (std::string_view t : kRoutineTraces)
-        if (text.substr(0, t.size()) == t) return true;
-    return false;
-}
-
 class UnexpectedErrorLogs : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override {
         observer_ = eng::log::AddObserver([](eng::log::Level level, std::string_view text) {
-            if (level == eng::log::Level::Error && !gbtest::ExpectErrorLogs::Active() && !IsRoutineTrace(text))
+            if (level == eng::log::Level::Error && !gbtest::ExpectErrorLogs::Active() && !gbtest::IsRoutineTrace(text))
                 ADD_FAILURE() << "unexpected error-level log line: " << std::string(text);
         });
     }

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "engine/ui/RecordingCanvas2D.h"
 #include "engine/ui/UICanvas.h"
 #include "game/match/view/HudView.h"
+#include "tests/support/LogCapture.h"
 
 namespace walkthrough {
 
@@ -198,7 +200,7 @@ public:
         steps_.push_back(std::move(s));
     }
     /// Waits `seconds` of game time.
-    void Wait(double seconds, int speed = 1) {
+    void Wait(double seconds, int speed = 6) {
         auto until = std::make_shared<double>(-1);
         Until(
             "wait", [this, until, seconds] {
@@ -317,9 +319,16 @@ public:
     // --- running ----------------------------------------------------------------------
     Screen screen() const { return Screen(*engine, app->DrawableSize()); }
 
+    /// Error lines the boot writes on every start as things stand (a run without a
+    /// remote-configuration URL reports its fetch as failed); any other fails the test.
+    static constexpr const char* kBootErrors[] = {"[RemoteConfig] Fetch encountered an error."};
+    static constexpr double kBootSeconds = 3;
+
     /// Plays the script in a window on `dirs`; returns when the game has closed.
     void Play(const gb::app::DataDir& dirs, const gb::app::GameSettings& settings) {
         clock = std::make_shared<FrameClock>();
+        bootErrorsExpected_.emplace();
+        bootLog_.emplace();
         gb::app::WindowedDriver driver;
         driver.clock = clock;
         driver.window = [](eng::SdlAppOptions& o) {
@@ -335,6 +344,7 @@ public:
         gb::app::PlayOptions opts;
         const int rc = gb::app::RunWindowed(opts, dirs, settings, driver);
         EXPECT_EQ(rc, 0) << "the window could not be opened";
+        EndBoot();
         app = nullptr;
         engine = nullptr;
     }
@@ -359,6 +369,7 @@ private:
     void Frame() {
         ++drawn_;
         clock->now += kFrame;
+        if (clock->now > kBootSeconds) EndBoot();
         if (stopped_) return;
         while (next_ < steps_.size()) {
             Step& s = steps_[next_];
@@ -395,12 +406,25 @@ private:
         // The script is done: the player closes the window.
         Stop();
     }
+    /// The boot is over: its error lines are checked, and any later one fails the test.
+    void EndBoot() {
+        if (!bootLog_) return;
+        for (const auto& line : bootLog_->Lines()) {
+            if (line.level != eng::log::Level::Error || gbtest::IsRoutineTrace(line.text)) continue;
+            const bool known = std::find(std::begin(kBootErrors), std::end(kBootErrors), line.text) != std::end(kBootErrors);
+            EXPECT_TRUE(known) << "an error line during the boot: " << line.text;
+        }
+        bootLog_.reset();
+        bootErrorsExpected_.reset();
+    }
     void Stop() {
         if (stopped_) return;
         stopped_ = true;
         PushQuit();
     }
 
+    std::optional<gbtest::ExpectErrorLogs> bootErrorsExpected_;
+    std::optional<gbtest::LogCapture> bootLog_;
     std::string shotDir_;
     std::vector<Step> steps_;
     size_t next_ = 0;

@@ -8,10 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -29,42 +25,19 @@
 #include "game/config/GameConfigManager.h"
 #include "game/match/input/HudLayout.h"
 #include "game/screens/ChoseFish.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 
 namespace walkthrough {
 namespace {
 
-/// A loopback port that refuses every connection (bound, never listening) for as long
-/// as this lives: the operator's host the game probes for the network, so the game
-/// plays offline wherever the test runs.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            ADD_FAILURE() << "no loopback port";
-        port = ntohs(a.sin_port);
-    }
-    ~RefusingPort() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    int port = 0;
-
-private:
-    int fd_ = -1;
-};
-
 nlohmann::json Probe(const std::string& name) {
     const auto text = eng::ReadProbe(name);
     return text ? nlohmann::json::parse(*text) : nlohmann::json{};
 }
+
+/// Engine frames per drawn frame through the long stretches of a match.
+constexpr int kFast = 15;
 
 /// The match's state as the app reports it (-1: no match).
 int MatchState() { return Probe("match").value("state", -1); }
@@ -77,9 +50,18 @@ protected:
         // The window on the off-screen driver, whatever the shell says.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The software renderer draws into the driver's own frame buffer, not through a
+        // GL texture (whose stack leaks at exit under the sanitizers).
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         dirs = gb::app::ResolveDataDir(data.path.string());
+        // The operator's geolocation host: the network is there (the adverts load and
+        // play), and the player is in Norway.
+        geolocation.server.Get("/json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"status": "success", "country": "Norway", "countryCode": "NO"})", "application/json");
+        });
+        geolocation.Start();
         gb::app::GameSettings s;
-        s.geolocationUrl = "http://127.0.0.1:" + std::to_string(refused.port) + "/";
+        s.geolocationUrl = geolocation.Url("/json");
         s.adFillRate = 1;  // every advert asked for is there
         ASSERT_TRUE(gb::app::SaveSettings(dirs.settingsFile, s));
         settings = gb::app::LoadSettings(dirs.settingsFile);
@@ -89,7 +71,7 @@ protected:
     }
 
     gbtest::TempDir data{"gb_walkthrough"};
-    RefusingPort refused;
+    gbtest::LoopbackHttpServer geolocation;
     gb::app::DataDir dirs;
     gb::app::GameSettings settings;
     ScriptedPlayer player{std::string(GB_BINARY_DIR) + "/walkthrough"};
@@ -104,11 +86,33 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
             for (const auto& t : texts) EXPECT_TRUE(s.Shows(t)) << where << ": \"" << t << "\" missing from " << s.Describe();
         });
     };
+    // Back on the selection: the rating prompt may ask over it first.
+    auto untilSelection = [&p](int speed = 1) {
+        p.Until("the selection (the rating prompt may ask first)",
+                [&p] { return p.screen().Control("PLAY").reachable || p.screen().Control("Not now").reachable; }, 30,
+                speed);
+        p.Wait(0.5);
+        p.ClickIfShown("Not now");
+        p.UntilPressable("PLAY", 5);
+    };
     auto centreOfScreen = [&p] { return p.app->DrawableSize() * 0.5f; };
+    // The end of a match: an interstitial advert may come before the end screen.
+    auto untilEndScreen = [&p](const std::string& button) {
+        p.Until("the match ends (an advert may come first)",
+                [&p, button] { return p.screen().Control(button).reachable || p.screen().Control("X  Close").reachable; },
+                120, kFast);
+        p.Do("an advert before the end screen", [&p] {
+            if (!p.screen().Control("X  Close").control) return;
+            EXPECT_TRUE(p.screen().Shows("ADVERTISEMENT")) << p.screen().Describe();
+        });
+        p.ClickIfShown("X  Close");
+        p.UntilPressable(button, 10);
+    };
     // What the first run leaves behind, for the restart to compare.
     const std::string kName = "Marlin";
     auto levelBeforeQuit = std::make_shared<std::string>();
     auto playedBeforeQuit = std::make_shared<int>(-1);
+    auto nameBefore = std::make_shared<std::string>();
 
     // --- the boot, straight into the first scripted match, coached -----------------
     p.Until("the loading screen", [&] { return !screen().PanelTexts().empty(); }, 5);
@@ -139,7 +143,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("first-match");
 
     // --- its end screen: only RETRY, which plays the second scripted match ----------
-    p.UntilPressable("RETRY", 120);
+    p.UntilPressable("RETRY", 120, kFast);
     p.Wait(1);  // the strip has nothing to count in a scripted match
     p.Do("the first end screen", [&] {
         const Screen s = screen();
@@ -152,22 +156,20 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Until("the second scripted match plays", [&] { return MatchState() == kPlaying; }, 30, 4);
     p.Do("not coached again", [&] { EXPECT_FALSE(screen().Shows("Tap to strike!")); });
     p.Shot("second-match");
-    p.UntilPressable("Home", 120);
+    untilEndScreen("Home");
     p.Wait(1);
     p.Shot("second-end");
     p.Click("Home");
 
     // --- the hero selection ---------------------------------------------------------
-    p.UntilPressable("PLAY", 30);
-    p.Wait(0.5);
-    p.ClickIfShown("Not now");  // the rating prompt may ask on a first visit
-    p.UntilPressable("PLAY", 5);
+    untilSelection();
     p.Do("the selection", [&] {
         const Screen s = screen();
-        for (const char* t : {"Heroes & gloves", "Ocean map", "Settings", "Your name"})
+        for (const char* t : {"Heroes & gloves", "Ocean map", "Settings", "Edit"})
             EXPECT_TRUE(s.Shows(t)) << t << " missing from " << s.Describe();
         EXPECT_EQ(s.StartingWith("Level "), "Level 1");
-        EXPECT_EQ(s.FieldValue("YourNameInput"), "");
+        EXPECT_NE(s.FieldValue("YourNameInput"), kName);
+        *nameBefore = s.FieldValue("YourNameInput");
         EXPECT_EQ(PlayedCount(), 2);
     });
     p.Shot("selection");
@@ -222,14 +224,29 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
 
     // --- the name, typed -------------------------------------------------------------
     p.Click("YourNameInput");
+    auto backspaceDown = std::make_shared<bool>(false);
+    p.Until("Backspace until the field is empty", [&, backspaceDown] {
+        if (!*backspaceDown && screen().FieldValue("YourNameInput").empty()) return true;
+        *backspaceDown = !*backspaceDown;  // down one frame, up the next
+        ScriptedPlayer::PushKey(SDL_SCANCODE_BACKSPACE, *backspaceDown);
+        return false;
+    }, 5);
     p.Do("type the name", [&] { ScriptedPlayer::PushText(kName); });
     p.NextFrame();
     p.Until("the field shows the name", [&] { return screen().FieldValue("YourNameInput") == kName; }, 2);
-    p.Do("the name on screen", [&] { EXPECT_TRUE(screen().Shows(kName)); });
+    p.NextFrame();  // the label follows at the next layout
+    p.Do("the name on screen, with the caret", [&] { EXPECT_TRUE(screen().Shows(kName + "|")) << screen().Describe(); });
     p.Shot("name");
 
     // --- an ordinary match, paused once ---------------------------------------------
     p.Click("PLAY");
+    p.Until("the match making", [&] { return !screen().StartingWith("MATCH MAKING.").empty(); }, 5);
+    p.Wait(1.5);
+    p.Do("the opponents found", [&] {
+        const Screen s = screen();
+        EXPECT_EQ(s.CountNamed("RandomPlayerChild"), 10) << s.Describe();
+    });
+    p.Shot("match-making");
     p.Until("the match starts, or offers a hero to try",
             [&] { return MatchState() == kPlaying || screen().Control("No thanks").reachable; }, 30, 2);
     p.ClickIfShown("No thanks");
@@ -261,9 +278,9 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         ScriptedPlayer::PushKey(SDL_SCANCODE_LEFT, true);
         ScriptedPlayer::PushKey(SDL_SCANCODE_DOWN, true);
     });
-    p.UntilShown("Burning! Swim back into the zone", 60, 6);
+    p.UntilShown("Burning! Swim back into the zone", 60, kFast);
     p.Shot("burning");
-    p.UntilShown("REVIVE?", 90, 6);
+    p.UntilShown("REVIVE?", 90, kFast);
     p.Wait(0.5);
     expectShown({"REVIVE", "Watch a video to come back with a shield"}, "the revive offer");
     p.Shot("revive-offer");
@@ -273,7 +290,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         EXPECT_EQ(screen().StartingWith("Reward in ").empty(), false) << screen().Describe();
     });
     p.Shot("advert");
-    p.UntilPressable("X  Close", 30, 4);
+    p.UntilPressable("X  Close", 30, kFast);
     expectShown({"Reward earned"}, "the finished video");
     p.Shot("reward");
     p.Click("X  Close");
@@ -281,14 +298,11 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("revived");
 
     // --- the second death ends the match: the end screen and its strip ---------------
-    p.Until("the match ends (an advert may come first)",
-            [&] { return screen().Control("Home").reachable || screen().Control("X  Close").reachable; }, 120, 6);
-    p.ClickIfShown("X  Close");
+    untilEndScreen("Home");
     p.Do("let go of the keys", [] {
         ScriptedPlayer::PushKey(SDL_SCANCODE_LEFT, false);
         ScriptedPlayer::PushKey(SDL_SCANCODE_DOWN, false);
     });
-    p.UntilPressable("Home", 10);
     p.Wait(3);  // the heads fly into the strip
     p.Do("the end screen", [&] {
         const Screen s = screen();
@@ -301,9 +315,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     });
     p.Shot("end-screen");
     p.Click("Home");
-    p.UntilPressable("PLAY", 30);
-    p.Wait(0.5);
-    p.ClickIfShown("Not now");
+    untilSelection();
     p.Do("what the first run leaves", [&] {
         *levelBeforeQuit = screen().StartingWith("Level ");
         *playedBeforeQuit = PlayedCount();
@@ -321,9 +333,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     gb::ChoseFish::lastSelectFishId.clear();
     gb::ChoseFish::lastSelectBladeId.clear();
     p.NewScript();
-    p.UntilPressable("PLAY", 30, 2);
-    p.Wait(0.5);
-    p.ClickIfShown("Not now");
+    untilSelection(2);
     p.Do("the restarted selection", [&] {
         const Screen s = screen();
         EXPECT_EQ(s.FieldValue("YourNameInput"), kName);
