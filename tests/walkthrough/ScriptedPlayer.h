@@ -357,8 +357,7 @@ public:
     }
     bool Finished() const { return next_ == steps_.size() && !failed_; }
     bool Failed() const { return failed_; }
-    /// Game seconds the run took, and the frames drawn and stepped for it.
-    double Seconds() const { return clock ? clock->now : 0; }
+    /// Frames drawn so far (the frames stepped without drawing not counted).
     long DrawnFrames() const { return drawn_; }
 
     std::shared_ptr<FrameClock> clock;

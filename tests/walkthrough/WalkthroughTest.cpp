@@ -347,8 +347,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("restart");
     p.Play(dirs, settings);
     ASSERT_TRUE(p.Finished()) << "the restart stopped early";
-    std::printf("walkthrough: %ld frames drawn, %.1f s of game time in the last run, %.1f s wall\n", p.DrawnFrames(),
-                p.Seconds(),
+    std::printf("walkthrough: %ld frames drawn in both runs, %.1f s wall\n", p.DrawnFrames(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
