@@ -95,6 +95,13 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         p.ClickIfShown("Not now");
         p.UntilPressable("PLAY", 5);
     };
+    // The match clock the HUD shows ("01:59"), or "" when none is drawn.
+    auto hudClock = [&p] {
+        static const std::regex clock("[0-9]{2}:[0-9]{2}");
+        for (const auto& t : p.screen().HudTexts())
+            if (std::regex_match(t, clock)) return t;
+        return std::string();
+    };
     auto centreOfScreen = [&p] { return p.app->DrawableSize() * 0.5f; };
     // The end of a match: an interstitial advert may come before the end screen.
     auto untilEndScreen = [&p](const std::string& button) {
@@ -136,9 +143,14 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     });
     p.NextFrame();
     p.Until("the coached match plays", [&] { return MatchState() == kPlaying; }, 10);
-    p.Do("no coaching left", [&] {
+    p.Wait(2.1);  // the HUD is released two seconds after the last tap
+    p.Do("no coaching left, the controls shown", [&] {
+        const Screen s = screen();
         for (const char* step : {"Tap to strike!", "Tap to swim to the food", "Tap to dash!"})
-            EXPECT_FALSE(screen().Shows(step)) << step;
+            EXPECT_FALSE(s.Shows(step)) << step;
+        const auto hud = s.HudTexts();
+        for (const char* control : {"A", "S", "Kills"})
+            EXPECT_NE(std::find(hud.begin(), hud.end(), control), hud.end()) << control << " missing from " << s.Describe();
     });
     p.Shot("first-match");
 
@@ -150,6 +162,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         EXPECT_TRUE(s.Shows("GAME OVER") || s.Shows("VICTORY!")) << s.Describe();
         EXPECT_FALSE(s.Control("Home").control) << "no way home during the scripted matches";
         EXPECT_FALSE(s.Control("Shop").control);
+        EXPECT_TRUE(s.Shows("Prizes start after your first matches")) << "no heads counted: " << s.Describe();
     });
     p.Shot("first-end");
     p.Key(SDL_SCANCODE_RETURN);  // the focus starts on RETRY
@@ -255,10 +268,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Do("the HUD, no coaching", [&] {
         const Screen s = screen();
         EXPECT_FALSE(s.Shows("Tap to strike!"));
-        const auto texts = s.HudTexts();
-        const std::regex clock("[0-9]{2}:[0-9]{2}");
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_match(t, clock); }))
-            << "the clock: " << s.Describe();
+        EXPECT_NE(hudClock(), "") << "the clock: " << s.Describe();
+        EXPECT_TRUE(s.Shows("Marlin")) << "the typed name on the board: " << s.Describe();
     });
     p.Shot("match");
     p.Do("tap the pause button with a finger", [&] {
@@ -270,7 +281,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Wait(0.5);
     expectShown({"Resume", "Music: On", "Sound: On", "Vibration: Off"}, "the pause panel");
     p.Shot("pause");
-    p.Click("Resume");
+    p.Tap("Resume");  // a finger on a panel's button
     p.Until("the match runs on", [&] { return !screen().Shows("Paused") && MatchState() == kPlaying; }, 3);
 
     // --- into the burning water, until the fish dies: the revive offer ---------------
@@ -282,7 +293,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("burning");
     p.UntilShown("REVIVE?", 90, kFast);
     p.Wait(0.5);
-    expectShown({"REVIVE", "Watch a video to come back with a shield"}, "the revive offer");
+    expectShown({"REVIVE", "Watch a video to come back with a shield", "5"}, "the revive offer");
+    p.Do("no way to give up yet", [&] { EXPECT_FALSE(screen().Control("No thanks").reachable); });
     p.Shot("revive-offer");
     p.Click("REVIVE");
     p.UntilShown("REWARDED VIDEO", 10);
@@ -295,7 +307,14 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("reward");
     p.Click("X  Close");
     p.Until("back in the match", [&] { return MatchState() == kPlaying && !screen().Shows("REVIVE?"); }, 5);
+    auto clockAtRevive = std::make_shared<std::string>();
+    p.Do("the clock at the revive", [&, clockAtRevive] { *clockAtRevive = hudClock(); });
     p.Shot("revived");
+    p.Wait(2);
+    p.Do("the match runs on", [&, clockAtRevive] {
+        EXPECT_NE(hudClock(), "");
+        EXPECT_NE(hudClock(), *clockAtRevive) << "the clock stood still after the revive";
+    });
 
     // --- the second death ends the match: the end screen and its strip ---------------
     untilEndScreen("Home");
@@ -312,6 +331,11 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         EXPECT_NE(s.StartingWith("#"), "") << "the rank: " << s.Describe();
         EXPECT_NE(s.StartingWith("Kills "), "") << s.Describe();
         EXPECT_NE(s.StartingWith("Level "), "") << "the strip's level: " << s.Describe();
+        const auto texts = s.PanelTexts();
+        const std::regex fill("[0-9]+/[0-9]+");
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_match(t, fill); }))
+            << "the strip's fill: " << s.Describe();
+        EXPECT_TRUE(s.Shows("x2 HEADS (VIDEO)")) << s.Describe();
     });
     p.Shot("end-screen");
     p.Click("Home");
