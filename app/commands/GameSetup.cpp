@@ -39,6 +39,9 @@ GameScenesOptions WireGame(const GameSettings& settings, const DataDir& dirs, Ga
     probe.probeUrls = {settings.remoteConfigUrl, settings.analyticsCollectorUrl, settings.geolocationUrl};
     backends.network = std::make_unique<eng::NetworkMonitor>(probe);
     backends.network->Start();
+    // The boot asks at once whether to wait for the remote configuration: give the
+    // first probe a moment, so a service that answers is seen as online from the start.
+    backends.network->WaitForFirstRound(0.5);
     options.networkReachable = [monitor = backends.network.get()] { return monitor->Reachable(); };
     options.geolocationUrl = settings.geolocationUrl;
     options.storePageUrl = settings.storePageUrl;

@@ -25,6 +25,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
 #include "game/audio/AudioController.h"
+#include "engine/core/StopRequest.h"
 #include "game/audio/GameSounds.h"
 #include "game/boot/GameService.h"
 #include "game/bots/Autopilot.h"
@@ -115,6 +116,9 @@ struct ClosingSave {
 
 int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings,
                 const WindowedDriver& driver) {
+    // SIGTERM and SIGINT end the game as closing its window does (the profile is
+    // saved), and the loading work before the first frame gives up when they come.
+    eng::InstallStopSignalHandlers();
     eng::SdlAppOptions appOptions;
     appOptions.width = settings.windowWidth;
     appOptions.height = settings.windowHeight;

@@ -3,12 +3,21 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/audio/GameSounds.h"
 #include "game/config/Assets.h"
 #include "game/config/ContentValidator.h"
 #include "game/match/arena/ArenaValidation.h"
 
 namespace gb {
+
+std::vector<ContentProblem> ValidateContentFolder(const std::string& folder) {
+    std::vector<ContentProblem> problems = ValidateContent(folder);
+    for (auto more : {ValidateArenaFiles(folder), ValidateSoundFiles(folder), ValidateArtFiles(folder)})
+        problems.insert(problems.end(), more.begin(), more.end());
+    return problems;
+}
 
 void AddValidateContentCommand(CLI::App& app) {
     auto* cmd = app.add_subcommand("validate-content", "Check the content folder's records and cross-references");
@@ -17,16 +26,14 @@ void AddValidateContentCommand(CLI::App& app) {
     cmd->add_option("--content", *dir, "Content folder (default: the built-in one)");
     cmd->callback([dir] {
         const std::string folder = dir->empty() ? ContentDir() : *dir;
-        auto problems = ValidateContent(folder);
-        auto arenaProblems = ValidateArenaFiles(folder);
-        problems.insert(problems.end(), arenaProblems.begin(), arenaProblems.end());
+        const auto problems = ValidateContentFolder(folder);
         for (const auto& p : problems) std::cout << FormatProblem(p) << '\n';
         if (!problems.empty()) {
             std::cout << problems.size() << " problem(s) in " << folder << std::endl;
             throw CLI::RuntimeError(1);
         }
-        std::cout << "content OK (" << kValidatedContentFiles.size() << " record files and the arenas checked)"
-                  << std::endl;
+        std::cout << "content OK (" << kValidatedContentFiles.size()
+                  << " record files, the arenas, the sound and the art checked)" << std::endl;
     });
 }
 

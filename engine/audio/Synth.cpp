@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/Log.h"
+#include "engine/core/StopRequest.h"
+
 namespace eng::synth {
 namespace {
 
@@ -52,9 +55,10 @@ float EnvelopeAt(const Envelope& e, double t, double gate) {
 /// `offset`. With `wrap`, samples past the end land at the start (song loops).
 void AddVoice(const Voice& v, double gate, double startHz, double endHz, float gain, std::vector<float>& out,
               size_t offset, int sampleRate, bool wrap) {
-    if (out.empty() || gate <= 0) return;
+    if (out.empty() || !(gate > 0)) return;
     const double rate = sampleRate;
     const double total = gate + std::max(0.0f, v.envelope.release);
+    if (!std::isfinite(total)) return;
     const auto count = static_cast<size_t>(total * rate);
     Noise noise(v.seed);
     double phase = 0;
@@ -138,17 +142,75 @@ void Normalise(std::vector<float>& samples, float peak) {
 
 double PitchToHz(double pitch) { return 440.0 * std::pow(2.0, (pitch - 69.0) / 12.0); }
 
+namespace {
+
+double Release(const Voice& v) { return std::max(0.0f, v.envelope.release); }
+
+/// False (and a warning) when the render is refused; the clip then stays empty.
+bool TakesOn(const std::string& name, const RenderCost& cost, int sampleRate) {
+    const std::string why = RenderRefusal(cost, sampleRate);
+    if (why.empty()) return true;
+    log::Warn("Synth: \"{}\" is not rendered: {}", name, why);
+    return false;
+}
+
+/// A render given up on a stop request: nothing of it is kept.
+AudioClip Abandoned(AudioClip clip) {
+    clip.samples.clear();
+    clip.samples.shrink_to_fit();
+    return clip;
+}
+
+}  // namespace
+
+RenderCost CostOf(const Effect& effect) {
+    RenderCost cost;
+    for (const Voice& v : effect.layers) {
+        const double sounding = std::max(0.0f, v.duration) + Release(v);
+        cost.seconds = std::max(cost.seconds, std::max(0.0f, v.delay) + sounding);
+        cost.voiceSeconds += sounding;
+    }
+    return cost;
+}
+
+RenderCost CostOf(const Song& song) {
+    RenderCost cost;
+    if (!(song.bpm > 0) || !(song.beats > 0)) return cost;
+    const double secondsPerBeat = 60.0 / song.bpm;
+    cost.seconds = song.beats * secondsPerBeat;
+    for (const Track& track : song.tracks)
+        for (const Note& n : track.notes)
+            if (n.beat >= 0 && n.beat < song.beats && n.beats > 0)
+                cost.voiceSeconds += n.beats * secondsPerBeat + Release(track.instrument);
+    return cost;
+}
+
+std::string RenderRefusal(const RenderCost& cost, int sampleRate) {
+    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
+        return "sample rate " + std::to_string(sampleRate) + " Hz is outside " + std::to_string(kMinSampleRate) +
+               ".." + std::to_string(kMaxSampleRate);
+    // Written so that a NaN fails as well.
+    if (!(cost.seconds >= 0 && cost.seconds * sampleRate <= kMaxClipSamples))
+        return fmt::format("{:g} s of audio, more than the {:.0f} samples a clip may hold", cost.seconds,
+                           kMaxClipSamples);
+    if (!(cost.voiceSeconds >= 0 && cost.voiceSeconds * sampleRate <= kMaxVoiceSamples))
+        return fmt::format("{:g} voice-seconds of work, more than the {:.0f} samples a render may compute",
+                           cost.voiceSeconds, kMaxVoiceSamples);
+    return {};
+}
+
 AudioClip RenderEffect(const Effect& effect, int sampleRate) {
     AudioClip clip;
     clip.name = effect.name;
     clip.sampleRate = sampleRate;
-    double length = 0;
-    for (const Voice& v : effect.layers)
-        length = std::max(length, static_cast<double>(v.delay) + v.duration + std::max(0.0f, v.envelope.release));
-    clip.samples.assign(static_cast<size_t>(std::ceil(length * sampleRate)), 0.0f);
-    for (const Voice& v : effect.layers)
+    const RenderCost cost = CostOf(effect);
+    if (!TakesOn(effect.name, cost, sampleRate)) return clip;
+    clip.samples.assign(static_cast<size_t>(std::ceil(cost.seconds * sampleRate)), 0.0f);
+    for (const Voice& v : effect.layers) {
+        if (StopRequested()) return Abandoned(std::move(clip));
         AddVoice(v, v.duration, v.startHz, v.endHz, v.gain, clip.samples,
                  static_cast<size_t>(std::max(0.0f, v.delay) * sampleRate), sampleRate, false);
+    }
     Normalise(clip.samples, effect.peak);
     return clip;
 }
@@ -157,13 +219,15 @@ AudioClip RenderSong(const Song& song, int sampleRate) {
     AudioClip clip;
     clip.name = song.name;
     clip.sampleRate = sampleRate;
-    if (song.bpm <= 0 || song.beats <= 0) return clip;
+    if (!(song.bpm > 0) || !(song.beats > 0)) return clip;
+    if (!TakesOn(song.name, CostOf(song), sampleRate)) return clip;
     const double secondsPerBeat = 60.0 / song.bpm;
     clip.samples.assign(static_cast<size_t>(std::llround(song.beats * secondsPerBeat * sampleRate)), 0.0f);
     for (const Track& track : song.tracks) {
         const Voice& v = track.instrument;
         const double bend = v.startHz > 0 ? v.endHz / v.startHz : 1.0;
         for (const Note& n : track.notes) {
+            if (StopRequested()) return Abandoned(std::move(clip));
             if (n.beat < 0 || n.beat >= song.beats) continue;
             const double hz = track.pitched ? PitchToHz(n.pitch) : v.startHz;
             AddVoice(v, n.beats * secondsPerBeat, hz, hz * bend, v.gain * track.gain * n.velocity, clip.samples,

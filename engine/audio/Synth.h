@@ -96,6 +96,35 @@ struct Song {
 /// Hz of a MIDI pitch.
 double PitchToHz(double pitch);
 
+/// What a render costs, known before anything is allocated: the clip's length and the
+/// synthesiser's work, the seconds of all voices (every layer, every note: gate plus
+/// release) added up. Work is what takes time; length is what takes memory.
+struct RenderCost {
+    double seconds = 0;
+    double voiceSeconds = 0;
+};
+RenderCost CostOf(const Effect& effect);
+RenderCost CostOf(const Song& song);
+
+/// The largest render the synthesiser takes on: a request beyond either cap, a sample
+/// rate outside kMinSampleRate..kMaxSampleRate, or a cost that is not a finite number
+/// is refused with a warning naming the clip, and its clip comes back empty (nothing
+/// allocated). The caps are set far above any game sound (minutes of audio, 32 MiB of
+/// samples, a few seconds of work), so they only stop a request that would otherwise
+/// eat the memory or the start-up; a game bounds its own content well below them.
+inline constexpr int kMinSampleRate = 8000;
+inline constexpr int kMaxSampleRate = 192000;
+/// Samples of one clip: 8,388,608 (32 MiB of float; 190 s at 44.1 kHz).
+inline constexpr double kMaxClipSamples = 1 << 23;
+/// Voice samples computed for one clip: 134,217,728 (some 3,000 voice-seconds at 44.1 kHz).
+inline constexpr double kMaxVoiceSamples = 1 << 27;
+
+/// Why a render of `cost` at `sampleRate` is refused; empty when it is taken on.
+std::string RenderRefusal(const RenderCost& cost, int sampleRate);
+
+/// A stop request (engine/core/StopRequest.h) gives up a render between its voices
+/// (layers, notes): the clip comes back empty.
+///
 /// The clip of an effect: as long as its longest layer (delay + gate + release).
 AudioClip RenderEffect(const Effect& effect, int sampleRate);
 /// The clip of a song: exactly beats * 60 / bpm seconds, looping without a seam.

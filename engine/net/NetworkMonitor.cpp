@@ -51,22 +51,32 @@ bool ConnectWithin(const addrinfo& a, long timeoutMs) {
     return getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
+long long SteadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 bool RunRound(const NetworkMonitor::Options& options) {
-    bool anyHost = false;
-    for (const std::string& url : options.probeUrls) {
-        if (url.empty()) continue;
-        anyHost = true;
-        if (NetworkMonitor::ProbeHost(url, options.probeTimeoutMs)) return true;
-    }
-    return !anyHost && NetworkMonitor::HasRoute();
+    for (const std::string& url : options.probeUrls)
+        if (!url.empty() && NetworkMonitor::ProbeHost(url, options.probeTimeoutMs)) return true;
+    return false;  // nothing configured answers, or nothing is configured
+}
+
+/// Keeps a round's answer; true when it differs from the one before.
+bool Keep(NetworkMonitor::State& state, bool answered) {
+    const long long before = state.answeredAt.exchange(answered ? SteadyNow() : NetworkMonitor::State::kNever);
+    return answered != (before != NetworkMonitor::State::kNever);
 }
 
 void Loop(std::shared_ptr<NetworkMonitor::State> state) {
     for (;;) {
         const bool now = RunRound(state->options);
-        if (now != state->reachable.exchange(now))
-            log::Info("Network: {}", now ? "reachable" : "no network");
+        if (Keep(*state, now)) log::Info("Network: {}", now ? "reachable" : "no network");
         std::unique_lock lock(state->mutex);
+        if (!state->firstRoundDone) {
+            state->firstRoundDone = true;
+            state->wake.notify_all();
+        }
         const auto interval = std::chrono::duration<double>(state->options.intervalSeconds);
         state->wake.wait_for(lock, interval, [&] { return state->stopping; });
         if (state->stopping) return;
@@ -77,7 +87,7 @@ void Loop(std::shared_ptr<NetworkMonitor::State> state) {
 
 NetworkMonitor::NetworkMonitor(Options options) : state(std::make_shared<State>()) {
     state->options = std::move(options);
-    state->reachable = HasRoute();
+    if (state->options.freshSeconds <= 0) state->options.freshSeconds = 3 * state->options.intervalSeconds;
 }
 
 NetworkMonitor::~NetworkMonitor() {
@@ -94,6 +104,12 @@ void NetworkMonitor::Start() {
         if (state->started) return;
         state->started = true;
     }
+    if (!HasHosts()) {  // nothing to ask: offline for good, no thread needed
+        std::lock_guard lock(state->mutex);
+        state->firstRoundDone = true;
+        log::Info("Network: no service configured, playing offline");
+        return;
+    }
     try {
         std::thread(Loop, state).detach();
     } catch (const std::system_error& e) {
@@ -101,12 +117,29 @@ void NetworkMonitor::Start() {
     }
 }
 
-bool NetworkMonitor::Reachable() const { return state->reachable.load(); }
+bool NetworkMonitor::WaitForFirstRound(double seconds) {
+    std::unique_lock lock(state->mutex);
+    return state->wake.wait_for(lock, std::chrono::duration<double>(seconds),
+                                [&] { return state->firstRoundDone || state->stopping; }) &&
+           state->firstRoundDone;
+}
+
+bool NetworkMonitor::Reachable() const {
+    const long long at = state->answeredAt.load();
+    if (at == State::kNever) return false;
+    return static_cast<double>(SteadyNow() - at) * 1e-9 <= state->options.freshSeconds;
+}
 
 bool NetworkMonitor::CheckNow() {
     const bool now = RunRound(state->options);
-    state->reachable = now;
+    Keep(*state, now);
     return now;
+}
+
+bool NetworkMonitor::HasHosts() const {
+    for (const std::string& url : state->options.probeUrls)
+        if (!url.empty()) return true;
+    return false;
 }
 
 bool NetworkMonitor::HasRoute() {

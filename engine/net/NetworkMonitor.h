@@ -1,19 +1,23 @@
-// Whether the device can reach the network now, as the operating system sees it.
+// Whether the game is online: one of the services it is configured with answered
+// recently.
 //
 // The answer is kept up to date by a worker thread and read without blocking, so the
-// frame loop may ask every frame. One round of checks:
-//  - no configured host: the system has a route to the internet at all (a datagram
-//    socket "connected" to a public test address: the kernel looks the route up and
-//    sends nothing; no default route, or only a loopback one, fails);
-//  - configured hosts (the operator's URLs): at least one of them accepts a TCP
-//    connection within `probeTimeoutMs` (its name resolved, a route to it, the port
-//    open). A host that refuses, a name that does not resolve and a probe that times
-//    out all count as unreachable.
-// Rounds repeat every `intervalSeconds`. Until the first round ends the route check
-// alone answers (it is made in the constructor and takes microseconds).
+// frame loop may ask every frame. One round of checks probes the configured hosts
+// (the operator's URLs): at least one of them must accept a TCP connection within
+// `probeTimeoutMs` (its name resolved, a route to it, the port open). A host that
+// refuses, a name that does not resolve and a probe that times out all count as no
+// answer. Rounds repeat every `intervalSeconds`.
+//
+// Reachable() is true only while the last answer is fresh: a round that found no
+// host answering clears it at once, and an answer older than `freshSeconds` (a worker
+// stuck in a slow name lookup) no longer counts. With no host configured nothing can
+// answer, so the game is offline whatever the device's own connection: a route to
+// the internet says nothing about a service of ours. Until the first round has ended
+// the answer is no; WaitForFirstRound lets a caller give that round a moment.
 //
 // The browser page cannot open sockets; there the answer is navigator.onLine, read
-// at each call (engine/web/NetworkMonitor.cpp), and Start does nothing.
+// at each call, and still no when no host is configured
+// (engine/web/NetworkMonitor.cpp); Start does nothing.
 #pragma once
 
 #include <atomic>
@@ -36,6 +40,8 @@ public:
         long probeTimeoutMs = 1500;
         /// Seconds between two rounds of checks.
         double intervalSeconds = 10;
+        /// Seconds an answer counts for; 0: three intervals.
+        double freshSeconds = 0;
     };
 
     explicit NetworkMonitor(Options options);
@@ -47,11 +53,16 @@ public:
 
     /// Starts the worker thread (once; later calls do nothing).
     void Start();
-    /// The last answer. Never blocks; safe from any thread.
+    /// Waits up to `seconds` for the worker's first round to end; true when it has.
+    bool WaitForFirstRound(double seconds);
+    /// A configured host answered within the last freshSeconds. Never blocks; safe
+    /// from any thread.
     bool Reachable() const;
     /// Runs one round on the calling thread (blocking: probes wait) and returns and
     /// keeps its answer.
     bool CheckNow();
+    /// Whether any non-empty host is configured.
+    bool HasHosts() const;
 
     /// The system has a route towards the internet (IPv4 or IPv6).
     static bool HasRoute();
@@ -64,7 +75,10 @@ public:
     /// What the worker shares with this object; it outlives whichever ends last.
     struct State {
         Options options;
-        std::atomic<bool> reachable{false};
+        /// Steady-clock nanoseconds of the last answer; kNever: none counts.
+        static constexpr long long kNever = -1;
+        std::atomic<long long> answeredAt{kNever};
+        bool firstRoundDone = false;  ///< under `mutex`
         std::mutex mutex;
         std::condition_variable wake;
         bool stopping = false;

@@ -10,6 +10,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/StopRequest.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/sdl/FrameLoop.h"
 #include "engine/sdl/PadStick.h"
@@ -309,6 +310,8 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         input.BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) m.HandleEvent(e, input, callbacks);
+        // A terminate signal asks through the stop request (engine/core/StopRequest.h).
+        if (StopRequested()) m.quit = true;
         if (m.quit) return false;
         m.ReadStick(input);
         Vec2 size = m.DrawableSize();

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/core/Log.h"
+#include "engine/core/StopRequest.h"
 
 namespace eng {
 
@@ -84,6 +85,9 @@ ImageAtlas::Stats ImageAtlas::Build(Canvas2D& canvas, std::span<const VectorArtS
     std::vector<RgbaImage> pictures(sources.size());
     std::vector<Vec2> sizes(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
+        // A quit asked for while the art is made: the rest is left out (nothing is drawn
+        // any more), so closing the game never waits for the whole set.
+        if (StopRequested()) break;
         const VectorArtSource& src = sources[i];
         const int w = static_cast<int>(std::lround(src.sizePx.x)), h = static_cast<int>(std::lround(src.sizePx.y));
         if (src.svg.empty()) {

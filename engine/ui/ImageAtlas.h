@@ -10,7 +10,8 @@
 // A source whose text is missing, that the rasteriser cannot read, or that comes out
 // entirely transparent is left out with a warning naming it; Find then answers
 // nothing for that name and the caller draws its plain-shape fallback. Building never
-// fails as a whole.
+// fails as a whole. A stop request (engine/core/StopRequest.h) ends the rasterising:
+// the pictures not yet made are left out.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,8 @@
 // The browser page's network reachability: navigator.onLine, the browser's own idea
-// of whether the device is connected. A page cannot open sockets to probe hosts, and
-// the fetches themselves report a server that cannot be reached. In node (the
-// simulator check) there is no navigator and the answer is yes.
+// of whether the device is connected, and no when no service is configured (nothing
+// could answer). A page cannot open sockets to probe hosts, and the fetches
+// themselves report a server that cannot be reached. In node (the simulator check)
+// there is no navigator and a configured service counts as reachable.
 #include "engine/net/NetworkMonitor.h"
 
 #include <emscripten/emscripten.h>
@@ -13,8 +14,14 @@ NetworkMonitor::NetworkMonitor(Options options) : state(std::make_shared<State>(
 }
 NetworkMonitor::~NetworkMonitor() = default;
 void NetworkMonitor::Start() {}
-bool NetworkMonitor::Reachable() const { return HasRoute(); }
-bool NetworkMonitor::CheckNow() { return HasRoute(); }
+bool NetworkMonitor::WaitForFirstRound(double) { return true; }
+bool NetworkMonitor::HasHosts() const {
+    for (const std::string& url : state->options.probeUrls)
+        if (!url.empty()) return true;
+    return false;
+}
+bool NetworkMonitor::Reachable() const { return HasHosts() && HasRoute(); }
+bool NetworkMonitor::CheckNow() { return Reachable(); }
 bool NetworkMonitor::HasRoute() {
     return emscripten_run_script_int("(typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0") != 0;
 }

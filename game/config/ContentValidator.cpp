@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "game/config/Assets.h"
 #include "game/config/BotConfigs.h"
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/FishDataConfig.h"
@@ -62,28 +63,7 @@ public:
     /// The record in `file`, or nothing (with one problem) when it is missing or bad.
     template <class T>
     std::optional<T> Load(std::string_view file) {
-        const std::filesystem::path path = std::filesystem::path(dir_) / std::string(file);
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            Report(file, "(file)", "missing or unreadable at " + path.string());
-            return std::nullopt;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        try {
-            return json::ParseRecord<T>(text.str());
-        } catch (const json::RecordError& e) {
-            if (e.Path().empty()) {
-                Report(file, "(file)", std::string("not valid JSON: ") + e.what());
-            } else {
-                // Drop the "member '<path>': " prefix: the path is already the entry.
-                std::string message = e.what();
-                const std::string prefix = "member '" + e.Path() + "': ";
-                if (message.rfind(prefix, 0) == 0) message.erase(0, prefix.size());
-                Report(file, e.Path(), message);
-            }
-            return std::nullopt;
-        }
+        return LoadContentRecord<T>(dir_, file, problems_);
     }
 
     /// Reports entries of `list` whose key does not strictly exceed the previous one's.
@@ -401,6 +381,46 @@ void CheckGloveShapes(Checker& c, const GloveShapesConfig& shapes, const FishDat
 }
 
 }  // namespace
+
+std::optional<std::string> ReadContentText(const std::string& contentDir, std::string_view file,
+                                           std::vector<ContentProblem>& problems) {
+    const std::filesystem::path path = std::filesystem::path(contentDir) / std::string(file);
+    std::string why;
+    auto text = ReadBoundedFile(path, kMaxContentJsonBytes, &why);
+    if (!text) problems.push_back({std::string(file), "(file)", why + " at " + path.string()});
+    return text;
+}
+
+void ReportRecordError(std::string_view file, const json::RecordError& e, std::vector<ContentProblem>& problems) {
+    if (e.Path().empty()) {
+        problems.push_back({std::string(file), "(file)", std::string("not valid JSON: ") + e.what()});
+        return;
+    }
+    // Drop the "member '<path>': " prefix: the path is already the entry.
+    std::string message = e.what();
+    const std::string prefix = "member '" + e.Path() + "': ";
+    if (message.rfind(prefix, 0) == 0) message.erase(0, prefix.size());
+    problems.push_back({std::string(file), e.Path(), message});
+}
+
+std::vector<ContentProblem> ValidateArtFiles(const std::string& contentDir) {
+    namespace fs = std::filesystem;
+    std::vector<ContentProblem> problems;
+    const fs::path art = fs::path(contentDir) / "art";
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(art, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".svg") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+        const std::string file = fs::relative(f, contentDir, ec).generic_string();
+        std::string why;
+        auto text = ReadBoundedFile(f, kArtLimits.maxBytes, &why);
+        if (text) why = ArtRefusal(*text);
+        if (!why.empty()) problems.push_back({file, "(picture)", why + ": the game draws a plain shape instead"});
+    }
+    return problems;
+}
 
 std::string FormatProblem(const ContentProblem& problem) {
     return problem.File + ": " + problem.Entry + ": " + problem.Message;

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/core/JsonRecord.h"
 
 namespace gb {
 
@@ -22,6 +25,34 @@ struct ContentProblem {
 /// "<file>: <entry>: <message>", the form the command prints.
 std::string FormatProblem(const ContentProblem& problem);
 
+/// The text of `file` (relative to `contentDir`), within kMaxContentJsonBytes
+/// (game/config/Assets.h); nothing, with one problem for the file, when it is missing,
+/// unreadable or larger.
+std::optional<std::string> ReadContentText(const std::string& contentDir, std::string_view file,
+                                           std::vector<ContentProblem>& problems);
+
+/// The problem of a record that did not read: the member path as the entry, or
+/// "(file)" when the text is not JSON.
+void ReportRecordError(std::string_view file, const json::RecordError& e, std::vector<ContentProblem>& problems);
+
+/// The record in `file` as the game reads it, or nothing with one problem.
+template <json::Record T>
+std::optional<T> LoadContentRecord(const std::string& contentDir, std::string_view file,
+                                   std::vector<ContentProblem>& problems) {
+    const std::optional<std::string> text = ReadContentText(contentDir, file, problems);
+    if (!text) return std::nullopt;
+    try {
+        return json::ParseRecord<T>(*text);
+    } catch (const json::RecordError& e) {
+        ReportRecordError(file, e, problems);
+        return std::nullopt;
+    }
+}
+
+/// Every picture under art/ (each *.svg) held to the art limits (kArtLimits): one
+/// problem, entry "(picture)", per file over them or unreadable, in path order.
+std::vector<ContentProblem> ValidateArtFiles(const std::string& contentDir);
+
 /// The files ValidateContent reads, relative to the content folder.
 inline constexpr std::array<std::string_view, 9> kValidatedContentFiles = {
     "configs/remoteconfig.json", "catalogue/gameplay.json",   "catalogue/fish.json", "catalogue/fish_assets.json",
@@ -31,7 +62,8 @@ inline constexpr std::array<std::string_view, 9> kValidatedContentFiles = {
 
 /// Reads every file of kValidatedContentFiles under `contentDir` and returns all
 /// problems found, in file order (empty: the content is sound). A file that is
-/// missing, is not JSON or holds a value of the wrong form is one problem naming the
+/// missing, larger than kMaxContentJsonBytes, is not JSON or holds a value of the wrong
+/// form is one problem naming the
 /// file (and the member path when there is one); checks that need that file's record
 /// are then skipped rather than reported as a cascade. Never throws for bad content;
 /// reads nothing outside `contentDir`.

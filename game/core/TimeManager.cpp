@@ -4,47 +4,62 @@
 
 namespace gb {
 
+namespace {
+constexpr float kFixedStep = 0.02f;  ///< the physics step at normal pace
+}
+
+void TimeManager::Apply() { engine().SetTimeScale(paused ? 0.0f : slowScale); }
+
 void TimeManager::StartSlowdownWorld(float duration, float factor) {
     SlowdownFactor = factor;
     SlowdownDuration = duration;
     auto& e = engine();
-    if (isSlowdown) {
-        eng::log::Error("Is on Slowdown");
-    } else {
-        lastFixedDeltaTime = e.time().fixedDeltaTime;
-        lastTimeScale = e.time().timeScale;
-    }
+    if (isSlowdown) eng::log::Error("Is on Slowdown");
+    else lastFixedDeltaTime = e.time().fixedDeltaTime;
     isSlowdown = true;
-    e.SetTimeScale(SlowdownFactor);
-    e.SetFixedDeltaTime(e.time().timeScale * 0.02f);
+    slowScale = SlowdownFactor;
+    Apply();
+    e.SetFixedDeltaTime(slowScale * kFixedStep);
 }
 
 void TimeManager::StopTime() {
+    if (!isSlowdown) lastFixedDeltaTime = engine().time().fixedDeltaTime;
     isSlowdown = false;
-    lastFixedDeltaTime = engine().time().fixedDeltaTime;
-    lastTimeScale = engine().time().timeScale;
-    engine().SetTimeScale(0.01f);
+    slowScale = 0.01f;
+    Apply();
 }
 
 void TimeManager::ResumeTime() {
-    engine().SetTimeScale(0.01f);
+    slowScale = 0.01f;
     SlowdownDuration = 0.5f;
     isSlowdown = true;
+    Apply();
+}
+
+void TimeManager::SetPaused(bool on) {
+    paused = on;
+    Apply();
 }
 
 void TimeManager::Update() {
     if (!isSlowdown) return;
     auto& e = engine();
-    // While the application is paused the world stands still, and so does its
-    // slow-down: the ramp resumes with the focus and still ends at the saved scale.
-    if (e.time().paused) return;
-    float scale = e.time().timeScale + (1.0f / SlowdownDuration) * e.time().unscaledDeltaTime;
-    if (scale > lastTimeScale) {
-        e.SetTimeScale(lastTimeScale);
+    // While the application or the match is paused the world stands still, and so
+    // does its slow-down: the ramp resumes with the world and still ends at 1.
+    if (e.time().paused || paused) return;
+    slowScale += (1.0f / SlowdownDuration) * e.time().unscaledDeltaTime;
+    if (slowScale >= 1) {
+        slowScale = 1;
         e.SetFixedDeltaTime(lastFixedDeltaTime);
         isSlowdown = false;
-    } else {
-        e.SetTimeScale(scale);
+    }
+    Apply();
+}
+
+void TimeManager::OnDestroy() {
+    if (paused || slowScale != 1) {
+        engine().SetTimeScale(1);
+        if (isSlowdown) engine().SetFixedDeltaTime(lastFixedDeltaTime);
     }
 }
 

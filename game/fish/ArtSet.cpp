@@ -56,7 +56,8 @@ std::vector<ArtSet::Picture> ArtSet::MatchPictures(const std::vector<std::string
 void ArtSet::ReadFiles() {
     read_ = true;
     for (const Picture& p : pictures_) {
-        std::string text = LoadContentFile("art/" + p.name + ".svg").value_or("");
+        // Missing or over the art limits: named in the log here, left out of the atlas.
+        std::string text = LoadArtFile(p.name).value_or("");
         worldSizes_[p.name] = SvgSize(text) * 0.01f;
         texts_[p.name] = std::move(text);
     }
@@ -73,14 +74,20 @@ bool ArtSet::Prepare(eng::Canvas2D& canvas, float pixelsPerUnit) {
     if (!read_) ReadFiles();
     std::vector<eng::VectorArtSource> sources;
     sources.reserve(pictures_.size());
+    int unread = 0;
     for (const Picture& p : pictures_) {
         const std::string& text = texts_[p.name];
+        if (text.empty()) {
+            ++unread;
+            continue;
+        }
         eng::Vec2 world = worldSizes_[p.name];
         // A file without a size still gets a try at one world unit square.
         if (world.x <= 0 || world.y <= 0) world = {1, 1};
         sources.push_back({p.name, text, world * (pixelsPerUnit * p.maxScale)});
     }
     stats_ = atlas_.Build(canvas, sources);
+    stats_.failed += unread;
     builtPpu_ = pixelsPerUnit;
     eng::log::Info("Art rasterised at {:.1f} px per unit: {} pictures on {} pages ({} failed), {:.1f} ms + {:.1f} ms packing",
                    pixelsPerUnit, stats_.sprites, stats_.pages, stats_.failed, stats_.rasteriseMs, stats_.packMs);

@@ -10,9 +10,9 @@
 //
 // Prepare rebuilds the atlas when the canvas or its pixels per world unit changed (a
 // resize, a move to a HiDPI display), so the art is always rasterised at the size it
-// is shown, never scaled up from a small bitmap. A missing or unreadable file is
-// logged (warning, with its name) and Find answers nothing for it: the caller draws
-// its plain shape instead.
+// is shown, never scaled up from a small bitmap. A missing or unreadable file, or one
+// over the art limits (kArtLimits, game/config/Assets.h), is logged (warning, with its
+// name) and Find answers nothing for it: the caller draws its plain shape instead.
 #pragma once
 
 #include <string>

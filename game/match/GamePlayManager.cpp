@@ -99,6 +99,9 @@ void GamePlayManager::Start() {
     timeGamePlay = totalTimeGamePlay = matchTime;
     totalRevive = 0;
     eslapsedGameTime = 0;
+    playerDeath.reset();
+    ending = EndGameV2::Ending::Death;
+    boardFrozen = false;
     BuildEnvironment();
     CollectTexts(HPLostTextsParent, HPLostTexts);
     CollectTexts(HPAddTextsParent, HPAddTexts);
@@ -162,6 +165,11 @@ eng::Routine GamePlayManager::IStartGame() {
     }
     if (auto* p = Profile()) p->UserData.MatchStarted += 1;
     BattleEvent("start");
+    // The score starts with the match: the coaching's targets could not fight back.
+    if (Player && Player->Data.Point != 0) {
+        Player->Data.Point = 0;
+        NotifyPointChanged(Player->Data.Id, 0);
+    }
     CurState(GameState::Playing);
 }
 
@@ -322,6 +330,7 @@ void GamePlayManager::Update() {
         if (UIGame) UIGame->UpdateTimeSurvive(std::max(0.0f, timeGamePlay));
         if (timeGamePlay <= 0) {
             timeGamePlay = 0;
+            ending = EndGameV2::Ending::ClockEnded;
             CurState(GameState::Pausing);
             Player->CloneFish();
             Player->StopAll();
@@ -333,6 +342,7 @@ void GamePlayManager::Update() {
     } else if (MatchBots* bots = Bots.get(); bots && bots->BotsLeft() <= 0) {
         eng::log::Info("BotManager.Instance.CurBot <= 0");
         timeGamePlay = 0;
+        ending = EndGameV2::Ending::LastStanding;
         Lose(false);
         Player->StopAll();
     }
@@ -441,6 +451,7 @@ void GamePlayManager::NotifyPointChanged(int id, int point) {
 }
 
 void GamePlayManager::FinishRanking(gb::Ranking::Span places) {
+    if (boardFrozen) return;  // the field is being cleared: the board keeps the match's end
     const int playerId = Player ? Player->Data.Id : 0;
     for (size_t i = places.first; i < places.last && i < ranking.Size(); ++i) {
         const int place = static_cast<int>(i) + 1;
@@ -451,10 +462,50 @@ void GamePlayManager::FinishRanking(gb::Ranking::Span places) {
     }
     constexpr size_t kBoardRows = 5;
     if (UIRanking && places.first < kBoardRows) UIRanking->UpdateRanking(Ranking(kBoardRows));
-    if (UIRanking && PlayerRanking > 0 && static_cast<size_t>(PlayerRanking) <= ranking.Size())
+    if (UIRanking && ranking.Contains(playerId) && PlayerRanking > 0 &&
+        static_cast<size_t>(PlayerRanking) <= ranking.Size())
         UIRanking->UpdatePlayerRow(PlayerRanking, ranking.At(static_cast<size_t>(PlayerRanking) - 1));
     if (UIGame) UIGame->UpdateRank(PlayerRanking);
     if (Player) Player->UpdateRanking(PlayerRanking);
+    // The killing blow's points arrive just after the death: the frame's last word counts.
+    if (playerDeath && playerDeath->frame == engine().time().frameCount) playerDeath->rank = DeathRank();
+}
+
+int GamePlayManager::DeathRank() const {
+    const int playerId = Player ? Player->Data.Id : 0;
+    if (!ranking.Contains(playerId)) return PlayerRanking;
+    int mine = 0;
+    for (size_t i = 0; i < ranking.Size(); ++i)
+        if (ranking.At(i).fID == playerId) mine = ranking.At(i).fPoint;
+    int ahead = 0;
+    for (size_t i = 0; i < ranking.Size(); ++i) {
+        const FishPoint& e = ranking.At(i);
+        if (e.fID == playerId || e.fPoint < mine) continue;
+        auto fish = PlayerList.find(e.fID);
+        const FishBehavior* f = fish != PlayerList.end() ? fish->second.get() : nullptr;
+        if (f && !f->isDead) ++ahead;
+    }
+    return ahead + 1;
+}
+
+void GamePlayManager::OnPlayerKilled(const FishBehavior* killer) {
+    PlayerDeath death;
+    death.frame = engine().time().frameCount;
+    death.cause = DeathCauseText(killer == nullptr, killer ? killer->Data.Name : std::string());
+    playerDeath = death;
+    playerDeath->rank = DeathRank();
+}
+
+bool GamePlayManager::PanelOverMatch() const {
+    GUIManagerBase* g = Gui();
+    if (!g) return false;
+    for (size_t id = 0; id < g->listHandler.size(); ++id) {
+        if (static_cast<int>(id) == GUIName::GUI_UIMapHandler) continue;  // part of the HUD
+        GUIHandlerBase* h = g->listHandler[id].get();
+        const GUIStatus st = h ? h->Status() : GUIStatus::Invalid;
+        if (st == GUIStatus::Showing || st == GUIStatus::Showed || st == GUIStatus::Hiding) return true;
+    }
+    return false;
 }
 
 // --- the match context ------------------------------------------------------------------
@@ -471,6 +522,7 @@ void GamePlayManager::ShowFloatingText(PointType type, const std::string& text, 
 void GamePlayManager::Lose(bool isDead) {
     if (curState != GameState::Playing) return;
     curState = GameState::End;
+    if (isDead) ending = EndGameV2::Ending::Death;
     eng::log::Info("Lose {}", TrueFalse(isDead));
     StopMatch(isDead);
 }
@@ -489,7 +541,12 @@ void GamePlayManager::StopMatch(bool isDead) {
         eng::TweenSystem::Of(engine()).DelayedCall(Tuning().TimeDeadAnim, [blur] { blur->SetActive(false); }, true,
                                                    this, blur->Weak());
     }
-    if (auto* g = Gui()) g->CloseAll();
+    // The HUD stays under what follows, dimmed, its minimap with it.
+    const float dimmed = DevSwitch("GameConfig_EnableUI", 1) ? kDimmedHud : 0.0f;
+    if (UIGame) UIGame->SetAlphaInputBtn(dimmed);
+    if (UIRanking) UIRanking->SetAlphaInputBtn(dimmed);
+    if (UIMap) UIMap->SetAlpha(dimmed);
+    if (auto* g = Gui()) g->CloseAll(GUIName::GUI_UIMapHandler);
     StartRoutine(ILoseProcess(isDead));
 }
 
@@ -507,20 +564,28 @@ eng::Routine GamePlayManager::ILoseProcess(bool isDead) {
         if (IsShowRevive()) {
             eng::Completion answered;
             auto accepted = std::make_shared<bool>(false);
-            eng::Ref<GamePlayManager> self(this);
             RevivePopup::Data data;
-            data.OnRevive = [self, answered, accepted] {
-                if (auto* gm = self.get()) gm->RevivePlayer();
+            data.OnRevive = [answered, accepted] {
                 *accepted = true;
                 answered.Complete();
             };
             data.OnSkip = [answered] { answered.Complete(); };
+            if (playerDeath) data.Cause = playerDeath->cause;
             if (auto* g = Gui()) g->ShowGUI(GUIName::GUI_ReviveHandler, {data});
             else answered.Complete();
             co_await answered;
-            if (*accepted) co_return;
+            if (*accepted) {
+                // The video pays before its panel closes: the match comes back only once
+                // nothing covers it any more.
+                while (PanelOverMatch()) co_await eng::NextFrame();
+                RevivePlayer();
+                co_return;
+            }
         }
     }
+    // Lying dead on a revive skill when the match ended counts as the death it is.
+    const bool playerDead = isDead || (Player && Player->isDead);
+    if (playerDead && !isDead) eng::log::Info("ILoseProcess: the player was dead when the match ended");
     const int heads = DevSwitchIsOne("GameConfig_EnableHead100") ? 100
                                                             : (Player ? static_cast<int>(Player->listHeadInOrder.size()) : 0);
     const bool afterTutorial = TutorialSession() < 0;
@@ -530,7 +595,7 @@ eng::Routine GamePlayManager::ILoseProcess(bool isDead) {
     } else {
         eng::log::Info("Skip for tutorial");
     }
-    const bool isWin = !isDead && PlayerRanking == 1;
+    const bool isWin = !playerDead && PlayerRanking == 1;
     if (afterTutorial && profile) profile->AddLevel(1, heads >= Remote().GamePlayKillIncreaseSpeed);
     if (auto* a = AnalyticService::Instance()) a->LogEventGameResult(isWin);
     if (profile) profile->Save(true);
@@ -582,6 +647,7 @@ void GamePlayManager::RevivePlayer() {
     if (Player) Player->Revive(Tuning().ReviveShieldTimeout);
     if (UIGame) UIGame->ResetJoystick();
     totalRevive += 1;
+    playerDeath.reset();
     CurState(GameState::Playing);
     ShowUIWithState(GameState::Playing);
     if (auto* cam = CameraController::Instance) cam->FollowPlayer();
@@ -590,6 +656,7 @@ void GamePlayManager::RevivePlayer() {
 
 void GamePlayManager::ReviveFromPassiveSkill() {
     if (Player) Player->Revive(0);
+    playerDeath.reset();
     CurState(GameState::Playing);
     ShowUIWithState(GameState::Playing);
     if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
@@ -610,11 +677,15 @@ void GamePlayManager::ShowEndGame(bool isWin) {
     eng::Ref<GamePlayManager> self(this);
     EndGameV2::Data data;
     data.IsWin = isWin;
+    data.HowEnded = ending;
+    // A fish dead at the end shows where it died and what killed it.
+    const bool deadAtEnd = Player && Player->isDead && playerDeath;
+    if (deadAtEnd) data.Cause = playerDeath->cause;
     if (Player) {
         ProgressionPlayer p;
         p.Heads = Player->listHeadInOrder;
         p.Kills = Player->CurKill;
-        p.Ranking = PlayerRanking;
+        p.Ranking = deadAtEnd ? playerDeath->rank : PlayerRanking;
         if (auto* s = GameService::Instance()) {
             p.FishId = s->CurrentSession.FishId;
             p.BladeId = s->CurrentSession.BladeId;
@@ -637,10 +708,14 @@ void GamePlayManager::ShowEndGame(bool isWin) {
         if (auto* gm = self.get()) gm->ClearAll();
         if (auto* s = GameService::Instance()) s->Shop();
     };
-    if (auto* g = Gui()) g->ShowGUI(GUIName::GUI_EndGameV2Handler, {data});
+    if (auto* g = Gui()) {
+        g->HideGUI(GUIName::GUI_UIMapHandler);  // kept under the revive offer; the match is over now
+        g->ShowGUI(GUIName::GUI_EndGameV2Handler, {data});
+    }
 }
 
 void GamePlayManager::ClearAll() {
+    boardFrozen = true;
     if (UIGame) UIGame->ResetAllEvent();
     auto field = PlayerList;  // ReturnToPool may change the list
     for (auto& [id, fish] : field)

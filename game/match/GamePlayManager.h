@@ -15,6 +15,26 @@
 // of the player's fish, stops the match as Lose does (StopMatch) and then runs the
 // result sequence without a death: a win when the player ranks first. (The continue
 // panel is not offered.) Strikes are taken only in Playing.
+//
+// A dead player is never the winner. A fish lying dead on its revive skill when the
+// clock ends or the last bot goes has lost: the match is over, so the pending revive
+// (which only acts on a running match) never comes, and the result is that of its
+// death (its place then, what killed it, no revive offer). We chose this over holding
+// the end until the revive lands because the clock is the match's limit for everyone,
+// and an end that waits on one fish's timer would let the board move after time.
+//
+// The result the end screen shows is the true one: after a death, the place the fish
+// held in the frame it died (the killing blow's points counted; a dead fish yields to
+// every living fish with as many points, so a death with no lead is never "#1"); at
+// the clock's end, the final place. The board behind the end screen keeps the values
+// it had when the match ended (clearing the field no longer re-ranks it), and its
+// marked row stays the player's. The score starts when the match does: points taken
+// from the coaching's targets, which cannot fight back, are wiped when the state
+// becomes Playing.
+//
+// Nothing runs unseen: after a revive is accepted the match stays stopped until the
+// last panel over it (the advert and its "Reward earned" close included) has gone.
+// Under the revive offer the HUD stays, dimmed, with its minimap.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +54,7 @@
 #include "game/match/MatchBots.h"
 #include "game/match/Ranking.h"
 #include "game/match/arena/ArenaLoader.h"
+#include "game/screens/EndGameV2.h"
 #include "game/screens/TryAndOffer.h"
 #include "game/screens/framework/GUIManagerBase.h"
 
@@ -90,6 +111,19 @@ public:
     std::string tryFishId;
     int totalRevive = 0;
 
+    /// The player's death while it stands (cleared by a revive): the place the fish
+    /// held in the frame it died, that frame, and what killed it (DeathCauseText).
+    struct PlayerDeath {
+        int rank = 0;
+        int64_t frame = 0;
+        std::string cause;
+    };
+    std::optional<PlayerDeath> playerDeath;
+    /// How the match ended (set as it ends).
+    EndGameV2::Ending ending = EndGameV2::Ending::Death;
+    /// The HUD's opacity under the revive offer.
+    static constexpr float kDimmedHud = 0.4f;
+
     GamePlayManager() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
     static constexpr auto CopiedFields() { return std::make_tuple(&GamePlayManager::enableTimeCoolDown); }
@@ -109,6 +143,9 @@ public:
     void PlayMultiKillEffect(int streak);
     /// Ends the match (only from Playing): the lose routine follows.
     void Lose(bool isDead);
+    /// Told by the player's fish as it dies, before its revive skill decides whether
+    /// the match goes on (`killer` null: the zone).
+    void OnPlayerKilled(const FishBehavior* killer);
     /// Lose's teardown, shared with the clock's end: the ad counter, sound effects,
     /// camera, HUD effects and input stop, the death backdrop shows (`isDead`), every
     /// panel closes, and ILoseProcess(isDead) starts.
@@ -174,6 +211,12 @@ private:
     gb::Ranking ranking;
     /// Hands out places [first, last) again and tells the board, the HUD and the player.
     void FinishRanking(gb::Ranking::Span places);
+    /// The player's place with every living fish of equal points ahead of it.
+    int DeathRank() const;
+    /// A panel other than the minimap is on screen over the match.
+    bool PanelOverMatch() const;
+    /// Set when the field is cleared: the board and the HUD keep the match's last values.
+    bool boardFrozen = false;
     unsigned long long energyConnection = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "game/match/MatchPause.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/TimeManager.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
 #include "game/screens/UIGamePlay.h"
@@ -62,18 +63,17 @@ void MatchPause::Freeze(bool on) {
     if (on == paused) return;
     paused = on;
     GamePlayManager* gm = GamePlayManager::Instance;
+    if (auto* time = TimeManager::Instance()) time->SetPaused(on);
     if (on) {
-        savedScale = engine().time().timeScale;
-        engine().SetTimeScale(0);
         if (gm && gm->CurState() == GameState::Playing) gm->CurState(GameState::Pausing);
     } else {
-        engine().SetTimeScale(savedScale);
         if (gm && gm->CurState() == GameState::Pausing) gm->CurState(GameState::Playing);
     }
 }
 
 void MatchPause::LeaveMatch() {
-    if (paused) engine().SetTimeScale(savedScale);
+    if (paused)
+        if (auto* time = TimeManager::Instance()) time->SetPaused(false);
     paused = false;
     GamePlayManager* gm = GamePlayManager::Instance;
     if (!gm) return;
@@ -84,7 +84,9 @@ void MatchPause::LeaveMatch() {
 }
 
 void MatchPause::OnDestroy() {
-    if (paused) engine().SetTimeScale(savedScale);
+    // Only an existing time manager: none is made while the scene goes.
+    if (paused)
+        if (auto* time = detail::Registry<TimeManager>::FindInScenes(true)) time->SetPaused(false);
 }
 
 }  // namespace gb

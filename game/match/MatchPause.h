@@ -2,7 +2,8 @@
 // no question is up, ask the HUD to pause as its own pause button (top left, beside
 // the kill count) does (UIGamePlay::OnRestartClicked, which also takes P and
 // decides whether the match stops behind its panel). Freezing is done here for the
-// HUD: the match goes to Pausing and the time scale to 0; releasing it restores both.
+// HUD: the match goes to Pausing and the pause's factor of the time scale
+// (TimeManager) to 0; releasing it restores both, whatever slow-down runs beside it.
 // Home from the pause panel clears the match and goes home. A match left while frozen
 // gets its time scale back.
 #pragma once
@@ -32,7 +33,6 @@ protected:
 private:
     UIGamePlay* Hud() const;
     bool paused = false;
-    float savedScale = 1;
 };
 
 }  // namespace gb

@@ -186,6 +186,7 @@ void PlayerController::Killed(FishBehavior* killer, bool isPlayerKilled) {
         if (store.GetInt("isFirstKill", 0) == 0) GameAnalytics::Log("d0_first_die_before_first_kill");
     }
     if (auto* tm = TimeManager::Instance()) tm->StartSlowdownWorld(Tuning().TimeDeadAnim, 0.5f);
+    if (auto* gm = Manager.get()) gm->OnPlayerKilled(killer);
     if (isActiveBlockDead) {
         eng::log::Info("wait for revive from skill");
         return;

@@ -29,10 +29,26 @@ void SetShown(eng::GameObject* o, bool shown) {
 
 }  // namespace
 
+std::string DeathCauseText(bool byZone, const std::string& killerName) {
+    if (byZone) return "Burned in the zone";
+    return killerName.empty() ? std::string("Struck down") : "Killed by " + killerName;
+}
+
+std::string EndGameV2::Subtitle(const Data& d) {
+    if (!d.Cause.empty()) return d.Cause;
+    switch (d.HowEnded) {
+        case Ending::LastStanding: return d.IsWin ? "Last fish standing" : "The deep claims another";
+        case Ending::ClockEnded: return d.IsWin ? "Top of the board when time ran out" : "Time ran out";
+        case Ending::Death: break;
+    }
+    return "The deep claims another";
+}
+
 bool EndGameV2::Show(GUIParameters parameters) {
     if (const Data* d = DataOf<Data>(parameters)) data = *d;
     SetShown(winGo, data.IsWin);
     SetShown(gameoverGo, !data.IsWin);
+    if (eng::Text* t = (data.IsWin ? winSubtitle : gameoverSubtitle).get()) t->text = Subtitle(data);
     if (eng::Text* t = retryTxt.get()) t->text = RetryLabel(data.IsWin);
     const bool free = AfterScriptedMatches();
     SetShown(homeGo, free);
@@ -104,13 +120,13 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     // The headings: one of them shows.
     content->winGo = panel::MakeBox(*root, "Win", {1600, 260}, {0, -70}, {0.5f, 1});
     panel::MakeLabel(*content->winGo, "Title", "VICTORY!", 170, Palette::Lagoon, {1600, 200}, {0, 0}, {0.5f, 1});
-    panel::MakeLabel(*content->winGo, "Subtitle", "Last fish standing", 46, Palette::Mist, {1600, 70}, {0, 0},
-                     {0.5f, 0});
+    content->winSubtitle = panel::MakeLabel(*content->winGo, "Subtitle", "Last fish standing", 46, Palette::Mist,
+                                            {1600, 70}, {0, 0}, {0.5f, 0});
     content->gameoverGo = panel::MakeBox(*root, "GameOver", {1600, 260}, {0, -70}, {0.5f, 1});
     panel::MakeLabel(*content->gameoverGo, "Title", "GAME OVER", 170, Palette::Coral, {1600, 200}, {0, 0},
                      {0.5f, 1});
-    panel::MakeLabel(*content->gameoverGo, "Subtitle", "The deep claims another", 46, Palette::Mist, {1600, 70},
-                     {0, 0}, {0.5f, 0});
+    content->gameoverSubtitle = panel::MakeLabel(*content->gameoverGo, "Subtitle", "The deep claims another", 46,
+                                                 Palette::Mist, {1600, 70}, {0, 0}, {0.5f, 0});
 
     // The progression strip's place: the band between the heading and the buttons.
     content->ContentProgression = panel::MakeBox(*root, "ContentProgression", {1560, 360}, {0, 20});

@@ -18,6 +18,11 @@
 // its heads start flying once the screen's own entrance has ended, and hiding the
 // screen moves the track on. The end-screen banner advert shows when the entrance
 // has ended and banner_ads_settings.endgame is on, and hides when hiding begins.
+//
+// Under the heading a line says how the match ended, so the screen never claims more
+// than happened: a death names its cause ("Killed by Lena", "Burned in the zone"),
+// the clock's end says so, and "Last fish standing" is kept for the one match where
+// every bot is gone and the player still swims.
 #pragma once
 
 #include <functional>
@@ -33,10 +38,20 @@ namespace gb {
 
 class GUIManagerBase;
 
+/// What killed the player, as the revive offer and the end screen say it: a fish by
+/// its name ("Killed by Lena"), no dealer at all the zone ("Burned in the zone").
+std::string DeathCauseText(bool byZone, const std::string& killerName);
+
 class EndGameV2 : public GUIBase {
 public:
+    /// How the match ended.
+    enum class Ending { Death, ClockEnded, LastStanding };
+
     struct Data {
         bool IsWin = false;
+        Ending HowEnded = Ending::Death;
+        /// What killed the player (DeathCauseText), when the player was dead at the end.
+        std::string Cause;
         std::function<void()> OnHome;
         std::function<void()> OnRetry;
         std::function<void()> OnShop;
@@ -57,8 +72,14 @@ public:
     eng::GameObject* mapButton = nullptr;
     Data data;
 
+    /// The line under the heading.
+    eng::Ref<eng::Text> winSubtitle;
+    eng::Ref<eng::Text> gameoverSubtitle;
+
     /// The retry button's label.
     static std::string RetryLabel(bool isWin) { return isWin ? "NEW GAME" : "RETRY"; }
+    /// The line under the heading for `d`.
+    static std::string Subtitle(const Data& d);
 
     bool Show(GUIParameters parameters) override;
     void OnEndShowing() override;

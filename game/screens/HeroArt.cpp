@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "game/config/Assets.h"
 #include "engine/ui/RectTransform.h"
 
@@ -71,10 +70,9 @@ std::shared_ptr<const eng::VectorPicture> PictureOf(const std::string& name) {
     auto it = read.find(name);
     if (it != read.end()) return it->second;
     std::shared_ptr<const eng::VectorPicture> picture;
-    if (auto text = LoadContentFile("art/" + name + ".svg"))
+    // A missing picture, or one over the art limits, is named in the log by the reader.
+    if (auto text = LoadArtFile(name))
         picture = std::make_shared<const eng::VectorPicture>(eng::VectorPicture{name, std::move(*text)});
-    else
-        eng::log::Warn("Art '{}' is missing; drawn as a plain shape", name);
     return read.emplace(name, std::move(picture)).first->second;
 }
 

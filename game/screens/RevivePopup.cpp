@@ -20,6 +20,7 @@ bool RevivePopup::Show(GUIParameters parameters) {
     ++showSerial;
     open = true;
     if (eng::Button* b = btnRevive.get()) b->gameObject()->SetActive(true);
+    if (eng::Text* t = txtCause.get()) t->text = data.Cause;
     SetSkipShown(false);
     const GamePlayConfig& cfg = Tuning();
     Countdown = cfg.TimeoutRevive;
@@ -109,11 +110,12 @@ eng::GameObject* RevivePopup::Build(eng::GameObject& parent) {
     auto* content = root->AddComponent<RevivePopup>();
 
     // Every piece is placed from the card's centre (y up).
-    eng::GameObject* card = panel::MakeBox(*root, "Card", {980, 800}, {0, 0});
+    eng::GameObject* card = panel::MakeBox(*root, "Card", {980, 900}, {0, 0});
     panel::AddImage(*card, Palette::Deep, eng::UIShape::RoundedRect, 44);
-    panel::MakeLabel(*card, "Title", "REVIVE?", 104, Palette::Foam, {900, 130}, {0, 300});
-    panel::MakeLabel(*card, "Hint", "Watch a video to come back with a shield", 38, Palette::Mist, {900, 60},
-                     {0, 215});
+    panel::MakeLabel(*card, "Title", "REVIVE?", 104, Palette::Foam, {900, 130}, {0, 360});
+    content->txtCause = panel::MakeLabel(*card, "Cause", "", 44, Palette::Coral, {900, 60}, {0, 268});
+    panel::MakeLabel(*card, "Hint", "Watch a video to come back with a shield", 38, Palette::Mist, {900, 50},
+                     {0, 205});
 
     // The seconds left, in a ring.
     eng::GameObject* dial = panel::MakeBox(*card, "Dial", {190, 190}, {0, 85});

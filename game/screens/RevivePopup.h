@@ -17,11 +17,13 @@
 //
 // Decisions of ours: the back key (Escape, the pad's Back or B) is the skip button,
 // and does nothing while that button is not shown yet, so a player cannot dismiss the
-// offer faster than the button allows. The focus starts on the revive button; Enter or
+// offer faster than the button allows. Under the title the offer says what killed
+// the player, from the match's record of the death. The focus starts on the revive button; Enter or
 // the pad's A press the focused button.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/ui/UIElements.h"
 #include "game/screens/framework/GUIBase.h"
@@ -35,12 +37,15 @@ public:
     struct Data {
         std::function<void()> OnSkip;
         std::function<void()> OnRevive;
+        /// What killed the player ("Killed by Lena"); empty: the line stays blank.
+        std::string Cause;
     };
 
     /// The rewarded-video placement of the offer.
     static constexpr const char* kPlacement = "Revive";
 
     eng::Ref<eng::Text> txtCountdown;
+    eng::Ref<eng::Text> txtCause;
     eng::Ref<eng::Button> btnRevive;
     eng::Ref<eng::Button> btnSkip;
     eng::Ref<eng::Slider> sliderCountdown;

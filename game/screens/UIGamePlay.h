@@ -27,7 +27,10 @@
 // tap strikes it. Run: the tap sets energy to 0 and carries the fish over one second
 // to the first pick-up within 100 units of it (taking it: +1 energy, and +1 more two
 // seconds after the tap), or, with none in reach, gives 1 energy at once; either way a
-// second target appears 15 units ahead. Dash: the tap power-strikes and carries the
+// second target appears 15 units ahead. The run step lasts until the fish reaches its
+// food: the dash overlay shows on arrival (at once with no food). The strike target's
+// Ham stays until taken, so a newcomer who reads the step slowly still has food to
+// swim to. Dash: the tap power-strikes and carries the
 // fish 15 units ahead over half a second. Every tap freezes the HUD (invisible, taps
 // ignored) and raises TutorialStep by one; the HUD is released two seconds (real time)
 // later. Leaving mid-way resumes at Strike next match with the steps already counted.

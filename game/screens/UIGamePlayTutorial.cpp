@@ -127,8 +127,6 @@ void UIGamePlay::OnTutorialRunTap() {
     if (currentTutorialState != TutorialState::Run || !IsInteractable()) return;
     FreezeHud(true);
     ShowOverlay(tutorialRun, false);
-    ShowOverlay(tutorialDash, true);
-    currentTutorialState = TutorialState::Dash;
     RaiseTutorialStep();
     FishBehavior* fish = PlayerFish.get();
     if (fish) fish->UpdateEnergy(0);
@@ -144,7 +142,10 @@ void UIGamePlay::OnTutorialRunTap() {
         });
     }
     eng::Ref<UIGamePlay> self(this);
+    eng::log::Info("Coaching: {}", pickup ? "swimming to the food" : "no food in reach");
     if (!pickup) {
+        ShowOverlay(tutorialDash, true);
+        currentTutorialState = TutorialState::Dash;
         FreezeHud(false);
         if (fish) fish->AddEnergy(1);
         SpawnTarget(kDashTargetDistance, std::nullopt, false);
@@ -167,6 +168,9 @@ void UIGamePlay::OnTutorialRunTap() {
         if (Collectable* c = item.get()) c->Catch(target);
         UIGamePlay* h = hud.get();
         if (!h) co_return;
+        // The step ends where the fish reaches its food: only then is the dash shown.
+        h->ShowOverlay(h->tutorialDash, true);
+        h->currentTutorialState = TutorialState::Dash;
         const double waited = h->engine().RealtimeSinceStartup() - tapped;
         if (waited < kFreezeSeconds) co_await eng::WaitRealSeconds(static_cast<float>(kFreezeSeconds - waited));
         h = hud.get();

@@ -223,7 +223,8 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     const auto* end = gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler);
     result.cut = !gui->IsShowing(GUIName::GUI_EndGameV2Handler);
     result.win = !result.cut && end && end->IsWin;
-    result.rank = scene.manager->PlayerRanking;
+    // The place the end screen shows (after a death, the place at the death).
+    result.rank = end && end->Player ? end->Player->Ranking : scene.manager->PlayerRanking;
     result.kills = scene.player->CurKill;
     result.heads = static_cast<int>(scene.player->listHeadInOrder.size());
     result.matchLength = scene.manager->eslapsedGameTime;

@@ -66,10 +66,12 @@ struct MatchResult {
     int index = 0;        ///< from 0
     uint64_t seed = 0;    ///< what eng::Rng() was seeded with
     bool win = false;
-    int rank = 0;         ///< the player's place when the match ended, from 1
-    /// The player's place in the frame of the death that ended its match; nothing
-    /// when it was alive at the end. The ranking keeps a dead player's points, so the
-    /// two differ only by what the others scored after.
+    /// The place the end screen showed, from 1: at the clock's end the final place,
+    /// after a death the place at the death (living fish with as many points ahead).
+    int rank = 0;
+    /// The player's place on the board in the frame of the death that ended its
+    /// match; nothing when it was alive at the end. It differs from `rank` only on
+    /// ties: the board keeps the dead fish where its points put it.
     std::optional<int> rankAtDeath;
     int kills = 0;
     int heads = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/sdl/OffscreenCanvas.h"
 #include "game/config/Assets.h"
@@ -47,6 +49,50 @@ TEST_F(ArtSetTest, MissingAndBrokenFilesAreNamedInTheLogAndLeftOut) {
         EXPECT_TRUE(log.Contains(eng::log::Level::Warn, std::string("Art '") + name + "'")) << name;
     }
     EXPECT_EQ(art.LastBuild().failed, 4);
+}
+
+/// A picture of `elements` elements in all, `stops` of them gradient stops, padded
+/// with a comment to `bytes` (when larger than what it holds).
+std::string Heavy(std::size_t elements, std::size_t stops, std::size_t bytes = 0) {
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"><linearGradient id=\"g\">";
+    for (std::size_t i = 0; i < stops; ++i) svg += "<stop offset=\"1\" stop-color=\"#f08a24\"/>";
+    svg += "</linearGradient>";
+    for (std::size_t i = 3 + stops; i < elements; ++i) svg += "<rect width=\"200\" height=\"100\" fill=\"url(#g)\"/>";
+    svg += "<rect width=\"200\" height=\"100\" fill=\"#f08a24\"/>";
+    const std::string end = "</svg>";
+    if (bytes > svg.size() + end.size() + 7) svg += "<!--" + std::string(bytes - svg.size() - end.size() - 7, 'x') + "-->";
+    return svg + end;
+}
+
+TEST_F(ArtSetTest, PicturesOverTheArtLimitsAreRefusedUnrasterisedAndLeftToTheirShapes) {
+    struct Case {
+        const char* name;
+        std::string svg;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"fish/Stops128", Heavy(140, 128), true},
+        {"fish/Stops129", Heavy(140, 129), false},
+        {"fish/Stops50000", Heavy(50010, 50000), false},
+        {"fish/Elements1024", Heavy(1024, 3), true},
+        {"fish/Elements1025", Heavy(1025, 3), false},
+        {"fish/Bytes65536", Heavy(10, 3, 65536), true},
+        {"fish/Bytes65537", Heavy(10, 3, 65537), false},
+    };
+    std::vector<ArtSet::Picture> pictures;
+    for (const Case& c : cases) {
+        Write(std::string("art/") + c.name + ".svg", c.svg);
+        pictures.push_back({c.name});
+    }
+    ASSERT_EQ(Heavy(10, 3, 65537).size(), 65537u);
+    gbtest::LogCapture log;
+    ArtSet art(pictures);
+    ASSERT_TRUE(art.Prepare(surface->canvas(), 20));
+    for (const Case& c : cases) {
+        EXPECT_EQ(art.Find(c.name) != nullptr, c.taken) << c.name;
+        const std::string refusal = std::string("Art '") + c.name + "' (art/" + c.name + ".svg) is refused";
+        EXPECT_EQ(log.Contains(eng::log::Level::Warn, refusal), !c.taken) << c.name;
+    }
 }
 
 TEST_F(ArtSetTest, ArtIsRasterisedForThePixelsItIsShownAtAndRebuiltWhenTheyChange) {

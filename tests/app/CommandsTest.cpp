@@ -109,3 +109,77 @@ TEST(ValidateContentCommandTest, AMissingOrUnplayableArenaIsNamed) {
     }
 }
 }  // namespace
+
+namespace {
+std::string FileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ValidateContentCommandTest, EveryFileTheGameReadsIsHeldToItsReadersBounds) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> breakIt;
+        const char* expected;  // file and entry as printed
+    };
+    auto replace = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = FileText(file);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    };
+    const std::vector<Case> cases = {
+        {"effect delay",
+         [](const fs::path& d) {
+             std::ofstream(d / "audio" / "effects.json")
+                 << R"({"effects": [{"name": "fishHit", "maxSeconds": 0.5, "layers": [{"delay": 1e9}]}]})";
+         },
+         "audio/effects.json: effects[fishHit].layers[0].delay: 1e+09 is outside 0..5"},
+        {"song tempo", [&](const fs::path& d) { replace(d / "audio" / "music.json", "\"bpm\": 96", "\"bpm\": 0.01"); },
+         "audio/music.json: songs[homeMusic1].bpm: 0.01 is outside 40..300"},
+        {"music not JSON", [](const fs::path& d) { std::ofstream(d / "audio" / "music.json") << "{ \"songs\": ["; },
+         "audio/music.json: (file): not valid JSON"},
+        {"effects missing", [](const fs::path& d) { fs::remove(d / "audio" / "effects.json"); },
+         "audio/effects.json: (file): missing"},
+        {"music repeated a hundred times",
+         [](const fs::path& d) {
+             const std::string music = FileText(d / "audio" / "music.json");
+             std::string text = "{\"instruments\": [], \"songs\": [";
+             for (int i = 0; i < 100; ++i) text += (i ? "," : "") + music;
+             std::ofstream(d / "audio" / "music.json") << text << "]}";
+         },
+         "audio/music.json: (file): "},
+        {"a picture of 200 gradient stops",
+         [](const fs::path& d) {
+             std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><linearGradient id="g">)";
+             for (int i = 0; i < 200; ++i) svg += "<stop/>";
+             std::ofstream(d / "art" / "fish" / "Koi.svg") << svg << "</linearGradient></svg>";
+         },
+         "art/fish/Koi.svg: (picture): 200 gradient stops, more than 128"},
+        {"a picture of 50,000 gradient stops",
+         [](const fs::path& d) {
+             std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><linearGradient id="g">)";
+             for (int i = 0; i < 50000; ++i) svg += "<stop/>";
+             std::ofstream(d / "art" / "glove" / "Koi_1.svg") << svg << "</linearGradient></svg>";
+         },
+         "art/glove/Koi_1.svg: (picture): "},
+        {"a record file past its bytes",
+         [](const fs::path& d) { std::ofstream(d / "catalogue" / "flags.json", std::ios::app) << std::string(300000, ' '); },
+         "catalogue/flags.json: (file): "},
+        {"an arena file past its bytes",
+         [](const fs::path& d) { std::ofstream(d / "arenas" / "CoralReef.json", std::ios::app) << std::string(300000, ' '); },
+         "arenas/CoralReef.json"},
+    };
+    for (const auto& c : cases) {
+        fs::path copy = FreshAppDir(std::string("bounds_") + std::to_string(&c - cases.data()));
+        fs::copy(GB_CONTENT_DIR, copy, fs::copy_options::recursive);
+        c.breakIt(copy);
+        std::string out;
+        EXPECT_EQ(RunCommand({"validate-content", "--content", copy.string()}, &out), 1) << c.what;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.what << "\n" << out;
+        EXPECT_EQ(out.find("content OK"), std::string::npos) << c.what;
+        fs::remove_all(copy);
+    }
+}
+}  // namespace

@@ -191,6 +191,29 @@ TEST_F(HudViewTest, TheBoardListsTheFiveBestInOrderWithCrownsAndThePlayersPlaceB
         for (int rank = 1; rank <= 3; ++rank) EXPECT_LT(CountNear(rowBox(row), CrownColor(rank), 0.05f), 12) << row;
 }
 
+// The coaching hides the buttons and rings the one it teaches: the ring still carries
+// that button's letter, so the key to press is on screen.
+TEST_F(HudViewTest, TheCoachingsRingedButtonKeepsItsLetter) {
+    struct Case {
+        eng::GameObject* overlay;
+        const char* letter;
+        eng::Vec2 centre;
+    };
+    const HudLayout l = Layout();
+    for (const Case& c : {Case{hud().tutorialStrike, "A", l.strikeCenter}, Case{hud().tutorialDash, "S", l.powerCenter}}) {
+        SCOPED_TRACE(c.letter);
+        hud().ShowInputBtn(false);
+        hud().tutorialStrike->SetActive(c.overlay == hud().tutorialStrike);
+        hud().tutorialDash->SetActive(c.overlay == hud().tutorialDash);
+        eng::RecordingCanvas2D rec({kW, kH});
+        view->Draw(rec);
+        bool found = false;
+        for (const auto* t : rec.OfKind(eng::RecordingCanvas2D::Kind::Text))
+            found = found || (t->text == c.letter && t->rect.Contains(c.centre));
+        EXPECT_TRUE(found);
+    }
+}
+
 // --- the minimap -------------------------------------------------------------------------
 
 TEST_F(HudViewTest, TheMinimapsPlayerArrowMovesWithThePlayerAndOthersAreRed) {

@@ -1,9 +1,8 @@
 #include "game/match/arena/ArenaValidation.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "game/config/Assets.h"
 #include "game/config/FishAssetsConfig.h"
 #include "game/core/JsonRecord.h"
 #include "game/match/arena/ArenaLoader.h"
@@ -12,11 +11,7 @@ namespace gb {
 namespace {
 
 std::optional<std::string> ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadBoundedFile(p, kMaxContentJsonBytes, nullptr);
 }
 
 }  // namespace
@@ -35,9 +30,10 @@ std::vector<ContentProblem> ValidateArenaFiles(const std::string& contentDir) {
     for (const MapAsset& m : assets.MapAssets) {
         const std::string file = ArenaAssetName(m.EnvTemplate) + ".json";
         const std::string entry = "MapAssets[" + m.Id + "].EnvTemplate";
-        auto text = ReadFile(fs::path(contentDir) / file);
+        std::string why;
+        auto text = ReadBoundedFile(fs::path(contentDir) / file, kMaxContentJsonBytes, &why);
         if (!text) {
-            problems.push_back({file, entry, "the arena file is missing"});
+            problems.push_back({file, entry, "the arena file is " + why});
             continue;
         }
         try {

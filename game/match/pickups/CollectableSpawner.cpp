@@ -116,7 +116,7 @@ std::vector<Collectable*> FindCatchable(eng::Engine& engine, eng::Vec3 position,
 
 std::vector<SpillItem> SpillList(const RemoteConfigData& config, int level, bool isTutorialBot) {
     const CollectableData values = config.collectable_data.value_or(CollectableData{});
-    if (isTutorialBot) return {{TypeCollect::Ham, values.ham_hp_restore, 0}};
+    if (isTutorialBot) return {{TypeCollect::Ham, values.ham_hp_restore, 0, true}};
     std::vector<SpillItem> items;
     auto row = std::find_if(values.drop_amount.begin(), values.drop_amount.end(),
                             [&](const DropAmount& d) { return d.level == level; });
@@ -153,7 +153,7 @@ Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng
     object->SetActive(true);
     c->InitWithEffect(item.health, kCollectablePoints, item.maxHealth, 0);
     c->DriftTo(driftTo);
-    c->DisableAfter(kSpiltLifetime);
+    if (!item.lasting) c->DisableAfter(kSpiltLifetime);
     return c;
 }
 

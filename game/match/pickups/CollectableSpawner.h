@@ -69,6 +69,9 @@ struct SpillItem {
     TypeCollect kind = TypeCollect::Apple;
     float health = 0;
     float maxHealth = 0;
+    /// Stays until taken instead of expiring: the coaching's Ham, which a newcomer
+    /// swims to only after reading the step, however long that takes.
+    bool lasting = false;
 };
 
 /// What a fish of `level` spills, in order: health bottles, big health bottles,

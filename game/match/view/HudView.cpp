@@ -264,11 +264,12 @@ void HudView::DrawTutorial(eng::Canvas2D& c, const UIGamePlay& hud, const HudLay
         const eng::GameObject* object;
         const char* caption;
         const char* keys;
+        const char* letter;  ///< the ringed button's own letter (the buttons are hidden meanwhile)
     };
     const Overlay overlays[] = {
-        {hud.tutorialStrike, "Tap to strike!", "tap  \xC2\xB7  Enter  \xC2\xB7  A  \xC2\xB7  pad A"},
-        {hud.tutorialRun, "Tap to swim to the food", "tap  \xC2\xB7  Enter  \xC2\xB7  arrows  \xC2\xB7  pad A"},
-        {hud.tutorialDash, "Tap to dash!", "tap  \xC2\xB7  Enter  \xC2\xB7  S  \xC2\xB7  pad A"},
+        {hud.tutorialStrike, "Tap to strike!", "tap  \xC2\xB7  Enter  \xC2\xB7  A  \xC2\xB7  pad A", "A"},
+        {hud.tutorialRun, "Tap to swim to the food", "tap  \xC2\xB7  Enter  \xC2\xB7  arrows  \xC2\xB7  pad A", ""},
+        {hud.tutorialDash, "Tap to dash!", "tap  \xC2\xB7  Enter  \xC2\xB7  S  \xC2\xB7  pad A", "S"},
     };
     const Overlay* shown = nullptr;
     for (const Overlay& o : overlays)
@@ -289,6 +290,7 @@ void HudView::DrawTutorial(eng::Canvas2D& c, const UIGamePlay& hud, const HudLay
     }
     c.FillCircle(focus, radius, {1.0f, 0.478f, 0.349f, 0.35f * alpha});
     c.StrokeCircle(focus, radius, 6 * unit, {1, 1, 1, 0.95f * alpha});
+    if (*shown->letter) c.DrawText(shown->letter, HudLayout::Square(focus, radius), 64 * unit, {1, 1, 1, alpha});
     const eng::Rect card{size.x / 2 - 480 * unit, size.y * 0.22f, 960 * unit, 200 * unit};
     c.FillRoundedRect(card, 36 * unit, {0.047f, 0.157f, 0.282f, 0.92f * alpha});
     c.DrawText(shown->caption, {card.x, card.y + 20 * unit, card.w, 100 * unit}, 70 * unit,

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/audio/Synth.h"
+#include "engine/core/StopRequest.h"
 
 using namespace eng::synth;
 
@@ -135,4 +138,52 @@ TEST(SynthRenderTest, PitchFollowsTheMidiScale) {
     EXPECT_DOUBLE_EQ(PitchToHz(69), 440.0);
     EXPECT_NEAR(PitchToHz(60), 261.6256, 1e-3);
     EXPECT_NEAR(PitchToHz(81), 880.0, 1e-9);
+}
+
+TEST(SynthRenderTest, ARequestBeyondTheCapsIsRefusedNotAllocated) {
+    Voice far;
+    far.delay = 1e9f;  // the clip would be a billion seconds long
+    Voice endless;
+    endless.duration = std::nanf("");
+    Song crawl;  // 32 beats at 0.01 bpm: 53 hours
+    crawl.name = "crawl";
+    crawl.bpm = 0.01;
+    Song busy;  // a minute long, but a thousand notes held for all of it: 60,000 voice-seconds
+    busy.name = "busy";
+    busy.bpm = 32;
+    Track held;
+    for (int i = 0; i < 1000; ++i) held.notes.push_back({0, 32, 60, 1});
+    busy.tracks = {held};
+    Effect fine{"fine", {Voice{}}, 0.5f};
+    struct Case {
+        const char* what;
+        std::function<eng::AudioClip()> render;
+    };
+    const Case cases[] = {
+        {"an effect's delay of 1e9 s", [&] { return RenderEffect({"far", {far}, 0.5f}, 44100); }},
+        {"a song at 0.01 bpm", [&] { return RenderSong(crawl, 44100); }},
+        {"a song of too much work", [&] { return RenderSong(busy, 44100); }},
+        {"a sample rate of 0", [&] { return RenderEffect(fine, 0); }},
+        {"a sample rate of a million", [&] { return RenderEffect(fine, 1000000); }},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.render().samples.empty()) << c.what;
+    const auto silent = RenderEffect({"endless", {endless}, 0.5f}, 8000).samples;
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float s) { return s == 0; })) << "a NaN gate sounds nothing";
+    EXPECT_FALSE(RenderEffect(fine, 44100).samples.empty());
+    EXPECT_NE(RenderRefusal(CostOf(busy), 44100).find("voice-seconds"), std::string::npos);
+}
+
+TEST(SynthRenderTest, AStopRequestGivesUpARenderBetweenItsVoices) {
+    Song song;
+    song.name = "long";
+    Track t;
+    t.notes = {{0, 1, 60, 1}, {1, 1, 62, 1}};
+    song.tracks = {t};
+    eng::RequestStop();
+    const bool songGivenUp = RenderSong(song, 8000).samples.empty();
+    const bool effectGivenUp = RenderEffect({"blip", {Voice{}}, 0.5f}, 8000).samples.empty();
+    eng::ClearStopRequest();
+    EXPECT_TRUE(songGivenUp);
+    EXPECT_TRUE(effectGivenUp);
+    EXPECT_FALSE(RenderSong(song, 8000).samples.empty());
 }

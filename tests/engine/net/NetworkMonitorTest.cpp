@@ -71,9 +71,26 @@ TEST(NetworkMonitor, IsReachableWhenAConfiguredHostAcceptsAConnection) {
         EXPECT_EQ(monitor.CheckNow(), c.reachable);
         EXPECT_EQ(monitor.Reachable(), c.reachable);
     }
-    // No host configured: the system's route decides.
-    eng::NetworkMonitor none({{}, 500, 60});
-    EXPECT_EQ(none.CheckNow(), eng::NetworkMonitor::HasRoute());
+    // No service configured: nothing can answer, whatever route the machine has.
+    eng::NetworkMonitor none({{"", ""}, 500, 60});
+    EXPECT_FALSE(none.Reachable());
+    EXPECT_FALSE(none.CheckNow());
+    none.Start();
+    EXPECT_TRUE(none.WaitForFirstRound(1));
+    EXPECT_FALSE(none.Reachable());
+}
+
+// An answer counts for a while only: a host that answered once and then the worker
+// never came back (a lookup stuck far longer than a round) is no longer online.
+TEST(NetworkMonitor, AnAnswerGoesStale) {
+    LoopbackHttpServer server;
+    server.Start();
+    eng::NetworkMonitor monitor({{server.Url("/")}, 500, 60, 0.05});
+    EXPECT_FALSE(monitor.Reachable()) << "nothing has answered yet";
+    ASSERT_TRUE(monitor.CheckNow());
+    EXPECT_TRUE(monitor.Reachable());
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_FALSE(monitor.Reachable());
 }
 
 TEST(NetworkMonitor, TheWorkerNoticesAServerGoingAway) {

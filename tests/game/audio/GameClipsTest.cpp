@@ -86,8 +86,8 @@ TEST(GameClipsTest, BrokenEntriesAreLeftOutAndTheRestStillRenders) {
     EXPECT_EQ(clips.library.clips()[0]->name, "good");
     EXPECT_TRUE(log.Contains("no instrument \"kazoo\""));
     EXPECT_TRUE(log.Contains("bad note \"Q4:1\""));
-    EXPECT_TRUE(log.Contains("Song \"still\": tempo"));
-    EXPECT_TRUE(log.Contains("Sound effect \"empty\" is empty"));
+    EXPECT_TRUE(log.Contains("songs[still].bpm: 0 is outside"));
+    EXPECT_TRUE(log.Contains("effects[empty].layers: no layers"));
 }
 
 TEST(GameClipsTest, AnUnknownWaveIsLoggedAndPlaysAsASine) {

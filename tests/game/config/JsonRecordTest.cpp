@@ -195,6 +195,21 @@ TEST(Assets, NamesOutsideTheContentFolderAreRefused) {
     EXPECT_TRUE(log.Contains(eng::log::Level::Warn, "configs/missing"));
 }
 
+// A runaway file (a list pasted a hundred times) is refused unread, named, and the
+// record's defaults stand in; a file at the bound is read.
+TEST(Assets, AFileLargerThanTheBoundIsRefusedNamingIt) {
+    const gbtest::ExpectErrorLogs errorsExpected;
+    gbtest::TempContentDir content;
+    auto padded = [](std::size_t bytes) { return "{}" + std::string(bytes - 2, ' '); };
+    content.Write("catalogue/at", padded(kMaxContentJsonBytes));
+    content.Write("catalogue/over", padded(kMaxContentJsonBytes + 1));
+    EXPECT_TRUE(LoadRecordAsset<GamePlayConfig>("catalogue/at"));
+    gbtest::LogCapture log;
+    EXPECT_FALSE(LoadRecordAsset<GamePlayConfig>("catalogue/over"));
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "catalogue/over.json is refused"));
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "more than the 262144"));
+}
+
 // Numbers the member cannot hold are refused with RangeError, never wrapped, clamped
 // or turned into infinity. "1e400" used to escape the reader as std::out_of_range.
 TEST(Bounds, NumbersOutsideTheMembersTypeAreRangeErrors) {

@@ -136,7 +136,7 @@ TEST_F(CoreTest, ReloadingTheStartSceneKeepsTheFirstServiceObjects) {
 
 // --- time ---------------------------------------------------------------------------
 
-TEST_F(CoreTest, SlowdownRampsBackToTheScaleSavedByTheFirstCall) {
+TEST_F(CoreTest, SlowdownRampsBackToOneFromTheLatestCall) {
     const gbtest::ExpectErrorLogs errorsExpected;
     auto* tm = TimeManager::Instance();
     gbtest::LogCapture logs;

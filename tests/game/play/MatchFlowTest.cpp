@@ -133,6 +133,7 @@ TEST_F(MatchFlowTest, ALateDeathOffersAReviveThatResumesTheMatchShielded) {
     for (int i = 0; i < 600 && !gui->IsShowing(gb::GUIName::GUI_ReviveHandler); ++i) Step();
     auto* revive = gui->LastData<gb::RevivePopup::Data>(gb::GUIName::GUI_ReviveHandler);
     ASSERT_NE(revive, nullptr);
+    gui->HideGUI(gb::GUIName::GUI_ReviveHandler);  // as the offer does on the video's success
     revive->OnRevive();
     Step(2);
     EXPECT_EQ(gm().CurState(), gb::GameState::Playing);

@@ -95,10 +95,13 @@ TEST_F(TutorialFixture, AResumedCoachingRunsAllThreeStepsWithTheFoodInReach) {
     // Run: swims to the Ham, takes it, and ends with 2 energy.
     const eng::Vec3 ham = Pickups().front()->transform().Position();
     hud().OnTutorialRunTap();
-    EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::Dash);
+    EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::Run) << "the step lasts until the fish has its food";
+    EXPECT_FALSE(hud().tutorialDash->activeSelf());
     EXPECT_EQ(profile().UserData.TutorialStep, 3);
     EXPECT_FLOAT_EQ(player().CurEnergy, 0);
     StepSeconds(1.1);
+    EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::Dash);
+    EXPECT_TRUE(hud().tutorialDash->activeSelf());
     EXPECT_NEAR(eng::Vec2::Distance(player().transform().Position().XZ(), ham.XZ()), 0, 0.05f);
     EXPECT_FLOAT_EQ(player().CurEnergy, 1);
     EXPECT_TRUE(Pickups().empty());
@@ -125,6 +128,52 @@ TEST_F(TutorialFixture, AResumedCoachingRunsAllThreeStepsWithTheFoodInReach) {
     EXPECT_TRUE(hud().IsInputShown());
     for (int i = 0; i < 10 && gm().CurState() != gb::GameState::Playing; ++i) Step();
     EXPECT_EQ(gm().CurState(), gb::GameState::Playing);
+}
+
+// The coaching's two kills are lessons against targets that cannot fight back: the
+// score starts with the match, so a newcomer who dies before scoring is not shown
+// "GAME OVER #1" (the living fish with as many points stay ahead of the dead one).
+TEST_F(TutorialFixture, ACoachedMatchLostWithoutScoringIsNotGameOverInFirstPlace) {
+    gb::GameService::Instance()->RemoteConfig.AB_Revive = false;
+    profile().UserData.TutorialStep = 0;
+    StepSeconds(0.7);
+    hud().OnTutorialStrikeTap();
+    StepSeconds(2.1);
+    hud().OnTutorialRunTap();
+    StepSeconds(2.1);
+    hud().OnTutorialDashTap();
+    for (int i = 0; i < 300 && gm().CurState() != gb::GameState::Playing; ++i) Step();
+    ASSERT_EQ(gm().CurState(), gb::GameState::Playing);
+    ASSERT_GE(player().CurKill, 1) << "the coaching's targets fell";
+    EXPECT_EQ(player().Data.Point, 0);
+    auto* bot = AddBot(101, player().transform().Position() + eng::Vec3{0, 0, 30});
+    player().importalTimeout = 0;
+    ASSERT_TRUE(player().TakeDamage(player().Health + 1, gb::DamageSource::Strike, bot));
+    player().Killed(bot, false);
+    auto* gui = gb::GUIManagerBase::Instance();
+    for (int i = 0; i < 900 && !gui->IsShowing(gb::GUIName::GUI_EndGameV2Handler); ++i) Step();
+    const auto* end = gui->LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler);
+    ASSERT_NE(end, nullptr);
+    EXPECT_FALSE(end->IsWin);
+    ASSERT_TRUE(end->Player);
+    EXPECT_GT(end->Player->Ranking, 1);
+}
+
+// A newcomer reads the swim step for a while before tapping: the strike target's Ham
+// is still there to swim to, and the fish ends the step on it.
+TEST_F(TutorialFixture, ASlowReaderStillHasTheFoodToSwimTo) {
+    profile().UserData.TutorialStep = 0;
+    StepSeconds(0.7);
+    hud().OnTutorialStrikeTap();
+    StepSeconds(20);
+    ASSERT_EQ(hud().currentTutorialState, gb::TutorialState::Run);
+    ASSERT_EQ(Pickups().size(), 1u) << "the Ham waits for the player";
+    const eng::Vec3 ham = Pickups().front()->transform().Position();
+    hud().OnTutorialRunTap();
+    StepSeconds(1.1);
+    EXPECT_NEAR(eng::Vec2::Distance(player().transform().Position().XZ(), ham.XZ()), 0, 0.05f);
+    EXPECT_TRUE(Pickups().empty());
+    EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::Dash);
 }
 
 TEST_F(TutorialFixture, WithNoFoodInReachTheRunStepGivesOneEnergyAndTheDashTargetAtOnce) {

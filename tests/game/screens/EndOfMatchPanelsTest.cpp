@@ -210,6 +210,38 @@ TEST_F(EndOfMatchPanels, TheEndScreenShowsWhatTheMatchAndTheProfileAllow) {
     }
 }
 
+// The line under the heading says how the match ended: "Last fish standing" only for
+// the win with every bot gone, a death by its cause, the clock's end as such.
+TEST_F(EndOfMatchPanels, TheEndScreenAndTheReviveOfferSayHowTheMatchEnded) {
+    using Ending = gb::EndGameV2::Ending;
+    struct Case {
+        bool win;
+        Ending how;
+        const char* cause;
+        const char* line;
+    };
+    for (const Case& c : {Case{true, Ending::LastStanding, "", "Last fish standing"},
+                          Case{true, Ending::ClockEnded, "", "Top of the board when time ran out"},
+                          Case{false, Ending::ClockEnded, "", "Time ran out"},
+                          Case{false, Ending::Death, "Killed by Lena", "Killed by Lena"},
+                          Case{false, Ending::ClockEnded, "Burned in the zone", "Burned in the zone"}}) {
+        SCOPED_TRACE(c.line);
+        gb::EndGameV2::Data d;
+        d.IsWin = c.win;
+        d.HowEnded = c.how;
+        d.Cause = c.cause;
+        ASSERT_TRUE(gui->ShowGUI(GUIName::GUI_EndGameV2Handler, {d}));
+        gb::EndGameV2& e = *gui->GetGUI<gb::EndGameV2>(GUIName::GUI_EndGameV2Handler);
+        EXPECT_EQ((c.win ? e.winSubtitle : e.gameoverSubtitle)->text, c.line);
+        gui->HideGUI(GUIName::GUI_EndGameV2Handler);
+        Seconds(0.5);
+    }
+    gb::RevivePopup::Data offer;
+    offer.Cause = "Killed by Lena";
+    ASSERT_TRUE(gui->ShowGUI(GUIName::GUI_ReviveHandler, {offer}));
+    EXPECT_EQ(gui->GetGUI<gb::RevivePopup>(GUIName::GUI_ReviveHandler)->txtCause->text, "Killed by Lena");
+}
+
 TEST_F(EndOfMatchPanels, TheEndScreenButtonsRunTheirActionsAndSendTheirEvents) {
     profile().UserData.IsActiveMapOcean = true;
     gb::EndGameV2& e = ShowEnd(false);
