@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -117,12 +116,12 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     };
     // What the first run leaves behind, for the restart to compare.
     const std::string kName = "Marlin";
-    auto levelBeforeQuit = std::make_shared<std::string>();
-    auto playedBeforeQuit = std::make_shared<int>(-1);
-    auto nameBefore = std::make_shared<std::string>();
+    // (The steps run later, inside Play, while these locals still live.)
+    std::string levelBeforeQuit;
+    int playedBeforeQuit = -1;
 
     // --- the boot, straight into the first scripted match, coached -----------------
-    p.Until("the loading screen", [&] { return !screen().PanelTexts().empty(); }, 5);
+    p.UntilShown("GILLBLADE", 5);  // the loading screen
     p.Shot("boot");
     p.UntilShown("Tap to strike!", 60, 4);
     p.Wait(0.6);  // the target appears half a second into the step
@@ -182,7 +181,6 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
             EXPECT_TRUE(s.Shows(t)) << t << " missing from " << s.Describe();
         EXPECT_EQ(s.StartingWith("Level "), "Level 1");
         EXPECT_NE(s.FieldValue("YourNameInput"), kName);
-        *nameBefore = s.FieldValue("YourNameInput");
         EXPECT_EQ(PlayedCount(), 2);
     });
     p.Shot("selection");
@@ -237,11 +235,11 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
 
     // --- the name, typed -------------------------------------------------------------
     p.Click("YourNameInput");
-    auto backspaceDown = std::make_shared<bool>(false);
-    p.Until("Backspace until the field is empty", [&, backspaceDown] {
-        if (!*backspaceDown && screen().FieldValue("YourNameInput").empty()) return true;
-        *backspaceDown = !*backspaceDown;  // down one frame, up the next
-        ScriptedPlayer::PushKey(SDL_SCANCODE_BACKSPACE, *backspaceDown);
+    bool backspaceDown = false;
+    p.Until("Backspace until the field is empty", [&] {
+        if (!backspaceDown && screen().FieldValue("YourNameInput").empty()) return true;
+        backspaceDown = !backspaceDown;  // down one frame, up the next
+        ScriptedPlayer::PushKey(SDL_SCANCODE_BACKSPACE, backspaceDown);
         return false;
     }, 5);
     p.Do("type the name", [&] { ScriptedPlayer::PushText(kName); });
@@ -294,7 +292,11 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.UntilShown("REVIVE?", 90, kFast);
     p.Wait(0.5);
     expectShown({"REVIVE", "Watch a video to come back with a shield", "5"}, "the revive offer");
-    p.Do("no way to give up yet", [&] { EXPECT_FALSE(screen().Control("No thanks").reachable); });
+    p.Do("no way to give up yet, and what killed the fish", [&] {
+        const Screen s = screen();
+        EXPECT_FALSE(s.Control("No thanks").reachable);
+        EXPECT_TRUE(s.Shows("Burned in the zone") || !s.StartingWith("Killed by ").empty()) << s.Describe();
+    });
     p.Shot("revive-offer");
     p.Click("REVIVE");
     p.UntilShown("REWARDED VIDEO", 10);
@@ -307,13 +309,13 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("reward");
     p.Click("X  Close");
     p.Until("back in the match", [&] { return MatchState() == kPlaying && !screen().Shows("REVIVE?"); }, 5);
-    auto clockAtRevive = std::make_shared<std::string>();
-    p.Do("the clock at the revive", [&, clockAtRevive] { *clockAtRevive = hudClock(); });
+    std::string clockAtRevive;
+    p.Do("the clock at the revive", [&] { clockAtRevive = hudClock(); });
     p.Shot("revived");
     p.Wait(2);
-    p.Do("the match runs on", [&, clockAtRevive] {
+    p.Do("the match runs on", [&] {
         EXPECT_NE(hudClock(), "");
-        EXPECT_NE(hudClock(), *clockAtRevive) << "the clock stood still after the revive";
+        EXPECT_NE(hudClock(), clockAtRevive) << "the clock stood still after the revive";
     });
 
     // --- the second death ends the match: the end screen and its strip ---------------
@@ -326,6 +328,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Do("the end screen", [&] {
         const Screen s = screen();
         EXPECT_TRUE(s.Shows("GAME OVER")) << s.Describe();
+        EXPECT_TRUE(s.Shows("Burned in the zone") || !s.StartingWith("Killed by ").empty())
+            << "the cause of the death that ended it: " << s.Describe();
         EXPECT_TRUE(s.Shows("RETRY")) << s.Describe();
         EXPECT_TRUE(s.Shows("Shop")) << s.Describe();
         EXPECT_NE(s.StartingWith("#"), "") << "the rank: " << s.Describe();
@@ -341,9 +345,9 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Click("Home");
     untilSelection();
     p.Do("what the first run leaves", [&] {
-        *levelBeforeQuit = screen().StartingWith("Level ");
-        *playedBeforeQuit = PlayedCount();
-        EXPECT_EQ(*playedBeforeQuit, 3);
+        levelBeforeQuit = screen().StartingWith("Level ");
+        playedBeforeQuit = PlayedCount();
+        EXPECT_EQ(playedBeforeQuit, 3);
         EXPECT_EQ(screen().FieldValue("YourNameInput"), kName);
     });
     p.Shot("selection-again");
@@ -362,8 +366,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         const Screen s = screen();
         EXPECT_EQ(s.FieldValue("YourNameInput"), kName);
         EXPECT_TRUE(s.Shows(kName)) << s.Describe();
-        EXPECT_EQ(s.StartingWith("Level "), *levelBeforeQuit);
-        EXPECT_EQ(PlayedCount(), *playedBeforeQuit);
+        EXPECT_EQ(s.StartingWith("Level "), levelBeforeQuit);
+        EXPECT_EQ(PlayedCount(), playedBeforeQuit);
         EXPECT_FALSE(s.Shows("Tap to strike!"));
     });
     p.Click("Settings");
