@@ -139,8 +139,10 @@ function(gb_test)
   if(T_TIMEOUT)
     set(timeout TIMEOUT ${T_TIMEOUT})
   endif()
+  # The timeout goes before the environment: the environment's list reaches
+  # set_tests_properties as separate words, which would pair a later property wrongly.
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" ${timeout})
+                       PROPERTIES ${timeout} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 function(gb_bench)
