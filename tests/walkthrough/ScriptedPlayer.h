@@ -181,7 +181,10 @@ public:
         bool endsFrame = false;       ///< a plain frame boundary
     };
 
+    /// `shotDir`: the screenshots' folder, emptied first (no picture of an earlier run
+    /// stays beside this one's).
     explicit ScriptedPlayer(std::string shotDir) : shotDir_(std::move(shotDir)) {
+        std::filesystem::remove_all(shotDir_);
         std::filesystem::create_directories(shotDir_);
     }
 
