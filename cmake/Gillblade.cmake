@@ -120,10 +120,10 @@ function(gb_module)
   endif()
 endfunction()
 
-# gb_test(NAME <exe> DIR <folder> DEPS ...): one test executable per folder, each
-# GoogleTest case registered with ctest.
+# gb_test(NAME <exe> DIR <folder> [TIMEOUT <seconds>] DEPS ...): one test executable
+# per folder, each GoogleTest case registered with ctest.
 function(gb_test)
-  cmake_parse_arguments(T "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR;TIMEOUT" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${T_DIR}/*.cpp")
   if(NOT srcs)
     return()
@@ -134,8 +134,15 @@ function(gb_test)
                                                GB_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gb_warnings(${T_NAME})
   gb_batched(${T_NAME} gb_pch_test)
+  # TIMEOUT: seconds each case of the suite may take (ctest's default otherwise).
+  set(timeout)
+  if(T_TIMEOUT)
+    set(timeout TIMEOUT ${T_TIMEOUT})
+  endif()
+  # The timeout goes before the environment: the environment's list reaches
+  # set_tests_properties as separate words, which would pair a later property wrongly.
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                       PROPERTIES ${timeout} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 function(gb_bench)

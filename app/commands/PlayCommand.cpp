@@ -115,7 +115,10 @@ struct ClosingSave {
     }
 };
 
-int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings) {
+}  // namespace
+
+int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings,
+                const WindowedDriver& driver) {
     // SIGTERM and SIGINT end the game as closing its window does (the profile is
     // saved), and the loading work before the first frame gives up when they come.
     eng::InstallStopSignalHandlers();
@@ -126,6 +129,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     appOptions.quitAfterFrames = opts.afterFrames;
     appOptions.screenshotPath = opts.screenshot;
     appOptions.screenshotDir = dirs.root;
+    if (driver.window) driver.window(appOptions);
     auto window = eng::SdlApp::Create(appOptions);
     if (!window) return -1;  // the caller falls back to a headless match
 
@@ -133,7 +137,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     // components may still write (the play time of the last moment).
     ClosingSave closing;
     GameBackends backends;  // outlives the engine
-    eng::Engine engine(std::make_shared<eng::SteadyClock>());
+    eng::Engine engine(driver.clock ? driver.clock : std::make_shared<eng::SteadyClock>());
     // Sound and rumble through SDL; with no audio device the system falls back to the
     // headless backend and the game runs silent.
     engine.AddSystem<eng::AudioSystem>(eng::OpenSdlAudio());
@@ -206,6 +210,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
             timingShown = true;
             PrintBootTiming(service->Timing, -1);
         }
+        if (driver.eachFrame) driver.eachFrame(*window, engine);
     };
     callbacks.onPause = [&](bool p) {
         if (p == paused) return;
@@ -226,6 +231,8 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     PrefsHelper::ApplicationPause(engine, true);  // closing: the same writes as going to the background
     return rc;
 }
+
+namespace {
 
 /// The same boot on the virtual clock, up to its first screen; then one match of the
 /// simulator, whose printed result is that of `simulate` with the same options.

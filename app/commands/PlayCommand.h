@@ -4,12 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/commands/DataDir.h"
 #include "app/commands/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/sdl/SdlApp.h"
 #include "game/session/MatchSimulator.h"
 
 namespace gb::app {
@@ -29,6 +32,25 @@ struct PlayOptions {
     /// Show the hardware score's overlay (frames a second, score, warnings, device).
     bool hardwareOverlay = false;
 };
+
+/// What drives a windowed run besides the player's own hands: a scripted walkthrough,
+/// a recorded demo. Everything else of the run (the data folder, the settings, the
+/// scenes, the closing writes) is the player's `play`.
+struct WindowedDriver {
+    /// The engine's clock; null: the steady (wall) clock. A clock the driver advances
+    /// itself makes every frame the same length whatever the machine's speed.
+    std::shared_ptr<eng::Clock> clock;
+    /// Adjusts the window's options before it opens (the software renderer, no frame
+    /// pacing).
+    std::function<void(eng::SdlAppOptions&)> window;
+    /// Called once a frame after the world is drawn (the UI is drawn over it after).
+    std::function<void(eng::SdlApp&, eng::Engine&)> eachFrame;
+};
+
+/// The game in a window until it closes, as `play` runs it with a display. Returns the
+/// exit code, or -1 when no window could be opened (nothing was started then).
+int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings& settings,
+                const WindowedDriver& driver = {});
 
 /// Registers `play`; `setup` resolves the data folder once the global options are read.
 void AddPlayCommand(CLI::App& app, DataDirSetup setup);
