@@ -705,8 +705,8 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
             // The tabs behave as one choice: the other one turns off.
             if (on) {
                 if (eng::Toggle* other = s->listToggle[1 - i].get()) other->SetIsOn(false, false);
-            } else if (eng::Toggle* self = s->listToggle[i].get()) {
-                self->SetIsOn(true, false);  // a tab stays on until the other is chosen
+            } else if (eng::Toggle* ownTab = s->listToggle[i].get()) {
+                ownTab->SetIsOn(true, false);  // a tab stays on until the other is chosen
             }
         });
     }
@@ -725,12 +725,12 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     controller->nextPageButton = panel::MakeButton(*shop, "NextPage", ">", {96, 90}, {420, 18}, {0.5f, 0},
                                                    Palette::Reef, Palette::Foam, 50);
     controller->pageText = panel::MakeLabel(*shop, "Page", "", 40, Palette::Mist, {220, 90}, {240, 18}, {0.5f, 0});
-    eng::Ref<GUI_ShopController> c = controller;
-    controller->prevPageButton->onClick.Connect([c] {
-        if (GUI_ShopController* s = c.get()) s->TurnPage(-1);
+    eng::Ref<GUI_ShopController> shopRef = controller;
+    controller->prevPageButton->onClick.Connect([shopRef] {
+        if (GUI_ShopController* s = shopRef.get()) s->TurnPage(-1);
     });
-    controller->nextPageButton->onClick.Connect([c] {
-        if (GUI_ShopController* s = c.get()) s->TurnPage(1);
+    controller->nextPageButton->onClick.Connect([shopRef] {
+        if (GUI_ShopController* s = shopRef.get()) s->TurnPage(1);
     });
     shop->SetActive(false);
 

@@ -38,7 +38,7 @@ std::vector<ContentProblem> ValidateArenaFiles(const std::string& contentDir) {
         }
         try {
             ArenaData data = json::ParseRecord<ArenaData>(*text);
-            if (auto why = ValidateArenaData(data)) problems.push_back({file, "(arena)", *why});
+            if (auto invalid = ValidateArenaData(data)) problems.push_back({file, "(arena)", *invalid});
         } catch (const json::RecordError& e) {
             problems.push_back({file, e.Path().empty() ? "(file)" : e.Path(), e.what()});
         }

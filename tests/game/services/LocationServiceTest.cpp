@@ -208,7 +208,9 @@ TEST_F(LocationLookup, OnlyTwoAsciiLettersAreTakenAsTheCountry) {
             EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
             EXPECT_EQ(line.text.find('\x1b'), std::string::npos) << line.text;
         }
-        if (std::string(c.country) == "VN") EXPECT_TRUE(log.Contains(eng::log::Level::Warn, "which is no country code"));
+        if (std::string(c.country) == "VN") {
+            EXPECT_TRUE(log.Contains(eng::log::Level::Warn, "which is no country code"));
+        }
         engine.Destroy(service->gameObject());
         engine.FlushDestroyed();
     }
@@ -320,7 +322,9 @@ TEST(DeviceIdentifier, TwoStoredIdentifiersBecomeTheOneAnalyticsReported) {
         EXPECT_EQ(analytics->GetAttributionId(), c.expected);
         EXPECT_EQ(gb::DeviceIdentifier(store), c.expected);
         EXPECT_EQ(store.HasKey("ATTRIBUTION_DEVICE_ID"), c.oldKeyLeft);
-        if (!c.refuseFlush) EXPECT_EQ(store.GetString("DEVICE_ID_PREF", ""), c.expected);
+        if (!c.refuseFlush) {
+            EXPECT_EQ(store.GetString("DEVICE_ID_PREF", ""), c.expected);
+        }
         gb::SetGameStore(eng::MakeMemoryStore());
     }
 }
