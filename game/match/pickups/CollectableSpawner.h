@@ -79,8 +79,9 @@ struct SpillItem {
 /// tutorial bot spills exactly one Ham. No row (or no collectable_data): nothing.
 std::vector<SpillItem> SpillList(const RemoteConfigData& config, int level, bool isTutorialBot);
 
-/// Spills one item (DropCollectable): takes an inactive object from the kind's pool
-/// without growing it (none: nothing, null returned); makes it a sibling of
+/// Spills one item (DropCollectable): takes an inactive object from the kind's pool,
+/// growing the pool when it is empty (a pool at its size cap or a missing pool: an
+/// error log naming the kind, nothing dropped, null returned); makes it a sibling of
 /// `dyingFish` with local scale 1, activates it at the fish's local position;
 /// InitWithEffect(health, 10, maxHealth, 0), DriftTo(driftTo), DisableAfter(10).
 Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng::GameObject& dyingFish,

@@ -232,6 +232,7 @@ void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavi
     eng::Color body = HeroColor(fish.Data.FishData.Id);
     if (fish.Data.IsBoss) body = Darker(body, 0.25f);
     if (now < mem.flashUntil) body = Lighter(body, 0.8f);
+    if (IsBurning(fish)) body = eng::Color::Lerp(body, kFishBurn, 0.6f);
     eng::Color fin = Darker(body, 0.3f);
 
     eng::Vec2 tail[3] = {local(-0.8f, 0), local(-1.45f, -0.55f), local(-1.45f, 0.55f)};
