@@ -90,6 +90,12 @@ eng::Vec3 EnvironmentManager::RandomPointNotInCamera() const {
     return point;
 }
 
+eng::Vec3 EnvironmentManager::ClampToBounds(eng::Vec3 point) const {
+    point.x = std::clamp(point.x, std::min(MinXBound(), MaxXBound()), std::max(MinXBound(), MaxXBound()));
+    point.z = std::clamp(point.z, std::min(MinZBound(), MaxZBound()), std::max(MinZBound(), MaxZBound()));
+    return point;
+}
+
 float EnvironmentManager::SpawnRadius() const {
     if (!playZone || !playZone->boundCollider) return -1;
     return std::max(1.0f, std::min(playZone->Radius(), playZone->NextRadius()) - kSpawnMarginFromFire);

@@ -103,6 +103,10 @@ public:
     /// at least 1. Negative without a zone (no limit).
     float SpawnRadius() const;
 
+    /// `point` moved the least into the padded bounds (MinXBound..MaxXBound,
+    /// MinZBound..MaxZBound), so what drifts there stays inside the walls.
+    eng::Vec3 ClampToBounds(eng::Vec3 point) const;
+
     /// True when a circle of `radius` at `point` touches an obstacle collider.
     bool IsOnObstacle(eng::Vec3 point, float radius = 0.01f) const;
     /// True when a circle of `radius` at `point` touches a walkable-area collider.

@@ -173,7 +173,10 @@ eng::Routine ISpillRemains(eng::PoolManager& pools, std::vector<SpillItem> items
     for (const SpillItem& item : items) {
         auto object = fish.lock();
         if (!object || object->IsDestroyed()) co_return;
-        DropCollectable(pools, item, *object, RandomDriftPoint(object->transform().Position()));
+        // Remains drift inside the walls, where the fish that earned them can swim.
+        eng::Vec3 to = RandomDriftPoint(object->transform().Position());
+        if (const EnvironmentManager* arena = EnvironmentManager::Instance) to = arena->ClampToBounds(to);
+        DropCollectable(pools, item, *object, to);
         object.reset();  // hold no strong reference across the wait
         if (delayAfterEach > 0) co_await eng::WaitSeconds(delayAfterEach);
     }

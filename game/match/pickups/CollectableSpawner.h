@@ -91,8 +91,8 @@ Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng
 eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition);
 
 /// The spill of remains as a routine for the fish's death routine to co_await: each
-/// of `items` dropped towards its own RandomDriftPoint around the fish's position,
-/// with `delayAfterEach` seconds of scaled time after each drop (the rules: 0.1; a
+/// of `items` dropped towards its own RandomDriftPoint around the fish's position
+/// (kept inside the live arena's bounds: the walls stop fish, not drifting items), with `delayAfterEach` seconds of scaled time after each drop (the rules: 0.1; a
 /// tutorial bot's single Ham: 0). Ends early, quietly, once the fish's object is
 /// gone. The pool manager must outlive the routine.
 eng::Routine ISpillRemains(eng::PoolManager& pools, std::vector<SpillItem> items, std::weak_ptr<eng::GameObject> fish,

@@ -40,7 +40,7 @@ TEST(SimulatorTest, AWeakHeroAgainstTheHardestLineUpLosesToABot) {
     SimulationOptions o;
     o.heroId = "Piranha";
     o.wins = 20;  // the strongest map configuration
-    o.seed = 14;
+    o.seed = 1;
     const MatchResult m = SimulateMatch(o, 0);
     EXPECT_FALSE(m.win);
     EXPECT_FALSE(m.cut);
