@@ -322,4 +322,19 @@ TEST_F(CollectableFixture, TheSpillDropsOneItemPerTenthAndStopsWhenTheFishIsGone
     EXPECT_EQ(pools.FreeCount("Apple"), applesBefore - 3);
 }
 
+TEST_F(CollectableFixture, RemainsOfAFishAtTheWallDriftNoFurtherThanTheArenasBounds) {
+    eng::GameObject* fish = engine.CreateObject("Fish");
+    fish->transform().SetPosition({39.5f, 0, -29.5f});  // in the corner, against both walls
+    auto* runner = fish->AddComponent<SpillRunner>();
+    runner->pools = &pools;
+    runner->Run(std::vector<gb::SpillItem>(12, {TypeCollect::Apple, 4, 0}), 0);
+    Seconds(1);  // every drift done
+    ASSERT_EQ(Active().size(), 12u);
+    for (Collectable* c : Active()) {
+        const Vec3 p = c->transform().Position();
+        EXPECT_TRUE(p.x >= env->MinXBound() && p.x <= env->MaxXBound() && p.z >= env->MinZBound() && p.z <= env->MaxZBound())
+            << p.x << "," << p.z;
+    }
+}
+
 }  // namespace
