@@ -289,7 +289,7 @@ BotController* BotManager::InstanceBot(const BotLevelBase& level, FishBase fishB
     go->SetParent(gameObject(), true);
     go->name = fishBase.Name;
     if (position == eng::Vec3{}) {
-        if (auto* env = EnvironmentManager::Instance) position = env->RandomPointNotInCamera();
+        if (auto* env = EnvironmentManager::Instance) position = env->RandomFishSpawnPoint(true);
     }
     bot->Manager = this;
     bot->InitBot(level, std::move(fishBase), position, profile, GamePlayManager::Instance);
@@ -393,7 +393,7 @@ eng::Routine BotManager::IShowBoss() {
     fish.BladeData = glove.value_or(BladeData{});
     const int id = fish.Id;
     eng::Vec3 at{};
-    if (auto* env = EnvironmentManager::Instance) at = env->RandomPointNotInCamera();
+    if (auto* env = EnvironmentManager::Instance) at = env->RandomFishSpawnPoint(true);
     BotController* boss = InstanceBot(level, std::move(fish), at, FindProfile({}));
     if (!boss) co_return;
     boss->BotID = id;
@@ -461,7 +461,7 @@ void BotManager::MoveBotAwayfromPlayer() {
         BotController* b = ref.get();
         if (!b) continue;
         if (eng::Vec2::Distance(b->transform().Position().XZ(), player.XZ()) < width)
-            b->TeleportFishToPos(env->RandomPointNotInCamera());
+            b->TeleportFishToPos(env->RandomFishSpawnPoint(true));
     }
 }
 

@@ -84,7 +84,7 @@ public:
     /// (only with `enableBot`).
     void InitBotWithRandomStar(int numberStartBot);
     /// Creates bot `id` with `aiProfile` at `position` (the zero vector: a random point
-    /// outside the camera's view), registers it in `botList` and with the match
+    /// outside the camera's view and clear of the fire, RandomFishSpawnPoint), registers it in `botList` and with the match
     /// controller. Null when no bot could be made (logged).
     BotController* CreateBot(int id, const AIProfile& aiProfile, eng::Vec3 position);
     /// A coaching target: CreateBot with the first AI profile at `at`, its AI stopped,
@@ -107,7 +107,7 @@ public:
     /// Applies the grass rule to every live bot (every frame of play).
     void UpdateBotVisibility(FishBehavior& player) override;
     /// Bots closer to the player than the camera view's width go to their own random
-    /// points outside the view (the player was revived).
+    /// points outside the view and clear of the fire (the player was revived).
     void MoveBotAwayfromPlayer() override;
     void ClearBot() override;
     int BotsLeft() const override { return CurBot; }

@@ -25,6 +25,8 @@ struct TagName {
     static constexpr const char* EnvironmentTree = "EnvironmentTree";
     static constexpr const char* EnvironmentGrass = "EnvironmentGrass";
     static constexpr const char* Boundary = "Boundary";
+    /// The solid walls along the arena's edges.
+    static constexpr const char* Wall = "Wall";
 };
 
 /// Collision categories (bits) of the match's colliders, so a query looks only at
@@ -39,6 +41,7 @@ struct PhysicsCategory {
     static constexpr unsigned short FishSolid = 1 << 5;   ///< the body that pushes and is pushed
     static constexpr unsigned short FishHitBox = 1 << 6;  ///< where strikes land
     static constexpr unsigned short Strike = 1 << 7;      ///< gloves and slashes
+    static constexpr unsigned short Wall = 1 << 8;        ///< the arena's edges: they stop fish bodies only
     /// Any part of a fish.
     static constexpr unsigned short Fish = FishSolid | FishHitBox | Strike;
 };
@@ -47,7 +50,9 @@ struct PhysicsCategory {
 /// Anything that is only ever found by a query pairs with nothing: every pair costs a
 /// contact per physics step for as long as the shapes overlap.
 struct PhysicsMask {
-    static constexpr unsigned short FishSolid = PhysicsCategory::Default | PhysicsCategory::Obstacle | PhysicsCategory::FishSolid;
+    static constexpr unsigned short FishSolid =
+        PhysicsCategory::Default | PhysicsCategory::Obstacle | PhysicsCategory::FishSolid | PhysicsCategory::Wall;
+    static constexpr unsigned short Wall = PhysicsCategory::FishSolid;
     static constexpr unsigned short FishHitBox = PhysicsCategory::Default | PhysicsCategory::Strike;
     /// Gloves also touch rocks, trees and grass for their hit effects.
     static constexpr unsigned short Strike = PhysicsCategory::Default | PhysicsCategory::FishHitBox |

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "game/fish/FishBody.h"
 #include "game/fish/MatchConfig.h"
 #include "game/fish/StrikeSlash.h"
@@ -11,13 +12,17 @@
 
 namespace gb {
 
+std::string NameTagText(const std::string& name) {
+    return eng::Utf8Length(name) < 15 ? name : eng::Utf8Prefix(name, 13) + "...";
+}
+
 void FishRenderer::Init(const std::string& username, const std::string& fishAssetId,
                         const std::string& bladeAssetId, int bladeLevel, bool boss, const std::string& countryCode) {
     isBoss = boss;
     currentAngles = RootObject()->transform().LocalEulerAngles().y;
     SetShield(false);
     if (ShieldGo) ShieldGo->transform().SetLocalScale(eng::Vec3::One() * (boss ? 2.0f : 1.0f));
-    UserName = {username.size() < 15 ? username : username.substr(0, 13) + "...", countryCode, 0, true};
+    UserName = {NameTagText(username), countryCode, 0, true};
     HealthBar = 1;
     CreateBody(fishAssetId);
     CreateBlade(bladeAssetId, bladeLevel, false);

@@ -28,6 +28,11 @@ struct CharacterNameUI {
     bool active = false;
 };
 
+/// The text a name tag shows: the name whole when it has fewer than 15 characters,
+/// else its first 13 characters and "...". Characters, not bytes: a cut never splits
+/// a multi-byte letter.
+std::string NameTagText(const std::string& name);
+
 class FishRenderer : public eng::Copied<FishRenderer> {
 public:
     std::function<void(eng::Collider&)> OnFishBodyCollide;

@@ -286,7 +286,7 @@ void GamePlayManager::CreatePlayer() {
     const int step = Profile() ? Profile()->UserData.TutorialStep : 0;
     if (env) {
         if (step <= 0) start = env->tutorialPoint ? env->tutorialPoint->transform().Position() : eng::Vec3{};
-        else start = env->RandomPoint(1);
+        else start = env->RandomFishSpawnPoint(false);
     }
     FishBase identity;
     identity.Id = 0;

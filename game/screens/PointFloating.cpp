@@ -15,6 +15,7 @@ void PointFloating::Init(const std::string& text, eng::Vec3 position, eng::Trans
     // A text cut short while riding along goes home first.
     if (originalParent && gameObject()->parent() != originalParent) gameObject()->SetParent(originalParent, false);
     effectParent = follow;
+    shownFor = follow ? follow->gameObject()->Weak() : std::weak_ptr<eng::GameObject>{};
     mPoint = text;
     textAlpha = 1;
     transform().SetLocalPosition(position);
@@ -45,6 +46,7 @@ eng::Routine PointFloating::Animate(eng::Vec3 position) {
     }
     textAlpha = 0;
     mSequence = 0;
+    shownFor.reset();
     gameObject()->SetActive(false);
     if (!originalParent) {
         engine().Destroy(gameObject());

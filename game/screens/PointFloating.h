@@ -9,6 +9,7 @@
 // without a parent of its own, destroyed. A new Init cuts a showing short.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -26,6 +27,11 @@ public:
     float textAlpha = 1;  // the text's opacity (the fade)
     eng::GameObject* originalParent = nullptr;
     eng::Transform* effectParent = nullptr;
+    /// The object the text is shown for (what it follows), for the whole showing,
+    /// also after it is handed back: a fish that is not drawn (hidden in grass, off
+    /// screen) must not give itself away by its numbers. Empty for a text that follows
+    /// nothing.
+    std::weak_ptr<eng::GameObject> shownFor;
     /// Where a finished text is parked for reuse.
     static constexpr float kParked = 1000000.0f;
 

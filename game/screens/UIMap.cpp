@@ -78,7 +78,10 @@ MapPlayerIcon& UIMap::IconOf(const FishBehavior& fish) {
 }
 
 void UIMap::Place(MapPlayerIcon& icon, const FishBehavior& fish) const {
-    icon.anchoredPosition = ToMap(fish.transform().Position());
+    // A fish is never off the map: past an edge (a teleport, an arena without walls)
+    // its arrow waits on the edge.
+    const eng::Vec2 at = ToMap(fish.transform().Position());
+    icon.anchoredPosition = {std::clamp(at.x, 0.0f, std::max(0.0f, mapWidth)), std::clamp(at.y, 0.0f, std::max(0.0f, mapHeight))};
     const eng::Vec2 dir{fish.CurDirection.x, fish.CurDirection.z};
     if (dir.SqrMagnitude() > 1e-12f) {
         const eng::Vec2 n = dir.Normalized();

@@ -7,7 +7,7 @@
 // left. A fish at the arena's left-bottom corner sits at (0, 0), at the right-top one
 // at (mapWidth, mapHeight); the arrow turns with the fish's heading (degrees from +x,
 // counter-clockwise as the map shows it). The player's arrow is green, every other
-// fish's red. A bot hidden in grass hides its arrow too, so the map gives no hiding
+// fish's red. An arrow never leaves the map: a fish past an edge is shown on the edge. A bot hidden in grass hides its arrow too, so the map gives no hiding
 // fish away. Icons are made at first sight of a fish and dropped only when a bot dies.
 //
 // Decisions of ours: the holder is 1000 x 1000 units (the view fits it to the arena's

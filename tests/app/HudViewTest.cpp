@@ -152,9 +152,13 @@ TEST(HudLayoutTest, NoTwoElementsOverlapAndAllStayOnScreenAtEverySize) {
                 EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= size.x && a.y + a.h <= size.y) << "box " << i;
                 for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(Overlap(a, boxes[j])) << i << " and " << j;
             }
-            // Texts scale with the window; the open middle keeps most of the height.
+            // Texts scale with the window; the clear middle keeps most of the height
+            // and half the width, and touches no opaque panel.
             EXPECT_NEAR(l.unit, std::min(size.x / 1920, size.y / 1080), 1e-4f);
-            EXPECT_LT(l.topInset + l.bottomInset, 0.5f);
+            const eng::Rect clear = l.ClearFrame();
+            EXPECT_GT(clear.h, 0.5f * size.y);
+            EXPECT_GT(clear.w, 0.5f * size.x);
+            for (const eng::Rect& panel : l.OpaqueBoxes()) EXPECT_FALSE(Overlap(clear, panel));
         }
     }
 }
@@ -253,6 +257,34 @@ TEST(UIMapTest, TheArenasCornersLandOnTheHoldersCorners) {
     EXPECT_FLOAT_EQ(rt.y, 750);
 }
 
+TEST(UIMapTest, ThePlayersArrowStaysOnTheMapWhereverTheFishIs) {
+    eng::Engine engine;
+    UIMap& map = *engine.CreateObject("Map")->AddComponent<UIMap>();
+    map.environmentLeft = -40;
+    map.environmentRight = 40;
+    map.environmentBottom = -30;
+    map.environmentTop = 30;
+    map.mapWidth = 1000;
+    map.mapHeight = 750;
+    FishBehavior& fish = *engine.CreateObject("Player")->AddComponent<FishBehavior>();
+    fish.isPlayer = true;
+    const struct {
+        eng::Vec3 at;
+        eng::Vec2 icon;
+    } cases[] = {
+        {{0, 0, 0}, {500, 375}},      {{-40, 0, -30}, {0, 0}},     {{40, 0, 30}, {1000, 750}},
+        {{-55, 0, 10}, {0, 500}},     {{60, 0, -10}, {1000, 250}}, {{20, 0, 45}, {750, 750}},
+        {{-20, 0, -90}, {250, 0}},    {{99, 0, 99}, {1000, 750}},
+    };
+    for (const auto& c : cases) {
+        fish.transform().SetPosition(c.at);
+        map.UpdatePlayerLocaltion(fish);
+        const eng::Vec2 icon = map.playerIcons.at(&fish).anchoredPosition;
+        EXPECT_FLOAT_EQ(icon.x, c.icon.x) << c.at.x << "," << c.at.z;
+        EXPECT_FLOAT_EQ(icon.y, c.icon.y) << c.at.x << "," << c.at.z;
+    }
+}
+
 // --- name tags and grass -------------------------------------------------------------------
 
 TEST_F(HudViewTest, AFishHiddenInGrassIsNotDrawnUntilThePlayerComesNear) {
@@ -285,6 +317,38 @@ TEST_F(HudViewTest, AFishHiddenInGrassIsNotDrawnUntilThePlayerComesNear) {
     EXPECT_TRUE(tagDrawn());
 }
 
+TEST_F(HudViewTest, AFishThatIsNotDrawnShowsNoneOfItsFloatingNumbers) {
+    scene.player->TeleportFishToPos({-8, 0, 0});
+    BotController* inGrass = AddFish(101, {10, 0, 6}, 10);
+    BotController* beside = AddFish(102, {-4, 0, -4}, 10);
+    BotController* offScreen = AddFish(103, {38, 0, -28}, 10);
+    Step();
+    ASSERT_FALSE(inGrass->UpdateBotVisibility(*scene.player));
+    const struct {
+        BotController* fish;
+        const char* text;
+        bool drawn;
+    } cases[] = {{inGrass, "-17", false}, {beside, "+4", true}, {offScreen, "-19", false}};
+    for (const auto& c : cases)
+        gm().ShowFloatingText(c.text[0] == '+' ? PointType::Heal : PointType::Dame, c.text,
+                              c.fish->transform().Position() + eng::Vec3{0, 3, 0}, &c.fish->transform());
+    auto drawnTexts = [&] {
+        eng::RecordingCanvas2D rec({kW, kH});
+        view->Draw(rec);
+        std::vector<std::string> texts;
+        for (const auto* t : rec.OfKind(eng::RecordingCanvas2D::Kind::Text)) texts.push_back(t->text);
+        return texts;
+    };
+    // While riding along, and after being handed back to the ring (it still stands where
+    // the hidden fish is).
+    for (double wait : {0.1, 0.7}) {
+        StepSeconds(wait);
+        const std::vector<std::string> texts = drawnTexts();
+        for (const auto& c : cases)
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), c.text) > 0, c.drawn) << c.text << " after " << wait << " s";
+    }
+}
+
 TEST_F(HudViewTest, ThePlayersTagShowsTheCrownAtRankThreeAndTheFlagAtRankFour) {
     scene.player->fishRenderer->UserName.CountryCode = "FR";
     for (int i = 0; i < 4; ++i) AddFish(101 + i, {-30.0f + 4 * static_cast<float>(i), 0, -20}, 100 - 10 * i);
@@ -309,6 +373,41 @@ TEST_F(HudViewTest, ThePlayersTagShowsTheCrownAtRankThreeAndTheFlagAtRankFour) {
     Draw();
     EXPECT_LT(CountNear(tagArea(), CrownColor(3)), 5);
     EXPECT_GT(CountNear(tagArea(), flagBlue), 15) << "the French flag again";
+}
+
+/// True when `s` is whole UTF-8: every lead byte is followed by all its continuation bytes.
+bool WholeUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+TEST(NameTagTest, LongNamesAreCutAtThirteenCharactersNotBytes) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"", ""},
+        {"FourteenLetter", "FourteenLetter"},
+        {"FifteenLetterss", "FifteenLetter..."},
+        {"\u0410\u043b\u0435\u043a\u0441\u0430\u043d\u0434\u0440\u043e\u0432\u0441\u043a\u0438",  // 14 Cyrillic letters, 28 bytes
+         "\u0410\u043b\u0435\u043a\u0441\u0430\u043d\u0434\u0440\u043e\u0432\u0441\u043a\u0438"},
+        {"\u0410\u043b\u0435\u043a\u0441\u0430\u043d\u0434\u0440\u043e\u0432\u0441\u043a\u0430\u044f",  // 15
+         "\u0410\u043b\u0435\u043a\u0441\u0430\u043d\u0434\u0440\u043e\u0432\u0441\u043a..."},
+        {"Jos\u00e9 Mar\u00eda L\u00f3pez", "Jos\u00e9 Mar\u00eda L\u00f3..."},
+        {"\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F",
+         "\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F..."},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = NameTagText(c.name);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_TRUE(WholeUtf8(shown)) << c.name;
+    }
 }
 
 TEST(NameTagTest, PlacementAndHealthBarFollowTheRules) {

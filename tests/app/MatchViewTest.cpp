@@ -15,6 +15,7 @@
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
 #include "tests/support/ArtProbe.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -152,6 +153,32 @@ TEST_F(MatchViewTest, InkCloudsChillRingsAndDartsShowWhereTheyAre) {
     const eng::Color dart = At({0, 0, -6});
     EXPECT_GT(dart.r, 0.7f);
     EXPECT_GT(dart.b, 0.7f);
+}
+
+TEST_F(MatchViewTest, EveryFishInTheBurningWaterIsDrawnBurningBotsAsThePlayer) {
+    const gbtest::ExpectErrorLogs errorsExpected;  // no bot heroes were rolled here: it says so and plays the default
+    EnvironmentManager::Instance->playZone->damagePerSec = 0;  // burning but unhurt: no hit flash
+    FishBehavior* bot = scene.hud->SpawnTutorialTarget({14, 0, -4}, std::nullopt, false);
+    ASSERT_NE(bot, nullptr);
+    const struct {
+        FishBehavior* fish;
+        eng::Vec3 at;
+    } cases[] = {{bot, {14, 0, -4}}, {scene.player, {-14, 0, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fish->isPlayer ? "player" : "bot");
+        c.fish->Data.FishData.Id = "Manta";  // a blue body, so the fire shows plainly
+        c.fish->TeleportFishToPos(c.at);
+        engine.StepFrame(1.0 / 60);  // the zone's check of every fish
+        view->Draw(surface->canvas());
+        const eng::Color burning = At(c.fish->transform().Position());
+        // The same frame with the fish's burning switched off.
+        c.fish->PlayBurningEffect(false);
+        view->Draw(surface->canvas());
+        const eng::Color plain = At(c.fish->transform().Position());
+        EXPECT_GT((burning.r - burning.b) - (plain.r - plain.b), 0.2f)
+            << "burning " << burning.r << " " << burning.g << " " << burning.b << ", plain " << plain.r << " " << plain.g
+            << " " << plain.b;
+    }
 }
 
 TEST_F(MatchViewTest, AHeroWithoutArtIsDrawnAsItsPlainShape) {

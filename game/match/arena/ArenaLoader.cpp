@@ -14,6 +14,7 @@ namespace gb {
 namespace {
 
 constexpr int kMaxTiles = 64;  // per decoration row; more is a typo, not a design
+constexpr float kWallThickness = 20;  // beyond each edge; thick enough that no dash tunnels through
 
 std::string Member(const std::string& path, const char* reason) { return path + ": " + reason; }
 
@@ -93,6 +94,12 @@ std::optional<std::string> ValidateArenaData(const ArenaData& d) {
     const ArenaZone& z = d.Zone;
     if (!(z.Radius > 0)) return Member("Zone.Radius", "must be positive");
     if (!Inside(z.x, z.z, d)) return Member("Zone", "centre lies outside the edges");
+    // The circle starts inside the walls, so its whole edge is on the map from the
+    // first second; the water between it and the walls is the burning band.
+    if (z.x - z.Radius < d.Left || z.x + z.Radius > d.Right || z.z - z.Radius < d.Bottom || z.z + z.Radius > d.Top)
+        return Member("Zone.Radius", "reaches past the edges: the circle must start inside the arena");
+    if (std::hypot(d.TutorialPoint.x - z.x, d.TutorialPoint.z - z.z) > z.Radius - kSpawnMarginFromFire)
+        return Member("TutorialPoint", "lies in or beside the burning water");
     if (!(z.shrinkInterval >= 0)) return Member("Zone.shrinkInterval", "must not be negative");
     if (!(z.scaleReductionPerRound >= 0 && z.scaleReductionPerRound <= 1))
         return Member("Zone.scaleReductionPerRound", "must be 0 to 1");
@@ -191,6 +198,27 @@ EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::Gam
     zone->damagePerSec = d.Zone.damagePerSec;
     zoneObject->SetActive(true);
     env->playZone = zone;
+
+    // The walls: a solid slab beyond each edge, long enough to close the corners, so
+    // no fish swims out of the arena. They stop fish bodies and nothing else.
+    eng::GameObject* walls = Child(engine, root, "Walls", 0, 0);
+    const float midX = (d.Left + d.Right) / 2, midZ = (d.Bottom + d.Top) / 2;
+    const float halfW = (d.Right - d.Left) / 2, halfH = (d.Top - d.Bottom) / 2, t = kWallThickness;
+    const struct {
+        const char* name;
+        float x, z, hx, hz;
+    } slabs[] = {{"Left", d.Left - t / 2, midZ, t / 2, halfH + t},
+                 {"Right", d.Right + t / 2, midZ, t / 2, halfH + t},
+                 {"Bottom", midX, d.Bottom - t / 2, halfW + t, t / 2},
+                 {"Top", midX, d.Top + t / 2, halfW + t, t / 2}};
+    for (const auto& w : slabs) {
+        eng::GameObject* g = Child(engine, walls, std::string("Wall_") + w.name, w.x, w.z);
+        g->tag = TagName::Wall;
+        eng::Collider* c = AddBox(g, w.hx, w.hz, 0, false);
+        c->category = PhysicsCategory::Wall;
+        c->mask = PhysicsMask::Wall;
+        c->Refresh();
+    }
 
     eng::GameObject* obstacles = Child(engine, root, "Obstacles", 0, 0);
     for (size_t i = 0; i < d.Obstacles.size(); ++i) {

@@ -2,9 +2,14 @@
 // content/arenas/<id>.json (the id is the map asset's EnvTemplate), read with the
 // replace rule of the records, checked, and built into the arena objects of a match.
 //
+// The edges are walls: BuildArena puts a solid slab beyond each, so everywhere a fish
+// can swim lies inside them. The zone's circle starts inside the edges, and the
+// first-time player's start point lies at least kSpawnMarginFromFire inside it.
+//
 // A description that is missing, does not parse, holds a value of the wrong form, or
 // describes an arena that cannot be played (edges out of order, no room inside the
-// paddings, no walkable area, a zone without radius, points outside the edges) is
+// paddings, no walkable area, a zone without radius or reaching past the edges, a
+// start point in or beside the burning water, points outside the edges) is
 // logged as an error naming the file and the position or member, and the built-in
 // default arena stands in for it, so a match always has an arena.
 #pragma once
@@ -57,11 +62,12 @@ struct ArenaArea {
 };
 GB_JSON_RECORD(ArenaArea, x, z, Radius, HalfX, HalfZ, Angle)
 
-/// The play zone: centre, full radius and its round settings.
+/// The play zone: centre, full radius and its round settings. The full circle must
+/// lie inside the arena's edges.
 struct ArenaZone {
     float x = 0;
     float z = 0;
-    float Radius = 40;
+    float Radius = 30;
     float shrinkInterval = 10;
     float scaleReductionPerRound = 0.1f;
     int shrinkRounds = 10;
@@ -129,7 +135,7 @@ struct ArenaData {
 GB_JSON_RECORD(ArenaData, Id, Left, Right, Bottom, Top, PaddingLeft, PaddingRight, PaddingBottom, PaddingTop,
                TutorialPoint, Zone, Obstacles, Boundary, Decoration)
 
-/// The built-in arena: 80 × 60, open water, walkable everywhere, a zone of radius 40.
+/// The built-in arena: 80 × 60, open water, walkable everywhere, a zone of radius 30.
 ArenaData DefaultArenaData();
 
 /// The first problem that makes `data` unplayable, as "member: reason"; nothing when

@@ -1,6 +1,8 @@
 #include "game/match/arena/EnvironmentManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
@@ -19,6 +21,7 @@ constexpr int kObstacleRetries = 21;
 constexpr int kCameraRetries = 10;
 constexpr int kBoundaryRetries = 50;
 constexpr int kRangeDraws = 52;
+constexpr int kSpawnDraws = 40;
 
 float MarkerX(const eng::GameObject* marker) { return marker ? marker->transform().Position().x : 0.0f; }
 float MarkerZ(const eng::GameObject* marker) { return marker ? marker->transform().Position().z : 0.0f; }
@@ -87,10 +90,48 @@ eng::Vec3 EnvironmentManager::RandomPointNotInCamera() const {
     return point;
 }
 
+eng::Vec3 EnvironmentManager::ClampToBounds(eng::Vec3 point) const {
+    point.x = std::clamp(point.x, std::min(MinXBound(), MaxXBound()), std::max(MinXBound(), MaxXBound()));
+    point.z = std::clamp(point.z, std::min(MinZBound(), MaxZBound()), std::max(MinZBound(), MaxZBound()));
+    return point;
+}
+
+float EnvironmentManager::SpawnRadius() const {
+    if (!playZone || !playZone->boundCollider) return -1;
+    return std::max(1.0f, std::min(playZone->Radius(), playZone->NextRadius()) - kSpawnMarginFromFire);
+}
+
+eng::Vec3 EnvironmentManager::RandomFishSpawnPoint(bool outOfView) const {
+    const float radius = SpawnRadius();
+    if (radius < 0) return outOfView ? RandomPointNotInCamera() : RandomPoint(1);
+    const eng::Vec3 centre = playZone->Center();
+    // Whole-number candidates of the bounds that fall in the circle's square.
+    const float minX = std::max(MinXBound(), centre.x - radius), maxX = std::min(MaxXBound(), centre.x + radius);
+    const float minZ = std::max(MinZBound(), centre.z - radius), maxZ = std::min(MaxZBound(), centre.z + radius);
+    if (std::ceil(minX) > std::floor(maxX) || std::ceil(minZ) > std::floor(maxZ)) return centre;
+    const MatchCamera* cam = outOfView ? GPCamera.get() : nullptr;
+    std::optional<eng::Vec3> clearOfRocks;
+    for (int draw = 0; draw < kSpawnDraws; ++draw) {
+        const eng::Vec3 point{DrawWhole(std::ceil(minX), maxX), 0, DrawWhole(std::ceil(minZ), maxZ)};
+        if (eng::Vec2::Distance(point.XZ(), centre.XZ()) > radius || IsOnObstacle(point)) continue;
+        if (!cam || !cam->IsInView(point)) return point;
+        if (!clearOfRocks) clearOfRocks = point;
+    }
+    return clearOfRocks.value_or(centre);
+}
+
 eng::Vec3 EnvironmentManager::RandomPointInBoundary() const {
     const float scale = playZone ? playZone->GetPlayZoneDesiredScale() : 1.0f;
+    // The scaled bounds are a square round the zone; its corners lie beyond a circle
+    // that starts inside the walls, so a point there is drawn again like one off the
+    // walkable area.
+    auto inNextZone = [this](eng::Vec3 p) {
+        return !playZone || !playZone->boundCollider ||
+               eng::Vec2::Distance(p.XZ(), playZone->Center().XZ()) <= playZone->NextRadius();
+    };
     eng::Vec3 point = RandomPoint(scale);
-    for (int retry = 0; retry < kBoundaryRetries && !IsOnBoundary(point); ++retry) point = RandomPoint(scale);
+    for (int retry = 0; retry < kBoundaryRetries && !(IsOnBoundary(point) && inNextZone(point)); ++retry)
+        point = RandomPoint(scale);
     return point;
 }
 

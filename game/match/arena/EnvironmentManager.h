@@ -31,6 +31,11 @@ struct ObstacleTag {
     static constexpr const char* Grass = TagName::EnvironmentGrass;
 };
 
+/// How far inside the fire-free circle a fish is placed: a fully grown fish (three
+/// times its size) is wholly clear of the fire and has most of a second of swimming
+/// before it could reach it.
+inline constexpr float kSpawnMarginFromFire = 8;
+
 class EnvironmentManager : public eng::Copied<EnvironmentManager> {
 public:
     /// The live arena: set in Awake, cleared in OnDestroy (only if it is still this one).
@@ -78,12 +83,29 @@ public:
     /// the last draw is kept.
     eng::Vec3 RandomPointNotInCamera() const;
     /// RandomPoint(GetPlayZoneDesiredScale()) drawn again while it is not on the
-    /// walkable area (no "Boundary" collider within 1 unit), at most 50 times; the last
-    /// draw is kept. Without a play zone the scale is 1.
+    /// walkable area (no "Boundary" collider within 1 unit) or lies beyond the circle
+    /// the next round leaves (NextRadius), at most 50 times; the last draw is kept.
+    /// Without a play zone the scale is 1 and no circle applies.
     eng::Vec3 RandomPointInBoundary() const;
     /// RandomPointInBoundary() repeated until the point is closer than `range` to
     /// `origin` (x–z), at most 52 draws; the last draw is kept.
     eng::Vec3 RandomPointInBoundary(eng::Vec3 origin, float range) const;
+
+    /// Where a fish may be placed now: within SpawnRadius() of the zone's centre, on
+    /// whole-number coordinates inside the bounds and off the obstacles, and, when
+    /// `outOfView`, outside the camera's view. Drawn again at most 40 times; then the
+    /// camera rule gives way first (the first draw clear of rocks), then the rocks (the
+    /// zone's centre): never the fire. Without a zone it is RandomPointNotInCamera()
+    /// or RandomPoint(1).
+    eng::Vec3 RandomFishSpawnPoint(bool outOfView) const;
+    /// The radius around the zone's centre that is clear of the fire now and after
+    /// the running or next round: min(Radius(), NextRadius()) − kSpawnMarginFromFire,
+    /// at least 1. Negative without a zone (no limit).
+    float SpawnRadius() const;
+
+    /// `point` moved the least into the padded bounds (MinXBound..MaxXBound,
+    /// MinZBound..MaxZBound), so what drifts there stays inside the walls.
+    eng::Vec3 ClampToBounds(eng::Vec3 point) const;
 
     /// True when a circle of `radius` at `point` touches an obstacle collider.
     bool IsOnObstacle(eng::Vec3 point, float radius = 0.01f) const;

@@ -74,6 +74,11 @@ float PlayZone::Radius() const {
     return boundCollider->radius * transform().LocalScale().x;
 }
 
+float PlayZone::NextRadius() const {
+    if (!boundCollider) return 0;
+    return boundCollider->radius * originalScale.x * GetPlayZoneDesiredScale();
+}
+
 bool PlayZone::IsOutside(eng::Vec3 position) const {
     return eng::Vec2::Distance(position.XZ(), Center().XZ()) > Radius();
 }

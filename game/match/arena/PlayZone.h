@@ -91,6 +91,9 @@ public:
     eng::Vec3 Center() const;
     /// The zone's current radius in world units (collider radius × scale x).
     float Radius() const;
+    /// The radius the next round aims at (full radius × GetPlayZoneDesiredScale()):
+    /// while a round runs, the one after it, so never more than the zone will keep.
+    float NextRadius() const;
     /// The edge rule alone: distance from `position` (x–z) to the centre > Radius().
     bool IsOutside(eng::Vec3 position) const;
     /// True while a shrink is running.

@@ -1,6 +1,7 @@
 #include "game/match/camera/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/match/arena/EnvironmentManager.h"
 
@@ -49,22 +50,31 @@ gb::CameraBound CameraController::CameraBound() const { return mCamera ? mCamera
 
 float CameraController::PixelScale() const { return mCamera ? mCamera->aspect : 1.0f; }
 
+float KeepInFrame(float camera, float fish, float lo, float hi) {
+    if (lo > hi) return fish - (lo + hi) / 2;
+    return std::clamp(camera, fish - hi, fish - lo);
+}
+
 void CameraController::PlaceOver(eng::Vec3 p) {
+    const gb::CameraBound b = CameraBound();
     EnvironmentManager* env = EnvironmentManager::Instance;
     if (SnapWithBoundEnvironment && env && env->Left && env->Right && env->Top && env->Bottom) {
-        gb::CameraBound b = CameraBound();
         v.x = DesignerClamp(p.x, env->Left->transform().Position().x + b.width,
                             env->Right->transform().Position().x - b.width);
-        // The HUD's top and bottom bands are let past the walls, so a fish at a wall
-        // stays in the open part of the screen.
-        const float top = 2 * b.height * std::clamp(hudTopInset, 0.0f, 0.45f);
-        const float bottom = 2 * b.height * std::clamp(hudBottomInset, 0.0f, 0.45f);
-        v.z = DesignerClamp(p.z, env->Bottom->transform().Position().z + b.height - bottom,
-                            env->Top->transform().Position().z - b.height + top);
+        v.z = DesignerClamp(p.z, env->Bottom->transform().Position().z + b.height,
+                            env->Top->transform().Position().z - b.height);
     } else {
         v.x = p.x;
         v.z = p.z;
     }
+    // The walls give way to the clear frame: the fish's square stays inside it.
+    const float scale = Player ? std::max(1.0f, std::fabs(Player->transform().LocalScale().x)) : 1.0f;
+    const float r = kFishFrameHalf * scale;
+    auto share = [](float s) { return std::clamp(s, 0.0f, 0.45f); };
+    const float w = 2 * b.width, h = 2 * b.height;
+    v.x = KeepInFrame(v.x, p.x, -b.width + w * share(hudInsets.left) + r, b.width - w * share(hudInsets.right) - r);
+    // The screen's top is the world's +z.
+    v.z = KeepInFrame(v.z, p.z, -b.height + h * share(hudInsets.bottom) + r, b.height - h * share(hudInsets.top) - r);
     if (mCamera) mCamera->transform().SetPosition(v + offset);
 }
 

@@ -1,5 +1,21 @@
-// The match camera's follow: keeps a fixed offset over the player's fish and, by
-// default, keeps the view inside the arena's edges.
+// The match camera's follow: keeps a fixed offset over the player's fish, keeps the
+// view inside the arena's walls where it can, and never lets the player's fish out of
+// the clear part of the screen.
+//
+// The geometry of a match, as we chose it:
+// - The arena's edges are walls (BuildArena makes them solid): everywhere a fish can
+//   swim lies inside Left..Right x Bottom..Top, burning band and corners included.
+// - The play zone's circle starts inside the walls (arena validation refuses one that
+//   does not), so its whole edge is on the map from the first second, and the water
+//   between the circle and the walls is the burning band.
+// - The camera follows the player everywhere the player can swim. It prefers the
+//   position that keeps the view inside the walls (little dead water on screen), but
+//   two rules outrank it: the player's fish stays in the picture, and it stays inside
+//   the clear frame, the part of the screen that no opaque HUD panel covers (the HUD
+//   view hands its insets in every frame; see HudLayout::ClearFrame). So against a
+//   wall or in a corner the view runs past the wall by as much as the HUD needs.
+// - The fish's extent on screen is a square of half side kFishFrameHalf x its scale
+//   world units around its centre: the body picture turned any way with its glove.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -32,10 +48,16 @@ public:
     /// Start until it is destroyed. A signal without an owner must outlive the camera.
     eng::Signal<eng::Vec3, eng::Vec3>* CameraDataApplied = nullptr;
     eng::Ref<eng::Component> CameraDataOwner;
-    /// Shares of the screen's height the HUD covers at its top and bottom (set by the
-    /// view every frame): at the arena's top and bottom walls the camera goes on past
-    /// the wall far enough that the fish is never under the HUD.
-    float hudTopInset = 0, hudBottomInset = 0;
+    /// The clear frame as shares of the screen from each edge (left and right of its
+    /// width, top and bottom of its height) that opaque HUD panels cover; set by the
+    /// HUD view every frame. Each is taken within 0..0.45.
+    struct ScreenInsets {
+        float left = 0, right = 0, top = 0, bottom = 0;
+    };
+    ScreenInsets hudInsets;
+
+    /// Half the side, in world units at scale 1, of the square a fish is drawn in.
+    static constexpr float kFishFrameHalf = 3.0f;
 
     /// The camera's view rectangle (half extents; see CameraBound).
     gb::CameraBound CameraBound() const;
@@ -55,6 +77,11 @@ private:
     eng::ConnectionId cameraDataConnection_ = 0;
     bool cameraDataOwned_ = false;
 };
+
+/// Moves the camera coordinate `camera` (the view's centre on one axis) the least
+/// needed so that a fish at `fish` stays between `lo` and `hi` of the centre (lo ≤
+/// fish − camera ≤ hi). A window too small for the fish (lo > hi) centres it between.
+float KeepInFrame(float camera, float fish, float lo, float hi);
 
 /// Clamp as the level designers know it: below `lo` gives `lo`, else above `hi` gives
 /// `hi`. When lo > hi (an arena narrower than the view) every value at or above `lo`

@@ -10,9 +10,12 @@
 // left, the energy bar bottom centre, the strike and power buttons bottom right. No two
 // of these overlap at any size from 800 x 450 up (tested over a table of sizes).
 //
-// `topInset` and `bottomInset` are the share of the screen's height the HUD's middle
-// column covers at the top and bottom edges (the fish is centred across): the camera
-// keeps the player's fish out of them.
+// The clear frame (ClearFrame) is the part of the screen no opaque panel covers: right
+// of the left column (kills, pause, minimap), left of the right column (rank, board,
+// strike and power buttons), below the top middle (clock, the zone's line, the
+// burning warning) and above the energy bar. The camera keeps the player's fish inside
+// it. The joystick does not count: it is drawn see-through and only while held, so a
+// fish may pass under it (and under its press area), never under an opaque panel.
 #pragma once
 
 #include <algorithm>
@@ -34,7 +37,9 @@ struct HudLayout {
     eng::Rect energy;
     eng::Vec2 strikeCenter, powerCenter;
     float strikeRadius = 0, powerRadius = 0;
-    float topInset = 0, bottomInset = 0;
+    /// The clear frame's distance from each edge, in pixels.
+    float clearLeft = 0, clearRight = 0, clearTop = 0, clearBottom = 0;
+    eng::Vec2 size;
 
     /// The layout for a drawable area of `size` pixels; `mapAspect` is the arena's
     /// width over its depth (the minimap keeps it, within 1:2 and 2:1).
@@ -68,13 +73,23 @@ struct HudLayout {
         l.powerCenter = {l.strikeCenter.x - l.strikeRadius - 50 * u - l.powerRadius, size.y - m - 20 * u - l.powerRadius};
         l.energy = {size.x / 2 - 280 * u, size.y - m - 34 * u, 560 * u, 34 * u};
 
-        // The camera centres the fish across, so the middle column is what it must
-        // keep clear of: the clock with the zone's lines on top, the energy bar below.
-        const float top = l.danger.y + l.danger.h + 8 * u;
-        const float bottom = size.y - l.energy.y + 8 * u;
-        l.topInset = size.y > 0 ? top / size.y : 0;
-        l.bottomInset = size.y > 0 ? bottom / size.y : 0;
+        // The clear frame, with a small gap to every panel.
+        const float gap = 8 * u;
+        l.size = size;
+        l.clearLeft = std::max({l.kills.x + l.kills.w, l.pause.x + l.pause.w, l.minimap.x + l.minimap.w}) + gap;
+        l.clearRight = size.x - std::min({l.rank.x, l.board.x, l.Strike().x, l.Power().x}) + gap;
+        l.clearTop = std::max({l.clock.y + l.clock.h, l.zoneTimer.y + l.zoneTimer.h, l.danger.y + l.danger.h}) + gap;
+        l.clearBottom = size.y - l.energy.y + gap;
         return l;
+    }
+
+    /// The clear frame in pixels.
+    eng::Rect ClearFrame() const {
+        return {clearLeft, clearTop, size.x - clearLeft - clearRight, size.y - clearTop - clearBottom};
+    }
+    /// The opaque panels the player's fish must never be under.
+    std::vector<eng::Rect> OpaqueBoxes() const {
+        return {kills, pause, minimap, clock, zoneTimer, danger, rank, board, energy, Strike(), Power()};
     }
 
     static eng::Rect Square(eng::Vec2 c, float r) { return {c.x - r, c.y - r, 2 * r, 2 * r}; }

@@ -138,8 +138,13 @@ std::vector<SpillItem> SpillList(const RemoteConfigData& config, int level, bool
 
 Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng::GameObject& dyingFish,
                              eng::Vec3 driftTo) {
-    eng::GameObject* object = pools.Get(CollectPoolName(item.kind), false, false);
-    if (!object) return nullptr;
+    // The remains are the killer's reward: an empty pool grows for them as it does for
+    // food. Only a pool at its size cap (or a missing one) yields nothing, and says so.
+    eng::GameObject* object = pools.Get(CollectPoolName(item.kind), false, true);
+    if (!object) {
+        eng::log::Error("A spilt {} was not dropped: its pool gave no object", CollectPoolName(item.kind));
+        return nullptr;
+    }
     Collectable* c = object->GetComponent<Collectable>();
     if (!c) {
         eng::log::Error("Pool {} holds an object without a Collectable", CollectPoolName(item.kind));
@@ -168,7 +173,10 @@ eng::Routine ISpillRemains(eng::PoolManager& pools, std::vector<SpillItem> items
     for (const SpillItem& item : items) {
         auto object = fish.lock();
         if (!object || object->IsDestroyed()) co_return;
-        DropCollectable(pools, item, *object, RandomDriftPoint(object->transform().Position()));
+        // Remains drift inside the walls, where the fish that earned them can swim.
+        eng::Vec3 to = RandomDriftPoint(object->transform().Position());
+        if (const EnvironmentManager* arena = EnvironmentManager::Instance) to = arena->ClampToBounds(to);
+        DropCollectable(pools, item, *object, to);
         object.reset();  // hold no strong reference across the wait
         if (delayAfterEach > 0) co_await eng::WaitSeconds(delayAfterEach);
     }

@@ -79,8 +79,9 @@ struct SpillItem {
 /// tutorial bot spills exactly one Ham. No row (or no collectable_data): nothing.
 std::vector<SpillItem> SpillList(const RemoteConfigData& config, int level, bool isTutorialBot);
 
-/// Spills one item (DropCollectable): takes an inactive object from the kind's pool
-/// without growing it (none: nothing, null returned); makes it a sibling of
+/// Spills one item (DropCollectable): takes an inactive object from the kind's pool,
+/// growing the pool when it is empty (a pool at its size cap or a missing pool: an
+/// error log naming the kind, nothing dropped, null returned); makes it a sibling of
 /// `dyingFish` with local scale 1, activates it at the fish's local position;
 /// InitWithEffect(health, 10, maxHealth, 0), DriftTo(driftTo), DisableAfter(10).
 Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng::GameObject& dyingFish,
@@ -90,8 +91,8 @@ Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng
 eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition);
 
 /// The spill of remains as a routine for the fish's death routine to co_await: each
-/// of `items` dropped towards its own RandomDriftPoint around the fish's position,
-/// with `delayAfterEach` seconds of scaled time after each drop (the rules: 0.1; a
+/// of `items` dropped towards its own RandomDriftPoint around the fish's position
+/// (kept inside the live arena's bounds: the walls stop fish, not drifting items), with `delayAfterEach` seconds of scaled time after each drop (the rules: 0.1; a
 /// tutorial bot's single Ham: 0). Ends early, quietly, once the fish's object is
 /// gone. The pool manager must outlive the routine.
 eng::Routine ISpillRemains(eng::PoolManager& pools, std::vector<SpillItem> items, std::weak_ptr<eng::GameObject> fish,

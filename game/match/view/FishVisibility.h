@@ -17,4 +17,15 @@ inline bool IsFishShown(const FishBehavior& fish) {
     return !body || body->visible;
 }
 
+/// True while the fish swims in the burning water (its body's burning effect is on).
+/// Every fish shows it alike, bots as well as the player.
+inline bool IsBurning(const FishBehavior& fish) {
+    const FishRenderer* r = fish.fishRenderer;
+    const FishBody* body = r ? r->GetFishBody() : nullptr;
+    return body && body->burning;
+}
+
+/// The colour a burning fish glows in.
+inline constexpr eng::Color kFishBurn{1.0f, 0.42f, 0.08f, 1};
+
 }  // namespace gb

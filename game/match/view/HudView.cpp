@@ -54,11 +54,10 @@ void HudView::Draw(eng::Canvas2D& c) {
     const UIGamePlay& hud = *huds.front();
     if (!hud.gameObject()->activeInHierarchy()) return;
     const HudLayout l = LayoutFor(c.Size());
-    // The camera keeps the player's fish out of the HUD's bands from the next frame on.
-    if (CameraController* cam = CameraController::Instance) {
-        cam->hudTopInset = l.topInset;
-        cam->hudBottomInset = l.bottomInset;
-    }
+    // The camera keeps the player's fish inside the clear frame from the next frame on.
+    if (CameraController* cam = CameraController::Instance; cam && l.size.x > 0 && l.size.y > 0)
+        cam->hudInsets = {l.clearLeft / l.size.x, l.clearRight / l.size.x, l.clearTop / l.size.y,
+                          l.clearBottom / l.size.y};
     // The coaching freezes the whole HUD by its group's opacity.
     const float group = hud.UIGameCanvas ? hud.UIGameCanvas->alpha : 1.0f;
     const float a = hud.alpha * group;
@@ -183,9 +182,12 @@ void HudView::DrawMinimap(eng::Canvas2D& c, const UIMap& map, const HudLayout& l
         c.StrokeEllipse(toBox(map.playZoneCenter), radii, std::max(1.5f, 3 * u), A({1.0f, 0.55f, 0.25f, 0.95f}, a));
     }
     const float size = std::max(5.0f, 16 * u);
+    // An arrow stays whole inside the map, however close to its edge the fish is.
+    const eng::Rect inner{r.x + size, r.y + size, std::max(0.0f, r.w - 2 * size), std::max(0.0f, r.h - 2 * size)};
     auto drawIcon = [&](const MapPlayerIcon& icon) {
         if (!icon.shown) return;
-        const eng::Vec2 at = toBox(icon.anchoredPosition);
+        const eng::Vec2 p = toBox(icon.anchoredPosition);
+        const eng::Vec2 at{std::clamp(p.x, inner.x, inner.x + inner.w), std::clamp(p.y, inner.y, inner.y + inner.h)};
         const float rad = icon.rotation * eng::kDeg2Rad;
         const eng::Vec2 f{std::cos(rad), -std::sin(rad)}, s{-f.y, f.x};  // screen y is down
         const eng::Vec2 arrow[4] = {at + f * size, at - f * (size * 0.6f) + s * (size * 0.65f), at - f * (size * 0.25f),

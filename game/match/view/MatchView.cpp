@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/Physics.h"
@@ -98,6 +99,7 @@ void MatchView::Draw(eng::Canvas2D& c) {
     hasArt_ = art_.BeginFrame(c, p.view());
     DrawArena(c, p);
     DrawZone(c, p);
+    DrawWalls(c, p);
     DrawPickups(c, p);
     DrawClouds(c, p);
     if (auto* gm = GamePlayManager::Instance) {
@@ -169,10 +171,40 @@ void MatchView::DrawArena(eng::Canvas2D& c, const Projection& p) {
     }
 }
 
+/// The arena's rectangle on screen (its walls), or nothing without its edge markers.
+static std::optional<eng::Rect> ArenaOnScreen(const EnvironmentManager* env, const std::function<eng::Vec2(eng::Vec3)>& toScreen) {
+    if (!env || !env->Left || !env->Right || !env->Top || !env->Bottom) return std::nullopt;
+    const eng::Vec2 tl = toScreen({env->Left->transform().Position().x, 0, env->Top->transform().Position().z});
+    const eng::Vec2 br = toScreen({env->Right->transform().Position().x, 0, env->Bottom->transform().Position().z});
+    return eng::Rect::FromMinMax(tl, br);
+}
+
+void MatchView::DrawWalls(eng::Canvas2D& c, const Projection& p) {
+    const auto arena = ArenaOnScreen(EnvironmentManager::Instance, [&p](eng::Vec3 w) { return p.ToScreen(w); });
+    if (!arena) return;
+    // Beyond the walls is deep sea nobody swims in: darkened, the wall a rocky rim.
+    const eng::Rect a = *arena;
+    const eng::Color beyond = WithAlpha(kDeepWater, 0.88f);
+    c.FillRect({0, 0, p.size.x, a.y}, beyond);
+    c.FillRect({0, a.y + a.h, p.size.x, p.size.y - a.y - a.h}, beyond);
+    c.FillRect({0, a.y, a.x, a.h}, beyond);
+    c.FillRect({a.x + a.w, a.y, p.size.x - a.x - a.w, a.h}, beyond);
+    const float rim = std::max(3.0f, p.ppu * 0.35f);
+    c.StrokeRect({a.x - rim / 2, a.y - rim / 2, a.w + rim, a.h + rim}, rim, kRock);
+}
+
 void MatchView::DrawZone(eng::Canvas2D& c, const Projection& p) {
     EnvironmentManager* env = EnvironmentManager::Instance;
     if (!env || !env->playZone) return;
     const PlayZone& zone = *env->playZone;
+    // The fire burns the arena's water only, not the sea beyond the walls.
+    const auto arena = ArenaOnScreen(env, [&p](eng::Vec3 w) { return p.ToScreen(w); });
+    if (arena) c.SetClipRect(*arena);
+    DrawZoneInside(c, p, zone);
+    if (arena) c.SetClipRect(std::nullopt);
+}
+
+void MatchView::DrawZoneInside(eng::Canvas2D& c, const Projection& p, const PlayZone& zone) {
     eng::Vec2 center = p.ToScreen(zone.Center());
     float r = zone.Radius() * p.ppu;
     if (r <= 0) return;
@@ -232,6 +264,7 @@ void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavi
     eng::Color body = HeroColor(fish.Data.FishData.Id);
     if (fish.Data.IsBoss) body = Darker(body, 0.25f);
     if (now < mem.flashUntil) body = Lighter(body, 0.8f);
+    if (IsBurning(fish)) body = eng::Color::Lerp(body, kFishBurn, 0.6f);
     eng::Color fin = Darker(body, 0.3f);
 
     eng::Vec2 tail[3] = {local(-0.8f, 0), local(-1.45f, -0.55f), local(-1.45f, 0.55f)};

@@ -1,5 +1,6 @@
 // Draws a running match: the water, the arena's edges, walkable area and obstacles,
-// the play zone with the burning water outside it, pick-ups by kind, every fish (body,
+// the play zone with the burning water outside it (inside the walls; the sea beyond
+// them is darkened), pick-ups by kind, every fish (body,
 // tail, fins, eye, hero colours, size by scale, heading, glove by level, hit flash,
 // shield), the skills' projectiles (ink clouds and chill rings under the fish, darts and
 // the dart's shot flash over them) and slashes. Name tags, bars and floating numbers
@@ -24,6 +25,7 @@ namespace gb {
 
 class MatchCamera;
 class FishBehavior;
+class PlayZone;
 struct FlagAssetConfig;
 
 class MatchView {
@@ -41,6 +43,9 @@ private:
     struct Projection;
     void DrawArena(eng::Canvas2D& c, const Projection& p);
     void DrawZone(eng::Canvas2D& c, const Projection& p);
+    void DrawZoneInside(eng::Canvas2D& c, const Projection& p, const PlayZone& zone);
+    /// The sea beyond the arena's walls, darkened, and the walls' rim.
+    void DrawWalls(eng::Canvas2D& c, const Projection& p);
     void DrawPickups(eng::Canvas2D& c, const Projection& p);
     void DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavior& fish);
     /// Ink clouds and chill rings: patches of water under the fish.

@@ -7,6 +7,7 @@
 #include "game/fish/FishBehavior.h"
 #include "game/fish/FishRenderer.h"
 #include "game/match/PlayerController.h"
+#include "game/match/view/FishVisibility.h"
 #include "game/screens/Flags.h"
 #include "game/screens/PointFloating.h"
 
@@ -45,6 +46,18 @@ void DrawEnergySlots(eng::Canvas2D& c, const CharacterEnergyBar& bar, eng::Vec2 
         if (s.celebratedAt >= 0 && since >= 0 && since < 0.4)
             c.FillRect(slot, {1, 1, 1, static_cast<float>(0.8 * (1 - since / 0.4))});
     }
+}
+
+/// False for a text shown for a fish that is not drawn: one hidden in grass, or one
+/// whose centre is off the picture (its numbers would peek in from the edge).
+bool ShowsItsFish(const PointFloating& text, eng::Vec2 size, const std::function<eng::Vec2(eng::Vec3)>& toScreen) {
+    const std::shared_ptr<eng::GameObject> source = text.shownFor.lock();
+    if (!source || source->IsDestroyed()) return true;
+    const FishBehavior* fish = source->GetComponent<FishBehavior>();
+    if (!fish) return true;
+    if (!IsFishShown(*fish)) return false;
+    const eng::Vec2 at = toScreen(fish->transform().Position());
+    return at.x >= 0 && at.y >= 0 && at.x <= size.x && at.y <= size.y;
 }
 
 }  // namespace
@@ -91,6 +104,7 @@ void DrawFloatingTexts(eng::Canvas2D& c, eng::Engine& engine, const std::functio
     const float font = std::max(16.0f, c.Size().y / 1080.0f * 40.0f);
     for (auto* text : engine.FindObjectsOfType<PointFloating>()) {
         if (text->mPoint.empty() || !text->gameObject()->activeInHierarchy() || text->textAlpha <= 0) continue;
+        if (!ShowsItsFish(*text, c.Size(), toScreen)) continue;
         // Seen from above, height does not move a point on screen; the text's height
         // over the water is shown as a lift up the screen, half a unit per unit.
         const eng::Vec3 w = text->transform().Position();

@@ -14,6 +14,7 @@
 #include "game/match/arena/CameraBound.h"
 #include "game/match/arena/EnvironmentManager.h"
 #include "game/match/pickups/Collectable.h"
+#include "game/match/view/FishVisibility.h"
 #include "game/screens/HeroArt.h"
 
 namespace gb {
@@ -399,6 +400,18 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
     sprites_.AddStrip(c, *bodyArt, top, bottom);
     if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && now_ < m.flashUntil)
         sprites_.Add(c, *glow, at, eng::Vec2{W, H} * 1.1f, std::atan2(fwd.y, fwd.x), {1, 1, 1, 0.85f});
+    // Burning: the body glows with fire and flames lick round it, bots as the player.
+    if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && IsBurning(fish)) {
+        const float flicker = 0.5f + 0.5f * std::sin(static_cast<float>(now_) * 9 + m.phase);
+        sprites_.Add(c, *glow, at, eng::Vec2{W, H} * 1.15f, std::atan2(fwd.y, fwd.x), Tint(kFishBurn, 0.8f + 0.15f * flicker));
+        for (int i = 0; i < 5; ++i) {
+            const float t = static_cast<float>(i) / 4.0f;  // tail to nose along the back
+            const float lick = 0.5f + 0.5f * std::sin(static_cast<float>(now_) * 7 + static_cast<float>(i) * 1.9f);
+            const eng::Vec2 flame = at + fwd * ((t - 0.5f) * W * 0.8f) + up * (H * (0.35f + 0.15f * lick));
+            sprites_.Add(c, *glow, flame, eng::Vec2{H, H} * (0.45f + 0.25f * lick), 0,
+                         {1.0f, 0.55f + 0.3f * lick, 0.15f, 0.75f});
+        }
+    }
 
     // The glove on the blade arm, swung through an arc while striking.
     const int level = std::clamp(fish.CurBladeLevel, 1, 3);

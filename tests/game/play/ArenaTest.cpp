@@ -170,7 +170,7 @@ TEST_F(ArenaFixture, CameraViewportMatchesAnOrthographicTopDownView) {
     EXPECT_FALSE(cam->IsInView({10, 40, 5}));  // behind the camera
 }
 
-TEST_F(ArenaFixture, RandomPointInBoundaryStaysOnTheWalkableAreaAndInsideTheNextShrink) {
+TEST_F(ArenaFixture, RandomPointInBoundaryStaysOnTheWalkableAreaAndInsideTheNextShrinksCircle) {
     ArenaData d = OpenArena(40, 40);
     d.Boundary = {{20, 0, 0, 20, 40, 0}};  // only x from 0 to 40 is walkable
     auto* env = Build(d);
@@ -180,6 +180,8 @@ TEST_F(ArenaFixture, RandomPointInBoundaryStaysOnTheWalkableAreaAndInsideTheNext
         EXPECT_GE(p.x, -1.0f);  // within the query's 1-unit reach of the area
         EXPECT_LE(std::fabs(p.x), 20.0f);
         EXPECT_LE(std::fabs(p.z), 20.0f);
+        // The square's corners lie beyond the circle of 25 the shrink leaves.
+        EXPECT_LE(eng::Vec2::Distance(p.XZ(), {0, 0}), 25.0f) << p.x << "," << p.z;
     }
     const Vec3 origin{10, 0, 10};
     for (int i = 0; i < 100; ++i) EXPECT_LT(eng::Vec2::Distance(env->RandomPointInBoundary(origin, 8).XZ(), origin.XZ()), 8.0f);
@@ -375,9 +377,12 @@ TEST_F(ArenaFixture, EveryMapHasAPlayableArenaOfItsOwn) {
         EXPECT_FALSE(env->IsOnObstacle(tutorial, 1.0f));
         EXPECT_TRUE(env->IsOnBoundary(tutorial));
         EXPECT_TRUE(tutorial.x >= minX && tutorial.x <= maxX && tutorial.z >= minZ && tutorial.z <= maxZ);
-        // The whole playable rectangle starts inside the zone.
-        EXPECT_FALSE(env->playZone->IsOutside({maxX, 0, maxZ}));
-        EXPECT_FALSE(env->playZone->IsOutside({minX, 0, minZ}));
+        // The zone's circle starts inside the walls, and a first-time player starts
+        // well clear of the fire.
+        const float r = env->playZone->Radius();
+        const Vec3 c = env->playZone->Center();
+        EXPECT_TRUE(c.x - r >= d.Left && c.x + r <= d.Right && c.z - r >= d.Bottom && c.z + r <= d.Top) << r;
+        EXPECT_LE(eng::Vec2::Distance(tutorial.XZ(), c.XZ()), r - gb::kSpawnMarginFromFire);
 
         int free = 0;
         for (int i = 0; i < 200; ++i) {
@@ -416,6 +421,11 @@ TEST_F(ArenaFixture, ABrokenArenaFileFallsBackToTheDefaultWithALogLine) {
         {"tag without Environment",
          R"({"Boundary": [{"Radius": 5}], "Obstacles": [{"Shape": "rock", "Tag": "Rock"}]})", "Obstacles[0].Tag"},
         {"zone without radius", R"({"Boundary": [{"Radius": 5}], "Zone": {"Radius": 0}})", "Zone.Radius"},
+        {"zone past an edge", R"({"Boundary": [{"Radius": 5}], "Zone": {"Radius": 31}})", "Zone.Radius"},
+        {"zone off centre past an edge", R"({"Boundary": [{"Radius": 5}], "Zone": {"x": 15, "Radius": 30}})",
+         "Zone.Radius"},
+        {"start beside the fire", R"({"Boundary": [{"Radius": 5}], "TutorialPoint": {"x": 0, "z": -25}})",
+         "TutorialPoint"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "game/audio/AudioController.h"
+#include "game/match/arena/ArenaLoader.h"
+#include "game/match/arena/EnvironmentManager.h"
+#include "game/match/arena/PlayZone.h"
 #include "tests/support/LogCapture.h"
 #include "tests/game/play/BotTestSupport.h"
 
@@ -19,6 +22,30 @@ void MakeBotsHarmless(SpawnWorld& w) {
     AIProfile p = gbtest::CalmProfile();
     p.attackDelay = 1e6f;
     w.service->RemoteConfig.aiProfiles = AIProfiles{{p}};
+}
+
+// --- where bots come in ----------------------------------------------------------------
+
+TEST(BotPlacementTest, BotsArePlacedClearOfTheFireInEveryRound) {
+    SpawnWorld w({1}, -1, false);
+    EnvironmentManager* env = BuildArena(w.engine, LoadArenaData("CoralReef"));
+    w.engine.StepFrame(1.0 / 60);
+    PlayZone& zone = *env->playZone;
+    // At the start, in the middle of the fifth round, and after the last one.
+    for (const double played : {0.0, 45.0, 115.0}) {
+        while (zone.eslapedTime < played) {
+            w.engine.StepFrame(0.25);
+            zone.UpdatePlayZone();
+        }
+        const float clear = std::min(zone.Radius(), zone.NextRadius()) - kSpawnMarginFromFire;
+        for (int i = 0; i < 25; ++i) {
+            BotController* bot = w.bots->CreateBot(w.bots->botIndex++, gbtest::CalmProfile(), {});
+            ASSERT_NE(bot, nullptr);
+            const eng::Vec3 at = bot->transform().Position();
+            EXPECT_LE(eng::Vec2::Distance(at.XZ(), zone.Center().XZ()), clear + 1e-3f)
+                << "at " << at.x << "," << at.z << " after " << played << " s of play";
+        }
+    }
 }
 
 // --- the line-up ----------------------------------------------------------------------

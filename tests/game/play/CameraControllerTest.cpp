@@ -8,7 +8,7 @@ namespace {
 
 using namespace gb;
 
-/// An arena of the given width (x from 0) and height, a camera of half view 8 x 4.5.
+/// An arena of the given width (x from 0) and height, a camera of half view 16 x 9.
 struct CameraFixture {
     eng::Engine engine;
     eng::GameObject* player;
@@ -33,7 +33,7 @@ struct CameraFixture {
         cam->SetActive(false);
         cam->transform().SetLocalPosition({arenaWidth / 2, 30, arenaHeight / 2 - 2});
         auto* mc = cam->AddComponent<MatchCamera>();
-        mc->orthographicSize = 4.5f;
+        mc->orthographicSize = 9;
         mc->aspect = 16.0f / 9.0f;
         controller = cam->AddComponent<CameraController>();
         controller->Player = player;
@@ -51,11 +51,28 @@ struct CameraFixture {
 
 TEST(CameraControllerTest, StopsAtTheLeftEdgeInsteadOfCentringTheFish) {
     CameraFixture f(100);
-    eng::Vec3 at = f.CameraAt({0.5f, 0, 20});
-    EXPECT_FLOAT_EQ(at.x, 0 + 8.0f);  // Left.x + view half width
+    eng::Vec3 at = f.CameraAt({5, 0, 20});
+    EXPECT_FLOAT_EQ(at.x, 0 + 16.0f);  // Left.x + view half width
     EXPECT_FLOAT_EQ(at.y, 30);
     EXPECT_FLOAT_EQ(at.z, 18);  // offset of -2 in z kept
     EXPECT_FLOAT_EQ(f.CameraAt({50, 0, 20}).x, 50);
+}
+
+TEST(CameraControllerTest, TheWallsGiveWayToKeepTheFishsSquareInTheClearFrame) {
+    CameraFixture f(100);
+    const float r = CameraController::kFishFrameHalf;
+    // No HUD: the square stays in the picture, so the camera goes past the wall.
+    EXPECT_FLOAT_EQ(f.CameraAt({0.5f, 0, 20}).x, 0.5f + 16 - r);
+    // The HUD covers a quarter of the width on the left and a fifth of the height at
+    // the top: the fish stays right of and below them.
+    f.controller->hudInsets = {0.25f, 0.1f, 0.2f, 0.05f};
+    EXPECT_FLOAT_EQ(f.CameraAt({0.5f, 0, 20}).x, 0.5f + 16 - 8 - r);
+    EXPECT_FLOAT_EQ(f.CameraAt({99.5f, 0, 20}).x, 99.5f - 16 + 3.2f + r);
+    EXPECT_FLOAT_EQ(f.CameraAt({50, 0, 39.5f}).z, 39.5f - 9 + 3.6f + r - 2);
+    EXPECT_FLOAT_EQ(f.CameraAt({50, 0, 0.5f}).z, 0.5f + 9 - 0.9f - r - 2);
+    // A grown fish needs a larger square.
+    f.player->transform().SetLocalScale({2, 2, 2});
+    EXPECT_FLOAT_EQ(f.CameraAt({0.5f, 0, 20}).x, 0.5f + 16 - 8 - 2 * r);
 }
 
 TEST(CameraControllerTest, TheTuningEventGivesANewOffsetUsedOnTheNextFrame) {
@@ -68,11 +85,11 @@ TEST(CameraControllerTest, TheTuningEventGivesANewOffsetUsedOnTheNextFrame) {
 }
 
 TEST(CameraControllerTest, ANarrowArenaGivesTheLowerLimitOnlyBelowIt) {
-    CameraFixture f(10);  // lower limit 8 > upper limit 2
-    EXPECT_FLOAT_EQ(f.CameraAt({1, 0, 20}).x, 8);
-    EXPECT_FLOAT_EQ(f.CameraAt({7.9f, 0, 20}).x, 8);
-    EXPECT_FLOAT_EQ(f.CameraAt({8, 0, 20}).x, 2);
-    EXPECT_FLOAT_EQ(f.CameraAt({9, 0, 20}).x, 2);
+    CameraFixture f(20);  // lower limit 16 > upper limit 4
+    EXPECT_FLOAT_EQ(f.CameraAt({4, 0, 20}).x, 16);
+    EXPECT_FLOAT_EQ(f.CameraAt({15.9f, 0, 20}).x, 16);
+    EXPECT_FLOAT_EQ(f.CameraAt({16, 0, 20}).x, 4);
+    EXPECT_FLOAT_EQ(f.CameraAt({17, 0, 20}).x, 4);
 }
 
 TEST(CameraControllerTest, NotFollowingLeavesTheCameraWhereItWas) {

@@ -232,12 +232,23 @@ TEST_F(CollectableFixture, AReusedItemIsNotTouchedByTheTimersOfItsEarlierLife) {
     EXPECT_EQ(first->HealthValue, 2);
 }
 
-TEST_F(CollectableFixture, AnEmptyPoolSpillsNothing) {
+TEST_F(CollectableFixture, AnEmptyPoolGrowsForTheRemainsAndOnlyACappedOneDropsNothingAndSaysSo) {
     const gbtest::ExpectErrorLogs errorsExpected;
+    const gbtest::LogCapture log;
     eng::GameObject* fish = engine.CreateObject("Fish");
-    ASSERT_NE(gb::DropCollectable(pools, {TypeCollect::BigHealthBottle, 35, 10}, *fish, {}), nullptr);
-    EXPECT_EQ(gb::DropCollectable(pools, {TypeCollect::BigHealthBottle, 35, 10}, *fish, {}), nullptr);  // no growth
+    // The fixture's bottle pools hold one each: a fish spilling three bottles gets three.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(gb::DropCollectable(pools, {TypeCollect::BigHealthBottle, 35, 10}, *fish, {}), nullptr) << i;
+    EXPECT_EQ(pools.TotalCount("BigHealthBottle"), 3);
+    EXPECT_FALSE(log.Contains("was not dropped"));
+
+    // A pool with a size cap that is all handed out: nothing, and a line naming the kind.
+    pools.CreatePool("HealthBottle", *gb::MakeCollectableTemplate(engine, TypeCollect::HealthBottle), {1, 1, 1});
+    ASSERT_NE(gb::DropCollectable(pools, {TypeCollect::HealthBottle, 15, 5}, *fish, {}), nullptr);
+    EXPECT_EQ(gb::DropCollectable(pools, {TypeCollect::HealthBottle, 15, 5}, *fish, {}), nullptr);
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "A spilt HealthBottle was not dropped"));
     EXPECT_EQ(gb::DropCollectable(pools, {TypeCollect::Sushi, 1, 0}, *fish, {}), nullptr);  // no such pool
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "A spilt Sushi was not dropped"));
 }
 
 // --- taking ----------------------------------------------------------------------------
@@ -309,6 +320,21 @@ TEST_F(CollectableFixture, TheSpillDropsOneItemPerTenthAndStopsWhenTheFishIsGone
     engine.Destroy(fish);
     Frames(3, 0.1);
     EXPECT_EQ(pools.FreeCount("Apple"), applesBefore - 3);
+}
+
+TEST_F(CollectableFixture, RemainsOfAFishAtTheWallDriftNoFurtherThanTheArenasBounds) {
+    eng::GameObject* fish = engine.CreateObject("Fish");
+    fish->transform().SetPosition({39.5f, 0, -29.5f});  // in the corner, against both walls
+    auto* runner = fish->AddComponent<SpillRunner>();
+    runner->pools = &pools;
+    runner->Run(std::vector<gb::SpillItem>(12, {TypeCollect::Apple, 4, 0}), 0);
+    Seconds(1);  // every drift done
+    ASSERT_EQ(Active().size(), 12u);
+    for (Collectable* c : Active()) {
+        const Vec3 p = c->transform().Position();
+        EXPECT_TRUE(p.x >= env->MinXBound() && p.x <= env->MaxXBound() && p.z >= env->MinZBound() && p.z <= env->MaxZBound())
+            << p.x << "," << p.z;
+    }
 }
 
 }  // namespace
