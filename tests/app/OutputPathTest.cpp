@@ -156,7 +156,9 @@ TEST_P(OutputPaths, OnlyARegularFileOrANewOneInAnExistingFolderIsWritten) {
         EXPECT_EQ(child.code, 1) << "the write must be reported as failed";
         EXPECT_EQ(Look(path), before) << "what stood at the path was replaced";
         EXPECT_FALSE(fs::exists(dir.path / "no-such-folder")) << "a missing folder was made";
-        if (c.target == Target::LinkToPipe) EXPECT_TRUE(fs::is_fifo(dir.path / "pipe"));
+        if (c.target == Target::LinkToPipe) {
+            EXPECT_TRUE(fs::is_fifo(dir.path / "pipe"));
+        }
         return;
     }
     EXPECT_EQ(child.code, 0);
@@ -171,8 +173,8 @@ TEST_P(OutputPaths, OnlyARegularFileOrANewOneInAnExistingFolderIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Writers, OutputPaths,
     testing::Combine(testing::Range<std::size_t>(0, 4), testing::ValuesIn(kTargets)),
-    [](const testing::TestParamInfo<OutputPaths::ParamType>& info) {
-        return std::string(Writers()[std::get<0>(info.param)].name) + "_" + std::get<1>(info.param).name;
+    [](const testing::TestParamInfo<OutputPaths::ParamType>& param) {
+        return std::string(Writers()[std::get<0>(param.param)].name) + "_" + std::get<1>(param.param).name;
     });
 
 /// The commands check a typed path before they start, and end with status 2.
@@ -217,9 +219,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, PathOptionRefused,
                          testing::Combine(testing::Range<std::size_t>(0, 2),
                                           testing::Values(kTargets[0], kTargets[1], kTargets[2], kTargets[3],
                                                           kTargets[4])),
-                         [](const testing::TestParamInfo<PathOptionRefused::ParamType>& info) {
-                             return std::string(PathOptions()[std::get<0>(info.param)].name) + "_" +
-                                    std::get<1>(info.param).name;
+                         [](const testing::TestParamInfo<PathOptionRefused::ParamType>& param) {
+                             return std::string(PathOptions()[std::get<0>(param.param)].name) + "_" +
+                                    std::get<1>(param.param).name;
                          });
 
 // An existing journal's state file may also be anything: the journal path alone being

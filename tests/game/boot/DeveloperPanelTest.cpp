@@ -90,7 +90,9 @@ protected:
         for (int i = 0; i < 3600 && !gb::GameService::Instance()->IsBootFinished(); ++i) Step();
         ASSERT_TRUE(gb::GameService::Instance()->IsBootFinished());
         Step(30);
-        if (!developerMatch) ASSERT_TRUE(gui().IsShowed(GUIName::GUI_ChoseFishHandler));
+        if (!developerMatch) {
+            ASSERT_TRUE(gui().IsShowed(GUIName::GUI_ChoseFishHandler));
+        }
     }
     /// Ends the run as the window does: the closing writes, then a pending wipe.
     void Quit() {
@@ -154,7 +156,9 @@ protected:
         }
         gb::GamePlayManager* match = gb::GamePlayManager::Instance;
         EXPECT_NE(match, nullptr);
-        if (match) EXPECT_EQ(match->CurState(), gb::GameState::Playing);
+        if (match) {
+            EXPECT_EQ(match->CurState(), gb::GameState::Playing);
+        }
         return match;
     }
     double Now() const { return engine->RealtimeSinceStartup(); }
@@ -449,7 +453,9 @@ TEST_F(DeveloperPanelTest, TheConfiguredCodeDecidesWhetherThePanelOpensAtAll) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         Boot(std::nullopt, c.code);
-        if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
         EXPECT_FALSE(log.Contains(kCode));  // the code never reaches the log
         for (int i = 0; i < 5; ++i) Tap(*home().rankButton.get());
         ASSERT_EQ(PanelShown(), c.opens);

@@ -63,7 +63,9 @@ TEST_F(ChoseFishTest, TheTrackFragmentsComeFromTheManagersCurrentTarget) {
         u.DefaultProgressionInfo = {"Barracuda", c.type, c.position, 12, 30, 10, false};
         const std::optional<gb::FragmentCount> counts = gb::TrackFragmentsOf(u, "Barracuda", c.isHero);
         ASSERT_EQ(counts.has_value(), c.counted);
-        if (counts) EXPECT_EQ(std::make_pair(counts->collected, counts->required), std::make_pair(12, 30));
+        if (counts) {
+            EXPECT_EQ(std::make_pair(counts->collected, counts->required), std::make_pair(12, 30));
+        }
     }
 }
 
