@@ -566,15 +566,7 @@ TEST_F(DeveloperPanelTest, ThePausePanelOpensItPausingTheMatchWithItsToolsWorkin
 // Inside a match the panel pauses it while shown, raises its camera notification and
 // switches its input controls; a tutorial skip leaves the match for the home screens.
 TEST_F(DeveloperPanelTest, InsideAMatchThePanelPausesItAndActsOnIt) {
-    Boot(gb::SessionData{"", "Manta", "", ""});
-    gbtest::PastTheCoaching player;
-    for (int i = 0; i < 1800 && !(gb::GamePlayManager::Instance &&
-                                   gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
-         ++i) {
-        player.Step();
-        Step();
-    }
-    gb::GamePlayManager* match = gb::GamePlayManager::Instance;
+    gb::GamePlayManager* match = BootIntoAMatch();
     ASSERT_NE(match, nullptr);
     ASSERT_EQ(match->CurState(), gb::GameState::Playing);
     std::optional<std::pair<eng::Vec3, eng::Vec3>> camera;
