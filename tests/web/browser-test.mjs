@@ -268,10 +268,14 @@ async function main() {
     const still1 = (await page.probe("match")).player;
     const idleMove = distance(still0, still1);
     const finger = 1, thumb = 2;
-    const [jx, jy] = [200, 260];
+    // Steer towards the arena's middle: the walls are solid, so a fish that starts near
+    // one would stop against it and the checks below would measure the wall.
+    const dir = still1.x > 0 ? -1 : 1;
+    const [jx, jy] = [dir > 0 ? 200 : 280, 260];
+    const held = jx + dir * 80;
     await page.touch("touchStart", [[jx, jy, finger]]);
     for (let i = 1; i <= 10; ++i) {
-      await page.touch("touchMove", [[jx + 8 * i, jy, finger]]);
+      await page.touch("touchMove", [[jx + dir * 8 * i, jy, finger]]);
       await sleep(16);
     }
     const dragStart = (await page.probe("match")).player;
@@ -279,7 +283,7 @@ async function main() {
     const dragEnd = (await page.probe("match")).player;
     const dragMove = distance(dragStart, dragEnd);
     results.drag = { idleMove, dragMove, from: dragStart, to: dragEnd };
-    if (!(dragMove > 2 && dragMove > 3 * idleMove)) fail(`the fish moved ${dragMove.toFixed(2)} units under a drag (${idleMove.toFixed(2)} without)`);
+    if (!(dragMove > 2 && dragMove > 3 * idleMove)) fail(`the fish moved ${dragMove.toFixed(2)} units under a drag (${idleMove.toFixed(2)} without) from ${JSON.stringify(dragStart)}`);
     pass(`a touch drag in the left half moves the fish ${dragMove.toFixed(1)} units in 1.2 s (${idleMove.toFixed(1)} without)`);
 
     // 3. A tap on the strike button strikes, with the steering finger still down.
@@ -288,7 +292,7 @@ async function main() {
     const beforeStrike = (await page.probe("match")).player.lastStrikeTime;
     // (Chromium's protocol: a touchStart lists every finger down, a touchEnd the fingers
     // that lift.)
-    await page.touch("touchStart", [[jx + 80, jy, finger], [sx, sy, thumb]]);
+    await page.touch("touchStart", [[held, jy, finger], [sx, sy, thumb]]);
     await sleep(50);
     await page.touch("touchEnd", [[sx, sy, thumb]]);  // the thumb lifts; the finger stays
     const struck = await page.waitFor("the strike", async () => {
@@ -299,9 +303,9 @@ async function main() {
     await sleep(500);
     const steeredOn = distance((await page.probe("match")).player, struck);
     results.strike = { before: beforeStrike, after: struck.lastStrikeTime, steeredOnAfterStrike: steeredOn };
-    if (!(steeredOn > 1)) fail(`the fish stopped (${steeredOn.toFixed(2)} units in 0.5 s) when the second finger tapped`);
+    if (!(steeredOn > 1)) fail(`the fish stopped (${steeredOn.toFixed(2)} units in 0.5 s) when the second finger tapped, at ${JSON.stringify(struck)}`);
     pass(`a tap on the strike button strikes (strike at ${struck.lastStrikeTime.toFixed(2)} s) while the other finger steers`);
-    await page.touch("touchEnd", [[jx + 80, jy, finger]]);
+    await page.touch("touchEnd", [[held, jy, finger]]);
 
     // Sound starts with the first touch (browsers keep it suspended until a gesture).
     await page.waitFor("the sound to start after a touch", async () => (await audioState()) === "running", 3000);
@@ -350,11 +354,14 @@ async function main() {
         settings.remoteConfigUrl = ${JSON.stringify(remoteUrl)};
         FS.writeFile(path, JSON.stringify(settings, null, 2));
         FS.syncfs(false, (err) => err ? failed(err) : done(true)); })`);
-    const logged = () => readFileSync(consoleLog, "utf8");
-    const beforeFetch = logged().length;
+    // The fetch's line is an info line: the game's log file in the page's data folder
+    // keeps it (the console shows warnings and errors only). No earlier start had a URL,
+    // so the line can only come from this one.
+    const logged = () => page.eval(`(() => { try { return FS.readFile("/data/gillblade/gillblade.log", { encoding: "utf8" }); }
+        catch (e) { return ""; } })()`);
     const third = await page.load(`${base}?args=${encodeURIComponent("play --seed 3")}`);
     const fetchedLine = `Remote config: fetched 1 parameters from http://127.0.0.1:${server.address().port}`;
-    await page.waitFor("the remote configuration fetch", async () => logged().slice(beforeFetch).includes(fetchedLine), 15000);
+    await page.waitFor("the remote configuration fetch", async () => (await logged()).includes(fetchedLine), 15000);
     pass("the remote configuration is fetched through the browser's fetch");
     // The scripted matches are over by now: this start comes home, and Play starts a
     // match by touch.
