@@ -35,6 +35,8 @@ struct HudLayout {
     eng::Vec2 strikeCenter, powerCenter;
     float strikeRadius = 0, powerRadius = 0;
     float topInset = 0, bottomInset = 0;
+    /// The coaching's card (its step's caption and keys), above the fish in the middle.
+    eng::Rect coachingCard;
 
     /// The layout for a drawable area of `size` pixels; `mapAspect` is the arena's
     /// width over its depth (the minimap keeps it, within 1:2 and 2:1).
@@ -67,6 +69,7 @@ struct HudLayout {
         l.strikeCenter = {size.x - m - 40 * u - l.strikeRadius, size.y - m - 40 * u - l.strikeRadius};
         l.powerCenter = {l.strikeCenter.x - l.strikeRadius - 50 * u - l.powerRadius, size.y - m - 20 * u - l.powerRadius};
         l.energy = {size.x / 2 - 280 * u, size.y - m - 34 * u, 560 * u, 34 * u};
+        l.coachingCard = {size.x / 2 - 480 * u, size.y * 0.22f, 960 * u, 200 * u};
 
         // The camera centres the fish across, so the middle column is what it must
         // keep clear of: the clock with the zone's lines on top, the energy bar below.

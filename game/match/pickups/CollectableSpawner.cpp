@@ -164,11 +164,11 @@ eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition) {
 }
 
 eng::Routine ISpillRemains(eng::PoolManager& pools, std::vector<SpillItem> items, std::weak_ptr<eng::GameObject> fish,
-                           float delayAfterEach) {
+                           float delayAfterEach, std::optional<eng::Vec3> driftTo) {
     for (const SpillItem& item : items) {
         auto object = fish.lock();
         if (!object || object->IsDestroyed()) co_return;
-        DropCollectable(pools, item, *object, RandomDriftPoint(object->transform().Position()));
+        DropCollectable(pools, item, *object, driftTo ? *driftTo : RandomDriftPoint(object->transform().Position()));
         object.reset();  // hold no strong reference across the wait
         if (delayAfterEach > 0) co_await eng::WaitSeconds(delayAfterEach);
     }
