@@ -291,7 +291,7 @@ void GamePlayManager::CreatePlayer() {
     }
     FishBase identity;
     identity.Id = 0;
-    identity.Name = session.PlayerName;
+    identity.Name = ChoseFish::PlayerNameOf(session.PlayerName);
     identity.CountryCode = country;
     identity.FishData = std::move(*hero);
     identity.BladeData = glove.value_or(BladeData{});

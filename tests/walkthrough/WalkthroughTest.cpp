@@ -239,7 +239,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         for (const char* t : {"Heroes & gloves", "Ocean map", "Settings", "Edit"})
             EXPECT_TRUE(s.Shows(t)) << t << " missing from " << s.Describe();
         EXPECT_EQ(s.StartingWith("Level "), "Level 1");
-        EXPECT_NE(s.FieldValue("YourNameInput"), kName);
+        EXPECT_EQ(s.FieldValue("YourNameInput"), "") << "no name typed yet";
+        EXPECT_TRUE(s.Shows("Your name")) << "the field's placeholder: " << s.Describe();
         EXPECT_EQ(PlayedCount(), 2);
     });
     p.Shot("selection");
