@@ -67,6 +67,7 @@ void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_)
     BasePowerStrikeDamage = PowerStrikeDamage = Data.FishData.PowerStrikeDamage;
     lastStrikeTime = 0;
     isTutorialBot = false;
+    remainsDriftTo.reset();
     hitHashes.clear();
 
     transform().SetPosition(curPosition);
@@ -543,7 +544,7 @@ eng::Routine FishBehavior::ShowFishRemain(bool isPlayerKilled) {
     eng::PoolManager* pools = shared ? shared->Manager() : nullptr;
     const std::vector<SpillItem> items = SpillList(Remote(), CurLevel, isTutorialBot);
     if (isTutorialBot) {
-        if (pools) co_await ISpillRemains(*pools, items, gameObject()->Weak(), 0.0f);
+        if (pools) co_await ISpillRemains(*pools, items, gameObject()->Weak(), 0.0f, remainsDriftTo);
         ReturnToPool();
         co_return;
     }

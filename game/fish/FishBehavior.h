@@ -64,6 +64,10 @@ public:
     bool isRushing = false;
     bool isDead = false;
     bool isTutorialBot = false;
+    /// Where this fish's remains drift to when it dies; unset: a random spread around
+    /// it. The coaching sets it on its strike target, so the food it teaches the
+    /// newcomer to swim to lands in view, a short swim away, clear of the fish.
+    std::optional<eng::Vec3> remainsDriftTo;
     bool isInited = false;
     FishRenderer* fishRenderer = nullptr;
     eng::Vec3 curPosition{};

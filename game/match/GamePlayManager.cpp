@@ -102,6 +102,7 @@ void GamePlayManager::Start() {
     playerDeath.reset();
     ending = EndGameV2::Ending::Death;
     boardFrozen = false;
+    boardHeldAfter.reset();
     BuildEnvironment();
     CollectTexts(HPLostTextsParent, HPLostTexts);
     CollectTexts(HPAddTextsParent, HPAddTexts);
@@ -290,7 +291,7 @@ void GamePlayManager::CreatePlayer() {
     }
     FishBase identity;
     identity.Id = 0;
-    identity.Name = session.PlayerName;
+    identity.Name = ChoseFish::PlayerNameOf(session.PlayerName);
     identity.CountryCode = country;
     identity.FishData = std::move(*hero);
     identity.BladeData = glove.value_or(BladeData{});
@@ -452,6 +453,8 @@ void GamePlayManager::NotifyPointChanged(int id, int point) {
 
 void GamePlayManager::FinishRanking(gb::Ranking::Span places) {
     if (boardFrozen) return;  // the field is being cleared: the board keeps the match's end
+    // The killing blow's points arrive just after the death: the frame's last word counts.
+    if (boardHeldAfter && engine().time().frameCount > *boardHeldAfter) return;
     const int playerId = Player ? Player->Data.Id : 0;
     for (size_t i = places.first; i < places.last && i < ranking.Size(); ++i) {
         const int place = static_cast<int>(i) + 1;
@@ -467,25 +470,19 @@ void GamePlayManager::FinishRanking(gb::Ranking::Span places) {
         UIRanking->UpdatePlayerRow(PlayerRanking, ranking.At(static_cast<size_t>(PlayerRanking) - 1));
     if (UIGame) UIGame->UpdateRank(PlayerRanking);
     if (Player) Player->UpdateRanking(PlayerRanking);
-    // The killing blow's points arrive just after the death: the frame's last word counts.
-    if (playerDeath && playerDeath->frame == engine().time().frameCount) playerDeath->rank = DeathRank();
 }
 
-int GamePlayManager::DeathRank() const {
+void GamePlayManager::HoldBoard() {
+    if (!boardHeldAfter) boardHeldAfter = engine().time().frameCount;
+}
+
+void GamePlayManager::SetPlayerOut(bool out) {
     const int playerId = Player ? Player->Data.Id : 0;
-    if (!ranking.Contains(playerId)) return PlayerRanking;
-    int mine = 0;
-    for (size_t i = 0; i < ranking.Size(); ++i)
-        if (ranking.At(i).fID == playerId) mine = ranking.At(i).fPoint;
-    int ahead = 0;
-    for (size_t i = 0; i < ranking.Size(); ++i) {
-        const FishPoint& e = ranking.At(i);
-        if (e.fID == playerId || e.fPoint < mine) continue;
-        auto fish = PlayerList.find(e.fID);
-        const FishBehavior* f = fish != PlayerList.end() ? fish->second.get() : nullptr;
-        if (f && !f->isDead) ++ahead;
-    }
-    return ahead + 1;
+    if (!out) boardHeldAfter.reset();
+    if (!ranking.Contains(playerId)) return;
+    const gb::Ranking::Span moved = ranking.SetOut(playerId, out);
+    // Back in play: everything that moved while the board was held is told again.
+    FinishRanking(out ? moved : gb::Ranking::Span{0, ranking.Size()});
 }
 
 void GamePlayManager::OnPlayerKilled(const FishBehavior* killer) {
@@ -493,7 +490,8 @@ void GamePlayManager::OnPlayerKilled(const FishBehavior* killer) {
     death.frame = engine().time().frameCount;
     death.cause = DeathCauseText(killer == nullptr, killer ? killer->Data.Name : std::string());
     playerDeath = death;
-    playerDeath->rank = DeathRank();
+    SetPlayerOut(true);
+    HoldBoard();
 }
 
 bool GamePlayManager::PanelOverMatch() const {
@@ -528,6 +526,7 @@ void GamePlayManager::Lose(bool isDead) {
 }
 
 void GamePlayManager::StopMatch(bool isDead) {
+    HoldBoard();
     if (auto* ads = AdsMediationManager::Instance()) ads->StartCount = false;
     if (auto* a = Audio()) a->StopSFX();
     if (auto* cam = CameraController::Instance) cam->UnFollowPlayer();
@@ -648,6 +647,7 @@ void GamePlayManager::RevivePlayer() {
     if (UIGame) UIGame->ResetJoystick();
     totalRevive += 1;
     playerDeath.reset();
+    SetPlayerOut(false);
     CurState(GameState::Playing);
     ShowUIWithState(GameState::Playing);
     if (auto* cam = CameraController::Instance) cam->FollowPlayer();
@@ -657,6 +657,7 @@ void GamePlayManager::RevivePlayer() {
 void GamePlayManager::ReviveFromPassiveSkill() {
     if (Player) Player->Revive(0);
     playerDeath.reset();
+    SetPlayerOut(false);
     CurState(GameState::Playing);
     ShowUIWithState(GameState::Playing);
     if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
@@ -686,7 +687,7 @@ void GamePlayManager::ShowEndGame(bool isWin) {
         ProgressionPlayer p;
         p.Heads = Player->listHeadInOrder;
         p.Kills = Player->CurKill;
-        p.Ranking = deadAtEnd ? playerDeath->rank : PlayerRanking;
+        p.Ranking = PlayerRanking;  // the board's place: held since the death or the end
         if (auto* s = GameService::Instance()) {
             p.FishId = s->CurrentSession.FishId;
             p.BladeId = s->CurrentSession.BladeId;

@@ -23,12 +23,16 @@
 // the end until the revive lands because the clock is the match's limit for everyone,
 // and an end that waits on one fish's timer would let the board move after time.
 //
-// The result the end screen shows is the true one: after a death, the place the fish
-// held in the frame it died (the killing blow's points counted; a dead fish yields to
-// every living fish with as many points, so a death with no lead is never "#1"); at
-// the clock's end, the final place. The board behind the end screen keeps the values
-// it had when the match ended (clearing the field no longer re-ranks it), and its
-// marked row stays the player's. The score starts when the match does: points taken
+// The board (its rows, its "#N" row for a player below the five), the HUD's rank, the
+// crowns and the end screen read one place: the match's Ranking (points, then a dead
+// player below the living fish with as many points, then joining order). The player's
+// death and the match's end hold the board at the frame they happen in (the killing
+// blow's points, which arrive just after the death, still count): the field goes on
+// being ranked, but the board, the HUD and the player's place keep what they showed,
+// so the end screen's place is the one on the board behind it; a death with no lead is
+// never "#1". A revive brings the player back in play and the board up to date.
+// Clearing the field no longer re-ranks the board, and its marked row stays the
+// player's. The score starts when the match does: points taken
 // from the coaching's targets, which cannot fight back, are wiped when the state
 // becomes Playing.
 //
@@ -111,10 +115,9 @@ public:
     std::string tryFishId;
     int totalRevive = 0;
 
-    /// The player's death while it stands (cleared by a revive): the place the fish
-    /// held in the frame it died, that frame, and what killed it (DeathCauseText).
+    /// The player's death while it stands (cleared by a revive): the frame it died in
+    /// and what killed it (DeathCauseText).
     struct PlayerDeath {
-        int rank = 0;
         int64_t frame = 0;
         std::string cause;
     };
@@ -211,8 +214,13 @@ private:
     gb::Ranking ranking;
     /// Hands out places [first, last) again and tells the board, the HUD and the player.
     void FinishRanking(gb::Ranking::Span places);
-    /// The player's place with every living fish of equal points ahead of it.
-    int DeathRank() const;
+    /// Holds the board from the end of this frame on (see the header's top); the
+    /// earliest hold stands.
+    void HoldBoard();
+    /// Marks the player out of play (dead) or back in; back in also releases the board.
+    void SetPlayerOut(bool out);
+    /// The frame the board is held after, while it is.
+    std::optional<int64_t> boardHeldAfter;
     /// A panel other than the minimap is on screen over the match.
     bool PanelOverMatch() const;
     /// Set when the field is cleared: the board and the HUD keep the match's last values.

@@ -53,7 +53,10 @@ struct UserData : UserDataBase<UserData> {
     int MatchStarted = 0;
     /// Heroes played during the tutorial sessions.
     std::vector<std::string> TutorialFishPlayedList;
-    std::string PlayerName = "Player";
+    /// The name the player typed, trimmed; empty until one is typed (the selection's
+    /// field then shows its "Your name" placeholder, and a match plays the name as
+    /// "Player1": ChoseFish::PlayerNameOf).
+    std::string PlayerName;
     /// The selection of the next match; a new profile takes the catalogue's first ones.
     std::string FishIdSelected;
     std::string BladeIdSelected;

@@ -215,11 +215,16 @@ std::string ChoseFish::LastSelectBladeAssetID() {
     return p ? p->UserData.BladeIdSelected : std::string();
 }
 
-std::string ChoseFish::PlayerNameOf(const std::string& typed) {
+std::string ChoseFish::KeptNameOf(const std::string& typed) {
     const size_t from = typed.find_first_not_of(" \t\r\n");
-    if (from == std::string::npos) return "Player1";
+    if (from == std::string::npos) return {};
     const size_t to = typed.find_last_not_of(" \t\r\n");
     return typed.substr(from, to - from + 1);
+}
+
+std::string ChoseFish::PlayerNameOf(const std::string& typed) {
+    std::string kept = KeptNameOf(typed);
+    return kept.empty() ? "Player1" : kept;
 }
 
 std::string ChoseFish::UnlockNotice(bool fishPlayable, bool bladePlayable) {
@@ -230,7 +235,7 @@ std::string ChoseFish::UnlockNotice(bool fishPlayable, bool bladePlayable) {
 }
 
 void ChoseFish::CommitName(const std::string& typed) {
-    const std::string name = PlayerNameOf(typed);
+    const std::string name = KeptNameOf(typed);
     if (eng::InputField* f = YourNameInput.get()) f->SetText(name, false);
     auto* profile = UserDataService::Instance();
     if (!profile || profile->UserData.PlayerName == name) return;
@@ -389,7 +394,7 @@ void ChoseFish::OnPlayClicked() {
         return;
     }
     eng::InputField* field = YourNameInput.get();
-    const std::string name = PlayerNameOf(field ? field->GetText() : std::string());
+    const std::string name = KeptNameOf(field ? field->GetText() : std::string());
     if (field) field->SetText(name, false);
     auto* profile = UserDataService::Instance();
     const std::string fishId = fishDataList[static_cast<size_t>(UserDataService::fishAssetIndex)].Id;

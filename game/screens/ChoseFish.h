@@ -117,6 +117,8 @@ public:
 
     /// The name a match is played with: the typed name trimmed, "Player1" when empty.
     static std::string PlayerNameOf(const std::string& typed);
+    /// The typed name as it is kept and shown: trimmed, empty when nothing but blanks.
+    static std::string KeptNameOf(const std::string& typed);
     /// The notice for a locked choice (naming the fish, the glove or both), or "" when
     /// both are playable.
     static std::string UnlockNotice(bool fishPlayable, bool bladePlayable);

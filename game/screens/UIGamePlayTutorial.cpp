@@ -20,6 +20,11 @@ constexpr int kCoachedSteps = 3;
 /// (the glove 1.3 ahead with a radius of 0.8, the target's hit box 0.7), so the target
 /// stands at 2, where the one strike the step promises always lands.
 constexpr float kStrikeTargetDistance = 2;
+/// Where the strike target's food lands: ahead of the fish, well past the 2 units
+/// within which a fish takes a pick-up (so the newcomer has to swim), and near enough
+/// to stay in view beside the fish, below the coaching's card (the view is 40 units
+/// high).
+constexpr float kFoodDistance = 7;
 constexpr float kDashTargetDistance = 15;
 constexpr float kDashDistance = 15;
 constexpr float kPickupSearchRadius = 100;
@@ -103,7 +108,10 @@ void UIGamePlay::SetUpTutorial() {
     eng::Ref<UIGamePlay> self(this);
     StartRoutine([](eng::Ref<UIGamePlay> hud) -> eng::Routine {
         co_await eng::WaitRealSeconds(kTargetDelay);
-        if (UIGamePlay* h = hud.get()) h->SpawnTarget(kStrikeTargetDistance, eng::Vec2{0, -1}, true);
+        UIGamePlay* h = hud.get();
+        if (!h) co_return;
+        if (FishBehavior* target = h->SpawnTarget(kStrikeTargetDistance, eng::Vec2{0, -1}, true))
+            target->remainsDriftTo = h->AheadOfPlayer(kFoodDistance);
     }(self));
 }
 
@@ -131,14 +139,21 @@ void UIGamePlay::OnTutorialRunTap() {
     FishBehavior* fish = PlayerFish.get();
     if (fish) fish->UpdateEnergy(0);
 
+    // The nearest food: the strike target's, in view; food of the arena spawns out of
+    // the camera's sight, and carrying the fish there would leave the picture.
     Collectable* pickup = nullptr;
     if (fish) {
         const eng::Vec2 centre = fish->transform().Position().XZ();
+        float nearest = 0;
         eng::PhysicsSystem::Of(engine()).ForEachOverlap(centre, kPickupSearchRadius, 0xFFFF, true, [&](eng::Collider& c) {
             Collectable* item = c.gameObject()->GetComponent<Collectable>();
             if (!item || !c.gameObject()->activeInHierarchy()) return true;
-            pickup = item;
-            return false;
+            const float d = eng::Vec2::Distance(item->transform().Position().XZ(), centre);
+            if (!pickup || d < nearest) {
+                pickup = item;
+                nearest = d;
+            }
+            return true;
         });
     }
     eng::Ref<UIGamePlay> self(this);

@@ -21,4 +21,10 @@ void UIRanking::UpdatePlayerRow(int rank, const FishPoint& point) {
     playerRow.Init(playerRank > 0 ? &point : nullptr);
 }
 
+int UIRanking::PlayerPlace() const {
+    for (size_t i = 0; i < listRanking.size(); ++i)
+        if (IsPlayerRow(listRanking[i])) return static_cast<int>(i) + 1;
+    return playerRow.filled ? playerRank : 0;
+}
+
 }  // namespace gb

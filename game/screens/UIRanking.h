@@ -41,6 +41,9 @@ public:
     void SetAlphaInputBtn(float a) { alpha = a; }
     /// Whether `row` is the player's.
     bool IsPlayerRow(const UIPlayerRanking& row) const { return row.filled && row.mFishPoint.fID == playerId; }
+    /// The place the board shows for the player: its marked row among the five, else
+    /// the row under them; 0 when the board shows no place for the player.
+    int PlayerPlace() const;
 };
 
 }  // namespace gb

@@ -1,9 +1,10 @@
 // A new player's first session, start to finish, in the game's window on the
-// off-screen video driver: the boot, the two scripted matches (the first coached),
-// the hero selection, its two grids, the ocean map, the settings, an ordinary match
-// with a pause, a death, the revive offer and its video, the end screen with its
-// progression strip, the window closed, and the game started again on the same data
-// folder. Every step is taken through SDL events and checked against what the screen
+// off-screen video driver: the boot, the two scripted matches (the first
+// coached) with no advert after them, the hero selection, its two grids, the ocean
+// map, the settings, the name typed and the window closed; the game started again,
+// the name still there, an ordinary match with a pause, a death, the revive offer and
+// its video, the end screen with its progression strip (its place the board's); and a
+// last start on the same data folder. Every step is taken through SDL events and checked against what the screen
 // shows; a screenshot of each goes to <build>/walkthrough/.
 #include <gtest/gtest.h>
 
@@ -22,8 +23,13 @@
 #include "app/commands/Settings.h"
 #include "engine/core/Probe.h"
 #include "game/config/GameConfigManager.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/arena/CameraBound.h"
+#include "game/match/camera/CameraController.h"
 #include "game/match/input/HudLayout.h"
+#include "game/match/pickups/Collectable.h"
 #include "game/screens/ChoseFish.h"
+#include "game/screens/UIRanking.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 
@@ -53,8 +59,10 @@ protected:
         // GL texture (whose stack leaks at exit under the sanitizers).
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         dirs = gb::app::ResolveDataDir(data.path.string());
-        // The operator's geolocation host: the network is there (the adverts load and
-        // play), and the player is in Norway.
+        // The operator's geolocation host, so the network is there and the player is in
+        // Norway: the match-making screen shows only online (offline the match loads at
+        // once). The revive's video needs no network: the simulated advert network
+        // plays to an offline player too.
         geolocation.server.Get("/json", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"status": "success", "country": "Norway", "countryCode": "NO"})", "application/json");
         });
@@ -102,17 +110,52 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         return std::string();
     };
     auto centreOfScreen = [&p] { return p.app->DrawableSize() * 0.5f; };
-    // The end of a match: an interstitial advert may come before the end screen.
+    // The end of a match. Interstitials start after the fourth match: none comes
+    // before these end screens (one that did is closed with Esc, to go on).
     auto untilEndScreen = [&p](const std::string& button) {
-        p.Until("the match ends (an advert may come first)",
-                [&p, button] { return p.screen().Control(button).reachable || p.screen().Control("X  Close").reachable; },
+        p.Until("the match ends",
+                [&p, button] { return p.screen().Control(button).reachable || p.screen().Shows("ADVERTISEMENT"); },
                 120, kFast);
-        p.Do("an advert before the end screen", [&p] {
-            if (!p.screen().Control("X  Close").control) return;
-            EXPECT_TRUE(p.screen().Shows("ADVERTISEMENT")) << p.screen().Describe();
+        p.Do("no advert before the end screen", [&p] {
+            EXPECT_FALSE(p.screen().Shows("ADVERTISEMENT")) << "an interstitial before the fourth match";
         });
-        p.ClickIfShown("X  Close");
-        p.UntilPressable(button, 10);
+        p.Do("Esc on an advert, if one came", [&p] {
+            if (p.screen().Shows("ADVERTISEMENT")) ScriptedPlayer::PushKey(SDL_SCANCODE_ESCAPE, true);
+        });
+        p.NextFrame();
+        p.Do("let go of Esc", [] { ScriptedPlayer::PushKey(SDL_SCANCODE_ESCAPE, false); });
+        p.UntilPressable(button, 40);
+    };
+    // The end screen's "#N" is the place the board behind it gives the player.
+    auto expectEndPlaceIsBoards = [&p](std::string where) {
+        p.Do("the end screen's place is the board's: " + where, [&p, where] {
+            const gb::GamePlayManager* gm = gb::GamePlayManager::Instance;
+            ASSERT_TRUE(gm && gm->UIRanking) << where;
+            const int board = gm->UIRanking->PlayerPlace();
+            EXPECT_GT(board, 0) << where << ": the board shows no place for the player";
+            EXPECT_EQ(p.screen().StartingWith("#"), "#" + std::to_string(board)) << where << ": " << p.screen().Describe();
+        });
+    };
+    // The pick-ups in the picture, in drawable pixels.
+    auto pickupsOnScreen = [&p] {
+        std::vector<std::pair<eng::Vec2, eng::Vec3>> out;
+        const auto* cam = gb::CameraController::Instance;
+        if (!cam || !cam->mCamera) return out;
+        const gb::MatchCamera& camera = *cam->mCamera.get();
+        const eng::Vec2 size = p.app->DrawableSize();
+        for (auto* item : p.engine->FindObjectsOfType<gb::Collectable>()) {
+            if (!item->gameObject()->activeInHierarchy()) continue;
+            const eng::Vec3 world = item->transform().Position();
+            if (!camera.IsInView(world)) continue;
+            const eng::Vec3 v = camera.WorldToViewportPoint(world);
+            out.push_back({{v.x * size.x, (1 - v.y) * size.y}, world});
+        }
+        return out;
+    };
+    auto playerAt = [] {
+        const auto j = Probe("match");
+        if (!j.contains("player")) return eng::Vec2{};
+        return eng::Vec2{j["player"].value("x", 0.0f), j["player"].value("z", 0.0f)};
     };
     // What the first run leaves behind, for the restart to compare.
     const std::string kName = "Marlin";
@@ -130,9 +173,23 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.NextFrame();
     p.UntilShown("Tap to swim to the food", 5);
     p.Wait(2.1);  // the HUD stays frozen two seconds after a tap
+    eng::Vec2 food;
+    p.Do("the food in the picture, a swim away from the fish", [&] {
+        const auto items = pickupsOnScreen();
+        ASSERT_EQ(items.size(), 1u) << "the strike target's food";
+        const eng::Vec2 size = p.app->DrawableSize();
+        const auto layout = gb::HudLayout::For(size);
+        EXPECT_FALSE(layout.coachingCard.Contains(items[0].first)) << "under the coaching's card";
+        EXPECT_GT(eng::Vec2::Distance(items[0].second.XZ(), playerAt()), 4.0f) << "under or beside the fish";
+        food = items[0].second.XZ();
+    });
     p.Shot("coaching-food");
     p.Key(SDL_SCANCODE_RETURN);
     p.UntilShown("Tap to dash!", 5);
+    p.Do("the fish swam to its food and took it", [&] {
+        EXPECT_LT(eng::Vec2::Distance(playerAt(), food), 0.1f);
+        EXPECT_TRUE(pickupsOnScreen().empty());
+    });
     p.Wait(2.1);
     p.Shot("coaching-dash");
     p.Do("click the screen", [&] {
@@ -154,8 +211,9 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("first-match");
 
     // --- its end screen: only RETRY, which plays the second scripted match ----------
-    p.UntilPressable("RETRY", 120, kFast);
+    untilEndScreen("RETRY");
     p.Wait(1);  // the strip has nothing to count in a scripted match
+    expectEndPlaceIsBoards("the first match");
     p.Do("the first end screen", [&] {
         const Screen s = screen();
         EXPECT_TRUE(s.Shows("GAME OVER") || s.Shows("VICTORY!")) << s.Describe();
@@ -170,6 +228,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("second-match");
     untilEndScreen("Home");
     p.Wait(1);
+    expectEndPlaceIsBoards("the second match");
     p.Shot("second-end");
     p.Click("Home");
 
@@ -180,7 +239,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         for (const char* t : {"Heroes & gloves", "Ocean map", "Settings", "Edit"})
             EXPECT_TRUE(s.Shows(t)) << t << " missing from " << s.Describe();
         EXPECT_EQ(s.StartingWith("Level "), "Level 1");
-        EXPECT_NE(s.FieldValue("YourNameInput"), kName);
+        EXPECT_EQ(s.FieldValue("YourNameInput"), "") << "no name typed yet";
+        EXPECT_TRUE(s.Shows("Your name")) << "the field's placeholder: " << s.Describe();
         EXPECT_EQ(PlayedCount(), 2);
     });
     p.Shot("selection");
@@ -247,9 +307,26 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Until("the field shows the name", [&] { return screen().FieldValue("YourNameInput") == kName; }, 2);
     p.NextFrame();  // the label follows at the next layout
     p.Do("the name on screen, with the caret", [&] { EXPECT_TRUE(screen().Shows(kName + "|")) << screen().Describe(); });
+    p.Key(SDL_SCANCODE_RETURN);
+    p.NextFrame();
+    p.Do("Enter keeps the name", [&] { EXPECT_EQ(screen().FieldValue("YourNameInput"), kName); });
     p.Shot("name");
+    // The script's end closes the window (SDL_QUIT) from the selection, PLAY unpressed.
 
-    // --- an ordinary match, paused once ---------------------------------------------
+    const auto started = std::chrono::steady_clock::now();
+    p.Play(dirs, settings);
+    ASSERT_TRUE(p.Finished()) << "the first run stopped early";
+
+    // --- the game again: the typed name kept, then an ordinary match, paused once ------
+    gb::ChoseFish::lastSelectFishId.clear();
+    gb::ChoseFish::lastSelectBladeId.clear();
+    p.NewScript();
+    untilSelection(2);
+    p.Do("the name typed before the window closed", [&] {
+        EXPECT_EQ(screen().FieldValue("YourNameInput"), kName);
+        EXPECT_TRUE(screen().Shows(kName)) << screen().Describe();
+    });
+    p.Shot("name-kept");
     p.Click("PLAY");
     p.Until("the match making", [&] { return !screen().StartingWith("MATCH MAKING.").empty(); }, 5);
     p.Wait(1.5);
@@ -304,11 +381,14 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         EXPECT_EQ(screen().StartingWith("Reward in ").empty(), false) << screen().Describe();
     });
     p.Shot("advert");
-    p.UntilPressable("X  Close", 30, kFast);
-    expectShown({"Reward earned"}, "the finished video");
+    p.UntilShown("Reward earned", 40, kFast);
     p.Shot("reward");
-    p.Click("X  Close");
+    p.Key(SDL_SCANCODE_ESCAPE);  // the back key closes the finished video
     p.Until("back in the match", [&] { return MatchState() == kPlaying && !screen().Shows("REVIVE?"); }, 5);
+    p.Do("the video gone", [&] {
+        EXPECT_FALSE(screen().Shows("REWARDED VIDEO")) << screen().Describe();
+        EXPECT_FALSE(screen().Shows("Reward earned"));
+    });
     std::string clockAtRevive;
     p.Do("the clock at the revive", [&] { clockAtRevive = hudClock(); });
     p.Shot("revived");
@@ -341,10 +421,11 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
             << "the strip's fill: " << s.Describe();
         EXPECT_TRUE(s.Shows("x2 HEADS (VIDEO)")) << s.Describe();
     });
+    expectEndPlaceIsBoards("the ordinary match");
     p.Shot("end-screen");
     p.Click("Home");
     untilSelection();
-    p.Do("what the first run leaves", [&] {
+    p.Do("what the second run leaves", [&] {
         levelBeforeQuit = screen().StartingWith("Level ");
         playedBeforeQuit = PlayedCount();
         EXPECT_EQ(playedBeforeQuit, 3);
@@ -353,11 +434,10 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("selection-again");
     // The script's end closes the window (SDL_QUIT).
 
-    const auto started = std::chrono::steady_clock::now();
     p.Play(dirs, settings);
-    ASSERT_TRUE(p.Finished()) << "the first run stopped early";
+    ASSERT_TRUE(p.Finished()) << "the second run stopped early";
 
-    // --- the game again on the same folder: the name and the progress kept ------------
+    // --- a last start on the same folder: the name and the progress kept ---------------
     gb::ChoseFish::lastSelectFishId.clear();
     gb::ChoseFish::lastSelectBladeId.clear();
     p.NewScript();
@@ -375,7 +455,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("restart");
     p.Play(dirs, settings);
     ASSERT_TRUE(p.Finished()) << "the restart stopped early";
-    std::printf("walkthrough: %ld frames drawn in both runs, %.1f s wall\n", p.DrawnFrames(),
+    std::printf("walkthrough: %ld frames drawn in the three runs, %.1f s wall\n", p.DrawnFrames(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 

@@ -40,6 +40,8 @@ struct HudLayout {
     /// The clear frame's distance from each edge, in pixels.
     float clearLeft = 0, clearRight = 0, clearTop = 0, clearBottom = 0;
     eng::Vec2 size;
+    /// The coaching's card (its step's caption and keys), above the fish in the middle.
+    eng::Rect coachingCard;
 
     /// The layout for a drawable area of `size` pixels; `mapAspect` is the arena's
     /// width over its depth (the minimap keeps it, within 1:2 and 2:1).
@@ -72,6 +74,7 @@ struct HudLayout {
         l.strikeCenter = {size.x - m - 40 * u - l.strikeRadius, size.y - m - 40 * u - l.strikeRadius};
         l.powerCenter = {l.strikeCenter.x - l.strikeRadius - 50 * u - l.powerRadius, size.y - m - 20 * u - l.powerRadius};
         l.energy = {size.x / 2 - 280 * u, size.y - m - 34 * u, 560 * u, 34 * u};
+        l.coachingCard = {size.x / 2 - 480 * u, size.y * 0.22f, 960 * u, 200 * u};
 
         // The clear frame, with a small gap to every panel.
         const float gap = 8 * u;

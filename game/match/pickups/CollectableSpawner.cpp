@@ -169,12 +169,12 @@ eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition) {
 }
 
 eng::Routine ISpillRemains(eng::PoolManager& pools, std::vector<SpillItem> items, std::weak_ptr<eng::GameObject> fish,
-                           float delayAfterEach) {
+                           float delayAfterEach, std::optional<eng::Vec3> driftTo) {
     for (const SpillItem& item : items) {
         auto object = fish.lock();
         if (!object || object->IsDestroyed()) co_return;
         // Remains drift inside the walls, where the fish that earned them can swim.
-        eng::Vec3 to = RandomDriftPoint(object->transform().Position());
+        eng::Vec3 to = driftTo ? *driftTo : RandomDriftPoint(object->transform().Position());
         if (const EnvironmentManager* arena = EnvironmentManager::Instance) to = arena->ClampToBounds(to);
         DropCollectable(pools, item, *object, to);
         object.reset();  // hold no strong reference across the wait

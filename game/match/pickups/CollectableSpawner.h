@@ -9,6 +9,7 @@
 // that only the removal of an Energy pick-up lowers the match's food count.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,10 +93,12 @@ eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition);
 
 /// The spill of remains as a routine for the fish's death routine to co_await: each
 /// of `items` dropped towards its own RandomDriftPoint around the fish's position
-/// (kept inside the live arena's bounds: the walls stop fish, not drifting items), with `delayAfterEach` seconds of scaled time after each drop (the rules: 0.1; a
-/// tutorial bot's single Ham: 0). Ends early, quietly, once the fish's object is
-/// gone. The pool manager must outlive the routine.
+/// (kept inside the live arena's bounds: the walls stop fish, not drifting items), with
+/// `delayAfterEach` seconds of scaled time after each drop (the rules: 0.1; a tutorial
+/// bot's single Ham: 0). `driftTo`, when set, is where every item drifts instead (kept
+/// inside the bounds too). Ends early, quietly, once the fish's object is gone. The
+/// pool manager must outlive the routine.
 eng::Routine ISpillRemains(eng::PoolManager& pools, std::vector<SpillItem> items, std::weak_ptr<eng::GameObject> fish,
-                           float delayAfterEach = 0.1f);
+                           float delayAfterEach = 0.1f, std::optional<eng::Vec3> driftTo = std::nullopt);
 
 }  // namespace gb

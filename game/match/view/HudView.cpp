@@ -293,7 +293,7 @@ void HudView::DrawTutorial(eng::Canvas2D& c, const UIGamePlay& hud, const HudLay
     c.FillCircle(focus, radius, {1.0f, 0.478f, 0.349f, 0.35f * alpha});
     c.StrokeCircle(focus, radius, 6 * unit, {1, 1, 1, 0.95f * alpha});
     if (*shown->letter) c.DrawText(shown->letter, HudLayout::Square(focus, radius), 64 * unit, {1, 1, 1, alpha});
-    const eng::Rect card{size.x / 2 - 480 * unit, size.y * 0.22f, 960 * unit, 200 * unit};
+    const eng::Rect card = l.coachingCard;
     c.FillRoundedRect(card, 36 * unit, {0.047f, 0.157f, 0.282f, 0.92f * alpha});
     c.DrawText(shown->caption, {card.x, card.y + 20 * unit, card.w, 100 * unit}, 70 * unit,
                {0.957f, 0.945f, 0.910f, alpha});

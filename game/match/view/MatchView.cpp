@@ -18,6 +18,8 @@
 #include "game/match/arena/PlayZone.h"
 #include "game/match/view/FishVisibility.h"
 #include "game/match/view/NameTags.h"
+#include "game/match/arena/CameraBound.h"
+#include "game/screens/UIGamePlay.h"
 #include "game/screens/HeroArt.h"
 
 namespace gb {
@@ -218,6 +220,7 @@ void MatchView::DrawZoneInside(eng::Canvas2D& c, const Projection& p, const Play
 }
 
 void MatchView::DrawPickups(eng::Canvas2D& c, const Projection& p) {
+    DrawCoachedFoodRing(c, p);
     if (hasArt_ && art_.DrawPickups(c, p.view())) return;
     for (auto* item : engine_.FindObjectsOfType<Collectable>()) {
         eng::Vec2 at = p.ToScreen(item->transform().Position());
@@ -243,6 +246,19 @@ void MatchView::DrawPickups(eng::Canvas2D& c, const Projection& p) {
                 c.StrokeCircle(at, r, std::max(1.5f, r * 0.2f), Darker(col, 0.35f));
                 break;
         }
+    }
+}
+
+void MatchView::DrawCoachedFoodRing(eng::Canvas2D& c, const Projection& p) {
+    const GamePlayManager* gm = GamePlayManager::Instance;
+    if (!gm || !gm->UIGame || gm->UIGame->currentTutorialState != TutorialState::Run) return;
+    const float pulse = 1 + 0.15f * std::sin(static_cast<float>(engine_.time().unscaledTime) * 5);
+    const float r = 1.4f * p.ppu * pulse;
+    for (auto* item : engine_.FindObjectsOfType<Collectable>()) {
+        if (!item->gameObject()->activeInHierarchy() || !p.camera->IsInView(item->transform().Position())) continue;
+        const eng::Vec2 at = p.ToScreen(item->transform().Position());
+        c.FillCircle(at, r, {1.0f, 0.85f, 0.40f, 0.25f});
+        c.StrokeCircle(at, r, std::max(2.0f, 0.15f * p.ppu), {1, 1, 1, 0.9f});
     }
 }
 

@@ -47,6 +47,10 @@ private:
     /// The sea beyond the arena's walls, darkened, and the walls' rim.
     void DrawWalls(eng::Canvas2D& c, const Projection& p);
     void DrawPickups(eng::Canvas2D& c, const Projection& p);
+    /// While the coaching asks the newcomer to swim to the food, a ring marks the
+    /// food in view (pick-ups are small beside a fish, and the step's card dims the
+    /// picture).
+    void DrawCoachedFoodRing(eng::Canvas2D& c, const Projection& p);
     void DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavior& fish);
     /// Ink clouds and chill rings: patches of water under the fish.
     void DrawClouds(eng::Canvas2D& c, const Projection& p);

@@ -27,6 +27,14 @@ TEST_F(MatchFlowTest, StartRunsReadyToPlayThenPlayingAndNotifiesBoth) {
     EXPECT_EQ(gm().PlayerRanking, 1);
 }
 
+// A new player has typed no name: the match names the fish "Player1", on the board too.
+TEST_F(MatchFlowTest, APlayerWithNoNameTypedPlaysAsPlayer1) {
+    ASSERT_EQ(profile().UserData.PlayerName, "");
+    StartMatch();
+    EXPECT_EQ(player().Data.Name, "Player1");
+    EXPECT_EQ(gm().UIRanking->listRanking.front().UI_Name, "Player1");
+}
+
 TEST_F(MatchFlowTest, RankingTiesKeepRegistrationOrderAndANewcomerTakesTheFreedSlot) {
     StartMatch();
     AddBot(101, {20, 0, 20});

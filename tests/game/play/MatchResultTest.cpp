@@ -119,16 +119,76 @@ INSTANTIATE_TEST_SUITE_P(
                              "Last fish standing"}),
     [](const testing::TestParamInfo<RankCase>& i) { return std::string(i.param.name); });
 
-// A death with no lead on points is never "#1": the living fish with as many points
-// stay ahead of the dead one (the player, registered first, would otherwise win ties).
-TEST_F(MatchResultFixture, ADeathTiedOnPointsRanksBelowTheLivingTies) {
+// The board behind the end screen, the HUD's rank and the end screen's "#N" are one
+// place, whatever the ties and whatever the field does after the player's death.
+struct TieCase {
+    const char* name;
+    int player;             // the player's points
+    std::vector<int> bots;  // the bots' points (Bot101 first)
+    bool dies;              // in the zone; otherwise the clock ends
+    int botsDyingAfter;     // bots (from Bot101) killed after the player's death
+    int botScoresAfter;     // Bot101's points after the death (-1: unchanged)
+    int place;
+};
+
+class BoardAndEndScreenAgreeTest : public MatchResultFixture, public testing::WithParamInterface<TieCase> {};
+
+TEST_P(BoardAndEndScreenAgreeTest, TheEndScreensPlaceIsTheBoardsPlace) {
+    const TieCase& c = GetParam();
+    gm().enableTimeCoolDown = !c.dies;
     StartMatch();
-    std::vector<TestBot*> bots = Field({0, 0});
-    ASSERT_EQ(gm().PlayerRanking, 1);
-    KillPlayer(nullptr);
+    Score(player(), c.player);
+    std::vector<TestBot*> bots = Field(c.bots);
+    if (c.dies) {
+        KillPlayer(nullptr);
+        Step();
+        for (int i = 0; i < c.botsDyingAfter; ++i) KillBot(*bots[static_cast<size_t>(i)]);
+        if (c.botScoresAfter >= 0) Score(*bots.front(), c.botScoresAfter);
+    } else {
+        gm().timeGamePlay = 0.05f;
+    }
     StepUntilEndScreen();
-    EXPECT_EQ(End()->Player->Ranking, 3);
-    EXPECT_EQ(gb::EndGameV2::Subtitle(*End()), "Burned in the zone");
+    Step(5);
+    const gb::UIRanking& board = *gm().UIRanking;
+    EXPECT_EQ(board.PlayerPlace(), c.place) << "the board";
+    EXPECT_EQ(gm().UIGame->RankText, std::to_string(c.place)) << "the HUD";
+    ASSERT_TRUE(End()->Player);
+    EXPECT_EQ(End()->Player->Ranking, c.place) << "the end screen";
+    EXPECT_EQ(End()->IsWin, !c.dies && c.place == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, BoardAndEndScreenAgreeTest,
+    testing::Values(
+        // A death with no lead is never "#1": the living fish on as many points stay ahead.
+        TieCase{"DeadTiedWithTwo", 0, {0, 0}, true, 0, -1, 3},
+        TieCase{"DeadAtZeroAmongSevenAtZero", 0, {0, 0, 0, 0, 0, 0, 0}, true, 0, -1, 8},
+        TieCase{"DeadTiedInTheMiddle", 10, {20, 10, 10, 0, 5}, true, 0, -1, 4},
+        TieCase{"DeadWithTheLead", 30, {10, 10}, true, 0, -1, 1},
+        // The board keeps the place of the death while the field plays on behind it.
+        TieCase{"BotsDieAfterTheDeath", 0, {0, 0, 0, 0, 0, 0, 0}, true, 2, -1, 8},
+        TieCase{"ABotPassesAfterTheDeath", 10, {5, 0}, true, 0, 40, 1},
+        // Living fish on equal points keep the order they joined in (the player first).
+        TieCase{"ClockEndsTiedAtTheTop", 10, {10, 10}, false, 0, -1, 1},
+        TieCase{"ClockEndsAtZeroAmongZeros", 0, {5, 0, 0, 0, 0, 0}, false, 0, -1, 2}),
+    [](const testing::TestParamInfo<TieCase>& i) { return std::string(i.param.name); });
+
+// A revive brings the player back in play, and the board catches up with what the
+// field did while it was held.
+TEST_F(MatchResultFixture, AReviveBringsTheHeldBoardUpToDate) {
+    StartMatch();
+    GiveReviveSkill();
+    std::vector<TestBot*> bots = Field({0, 0, 0, 0, 0, 0, 0});
+    KillPlayer(nullptr);
+    Step();
+    ASSERT_EQ(gm().UIRanking->PlayerPlace(), 8);
+    KillBot(*bots[0]);
+    KillBot(*bots[1]);
+    EXPECT_EQ(gm().UIRanking->PlayerPlace(), 8) << "held while the player lies dead";
+    for (int i = 0; i < 600 && player().isDead; ++i) Step();
+    ASSERT_FALSE(player().isDead) << "the revive skill brings the player back";
+    EXPECT_EQ(gm().UIRanking->PlayerPlace(), 1) << "back in play, first of the zeros again";
+    EXPECT_EQ(gm().PlayerRanking, 1);
 }
 
 // --- a dead player at the end ----------------------------------------------------------

@@ -19,8 +19,9 @@ std::vector<int> Ids(const std::vector<FishPoint>& places) {
     return out;
 }
 
-// After any mix of gains, losses, ties, removals and newcomers the ranking equals a
-// fresh stable sort of the table, and every place whose holder or points changed lies
+// After any mix of gains, losses, ties, fish going out and coming back, removals and
+// newcomers the ranking equals a fresh stable sort of the table (points, then in play
+// before out), and every place whose holder or points changed lies
 // inside the span the change reported (the match tells only those places again).
 TEST(RankingTest, StaysTheStableSortOfTheTableAndReportsEveryPlaceThatChanged) {
     Ranking r;
@@ -35,6 +36,9 @@ TEST(RankingTest, StaysTheStableSortOfTheTableAndReportsEveryPlaceThatChanged) {
             const int id = nextId++;
             span = r.Add(id, rng.Range(0, 6) * 10, "F" + std::to_string(id));
             present.push_back(id);
+        } else if (roll == 2) {
+            const int id = present[static_cast<size_t>(rng.Range(0, static_cast<int>(present.size())))];
+            span = r.SetOut(id, !r.IsOut(id));
         } else if (roll == 1) {
             const size_t i = static_cast<size_t>(rng.Range(0, static_cast<int>(present.size())));
             span = r.Remove(present[i]);
@@ -46,7 +50,10 @@ TEST(RankingTest, StaysTheStableSortOfTheTableAndReportsEveryPlaceThatChanged) {
 
         std::vector<FishPoint> expected = r.TableOrder();
         std::stable_sort(expected.begin(), expected.end(),
-                         [](const FishPoint& a, const FishPoint& b) { return a.fPoint > b.fPoint; });
+                         [&r](const FishPoint& a, const FishPoint& b) {
+                             if (a.fPoint != b.fPoint) return a.fPoint > b.fPoint;
+                             return !r.IsOut(a.fID) && r.IsOut(b.fID);
+                         });
         const std::vector<FishPoint> got = r.Top();
         ASSERT_EQ(Ids(got), Ids(expected)) << "step " << step;
         ASSERT_EQ(r.Size(), present.size()) << "step " << step;
@@ -74,6 +81,24 @@ TEST(RankingTest, TiesKeepJoiningOrderAndANewcomerTakesTheMostRecentlyFreedSlot)
     const Ranking::Span none = r.Remove(99);
     EXPECT_EQ(none.first, none.last);
     EXPECT_EQ(r.Size(), 3u);
+}
+
+// A fish out of play yields to every fish in play on its points, and only to those;
+// back in play it takes its joining order among its equals again.
+TEST(RankingTest, AFishOutOfPlayRanksBelowItsEqualsInPlay) {
+    Ranking r;
+    r.Add(1, 10, "player");
+    r.Add(2, 20, "a");
+    r.Add(3, 10, "b");
+    r.Add(4, 10, "c");
+    r.Add(5, 0, "d");
+    r.SetOut(1, true);
+    EXPECT_EQ(Ids(r.Top()), (std::vector<int>{2, 3, 4, 1, 5}));
+    r.Update(1, 30);  // out with the lead still leads
+    EXPECT_EQ(Ids(r.Top()), (std::vector<int>{1, 2, 3, 4, 5}));
+    r.Update(1, 10);
+    r.SetOut(1, false);
+    EXPECT_EQ(Ids(r.Top()), (std::vector<int>{2, 1, 3, 4, 5}));
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include "MatchFixture.h"
 
 #include "game/bots/BotController.h"
+#include "game/match/arena/CameraBound.h"
+#include "game/match/camera/CameraController.h"
+#include "game/match/input/HudLayout.h"
 #include "game/match/pickups/Collectable.h"
+#include "game/match/pickups/CollectableSpawner.h"
 
 namespace gbtest {
 namespace {
@@ -175,6 +179,51 @@ TEST_F(TutorialFixture, ASlowReaderStillHasTheFoodToSwimTo) {
     EXPECT_TRUE(Pickups().empty());
     EXPECT_EQ(hud().currentTutorialState, gb::TutorialState::Dash);
 }
+
+// The swim step's food is in the picture, on every usual window shape: inside the
+// view, clear of the coaching's card and the HUD's boxes, and far enough from the fish
+// that it has to swim there (not under it, not within its reach). The step then ends
+// with the fish on it.
+class CoachingFoodTest : public TutorialFixture, public testing::WithParamInterface<eng::Vec2> {};
+
+TEST_P(CoachingFoodTest, TheSwimStepsFoodIsInViewASwimAwayFromTheFish) {
+    const eng::Vec2 size = GetParam();
+    ASSERT_TRUE(gb::CameraController::Instance && gb::CameraController::Instance->mCamera);
+    gb::MatchCamera& camera = *gb::CameraController::Instance->mCamera.get();
+    camera.aspect = size.x / size.y;
+    profile().UserData.TutorialStep = 0;
+    StepSeconds(0.7);
+    hud().OnTutorialStrikeTap();
+    StepSeconds(2.1);
+    ASSERT_EQ(hud().currentTutorialState, gb::TutorialState::Run);
+    ASSERT_EQ(Pickups().size(), 1u);
+    const eng::Vec3 food = Pickups().front()->transform().Position();
+    auto onScreen = [&](eng::Vec3 world) {
+        const eng::Vec3 v = camera.WorldToViewportPoint(world);
+        return eng::Vec2{v.x * size.x, (1 - v.y) * size.y};
+    };
+    const eng::Vec2 at = onScreen(food), fish = onScreen(player().transform().Position());
+    EXPECT_TRUE(camera.IsInView(food)) << "at " << at.x << "," << at.y;
+    const gb::HudLayout layout = gb::HudLayout::For(size);
+    EXPECT_FALSE(layout.coachingCard.Contains(at)) << "under the coaching's card";
+    for (const eng::Rect& box : layout.Boxes()) EXPECT_FALSE(box.Contains(at)) << "under a box of the HUD";
+    const float ppu = size.y / (2 * camera.orthographicSize);
+    const float apart = eng::Vec2::Distance(food.XZ(), player().transform().Position().XZ());
+    EXPECT_GT(apart, gb::kCatchRadius + 2) << "the fish must swim to it";
+    EXPECT_GT((at - fish).Magnitude(), 4 * ppu) << "clear of the fish's picture";
+
+    hud().OnTutorialRunTap();
+    StepSeconds(1.1);
+    EXPECT_NEAR(eng::Vec2::Distance(player().transform().Position().XZ(), food.XZ()), 0, 0.05f);
+    EXPECT_TRUE(Pickups().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CoachingFoodTest,
+                         testing::Values(eng::Vec2{1280, 720}, eng::Vec2{1024, 768}, eng::Vec2{2560, 1080}),
+                         [](const testing::TestParamInfo<eng::Vec2>& i) {
+                             return std::to_string(static_cast<int>(i.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(i.param.y));
+                         });
 
 TEST_F(TutorialFixture, WithNoFoodInReachTheRunStepGivesOneEnergyAndTheDashTargetAtOnce) {
     profile().UserData.TutorialStep = 0;

@@ -18,7 +18,7 @@ TEST_F(ProfileFixture, AFirstRunMakesANewProfileAndStoresNothingUntilTheFirstSav
     const gb::UserData& u = service().UserData;
     EXPECT_TRUE(service().IsNewUser());
     EXPECT_EQ(u.Level, 1);
-    EXPECT_EQ(u.PlayerName, "Player");
+    EXPECT_EQ(u.PlayerName, "");
     EXPECT_EQ(u.FishIdSelected, catalogue().FishDatas.front().Id);
     EXPECT_EQ(u.BladeIdSelected, catalogue().BladeDatas.front().Id);
     EXPECT_EQ(u.MapIdSelected, catalogue().MapDatas.front().Id);
@@ -351,7 +351,7 @@ TEST_F(ProfileFixture, UnlockListsHoldEachIdOnceAndSaveAsTheirOperationsSay) {
 
 TEST_F(ProfileFixture, SetUserNameNeedsARecord) {
     service().SetUserName("Early");
-    EXPECT_EQ(service().UserData.PlayerName, "Player");
+    EXPECT_EQ(service().UserData.PlayerName, "");
     InitProfile();
     service().SetUserName("Finn");
     EXPECT_EQ(service().UserData.PlayerName, "Finn");

@@ -214,19 +214,28 @@ TEST_F(ChoseFishTest, AnAdvertUnlocksACellOnlyWhenWatched) {
     EXPECT_FALSE(selection().bladeWatchButton->gameObject()->activeSelf());
 }
 
-TEST_F(ChoseFishTest, AnEmptyNameBecomesPlayer1) {
+// An empty name is kept empty (the field keeps showing its placeholder) and played
+// as "Player1"; a new player starts that way.
+TEST_F(ChoseFishTest, AnEmptyNameStaysEmptyAndPlaysAsPlayer1) {
     struct Case {
         const char* typed;
+        const char* kept;
         const char* played;
-    } cases[] = {{"", "Player1"}, {"   ", "Player1"}, {"  Koi  ", "Koi"}, {"Marlin", "Marlin"}};
-    for (const Case& c : cases) EXPECT_EQ(gb::ChoseFish::PlayerNameOf(c.typed), c.played) << c.typed;
+    } cases[] = {{"", "", "Player1"}, {"   ", "", "Player1"}, {"  Koi  ", "Koi", "Koi"}, {"Marlin", "Marlin", "Marlin"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(gb::ChoseFish::KeptNameOf(c.typed), c.kept) << c.typed;
+        EXPECT_EQ(gb::ChoseFish::PlayerNameOf(c.typed), c.played) << c.typed;
+    }
 
     Boot();
-    selection().YourNameInput->SetText("   ");
+    eng::InputField& field = *selection().YourNameInput.get();
+    EXPECT_EQ(field.GetText(), "") << "a new player has typed no name";
+    ASSERT_TRUE(field.placeholder);
+    EXPECT_TRUE(field.placeholder->enabled()) << "the placeholder shows";
+    field.SetText("   ");
     selection().OnPlayClicked();
-    EXPECT_EQ(selection().YourNameInput->GetText(), "Player1");
-    EXPECT_EQ(service().CurrentSession.PlayerName, "Player1");
-    EXPECT_EQ(profile().UserData.PlayerName, "Player1");
+    EXPECT_EQ(field.GetText(), "");
+    EXPECT_EQ(profile().UserData.PlayerName, "");
 }
 
 // Typing into the focused name field, then Play with Enter after moving the focus.
