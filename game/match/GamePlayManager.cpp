@@ -286,7 +286,11 @@ void GamePlayManager::CreatePlayer() {
     auto* env = EnvironmentManager::Instance;
     const int step = Profile() ? Profile()->UserData.TutorialStep : 0;
     if (env) {
-        if (step <= 0) start = env->tutorialPoint ? env->tutorialPoint->transform().Position() : eng::Vec3{};
+        // Coaching still to play (a first match, or one left during its coaching) starts
+        // at the tutorial point: its scripted targets and food are laid out ahead of the
+        // fish and need the room the point leaves before the wall.
+        if (step < UIGamePlay::CoachedSteps)
+            start = env->tutorialPoint ? env->tutorialPoint->transform().Position() : eng::Vec3{};
         else start = env->RandomFishSpawnPoint(false);
     }
     FishBase identity;

@@ -64,6 +64,9 @@ enum class TutorialState : int { None = 0, Strike = 1, Run = 2, Dash = 3 };
 
 class UIGamePlay : public eng::Cloneable<UIGamePlay> {
 public:
+    /// The coaching's steps (strike, swim, dash): a profile whose stored step is below
+    /// this still has coaching to play.
+    static constexpr int CoachedSteps = 3;
     /// The player's fish, handed in by the scene's builder: strikes are sent only while
     /// it lives.
     eng::Ref<FishBehavior> PlayerFish;

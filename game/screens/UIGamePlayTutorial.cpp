@@ -15,7 +15,7 @@
 namespace gb {
 namespace {
 
-constexpr int kCoachedSteps = 3;
+constexpr int kCoachedSteps = UIGamePlay::CoachedSteps;
 /// How far ahead the strike target stands. Our fish's normal strike reaches 2.8 units
 /// (the glove 1.3 ahead with a radius of 0.8, the target's hit box 0.7), so the target
 /// stands at 2, where the one strike the step promises always lands.
