@@ -155,16 +155,18 @@ TEST_P(DataFolderFile, IsRefusedWithoutBlockingAndLeftAsItIs) {
     } else {
         EXPECT_EQ(LookAt(path), before) << "the file was changed or replaced";
     }
-    if (oddity == Oddity::LinkToZero) EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+    if (oddity == Oddity::LinkToZero) {
+        EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DataFolderFile,
                          testing::Combine(testing::Range<std::size_t>(0, 6), testing::ValuesIn(kOddities)),
-                         [](const testing::TestParamInfo<DataFolderFile::ParamType>& info) {
-                             std::string name = DataFiles()[std::get<0>(info.param)].name;
+                         [](const testing::TestParamInfo<DataFolderFile::ParamType>& param) {
+                             std::string name = DataFiles()[std::get<0>(param.param)].name;
                              for (char& c : name)
                                  if (c == '.' || c == '-') c = '_';
-                             return name + "_" + std::get<1>(info.param).name;
+                             return name + "_" + std::get<1>(param.param).name;
                          });
 
 /// Sets the umask for a scope.
@@ -251,6 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ContentCommand{"play", {"--data-dir", "DATA", "--content", "DIR", "play", "--headless"}},
                     ContentCommand{"after_the_command", {"simulate", "--content", "DIR"}},
                     ContentCommand{"validate_content", {"validate-content", "--content", "DIR"}}),
-    [](const testing::TestParamInfo<ContentCommand>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ContentCommand>& param) { return std::string(param.param.name); });
 
 }  // namespace

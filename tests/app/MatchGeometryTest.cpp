@@ -84,8 +84,12 @@ TEST_F(MatchGeometryTest, TheWallsHoldAFishSwimmingIntoEveryWallAndCorner) {
         SCOPED_TRACE(::testing::Message() << "swimming " << way.x << "," << way.y << " ended at " << at.x << "," << at.z);
         EXPECT_TRUE(at.x >= arena.Left && at.x <= arena.Right && at.z >= arena.Bottom && at.z <= arena.Top);
         // It got there: against the wall it swam at.
-        if (way.x != 0) EXPECT_LT(std::fabs(at.x - (way.x < 0 ? arena.Left : arena.Right)), 1.5f);
-        if (way.y != 0) EXPECT_LT(std::fabs(at.z - (way.y < 0 ? arena.Bottom : arena.Top)), 1.5f);
+        if (way.x != 0) {
+            EXPECT_LT(std::fabs(at.x - (way.x < 0 ? arena.Left : arena.Right)), 1.5f);
+        }
+        if (way.y != 0) {
+            EXPECT_LT(std::fabs(at.z - (way.y < 0 ? arena.Bottom : arena.Top)), 1.5f);
+        }
     }
 }
 
@@ -117,8 +121,9 @@ TEST_F(MatchGeometryTest, TheFishStaysInThePictureAndOutFromUnderTheHudEverywher
                 scene.player->TeleportFishToPos(s.at);
                 engine.StepFrame(1.0 / 60);
                 view->Draw(canvas);
-                if (std::string(s.where).rfind("band", 0) == 0)
+                if (std::string(s.where).rfind("band", 0) == 0) {
                     EXPECT_TRUE(zone.IsOutside(scene.player->transform().Position())) << "the spot burns";
+                }
                 const eng::Rect fish = FishRect(size);
                 EXPECT_TRUE(fish.x >= 0 && fish.y >= 0 && fish.x + fish.w <= size.x && fish.y + fish.h <= size.y)
                     << "in the picture: " << fish.x << "," << fish.y << " " << fish.w << "x" << fish.h;

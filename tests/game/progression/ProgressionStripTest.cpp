@@ -369,8 +369,9 @@ TEST_F(ProgressionStrip, ASkipRewardMapOpensNoOffer) {
             ASSERT_NE(opened, nullptr);
             EXPECT_EQ(opened->placement, gb::MapOcean::Placement::EndGame);
         }
-        if (c.unlock == gb::MapUnlockType::ProgressionSkipReward && c.tutorialDone)
+        if (c.unlock == gb::MapUnlockType::ProgressionSkipReward && c.tutorialDone) {
             EXPECT_EQ(info().CurrentIDProgression, "Swordfin");
+        }
         EXPECT_TRUE(profile().IsMapUnlocked("KelpForest"));
     }
 }

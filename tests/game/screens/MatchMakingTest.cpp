@@ -88,8 +88,12 @@ TEST_F(MatchMakingTest, CardsResolveAfterTheirDelaysAndTheMatchLoadsOnceAfterThe
         for (std::size_t i = 0; i < delays.size(); ++i) {
             const RandomPlayerChild& c = *screen.playerList[i].get();
             // A frame's rounding either way of the delay.
-            if (elapsed < delays[i] - kFrame) EXPECT_FALSE(Revealed(c)) << "card " << i << " at " << elapsed;
-            if (elapsed > delays[i] + kFrame) EXPECT_TRUE(Revealed(c) && !Waiting(c)) << "card " << i;
+            if (elapsed < delays[i] - kFrame) {
+                EXPECT_FALSE(Revealed(c)) << "card " << i << " at " << elapsed;
+            }
+            if (elapsed > delays[i] + kFrame) {
+                EXPECT_TRUE(Revealed(c) && !Waiting(c)) << "card " << i;
+            }
         }
         if (delays[0] > elapsed + kFrame) {
             EXPECT_LT(screen.playerList[0]->angle, lastAngle);  // spinning clockwise while it waits
