@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/UICanvas.h"
 
 namespace eng {
@@ -110,23 +111,14 @@ void Slider::SetFromPointer(Vec2 px) {
     SetValue(Lerp(min_, max_, t));
 }
 
-namespace {
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-size_t CodePoints(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s) n += IsContinuation(c) ? 0 : 1;
-    return n;
-}
-}  // namespace
-
-size_t InputField::Length() const { return CodePoints(text_); }
+size_t InputField::Length() const { return Utf8Length(text_); }
 
 void InputField::SetText(const std::string& value, bool notify) {
     std::string v;
     size_t n = 0;
     for (size_t i = 0; i < value.size(); ++i) {
         auto c = static_cast<unsigned char>(value[i]);
-        if (!IsContinuation(c) && characterLimit > 0 && n++ >= characterLimit) break;
+        if (!IsUtf8Continuation(c) && characterLimit > 0 && n++ >= characterLimit) break;
         v += value[i];
     }
     caret_ = v.size();
@@ -141,7 +133,7 @@ void InputField::Append(const std::string& utf8) {
     std::string in;
     for (size_t i = 0; i < utf8.size(); ++i) {
         auto c = static_cast<unsigned char>(utf8[i]);
-        if (!IsContinuation(c) && characterLimit > 0 && room-- == 0) break;
+        if (!IsUtf8Continuation(c) && characterLimit > 0 && room-- == 0) break;
         in += utf8[i];
     }
     if (in.empty()) return;
@@ -153,7 +145,7 @@ void InputField::Append(const std::string& utf8) {
 void InputField::Backspace() {
     if (caret_ == 0) return;
     size_t from = caret_ - 1;
-    while (from > 0 && IsContinuation(static_cast<unsigned char>(text_[from]))) --from;
+    while (from > 0 && IsUtf8Continuation(static_cast<unsigned char>(text_[from]))) --from;
     text_.erase(from, caret_ - from);
     caret_ = from;
     onValueChanged.Emit(text_);
@@ -162,15 +154,15 @@ void InputField::Backspace() {
 void InputField::MoveCaret(int characters) {
     for (; characters < 0 && caret_ > 0; ++characters) {
         --caret_;
-        while (caret_ > 0 && IsContinuation(static_cast<unsigned char>(text_[caret_]))) --caret_;
+        while (caret_ > 0 && IsUtf8Continuation(static_cast<unsigned char>(text_[caret_]))) --caret_;
     }
     for (; characters > 0 && caret_ < text_.size(); --characters) {
         ++caret_;
-        while (caret_ < text_.size() && IsContinuation(static_cast<unsigned char>(text_[caret_]))) ++caret_;
+        while (caret_ < text_.size() && IsUtf8Continuation(static_cast<unsigned char>(text_[caret_]))) ++caret_;
     }
 }
 
-size_t InputField::CaretPosition() const { return CodePoints(text_.substr(0, caret_)); }
+size_t InputField::CaretPosition() const { return Utf8Length(text_.substr(0, caret_)); }
 
 void InputField::BeginEdit() {
     if (editing_) return;
