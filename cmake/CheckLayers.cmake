@@ -53,6 +53,31 @@ list(REMOVE_DUPLICATES files)
 list(SORT files)
 
 set(broken 0)
+
+# A floor nested inside another listed folder is drawn by the tree as part of it. That
+# is honest only while everything that reaches the inner floor also reaches the outer
+# one (app/commands, used by app alone); otherwise the tree shows an arrow running back
+# up (game/fish into game/match/arena while game/match includes game/fish), and the
+# floor needs a sibling folder of its own.
+foreach(inner IN LISTS GB_FLOORS_FOLDERS)
+  foreach(outer IN LISTS GB_FLOORS_FOLDERS)
+    if(NOT inner MATCHES "^${outer}/")
+      continue()
+    endif()
+    gb_floor_key("${outer}" okey)
+    foreach(user IN LISTS GB_FLOORS_FOLDERS)
+      gb_floor_key("${user}" ukey)
+      if(user STREQUAL outer OR user MATCHES "^${outer}/")
+        continue()
+      endif()
+      if(inner IN_LIST REACH_${ukey} AND NOT outer IN_LIST REACH_${ukey})
+        message("${FLOORS}: ${inner} sits inside ${outer}, but ${user} reaches it without reaching ${outer}: give the floor a sibling folder")
+        math(EXPR broken "${broken} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 foreach(f IN LISTS files)
   owner_of("${f}" from)
   gb_floor_key("${from}" fkey)
@@ -92,6 +117,6 @@ endforeach()
 
 list(LENGTH files count)
 if(broken GREATER 0)
-  message(FATAL_ERROR "${broken} include(s) break the floors of ${FLOORS}")
+  message(FATAL_ERROR "${broken} include(s) or folder(s) break the floors of ${FLOORS}")
 endif()
 message("Layering: ${count} files keep to the floors of ${FLOORS}")

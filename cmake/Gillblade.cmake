@@ -49,7 +49,7 @@ set(GB_PCH_HEADERS
 # The panels' folders stay file by file: each panel keeps its own small helpers
 # (SetShown, kWhite, Catalogue...) under the same names, and new panels arrive often.
 option(GB_UNITY "Compile each module in batches of files (unity build)" ON)
-set(GB_UNITY_SKIP gb_game_screens gb_game_screens_devpanel gb_game_screens_framework test_game_screens)
+set(GB_UNITY_SKIP gb_game_screens gb_game_devpanel gb_game_panels test_game_screens)
 set(GB_UNITY_ON OFF)
 if(GB_UNITY AND NOT GB_FUZZ)
   set(GB_UNITY_ON ON)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "game/match/arena/ArenaLoader.h"
+#include "game/arena/ArenaLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gbfuzz::QuietLog();

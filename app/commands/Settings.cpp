@@ -8,7 +8,7 @@
 #include "engine/core/RegularFile.h"
 #include "engine/kv/AtomicFile.h"
 #include "game/core/JsonRecord.h"
-#include "game/screens/devpanel/GameConfig.h"
+#include "game/devpanel/GameConfig.h"
 
 namespace gb {
 // The ad SDK key and unit ids are read and written as one nested object.

@@ -9,7 +9,7 @@
 #include "game/audio/GameSounds.h"
 #include "game/config/Assets.h"
 #include "game/config/ContentValidator.h"
-#include "game/match/arena/ArenaValidation.h"
+#include "game/arena/ArenaValidation.h"
 
 namespace gb {
 

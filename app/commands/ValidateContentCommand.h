@@ -1,7 +1,7 @@
 // The `validate-content` subcommand: checks a content folder offline with the readers
 // and bounds the game uses on every file it reads: the records and their
 // cross-references (game/config/ContentValidator.h), the arenas
-// (game/match/arena/ArenaValidation.h), the sound (ValidateSoundFiles,
+// (game/arena/ArenaValidation.h), the sound (ValidateSoundFiles,
 // game/audio/GameSounds.h) and the art's cost limits (ValidateArtFiles).
 #pragma once
 

@@ -15,8 +15,8 @@
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/PrefsKeys.h"
 #include "game/profile/ProgressionMapManager.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/Loading.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/Loading.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "game/screens/EndGameV2.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
-#include "game/match/arena/EnvironmentManager.h"
-#include "game/match/pickups/Collectable.h"
-#include "game/match/input/FadingJoystick.h"
+#include "game/arena/EnvironmentManager.h"
+#include "game/pickups/Collectable.h"
+#include "game/input/FadingJoystick.h"
 #include "game/match/GamePlayManager.h"
-#include "game/match/arena/PlayZone.h"
+#include "game/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
 #include "game/screens/UIGamePlay.h"
 

@@ -10,8 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/fish/FishBehavior.h"
-#include "game/match/pickups/Collectable.h"
-#include "game/match/arena/EnvironmentManager.h"
+#include "game/pickups/Collectable.h"
+#include "game/arena/EnvironmentManager.h"
 
 namespace gb {
 

@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "game/config/GameConfigManager.h"
 #include "game/screens/Banner.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 
 namespace gb {
 

@@ -28,7 +28,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/UIElements.h"
 #include "game/config/BotConfigs.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

@@ -57,10 +57,10 @@
 #include "game/fish/MatchContext.h"
 #include "game/match/MatchBots.h"
 #include "game/match/Ranking.h"
-#include "game/match/arena/ArenaLoader.h"
+#include "game/arena/ArenaLoader.h"
 #include "game/screens/EndGameV2.h"
 #include "game/screens/TryAndOffer.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 
 namespace gb {
 

@@ -5,7 +5,7 @@
 #include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
 #include "game/screens/UIGamePlay.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 
 namespace gb {
 

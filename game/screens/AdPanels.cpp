@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 #include "game/services/AdsMediationHelper.h"
 #include "game/services/AdsMediationManager.h"
 

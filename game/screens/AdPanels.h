@@ -21,7 +21,7 @@
 #include <functional>
 
 #include "engine/ui/UIElements.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/panels/GUIBase.h"
 #include "game/services/SimulatedAdNetwork.h"
 
 namespace gb {

@@ -48,8 +48,8 @@
 #include "game/config/FishDataConfig.h"
 #include "game/core/MessageBus.h"
 #include "game/screens/ShopCells.h"
-#include "game/screens/devpanel/GameConfig.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/devpanel/GameConfig.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

@@ -16,8 +16,8 @@
 #include "game/screens/HeroArt.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/OfferProgressionPopup.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 

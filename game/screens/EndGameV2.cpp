@@ -6,11 +6,11 @@
 #include "game/boot/GameService.h"
 #include "game/fish/MatchConfig.h"
 #include "game/profile/UserDataService.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 #include "game/screens/Banner.h"
 #include "game/screens/MapButtonCount.h"
 #include "game/screens/MapOcean.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/PanelStyle.h"
 #include "game/services/AnalyticService.h"
 
 namespace gb {

@@ -32,7 +32,7 @@
 
 #include "engine/ui/UIElements.h"
 #include "game/screens/ContentProgression.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 
 namespace gb {
 

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "engine/ui/UIElements.h"
-#include "game/screens/devpanel/GameConfig.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/devpanel/GameConfig.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

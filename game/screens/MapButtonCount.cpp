@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/profile/UserDataService.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/PanelStyle.h"
 
 namespace gb {
 

@@ -11,8 +11,8 @@
 #include "game/profile/PrefsKeys.h"
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 
 namespace gb {
 

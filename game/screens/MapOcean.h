@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "engine/ui/UIElements.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

@@ -11,8 +11,8 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/HeroArt.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 

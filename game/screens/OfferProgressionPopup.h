@@ -24,7 +24,7 @@
 #include "engine/ui/UIElements.h"
 #include "game/config/Enums.h"
 #include "game/profile/UserData.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

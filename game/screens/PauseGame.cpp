@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "game/boot/GameService.h"
 #include "game/screens/Banner.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 
 namespace gb {
 

@@ -4,8 +4,8 @@
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/PrefsKeys.h"
 #include "game/profile/UserDataService.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 #include "game/services/AnalyticService.h"
 #include "game/services/RatingService.h"
 

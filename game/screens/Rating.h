@@ -18,7 +18,7 @@
 #include <array>
 
 #include "engine/ui/UIElements.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "game/fish/MatchConfig.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 #include "game/services/AdsMediationManager.h"
 
 namespace gb {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "game/screens/Banner.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 #include "game/services/AnalyticService.h"
 
 namespace gb {

@@ -9,7 +9,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/HeroArt.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/PanelStyle.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 

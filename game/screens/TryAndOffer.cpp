@@ -4,8 +4,8 @@
 #include "game/screens/Banner.h"
 #include "game/screens/HeroArt.h"
 #include "game/screens/ChoseFish.h"
-#include "game/screens/framework/GUIManagerBase.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/panels/PanelStyle.h"
 
 namespace gb {
 

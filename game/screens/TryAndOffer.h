@@ -20,7 +20,7 @@
 #include <string>
 
 #include "engine/ui/UIElements.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

@@ -9,9 +9,9 @@
 #include "game/core/Constants.h"
 #include "game/core/Utils.h"
 #include "game/fish/FishBehavior.h"
-#include "game/match/input/HudLayout.h"
+#include "game/input/HudLayout.h"
 #include "game/screens/PauseGame.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 
 namespace gb {
 

@@ -50,10 +50,10 @@
 
 #include "engine/core/Object.h"
 #include "game/fish/FishTypes.h"
-#include "game/match/input/FadingJoystick.h"
+#include "game/input/FadingJoystick.h"
 #include "game/screens/UIMap.h"
 #include "game/screens/UIRanking.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

@@ -7,7 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "game/fish/FishBehavior.h"
 #include "game/fish/MatchConfig.h"
-#include "game/match/pickups/Collectable.h"
+#include "game/pickups/Collectable.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/services/AnalyticService.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/fish/FishBehavior.h"
-#include "game/match/arena/EnvironmentManager.h"
-#include "game/match/arena/PlayZone.h"
+#include "game/arena/EnvironmentManager.h"
+#include "game/arena/PlayZone.h"
 
 namespace gb {
 

@@ -20,7 +20,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Signal.h"
-#include "game/screens/framework/GUIBase.h"
+#include "game/panels/GUIBase.h"
 
 namespace gb {
 

@@ -6,8 +6,8 @@
 #include "game/boot/GameService.h"
 #include "game/match/GamePlayManager.h"
 #include "game/profile/ProgressionMapManager.h"
-#include "game/screens/devpanel/GameConfig.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/devpanel/GameConfig.h"
+#include "game/panels/GUIManagerBase.h"
 
 namespace gb {
 

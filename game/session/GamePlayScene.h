@@ -16,7 +16,7 @@
 #include "engine/core/Engine.h"
 #include "game/boot/SharedPool.h"
 #include "game/fish/FishTypes.h"
-#include "game/match/arena/ArenaLoader.h"
+#include "game/arena/ArenaLoader.h"
 
 namespace gb {
 

@@ -26,7 +26,7 @@
 #include "game/screens/Rating.h"
 #include "game/screens/RevivePopup.h"
 #include "game/screens/TryAndOffer.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 #include "game/session/GameScenes.h"
 
 namespace gb {

@@ -6,7 +6,7 @@
 #include "game/match/GamePlayManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/UIGamePlay.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 
 namespace gbtest {
 

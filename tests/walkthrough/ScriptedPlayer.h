@@ -31,7 +31,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "engine/ui/RecordingCanvas2D.h"
 #include "engine/ui/UICanvas.h"
-#include "game/match/view/HudView.h"
+#include "game/view/HudView.h"
 #include "tests/support/LogCapture.h"
 
 namespace walkthrough {

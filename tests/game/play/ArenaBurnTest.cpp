@@ -3,9 +3,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/fish/FishBehavior.h"
-#include "game/match/arena/ArenaLoader.h"
-#include "game/match/arena/EnvironmentManager.h"
-#include "game/match/arena/PlayZone.h"
+#include "game/arena/ArenaLoader.h"
+#include "game/arena/EnvironmentManager.h"
+#include "game/arena/PlayZone.h"
 
 namespace {
 

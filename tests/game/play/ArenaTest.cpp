@@ -14,11 +14,11 @@
 #include "game/config/Assets.h"
 #include "game/config/FishAssetsConfig.h"
 #include "game/config/FishDataConfig.h"
-#include "game/match/arena/ArenaLoader.h"
-#include "game/match/arena/CameraBound.h"
-#include "game/match/arena/Decoration.h"
-#include "game/match/arena/EnvironmentManager.h"
-#include "game/match/arena/PlayZone.h"
+#include "game/arena/ArenaLoader.h"
+#include "game/arena/CameraBound.h"
+#include "game/arena/Decoration.h"
+#include "game/arena/EnvironmentManager.h"
+#include "game/arena/PlayZone.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

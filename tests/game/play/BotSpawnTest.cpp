@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "game/audio/AudioController.h"
-#include "game/match/arena/ArenaLoader.h"
-#include "game/match/arena/EnvironmentManager.h"
-#include "game/match/arena/PlayZone.h"
+#include "game/arena/ArenaLoader.h"
+#include "game/arena/EnvironmentManager.h"
+#include "game/arena/PlayZone.h"
 #include "tests/support/LogCapture.h"
 #include "tests/game/play/BotTestSupport.h"
 

@@ -15,7 +15,7 @@
 #include "game/config/GameConfigManager.h"
 #include "game/core/Constants.h"
 #include "game/core/Store.h"
-#include "game/match/pickups/Collectable.h"
+#include "game/pickups/Collectable.h"
 #include "game/match/GamePlayManager.h"
 #include "game/boot/GameService.h"
 #include "game/boot/SharedPool.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "game/match/camera/CameraController.h"
-#include "game/match/arena/EnvironmentManager.h"
+#include "game/camera/CameraController.h"
+#include "game/arena/EnvironmentManager.h"
 
 namespace {
 

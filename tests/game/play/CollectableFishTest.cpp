@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
 #include "game/fish/FishBehavior.h"
-#include "game/match/pickups/Collectable.h"
-#include "game/match/pickups/CollectableSpawner.h"
+#include "game/pickups/Collectable.h"
+#include "game/pickups/CollectableSpawner.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/config/Assets.h"
 #include "game/config/RemoteConfigData.h"
-#include "game/match/arena/ArenaLoader.h"
-#include "game/match/pickups/Collectable.h"
-#include "game/match/pickups/CollectableSpawner.h"
-#include "game/match/arena/EnvironmentManager.h"
+#include "game/arena/ArenaLoader.h"
+#include "game/pickups/Collectable.h"
+#include "game/pickups/CollectableSpawner.h"
+#include "game/arena/EnvironmentManager.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

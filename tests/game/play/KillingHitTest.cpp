@@ -2,7 +2,7 @@
 // the place at death is the one in the frame of the death, not the one at the end.
 #include "MatchFixture.h"
 
-#include "game/match/arena/PlayZone.h"
+#include "game/arena/PlayZone.h"
 #include "game/session/MatchSimulator.h"
 
 namespace gbtest {

@@ -3,7 +3,7 @@
 // hero trial offered at the start.
 #include "MatchFixture.h"
 
-#include "game/match/camera/CameraController.h"
+#include "game/camera/CameraController.h"
 #include "game/profile/PrefsKeys.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/screens/EndGameV2.h"

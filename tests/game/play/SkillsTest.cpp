@@ -8,7 +8,7 @@
 #include "tests/support/LogCapture.h"
 #include "engine/physics/Physics.h"
 #include "game/fish/FishProjectiles.h"
-#include "game/match/arena/EnvironmentManager.h"
+#include "game/arena/EnvironmentManager.h"
 
 namespace gbtest {
 namespace {

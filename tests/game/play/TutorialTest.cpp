@@ -3,11 +3,11 @@
 #include "MatchFixture.h"
 
 #include "game/bots/BotController.h"
-#include "game/match/arena/CameraBound.h"
-#include "game/match/camera/CameraController.h"
-#include "game/match/input/HudLayout.h"
-#include "game/match/pickups/Collectable.h"
-#include "game/match/pickups/CollectableSpawner.h"
+#include "game/arena/CameraBound.h"
+#include "game/camera/CameraController.h"
+#include "game/input/HudLayout.h"
+#include "game/pickups/Collectable.h"
+#include "game/pickups/CollectableSpawner.h"
 
 namespace gbtest {
 namespace {

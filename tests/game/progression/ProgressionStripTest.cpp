@@ -26,7 +26,7 @@
 #include "game/screens/OfferProgressionPopup.h"
 #include "game/screens/ShopCells.h"
 #include "game/screens/TryAndOffer.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 #include "tests/support/LogCapture.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "game/config/GameConfigManager.h"
 #include "game/core/Store.h"
-#include "game/screens/devpanel/GameConfig.h"
+#include "game/devpanel/GameConfig.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/MapButtonCount.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/PanelStyle.h"
 #include "game/screens/MapOcean.h"
 #include "tests/support/LogCapture.h"
 

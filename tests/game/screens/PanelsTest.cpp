@@ -8,8 +8,8 @@
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/screens/HomeScreen.h"
-#include "game/screens/framework/Loading.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/Loading.h"
+#include "game/panels/PanelStyle.h"
 #include "game/services/AnalyticService.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UICanvas.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 
 namespace screenstest {
 

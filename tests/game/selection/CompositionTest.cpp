@@ -9,7 +9,7 @@
 #include "game/profile/ProgressionMapManager.h"
 #include "game/screens/AdPanels.h"
 #include "game/screens/MapOcean.h"
-#include "game/screens/framework/GUIName.h"
+#include "game/panels/GUIName.h"
 #include "game/services/AdsMediationHelper.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"

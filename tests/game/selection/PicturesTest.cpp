@@ -16,7 +16,7 @@
 #include "game/screens/PauseGame.h"
 #include "game/screens/Rating.h"
 #include "game/screens/Settings.h"
-#include "game/screens/framework/PanelStyle.h"
+#include "game/panels/PanelStyle.h"
 
 namespace selectiontest {
 namespace {

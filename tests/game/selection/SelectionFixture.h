@@ -17,7 +17,7 @@
 #include "game/profile/PrefsKeys.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
-#include "game/screens/framework/GUIManagerBase.h"
+#include "game/panels/GUIManagerBase.h"
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/session/GameScenes.h"
 #include "tests/support/OfflineServices.h"

@@ -1,0 +1,91 @@
+// The match camera's follow: keeps a fixed offset over the player's fish, keeps the
+// view inside the arena's walls where it can, and never lets the player's fish out of
+// the clear part of the screen.
+//
+// The geometry of a match, as we chose it:
+// - The arena's edges are walls (BuildArena makes them solid): everywhere a fish can
+//   swim lies inside Left..Right x Bottom..Top, burning band and corners included.
+// - The play zone's circle starts inside the walls (arena validation refuses one that
+//   does not), so its whole edge is on the map from the first second, and the water
+//   between the circle and the walls is the burning band.
+// - The camera follows the player everywhere the player can swim. It prefers the
+//   position that keeps the view inside the walls (little dead water on screen), but
+//   two rules outrank it: the player's fish stays in the picture, and it stays inside
+//   the clear frame, the part of the screen that no opaque HUD panel covers (the HUD
+//   view hands its insets in every frame; see HudLayout::ClearFrame). So against a
+//   wall or in a corner the view runs past the wall by as much as the HUD needs.
+// - The fish's extent on screen is a square of half side kFishFrameHalf x its scale
+//   world units around its centre: the body picture turned any way with its glove.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
+#include "game/arena/CameraBound.h"
+
+namespace gb {
+
+class CameraController : public eng::Cloneable<CameraController> {
+public:
+    static inline CameraController* Instance = nullptr;
+
+    /// The followed point: the player's fish.
+    eng::GameObject* Player = nullptr;
+    /// The match camera, on this object unless set otherwise.
+    eng::Ref<MatchCamera> mCamera;
+    bool SnapWithBoundEnvironment = true;
+    /// The point the camera is placed over, and the camera's offset from it; both are
+    /// taken from the scene when the controller is created (Awake).
+    eng::Vec3 v{};
+    eng::Vec3 offset{};
+    bool isFollow = false;
+
+    void FollowPlayer() { isFollow = true; }
+    void UnFollowPlayer() { isFollow = false; }
+    /// New offset and camera rotation (Euler degrees); used from the next placement on.
+    void OnCameraDataApply(eng::Vec3 newOffset, eng::Vec3 rotation);
+    /// The camera tuning event (the developer panel's camera values), handed in by the
+    /// scene's builder with the component that owns it; the controller listens from
+    /// Start until it is destroyed. A signal without an owner must outlive the camera.
+    eng::Signal<eng::Vec3, eng::Vec3>* CameraDataApplied = nullptr;
+    eng::Ref<eng::Component> CameraDataOwner;
+    /// The clear frame as shares of the screen from each edge (left and right of its
+    /// width, top and bottom of its height) that opaque HUD panels cover; set by the
+    /// HUD view every frame. Each is taken within 0..0.45.
+    struct ScreenInsets {
+        float left = 0, right = 0, top = 0, bottom = 0;
+    };
+    ScreenInsets hudInsets;
+
+    /// Half the side, in world units at scale 1, of the square a fish is drawn in.
+    static constexpr float kFishFrameHalf = 3.0f;
+
+    /// The camera's view rectangle (half extents; see CameraBound).
+    gb::CameraBound CameraBound() const;
+    /// The screen's aspect ratio.
+    float PixelScale() const;
+
+    /// Places the camera over `p` now, by the rules of the follow.
+    void PlaceOver(eng::Vec3 p);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    eng::ConnectionId cameraDataConnection_ = 0;
+    bool cameraDataOwned_ = false;
+};
+
+/// Moves the camera coordinate `camera` (the view's centre on one axis) the least
+/// needed so that a fish at `fish` stays between `lo` and `hi` of the centre (lo ≤
+/// fish − camera ≤ hi). A window too small for the fish (lo > hi) centres it between.
+float KeepInFrame(float camera, float fish, float lo, float hi);
+
+/// Clamp as the level designers know it: below `lo` gives `lo`, else above `hi` gives
+/// `hi`. When lo > hi (an arena narrower than the view) every value at or above `lo`
+/// gives `hi`.
+float DesignerClamp(float value, float lo, float hi);
+
+}  // namespace gb
