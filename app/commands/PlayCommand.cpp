@@ -61,8 +61,9 @@ GameScenesOptions SceneOptions(const PlayOptions& opts, const GameSettings& sett
     if (!m.mapId.empty() || !m.heroId.empty() || !m.gloveId.empty())
         o.developerMatch = SessionData{"", m.heroId, m.gloveId, m.mapId};
     if (opts.autoplay) {
-        o.onMatchBuilt = [](eng::Engine& e, GamePlayScene&) {
+        o.onMatchBuilt = [](eng::Engine& e, GamePlayScene& scene) {
             auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
+            pilot->Hud = scene.hud;
             pilot->Profile = FindPilotProfile("hunter", GameService::Instance()->RemoteConfig);
         };
     }

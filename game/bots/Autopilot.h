@@ -47,6 +47,8 @@ public:
     AIProfile Profile;
     /// The person's habits; average unless told otherwise.
     PilotSkill Skill = FindPilotSkill("average").value_or(PilotSkill{});
+    /// The match's HUD the pilot taps and presses, handed in by whoever makes it.
+    eng::Ref<UIGamePlay> Hud;
     /// Screen point where the pilot's thumb lands on the joystick (pixels).
     eng::Vec2 ThumbAt{200, 500};
     /// Pointer id the pilot uses (kept away from real pointers).

@@ -14,8 +14,6 @@
 #include "game/match/GamePlayManager.h"
 #include "game/services/AnalyticService.h"
 #include "game/audio/AudioController.h"
-#include "game/screens/PointFloating.h"
-#include "game/screens/UIGamePlay.h"
 
 namespace gb {
 
@@ -147,9 +145,8 @@ void PlayerController::UpdateKill(FishBehavior& victim) {
     if (auto* gm = Manager.get()) {
         gm->PlayMultiKillEffect(currentKillStreak);
         gm->UpdatePlayerKill(CurKill);
-        if (gm->PlayerPointWhenKill)
-            gm->PlayerPointWhenKill->Init("+" + std::to_string(lastPointFishKilled), victim.transform().LocalPosition(),
-                                          nullptr);
+        gm->ShowFloatingText(PointType::Score, "+" + std::to_string(lastPointFishKilled),
+                             victim.transform().LocalPosition(), nullptr);
     }
     if (auto* a = AudioController::Instance()) a->HapticKill();
     Sfx(SoundName::FishHit);
@@ -223,7 +220,7 @@ void PlayerController::SpawnChillyWaveFloating(bool isFromPlayer) {
 
 void PlayerController::OnFishGotInk() {
     FishBehavior::OnFishGotInk();
-    if (UIGamePlay* hud = Hud.get()) hud->StartInkEffect();
+    if (InkScreen* screen = Hud.get()) screen->ShowInk();
 }
 
 void PlayerController::ReturnToPool() {

@@ -13,13 +13,24 @@
 #include <vector>
 
 #include "engine/core/Copied.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Object.h"
 #include "game/fish/FishBehavior.h"
 
 namespace gb {
 
 class GamePlayManager;
-class UIGamePlay;
+
+/// The player's own screen as far as the fish needs it: ink splashed over the whole
+/// view while the fish is inked (a bot's ink cloud hit it). Whatever shows the match
+/// implements it and hands it in.
+class InkScreen : public eng::RefTarget {
+public:
+    virtual void ShowInk() = 0;
+
+protected:
+    ~InkScreen() = default;
+};
 
 class PlayerController : public eng::Copied<PlayerController, FishBehavior> {
 public:
@@ -43,9 +54,10 @@ public:
     /// The energy slots over the fish.
     CharacterEnergyBar EnergyBar;
     /// Handed in by the match controller before Init: the controller the player's
-    /// deaths, kills and energy are reported to, and the HUD the ink effect plays on.
+    /// deaths, kills and energy are reported to.
     eng::Ref<GamePlayManager> Manager;
-    eng::Ref<UIGamePlay> Hud;
+    /// Handed in by the composition root: the screen the ink effect plays on.
+    eng::InterfaceRef<InkScreen> Hud;
 
     PlayerController() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.

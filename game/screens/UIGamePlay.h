@@ -51,6 +51,7 @@
 #include "engine/core/Object.h"
 #include "game/fish/FishTypes.h"
 #include "game/input/FadingJoystick.h"
+#include "game/profile/UserData.h"
 #include "game/screens/UIMap.h"
 #include "game/screens/UIRanking.h"
 #include "game/panels/GUIBase.h"
@@ -66,7 +67,7 @@ class UIGamePlay : public eng::Cloneable<UIGamePlay> {
 public:
     /// The coaching's steps (strike, swim, dash): a profile whose stored step is below
     /// this still has coaching to play.
-    static constexpr int CoachedSteps = 3;
+    static constexpr int CoachedSteps = kCoachingMoves;
     /// The player's fish, handed in by the scene's builder: strikes are sent only while
     /// it lives.
     eng::Ref<FishBehavior> PlayerFish;

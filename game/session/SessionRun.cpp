@@ -180,8 +180,9 @@ SessionResult RunSession(const SessionOptions& options) {
     scenes.analyticsClient = &events;
     scenes.networkReachable = [] { return false; };
     scenes.isDebug = false;
-    scenes.onMatchBuilt = [skill](eng::Engine& e, GamePlayScene&) {
+    scenes.onMatchBuilt = [skill](eng::Engine& e, GamePlayScene& scene) {
         auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
+        pilot->Hud = scene.hud;
         pilot->Skill = *skill;
         pilot->Profile = FindPilotProfile("hunter", GameService::Instance()->RemoteConfig);
     };

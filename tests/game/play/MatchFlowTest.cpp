@@ -1,6 +1,7 @@
 // The match controller: start, ranking, the end of a match and revives.
 #include "MatchFixture.h"
 
+#include "game/session/MatchFlow.h"
 #include "game/screens/EndGameV2.h"
 #include "game/screens/RevivePopup.h"
 #include "game/core/Constants.h"
@@ -32,7 +33,7 @@ TEST_F(MatchFlowTest, APlayerWithNoNameTypedPlaysAsPlayer1) {
     ASSERT_EQ(profile().UserData.PlayerName, "");
     StartMatch();
     EXPECT_EQ(player().Data.Name, "Player1");
-    EXPECT_EQ(gm().UIRanking->listRanking.front().UI_Name, "Player1");
+    EXPECT_EQ(s.ranking->listRanking.front().UI_Name, "Player1");
 }
 
 TEST_F(MatchFlowTest, RankingTiesKeepRegistrationOrderAndANewcomerTakesTheFreedSlot) {
@@ -59,8 +60,8 @@ TEST_F(MatchFlowTest, RankingTiesKeepRegistrationOrderAndANewcomerTakesTheFreedS
 
 TEST_F(MatchFlowTest, RingsAndMultiKillEffects) {
     StartMatch();
-    ASSERT_EQ(gm().HPLostTexts.size(), 4u);
-    EXPECT_EQ(gm().GetHPLostPointFloating(), gm().HPLostTexts[1]);  // the ring starts at 0
+    ASSERT_EQ(s.flow->HPLostTexts.size(), 4u);
+    EXPECT_EQ(s.flow->GetHPLostPointFloating(), s.flow->HPLostTexts[1]);  // the ring starts at 0
     for (int streak : {1, 2, 3, 5, 9}) {
         gm().PlayMultiKillEffect(streak);
         const int expected = streak < 2 ? -1 : std::min(streak, 4) - 2;
