@@ -1,6 +1,6 @@
 // The match HUD: the joystick, the strike and power buttons with the power indicator,
 // the energy bar, kills, rank and the clock, the full-screen effects (a boss arrives,
-// a win, ink on the screen) and the pause button. The match controller pushes values
+// a win, ink on the screen) and the pause button. The match flow pushes values
 // in; the buttons and the A / S / P keys become strike and pause requests. The view
 // (HudView) draws from what this holds and computes nothing of its own.
 //
@@ -75,7 +75,7 @@ public:
     std::function<void(bool)> onChannelingAction;
     std::function<void(bool)> onPowerUpAction;
 
-    /// Movement input read by the match controller every frame.
+    /// Movement input, handed to the match controller, which reads it every frame.
     FadingJoystick* Joystick = nullptr;
     /// The joystick's object; steering only happens while it is shown.
     eng::GameObject* UIJoystick = nullptr;
@@ -99,7 +99,7 @@ public:
     bool isPowerUpReachedFullInvoked = true;
     float minPowerStrikePercentage = 0.5f;  // kept for the design; nothing reads it
 
-    /// Handed in by the match: freezes (true) or releases (false) the match, and stops
+    /// Handed in by the scene (AddMatchPause): freezes (true) or releases (false) the match, and stops
     /// and clears it (releasing a freeze) before going home. Unset, pausing only opens
     /// the panel.
     std::function<void(bool)> SetMatchPaused;
@@ -148,7 +148,7 @@ public:
     eng::CanvasGroup* UIGameCanvas = nullptr;
     TutorialState currentTutorialState = TutorialState::None;
 
-    /// Called once per match by the match controller before the match starts.
+    /// Called once per match by the match flow before the match starts.
     void SetUpTutorial();
     /// True once SetUpTutorial ran and the coaching is over (state None), unless a test
     /// holds the match back (`holdTutorial`) to look at it before it starts.
