@@ -280,7 +280,8 @@ eng::Routine MatchFlow::ILoseProcess(bool isDead) {
         }
     }
     const MatchOutcome outcome = gm->DecideResult(isDead);
-    const bool afterTutorial = (GameService::Instance() ? GameService::Instance()->TutorialSession() : -1) < 0;
+    GameService* service = GameService::Instance();
+    const bool afterTutorial = (service ? service->TutorialSession() : -1) < 0;
     auto* profile = FlowProfile();
     if (afterTutorial) {
         if (profile) profile->AddFragmentToProgress(outcome.heads);
@@ -334,7 +335,8 @@ void MatchFlow::ShowEndGame(bool isWin) {
     eng::log::Info("ShowEndGame {}", FlowTrueFalse(isWin));
     GamePlayManager* gm = match;
     PlayerController* player = gm ? gm->Player : nullptr;
-    if (auto* s = GameService::Instance()) s->MatchEnded(isWin);
+    GameService* service = GameService::Instance();
+    if (service) service->MatchEnded(isWin);
     if (isWin && player) player->CloneFish();
     eng::Ref<GamePlayManager> gmRef(gm);
     EndGameV2::Data data;
@@ -348,9 +350,9 @@ void MatchFlow::ShowEndGame(bool isWin) {
         p.Heads = player->listHeadInOrder;
         p.Kills = player->CurKill;
         p.Ranking = gm->PlayerRanking;  // the board's place: held since the death or the end
-        if (auto* s = GameService::Instance()) {
-            p.FishId = s->CurrentSession.FishId;
-            p.BladeId = s->CurrentSession.BladeId;
+        if (service) {
+            p.FishId = service->CurrentSession.FishId;
+            p.BladeId = service->CurrentSession.BladeId;
         }
         if (player->fishRenderer && player->fishRenderer->blade) p.HeadLimit = player->fishRenderer->blade->bladeMaxHead;
         data.Player = std::move(p);
