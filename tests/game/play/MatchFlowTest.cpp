@@ -69,6 +69,17 @@ TEST_F(MatchFlowTest, RingsAndMultiKillEffects) {
     }
 }
 
+// What the scene's builder hands the match's pieces: the player's fish plays its ink on
+// the HUD, and the bots are given the minimap once the HUD has taken it (not before).
+TEST_F(MatchFlowTest, TheInkPlaysOnTheHudAndTheBotsGetTheMinimapTheHudTook) {
+    EXPECT_EQ(s.bots->Minimap.get(), nullptr);
+    StartMatch();
+    EXPECT_EQ(s.bots->Minimap.get(), s.map);
+    ASSERT_FALSE(s.hud->InkOnCamera->activeSelf());
+    player().OnFishGotInk();
+    EXPECT_TRUE(s.hud->InkOnCamera->activeSelf());
+}
+
 TEST_F(MatchFlowTest, LoseOnlyActsOnceAndOnlyFromPlaying) {
     StartMatch();
     LogCapture logs;
