@@ -138,8 +138,8 @@ void MatchFlow::ShowFloatingText(PointType type, const std::string& text, eng::V
 void MatchFlow::ShowBoard(bool topChanged) {
     constexpr size_t kBoardRows = 5;
     if (UIRanking && topChanged) UIRanking->UpdateRanking(match->Ranking(kBoardRows));
-    if (UIRanking)
-        if (std::optional<FishPoint> row = match->PlayerBoardRow()) UIRanking->UpdatePlayerRow(match->PlayerRanking, *row);
+    if (std::optional<FishPoint> row = match->PlayerBoardRow(); UIRanking && row)
+        UIRanking->UpdatePlayerRow(match->PlayerRanking, *row);
     if (UIGame) UIGame->UpdateRank(match->PlayerRanking);
 }
 
