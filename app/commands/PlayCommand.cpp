@@ -61,8 +61,8 @@ GameScenesOptions SceneOptions(const PlayOptions& opts, const GameSettings& sett
     if (!m.mapId.empty() || !m.heroId.empty() || !m.gloveId.empty())
         o.developerMatch = SessionData{"", m.heroId, m.gloveId, m.mapId};
     if (opts.autoplay) {
-        o.onMatchBuilt = [](eng::Engine& e, GamePlayScene&) {
-            auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
+        o.onMatchBuilt = [](eng::Engine& e, GamePlayScene& scene) {
+            Autopilot* pilot = &AddAutopilot(e, scene);
             pilot->Profile = FindPilotProfile("hunter", GameService::Instance()->RemoteConfig);
         };
     }

@@ -160,10 +160,6 @@ eng::Routine GamePlayManager::IStartGame() {
     }
     if (auto* ads = AdsMediationManager::Instance()) ads->StartCount = true;
     if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
-    if (UIGame) {
-        UIGame->onStrikeAction = [this](StrikeData d, std::function<void()> ok) { OnStrikeAction(d, std::move(ok)); };
-        UIGame->onChannelingAction = [this](bool on) { OnChannelingAction(on); };
-    }
     if (auto* p = Profile()) p->UserData.MatchStarted += 1;
     BattleEvent("start");
     // The score starts with the match: the coaching's targets could not fight back.
@@ -318,12 +314,8 @@ void GamePlayManager::ContinuePlayerWithNewSkin(const std::string& fishId) {
 void GamePlayManager::Update() {
     if (curState != GameState::Playing && curState != GameState::End) return;
     if (!Player) return;
-    if (curState == GameState::Playing) {
-        const bool joystickShown = UIGame && UIGame->UIJoystick && UIGame->UIJoystick->activeInHierarchy();
-        if (joystickShown && UIGame->Joystick) Player->SetMove(UIGame->Joystick->Direction(), UIGame->Joystick->IsHeld());
-        else Player->Stop();
-        CreateEnergy();
-    }
+    // The player's fish has taken its command in its own Update, just before this.
+    if (curState == GameState::Playing) CreateEnergy();
     if (curState == GameState::End) return;
     const float dt = engine().time().deltaTime;
     timeGamePlay -= dt;
@@ -393,18 +385,6 @@ void GamePlayManager::PlayMultiKillEffect(int streak) {
     const int index = std::min(n + 1, streak) - 2;
     for (int i = 0; i < n; ++i)
         if (MultiKillEffects[static_cast<size_t>(i)]) MultiKillEffects[static_cast<size_t>(i)]->SetActive(i == index);
-}
-
-void GamePlayManager::OnStrikeAction(StrikeData strikeData, std::function<void()> successAction) {
-    // Only a running match takes strikes (not one whose clock has just ended).
-    if (curState != GameState::Playing) return;
-    if (!Player || !Player->IsAbleToStrike(strikeData.strikeType)) return;
-    Player->Strike(strikeData);
-    if (successAction) successAction();
-}
-
-void GamePlayManager::OnChannelingAction(bool enable) {
-    if (Player) Player->Channeling(enable);
 }
 
 void GamePlayManager::ShowUIWithState(GameState state) {
@@ -722,7 +702,6 @@ void GamePlayManager::ShowEndGame(bool isWin) {
 
 void GamePlayManager::ClearAll() {
     boardFrozen = true;
-    if (UIGame) UIGame->ResetAllEvent();
     auto field = PlayerList;  // ReturnToPool may change the list
     for (auto& [id, fish] : field)
         if (FishBehavior* f = fish.get()) f->ReturnToPool();

@@ -1,7 +1,7 @@
 // The match controller: one per "GamePlay" scene. It builds the match (arena, the
 // player's fish), runs the start-up sequence (coaching, the optional hero trial),
-// drives the per-frame loop (steering, food, clock, minimap, bot visibility, play
-// zone), keeps the field of fish and their ranking by points, and runs the end of a
+// drives the per-frame loop (food, clock, minimap, bot visibility, play zone; the
+// player's fish takes its own command, see PlayerController), keeps the field of fish and their ranking by points, and runs the end of a
 // match (death or last fish standing, the revive offer, result bookkeeping, the
 // interstitial, the hero offer, the end screen).
 //
@@ -14,7 +14,8 @@
 // A timed match (enableTimeCoolDown) whose clock runs out pauses, makes the still copy
 // of the player's fish, stops the match as Lose does (StopMatch) and then runs the
 // result sequence without a death: a win when the player ranks first. (The continue
-// panel is not offered.) Strikes are taken only in Playing.
+// panel is not offered.) The player's fish takes strikes only in Playing (and the
+// coaching's before the start; PlayerController).
 //
 // A dead player is never the winner. A fish lying dead on its revive skill when the
 // clock ends or the last bot goes has lost: the match is over, so the pending revive
@@ -167,8 +168,6 @@ public:
     /// The first `count` places of the ranking, highest first.
     std::vector<FishPoint> Ranking(size_t count = SIZE_MAX) const;
 
-    void OnStrikeAction(StrikeData strikeData, std::function<void()> successAction);
-    void OnChannelingAction(bool enable);
     void EngergyDestroy() { --EnergyCount; }
     void ReviveFromPassiveSkill() override;
     void ClearAll();

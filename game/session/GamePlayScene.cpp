@@ -29,6 +29,7 @@
 #include "game/screens/PointFloating.h"
 #include "game/boot/SharedPool.h"
 #include "game/screens/UIGamePlay.h"
+#include "game/session/MatchServices.h"
 #include "game/profile/UserDataService.h"
 
 namespace gb {
@@ -212,10 +213,12 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     }
     botsGo->SetActive(true);
 
+    // The joystick before the HUD: it reads its pointers first in a frame, so the HUD
+    // writes the player's command from this frame's stick.
     eng::GameObject* hudGo = engine.CreateObject("UIGamePlay");
-    s.hud = hudGo->AddComponent<UIGamePlay>();
     eng::GameObject* joystickGo = engine.CreateObject("UIJoystick", hudGo);
     s.joystick = joystickGo->AddComponent<FadingJoystick>();
+    s.hud = hudGo->AddComponent<UIGamePlay>();
     s.hud->Joystick = s.joystick;
     s.hud->UIJoystick = joystickGo;
     s.ranking = engine.CreateObject("UIRanking")->AddComponent<UIRanking>();
@@ -257,6 +260,14 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
         gm.MultiKillEffects.push_back(fx);
     }
     gm.Arena = options.arena ? *options.arena : ArenaOfMap(GameService::Instance()->CurrentSession.MapId);
+
+    // What the player's fish and the HUD are handed instead of reaching for services.
+    auto* services = engine.CreateObject("MatchServices")->AddComponent<MatchServices>();
+    s.player->Feedback = services;
+    s.player->Slowdown = services;
+    s.hud->Feedback = services;
+    s.hud->Pause = services;
+    s.hud->Coaching = services;
     return s;
 }
 
