@@ -62,8 +62,7 @@ GameScenesOptions SceneOptions(const PlayOptions& opts, const GameSettings& sett
         o.developerMatch = SessionData{"", m.heroId, m.gloveId, m.mapId};
     if (opts.autoplay) {
         o.onMatchBuilt = [](eng::Engine& e, GamePlayScene& scene) {
-            auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
-            pilot->Hud = scene.hud;
+            Autopilot* pilot = &AddAutopilot(e, scene);
             pilot->Profile = FindPilotProfile("hunter", GameService::Instance()->RemoteConfig);
         };
     }

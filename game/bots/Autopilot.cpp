@@ -11,7 +11,6 @@
 #include "engine/physics/Physics.h"
 #include "game/arena/EnvironmentManager.h"
 #include "game/pickups/Collectable.h"
-#include "game/input/FadingJoystick.h"
 #include "game/match/GamePlayManager.h"
 #include "game/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
@@ -19,29 +18,33 @@
 
 namespace gb {
 
-/// The brain bound to the player's fish and the HUD's inputs.
+/// The brain bound to the player's fish and its command.
 class Autopilot::Pilot final : public BotBrain {
 public:
-    Pilot(PlayerController& player, UIGamePlay& hud, Autopilot& owner) : player(player), hud(hud), owner(owner) {}
+    Pilot(PlayerController& player, Autopilot& owner) : player(player), owner(owner), alive(&player) {}
 
     /// Where the habits steer, overriding the brain's heading until cleared.
     std::optional<eng::Vec2> heading;
 
+    /// The thumb lifts: no steering from the next frame on.
     void ReleaseThumb() {
-        if (hud.Joystick) hud.Joystick->OnPointerUp(owner.PointerId);
+        if (PlayerController* p = alive.get()) {
+            p->Command.steer = {};
+            p->Command.steering = false;
+        }
     }
 
     PlayerController& player;
-    UIGamePlay& hud;
     Autopilot& owner;
+    eng::Ref<PlayerController> alive;  ///< the pilot may outlive the fish as a scene goes
 
     void Steer(eng::Vec2 direction) {
-        FadingJoystick* stick = hud.Joystick;
-        if (!stick) return;
-        if (!stick->IsHeld()) stick->OnPointerDown(owner.PointerId, owner.ThumbAt);
         // Screen y grows downwards; the heading is y-up.
-        const eng::Vec2 d = direction.Normalized() * stick->HandleRange;
-        stick->OnPointerDrag(owner.PointerId, owner.ThumbAt + eng::Vec2{d.x, -d.y});
+        const eng::Vec2 d = direction.Normalized() * owner.ThumbTravel;
+        const eng::Vec2 deflection =
+            FadingJoystick::Deflection(owner.ThumbAt, owner.ThumbAt + eng::Vec2{d.x, -d.y}, owner.ThumbTravel);
+        player.Command.steer = deflection;
+        player.Command.steering = FadingJoystick::Steers(deflection, true);
     }
 
 protected:
@@ -52,8 +55,8 @@ protected:
 
     void StrikeBrainFish(StrikeType type) override {
         ++owner.strikesPressed;
-        if (type == StrikeType::Power) hud.OnPowerStrikeButtonRelease();
-        else hud.OnStrikeButtonRelease();
+        (type == StrikeType::Power ? player.Command.powerStrike : player.Command.strike) = true;
+        player.TakePresses();
     }
 };
 
@@ -75,15 +78,19 @@ void Autopilot::TapCoaching(UIGamePlay& hud) {
         shownSince = engine().RealtimeSinceStartup();
     }
     if (engine().RealtimeSinceStartup() - shownSince < TapDelay) return;
+    bool tapped = true;
     switch (hud.currentTutorialState) {
         case TutorialState::Strike:
             // The strike target appears half a second into the step: wait for it.
-            if (engine().RealtimeSinceStartup() - shownSince >= std::max(TapDelay, 0.6f)) hud.OnTutorialStrikeTap();
+            tapped = engine().RealtimeSinceStartup() - shownSince >= std::max(TapDelay, 0.6f);
+            if (tapped) hud.OnTutorialStrikeTap();
             break;
         case TutorialState::Run: hud.OnTutorialRunTap(); break;
         case TutorialState::Dash: hud.OnTutorialDashTap(); break;
-        case TutorialState::None: break;
+        case TutorialState::None: tapped = false; break;
     }
+    // The tap's strike or dash lands as the pilot taps (the fish has had its frame).
+    if (FishBehavior* fish = hud.PlayerFish.get(); fish && tapped) fish->TakePresses();
 }
 
 void Autopilot::PressRetry() {
@@ -106,14 +113,13 @@ void Autopilot::Update() {
     UIGamePlay* hud = gm ? Hud.get() : nullptr;
     if (hud && hud->currentTutorialState != TutorialState::None) TapCoaching(*hud);
     PressRetry();
-    const bool playing = gm && player && hud && gm->CurState() == GameState::Playing && player->isInited &&
-                         !player->isDead;
+    const bool playing = gm && player && gm->CurState() == GameState::Playing && player->isInited && !player->isDead;
     if (!playing) {
         if (wasPlaying && pilot) pilot->ReleaseThumb();
         wasPlaying = false;
         return;
     }
-    if (!pilot || &pilot->player != player || &pilot->hud != hud) pilot.reset(new Pilot(*player, *hud, *this));
+    if (!pilot || &pilot->player != player) pilot.reset(new Pilot(*player, *this));
     if (!wasPlaying) {  // the match (re)started: a fresh mind at the fish's place
         AIProfile profile = Profile;
         profile.reactionTime *= Skill.reactionScale;

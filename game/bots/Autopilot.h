@@ -1,9 +1,16 @@
-// Plays the player's fish with the bot brain's decisions, through the same inputs a
-// person uses: the on-screen joystick (a held pointer dragged towards the heading)
-// and the HUD's strike and power-strike buttons. The match cannot tell it from a
-// person's thumb: steering goes through the match controller's joystick read, strikes
-// through GamePlayManager::OnStrikeAction with its usual checks (strike cooldown,
-// energy for a power strike).
+// Plays the player's fish with the bot brain's decisions, writing the player's command
+// (FishBehavior::Command) as a person's thumbs would make it, in the HUD's place (one
+// driver per fish: whoever adds the pilot turns the HUD's CollectsInput off). It never
+// touches the HUD's joystick or buttons:
+//  - steering: the pilot's thumb is a handle dragged from ThumbAt, ThumbTravel pixels
+//    towards the heading, read with the joystick's own arithmetic
+//    (FadingJoystick::Deflection), so the headings carry the same pixel rounding a
+//    thumb on the stick gave; it is written as the pilot looks and taken at the fish's
+//    next frame (the pilot thinks after the fish has swum), and lifted (no steering)
+//    whenever the pilot is not playing;
+//  - strikes: presses of the command, landed at once through TakePresses, so they
+//    strike in the frame the pilot decides, by the player's rules (strike cooldown,
+//    energy for a power strike, a running match).
 //
 // Differences from a bot, because a person sees less than the code does: the pilot
 // does not learn who struck it; when its health drops inside the play zone it takes
@@ -22,7 +29,8 @@
 // Used by the match simulator and available to a developer build as a demo mode. Put
 // it on any object of the match scene; it finds the match controller through
 // GamePlayManager::Instance. It plays only while the match is in Playing; before
-// that it taps through the coaching's overlays.
+// that it taps through the coaching's overlays as a newcomer does (a tap is the
+// coaching's, not a button of the HUD), landing the tap's strike at once as well.
 #pragma once
 
 #include <memory>
@@ -33,12 +41,12 @@
 #include "game/bots/BotBrain.h"
 #include "game/bots/PilotSkill.h"
 #include "game/config/RemoteConfigData.h"
+#include "game/input/FadingJoystick.h"
 #include "game/screens/UIGamePlay.h"
 
 namespace gb {
 
 class PlayerController;
-class FadingJoystick;
 class UIGamePlay;
 
 class Autopilot : public eng::Copied<Autopilot> {
@@ -47,12 +55,12 @@ public:
     AIProfile Profile;
     /// The person's habits; average unless told otherwise.
     PilotSkill Skill = FindPilotSkill("average").value_or(PilotSkill{});
-    /// The match's HUD the pilot taps and presses, handed in by whoever makes it.
+    /// The match's HUD the pilot taps through the coaching, handed in by AddAutopilot.
     eng::Ref<UIGamePlay> Hud;
-    /// Screen point where the pilot's thumb lands on the joystick (pixels).
+    /// Screen point where the pilot's thumb lands (pixels), and how far it drags for a
+    /// full deflection (the joystick's travel).
     eng::Vec2 ThumbAt{200, 500};
-    /// Pointer id the pilot uses (kept away from real pointers).
-    int PointerId = 77;
+    float ThumbTravel = FadingJoystick::kHandleRange;
 
     /// Real seconds the pilot looks at a coaching overlay before tapping it, as a
     /// player reads it. The pilot taps through the coaching of a new profile, so a
@@ -62,12 +70,12 @@ public:
     /// its retry button. The revive offer it lets run out, declining it.
     float RetryDelay = 2;
 
-    /// Strikes the pilot made through the HUD (accepted or not by the match).
+    /// Strikes the pilot pressed (taken or not by the fish).
     int strikesPressed = 0;
 
     Autopilot() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&Autopilot::Profile, &Autopilot::Skill, &Autopilot::ThumbAt, &Autopilot::PointerId); }
+    static constexpr auto CopiedFields() { return std::make_tuple(&Autopilot::Profile, &Autopilot::Skill, &Autopilot::ThumbAt, &Autopilot::ThumbTravel); }
 
     /// The brain (for inspection; it steers only the player's fish).
     const BotBrain* Brain() const;

@@ -4,9 +4,9 @@
 // when something is in reach, and the reaction to being struck (revenge or flight).
 //
 // The brain only decides. It reaches the world through the physics overlap queries
-// and the arena's random points, and acts through two hooks (steer, strike), so the
-// same logic drives a bot's fish directly (BotController) and the player's fish
-// through the joystick and strike inputs a person uses (Autopilot).
+// and the arena's random points, and acts through two hooks (steer, strike), which
+// write the steered fish's command (FishCommand), so the same logic drives a bot's
+// fish (BotController) and the player's (Autopilot).
 //
 // Distances are straight-line distances in the x–z plane, world units; times are
 // seconds of scaled frame time. Overlap queries run only at scan times, reaction ticks

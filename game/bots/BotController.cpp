@@ -1,6 +1,7 @@
 #include "game/bots/BotController.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "game/bots/BotManager.h"
@@ -96,6 +97,17 @@ void BotController::ReturnToPool() {
     }
 }
 
+void BotController::SteerBrainFish(eng::Vec2 direction) {
+    Command.steer = direction;
+    Command.steering = true;
+    brainSpoke = true;
+}
+
+void BotController::StrikeBrainFish(StrikeType type) {
+    (type == StrikeType::Power ? Command.powerStrike : Command.strike) = true;
+    brainSpoke = true;
+}
+
 void BotController::Update() {
     FishBehavior::Update();
     // Bots think only while their match runs: not during the coaching, the revive
@@ -103,6 +115,7 @@ void BotController::Update() {
     // alive). A bot outside any match (a tool's or a test's world) thinks freely.
     const bool playing = !Match() || Match()->CurState() == GameState::Playing;
     if (isInited && !isDead && isAIProcessing && playing) ThinkFrame(engine().time().deltaTime);
+    if (std::exchange(brainSpoke, false)) TakeCommand();
     if (BotManager* manager = Manager.get(); manager && manager->IsBotDebugOn() && fishRenderer)
         fishRenderer->UserName.NameText = cachedName + "_" + aiProfile.id;
 }

@@ -1,5 +1,9 @@
-// A bot's fish: a FishBehavior whose steering and strikes come from the bot brain
-// (BotBrain.h) instead of the joystick. Bots are taken from the pool "bot", numbered
+// A bot's fish: a FishBehavior whose command comes from the bot brain (BotBrain.h).
+// The brain speaks at its reaction ticks, writing the bot's Command as it decides; the
+// bot takes the command right after the think, in the frames its brain spoke, and
+// holds its course in between. A bot's presses are always taken: its brain paces its
+// own strikes (the profile's attack delay, twice the hero's power cool-down), and the
+// fish's strike cooldown and energy check have never held a bot back. Bots are taken from the pool "bot", numbered
 // and initialised by BotManager, and handed back to it when they die.
 //
 // Every override calls the base first. A bot's glove never damages a boss; being
@@ -67,13 +71,19 @@ protected:
 
     FishBehavior& BrainFish() override { return *this; }
     const FishBehavior& BrainFish() const override { return *this; }
-    void SteerBrainFish(eng::Vec2 direction) override { Move(direction); }
-    void StrikeBrainFish(StrikeType type) override { Strike(StrikeData{type}); }
+    void SteerBrainFish(eng::Vec2 direction) override;
+    void StrikeBrainFish(StrikeType type) override;
+    bool TakesPress(StrikeType type) const override {
+        (void)type;
+        return true;
+    }
 
 private:
     void RefreshEnergyLabel();
     void ApplyVisibility(bool shown);
     std::string cachedName;
+    /// The brain wrote the command this frame: the bot takes it after the think.
+    bool brainSpoke = false;
 };
 
 }  // namespace gb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -265,6 +266,26 @@ void FishBehavior::Strike(StrikeData strikeData) {
 }
 
 void FishBehavior::OnStrike(StrikeData strikeData) { (void)strikeData; }
+
+// --- the command --------------------------------------------------------------------
+
+void FishBehavior::TakeCommand() {
+    if (TakesSteering()) {
+        if (Command.steering) Move(Command.steer);
+        else Stop();
+    }
+    TakePresses();
+    Channeling(Command.channel);
+}
+
+void FishBehavior::TakePresses() {
+    // Cleared before striking: a strike may end the match, and whatever runs then must
+    // not find the press still pending.
+    const bool strike = std::exchange(Command.strike, false);
+    const bool power = std::exchange(Command.powerStrike, false);
+    if (strike && TakesPress(StrikeType::Normal)) Strike(StrikeData{StrikeType::Normal});
+    if (power && TakesPress(StrikeType::Power)) Strike(StrikeData{StrikeType::Power});
+}
 void FishBehavior::Channeling(bool enable) { (void)enable; }
 
 float FishBehavior::GetDamageDealFromSource(DamageSource source) const {

@@ -25,6 +25,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/Countdown.h"
 #include "game/fish/Blade.h"
+#include "game/fish/FishCommand.h"
 #include "game/fish/FishTypes.h"
 #include "game/fish/MatchContext.h"
 
@@ -110,6 +111,25 @@ public:
     int32_t SushiToActiveSkill = 0;
     /// A death was turned into a pending revive by a skill.
     bool isActiveBlockDead = false;
+
+    // --- the fish's command ------------------------------------------------------------
+    /// What the fish is told to do this frame: its one input (FishCommand.h). A frame:
+    ///  1. the fish's driver writes it before the fish takes it: for the player's fish
+    ///     the HUD (a person's touch, mouse, keys, pad and joystick, in the HUD's Update,
+    ///     earlier in the frame) or, in its place, the autopilot (in its own Update,
+    ///     later in the frame, so what it writes is taken in the next frame); for a bot
+    ///     its brain, as it thinks;
+    ///  2. the fish takes it once, through its own rules (TakeCommand): the player's fish
+    ///     at the end of its Update, after it has swum, so a steer moves it from its next
+    ///     frame on (where the match always read the joystick); a bot right after its
+    ///     brain spoke;
+    ///  3. the presses (strike, powerStrike) are cleared as they are taken, so a press
+    ///     counts once, taken or refused; steer, steering and channel are levels and hold
+    ///     until the driver writes them again.
+    /// The player's Command between steps 1 and 2 is the seam between input and play:
+    /// what a recording keeps, and what a replay writes in the HUD's place (see
+    /// PlayerController).
+    FishCommand Command;
 
     FishBehavior() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
@@ -205,6 +225,20 @@ public:
     /// 43. Applies a hit; true exactly when Health <= 0 afterwards.
     virtual bool TakeDamage(float damage, DamageSource dmgSource, FishBehavior* damageDealer);
 
+    // --- taking the command ----------------------------------------------------------
+    /// Takes Command (see there): the steering when TakesSteering allows it (Move along
+    /// `steer` while `steering` is set, else Stop), then the presses (TakePresses), then
+    /// `channel` to Channeling.
+    void TakeCommand();
+    /// Takes only the presses of Command, at once: a normal strike, then a power strike,
+    /// each struck when TakesPress allows it and dropped otherwise (a refused press is not
+    /// kept for later, as a button pressed too early); both are cleared. For a driver
+    /// whose presses must land the moment it makes them, after the fish took its frame's
+    /// command: the autopilot thinks after the player's fish has swum and its strikes
+    /// always landed as it pressed; its steering waits for the fish's next frame, as a
+    /// thumb on the joystick did.
+    void TakePresses();
+
     // --- other operations -----------------------------------------------------------
     /// No shield.
     bool CanCatch() const { return !(importalTimeout > 0); }
@@ -276,6 +310,11 @@ protected:
     void Update() override;
     /// 12. Called at the end of Strike; nothing in the base.
     virtual void OnStrike(StrikeData strikeData);
+    /// The rules a command is taken by. Steering: while the fish is initialised. A
+    /// press: when IsAbleToStrike allows it (the strike cooldown, energy for a power
+    /// strike).
+    virtual bool TakesSteering() const { return isInited; }
+    virtual bool TakesPress(StrikeType type) const { return IsAbleToStrike(type); }
 
     /// One step of the glove-upgrade rule judged at glove level `level`: at 1 a
     /// counter of 4 or more resets and gives 2, at 2 a counter of 6 or more resets and

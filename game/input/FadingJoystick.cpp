@@ -50,11 +50,7 @@ void FadingJoystick::OnPointerDown(int pointerId, eng::Vec2 screenPos) {
 
 void FadingJoystick::OnPointerDrag(int pointerId, eng::Vec2 screenPos) {
     if (!held || pointerId != pointer) return;
-    eng::Vec2 delta = (screenPos - areaOrigin) - anchor;
-    // Screen y grows downwards; steering is y-up.
-    eng::Vec2 d{delta.x / HandleRange, -delta.y / HandleRange};
-    const float len = d.Magnitude();
-    direction = len > 1 ? d / len : d;
+    direction = Deflection(anchor, screenPos - areaOrigin, HandleRange);
 }
 
 void FadingJoystick::OnPointerUp(int pointerId) {

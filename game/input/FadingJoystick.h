@@ -21,7 +21,8 @@ public:
     /// Background opacity while the stick is idle (scene setting, 0..1).
     float PercentFade = 0.35f;
     /// Pixels of finger travel from the anchor that give a full deflection.
-    float HandleRange = 80;
+    static constexpr float kHandleRange = 80;
+    float HandleRange = kHandleRange;
     /// The control's touch area in screen pixels (x, y of the top-left corner, width,
     /// height). A zero size accepts touches anywhere.
     eng::Vec2 areaOrigin{};
@@ -40,6 +41,22 @@ public:
 
     /// Releases the handle as if the finger lifted (the HUD's ResetJoystick).
     void Release();
+
+    /// The deflection of a handle dragged to `at` from `anchor` (pixels, screen y down)
+    /// with `range` pixels for a full deflection: y-up, length at most 1. The drag's own
+    /// arithmetic, so whatever steers as a thumb would (the autopilot) reads the same.
+    static eng::Vec2 Deflection(eng::Vec2 anchor, eng::Vec2 at, float range) {
+        const eng::Vec2 delta = at - anchor;
+        // Screen y grows downwards; steering is y-up.
+        const eng::Vec2 d{delta.x / range, -delta.y / range};
+        const float len = d.Magnitude();
+        return len > 1 ? d / len : d;
+    }
+    /// Whether a handle reading `direction` steers: held, and off its centre (a handle
+    /// held dead centre gives no direction to swim in).
+    static bool Steers(eng::Vec2 direction, bool held) {
+        return held && (direction * 10000.0f).Normalized().Magnitude() >= 0.5f;
+    }
 
     // Pointer handling; Update feeds this frame's events through them. Public so a
     // HUD or test can drive the control directly.

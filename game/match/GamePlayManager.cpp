@@ -24,7 +24,6 @@
 #include "game/camera/CameraController.h"
 #include "game/boot/GameService.h"
 #include "game/boot/SharedPool.h"
-#include "game/input/FadingJoystick.h"
 #include "game/profile/DevSwitches.h"
 #include "game/profile/UserDataService.h"
 
@@ -258,12 +257,8 @@ void GamePlayManager::ContinuePlayerWithNewSkin(const std::string& fishId) {
 void GamePlayManager::Update() {
     if (curState != GameState::Playing && curState != GameState::End) return;
     if (!Player) return;
-    if (curState == GameState::Playing) {
-        const bool joystickShown = UIJoystick && UIJoystick->activeInHierarchy();
-        if (joystickShown && Joystick) Player->SetMove(Joystick->Direction(), Joystick->IsHeld());
-        else Player->Stop();
-        CreateEnergy();
-    }
+    // The player's fish has taken its command in its own Update, just before this.
+    if (curState == GameState::Playing) CreateEnergy();
     if (curState == GameState::End) return;
     const float dt = engine().time().deltaTime;
     timeGamePlay -= dt;
@@ -315,18 +310,6 @@ void GamePlayManager::PlayMultiKillEffect(int streak) {
     const int index = std::min(n + 1, streak) - 2;
     for (int i = 0; i < n; ++i)
         if (MultiKillEffects[static_cast<size_t>(i)]) MultiKillEffects[static_cast<size_t>(i)]->SetActive(i == index);
-}
-
-void GamePlayManager::OnStrikeAction(StrikeData strikeData, std::function<void()> successAction) {
-    // Only a running match takes strikes (not one whose clock has just ended).
-    if (curState != GameState::Playing) return;
-    if (!Player || !Player->IsAbleToStrike(strikeData.strikeType)) return;
-    Player->Strike(strikeData);
-    if (successAction) successAction();
-}
-
-void GamePlayManager::OnChannelingAction(bool enable) {
-    if (Player) Player->Channeling(enable);
 }
 
 // --- the field and its ranking --------------------------------------------------------
@@ -504,7 +487,6 @@ void GamePlayManager::CreateCloneBoss(FishBehavior& boss) {
 
 void GamePlayManager::ClearAll() {
     boardFrozen = true;
-    Clearing.Emit();
     auto field = PlayerList;  // ReturnToPool may change the list
     for (auto& [id, fish] : field)
         if (FishBehavior* f = fish.get()) f->ReturnToPool();

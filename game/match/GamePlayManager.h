@@ -21,7 +21,8 @@
 // A timed match (enableTimeCoolDown) whose clock runs out pauses, makes the still copy
 // of the player's fish, stops the match as Lose does (StopMatch) and then runs the
 // result sequence without a death: a win when the player ranks first. (The continue
-// panel is not offered.) Strikes are taken only in Playing.
+// panel is not offered.) The player's fish takes strikes only in Playing (and the
+// coaching's before the start; PlayerController).
 //
 // A dead player is never the winner. A fish lying dead on its revive skill when the
 // clock ends or the last bot goes has lost: the match is over, so the pending revive
@@ -65,7 +66,6 @@
 
 namespace gb {
 
-class FadingJoystick;
 class FishBehavior;
 class PlayerController;
 
@@ -99,7 +99,7 @@ public:
     eng::Signal<MatchHold&> Coaching;
     /// ReadyToPlay: a listener shows the HUD and adds the wait of a hero trial.
     eng::Signal<MatchHold&> ReadyForPlay;
-    /// Just before Playing: the input goes live.
+    /// Just before Playing.
     eng::Signal<> PlayBeginning;
     /// Every frame of Playing, before the bots' visibility: the clock's seconds left.
     eng::Signal<float> ClockTicked;
@@ -118,8 +118,6 @@ public:
     eng::Signal<bool> PlayerRevived;
     /// The result, once decided (DecideResult).
     eng::Signal<const MatchOutcome&> MatchEnded;
-    /// The field is about to be cleared (ClearAll's first step).
-    eng::Signal<> Clearing;
 
     /// Set by a flow that runs what follows MatchStopped and ends the match with
     /// EndMatch (see the file comment).
@@ -127,9 +125,6 @@ public:
 
     // Scene references.
     PlayerController* Player = nullptr;
-    /// The steering input: read every frame of Playing while its object is shown.
-    FadingJoystick* Joystick = nullptr;
-    eng::GameObject* UIJoystick = nullptr;
     eng::GameObject* BlurBG = nullptr;
     /// One effect per multi-kill level (index 0: two kills); "playing" = active.
     std::vector<eng::GameObject*> MultiKillEffects;
@@ -200,8 +195,6 @@ public:
     /// is ranked.
     std::optional<FishPoint> PlayerBoardRow() const;
 
-    void OnStrikeAction(StrikeData strikeData, std::function<void()> successAction);
-    void OnChannelingAction(bool enable);
     void EngergyDestroy() { --EnergyCount; }
     void ReviveFromPassiveSkill() override;
     void ClearAll();

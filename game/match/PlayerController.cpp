@@ -7,20 +7,15 @@
 #include "engine/physics/Physics.h"
 #include "game/core/Constants.h"
 #include "game/core/Store.h"
-#include "game/core/TimeManager.h"
 #include "game/fish/FishBody.h"
 #include "game/fish/FishRenderer.h"
 #include "game/fish/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
 #include "game/services/AnalyticService.h"
-#include "game/audio/AudioController.h"
 
 namespace gb {
 
 namespace {
-void Sfx(const char* name) {
-    if (auto* a = AudioController::Instance()) a->PlaySFX(name);
-}
 const char* SkillName(SkillEnum s) {
     static constexpr const char* names[] = {
         "EncreaseDoubleEnergyGetShushi", "Immortal10s", "StartWith3Horn", "Energy9PointsAddittional",
@@ -36,11 +31,23 @@ const char* SkillName(SkillEnum s) {
 void Event(const char* what) { GameAnalytics::Log(GameAnalytics::Battle(MatchStartedCount(), what)); }
 }  // namespace
 
-void PlayerController::SetMove(eng::Vec2 direction, bool isOnHandle) {
-    if (!isInited) return;
-    const eng::Vec2 n = (direction * 10000.0f).Normalized();
-    if (n.Magnitude() >= 0.5f && isOnHandle) Move(direction);
-    else Stop();
+void PlayerController::Sfx(const char* name) {
+    if (PlayerFeedback* f = Feedback.get()) f->PlaySound(name);
+}
+
+void PlayerController::Rumble(PlayerFeedback::Rumble rumble) {
+    if (PlayerFeedback* f = Feedback.get()) f->PlayRumble(rumble);
+}
+
+bool PlayerController::TakesSteering() const {
+    MatchContext* m = Match();
+    return isInited && (!m || m->CurState() == GameState::Playing);
+}
+
+bool PlayerController::TakesPress(StrikeType type) const {
+    const GameState s = Match() ? Match()->CurState() : GameState::Playing;
+    if (s == GameState::Playing) return IsAbleToStrike(type);
+    return s == GameState::Ready;
 }
 
 void PlayerController::SetActive(bool active) {
@@ -108,8 +115,12 @@ void PlayerController::Revive(float timeImportal) {
 }
 
 void PlayerController::Update() {
-    if (isStopAll) return;
-    FishBehavior::Update();
+    if (!isStopAll) FishBehavior::Update();
+    // After the swim: what the fish is told now moves it from its next frame on. A
+    // frozen fish still takes its command, so a press made as it froze is dropped
+    // (its rules refuse everything then: it is dead or its match has stopped) rather
+    // than kept for a revive.
+    TakeCommand();
 }
 
 void PlayerController::OnStrike(StrikeData strikeData) {
@@ -148,7 +159,7 @@ void PlayerController::UpdateKill(FishBehavior& victim) {
         gm->ShowFloatingText(PointType::Score, "+" + std::to_string(lastPointFishKilled),
                              victim.transform().LocalPosition(), nullptr);
     }
-    if (auto* a = AudioController::Instance()) a->HapticKill();
+    Rumble(PlayerFeedback::Rumble::Kill);
     Sfx(SoundName::FishHit);
     auto& store = GameStore();
     if (store.GetInt("isFirstKill", 0) == 0) {
@@ -167,9 +178,9 @@ void PlayerController::Killed(FishBehavior* killer, bool isPlayerKilled) {
     FishBehavior::Killed(killer, true);
     StopAll();
     if (killer) {
-        if (auto* a = AudioController::Instance()) {
-            a->StopSFX();
-            a->HapticDead();
+        if (PlayerFeedback* f = Feedback.get()) {
+            f->StopSounds();
+            f->PlayRumble(PlayerFeedback::Rumble::Dead);
         }
         Sfx(SoundName::FishDie);
         Sfx(SoundName::FishHit);
@@ -182,7 +193,7 @@ void PlayerController::Killed(FishBehavior* killer, bool isPlayerKilled) {
         store.SetInt("isFirstDie", 1);
         if (store.GetInt("isFirstKill", 0) == 0) GameAnalytics::Log("d0_first_die_before_first_kill");
     }
-    if (auto* tm = TimeManager::Instance()) tm->StartSlowdownWorld(Tuning().TimeDeadAnim, 0.5f);
+    if (WorldSlowdown* w = Slowdown.get()) w->SlowDownWorld(Tuning().TimeDeadAnim, 0.5f);
     if (auto* gm = Manager.get()) gm->OnPlayerKilled(killer);
     if (isActiveBlockDead) {
         eng::log::Info("wait for revive from skill");
@@ -234,8 +245,7 @@ void PlayerController::ReturnToPool() {
 }
 
 bool PlayerController::TakeDamage(float damage, DamageSource dmgSource, FishBehavior* damageDealer) {
-    if (IsDamageSourceFromHero(dmgSource))
-        if (auto* a = AudioController::Instance()) a->HapticHit();
+    if (IsDamageSourceFromHero(dmgSource)) Rumble(PlayerFeedback::Rumble::Hit);
     const bool immortal = DevSwitch("GameConfig_EnablePlayerImmortal");
     return FishBehavior::TakeDamage(immortal ? 0 : damage, dmgSource, damageDealer);
 }

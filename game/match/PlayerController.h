@@ -1,5 +1,5 @@
-// The player's fish: a FishBehavior that adds the joystick steering, the energy and
-// power-up display, the heads taken, the multi-kill streak, the "+points" text at a
+// The player's fish: a FishBehavior that adds the player's rules for its command, the
+// energy and power-up display, the heads taken, the multi-kill streak, the "+points" text at a
 // victim, the sounds, vibrations and analytics of the player's actions, the still copy
 // of the fish for the result screens, the world slow-down at death and the hand-over
 // of the death to the match controller. One lives in the match scene; it is
@@ -16,6 +16,8 @@
 #include "engine/core/InterfaceRef.h"
 #include "engine/core/Object.h"
 #include "game/fish/FishBehavior.h"
+#include "game/match/WorldSlowdown.h"
+#include "game/match/PlayerFeedback.h"
 
 namespace gb {
 
@@ -49,7 +51,8 @@ public:
     int currentKillStreak = 0;
     double lastKillTime = -1e9;  ///< real time of the last kill
     float killStreakInterval = 5;
-    /// Frozen: the per-frame behaviour is skipped.
+    /// Frozen: the per-frame behaviour is skipped (the command is still taken, and
+    /// refused, see Update).
     bool isStopAll = false;
     /// The energy slots over the fish.
     CharacterEnergyBar EnergyBar;
@@ -58,14 +61,15 @@ public:
     eng::Ref<GamePlayManager> Manager;
     /// Handed in by the composition root: the screen the ink effect plays on.
     eng::InterfaceRef<InkScreen> Hud;
+    /// Handed in by the scene's builder: the sounds and rumbles of the player's actions,
+    /// and the world's slow motion at its death. Unset: silent, no slow motion.
+    eng::InterfaceRef<PlayerFeedback> Feedback;
+    eng::InterfaceRef<WorldSlowdown> Slowdown;
 
     PlayerController() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
     static constexpr auto CopiedFields() { return std::tuple<>(); }
 
-    /// Steering from the joystick, every frame: moves when the handle is held and the
-    /// direction is not zero, otherwise stops. Ignored until initialised.
-    void SetMove(eng::Vec2 direction, bool isOnHandle);
     /// Shows or hides the fish (object and name tag).
     void SetActive(bool active);
     /// Freezes the fish (death, last fish standing).
@@ -99,6 +103,13 @@ protected:
     void Update() override;
     /// No base call: sounds and analytics of the strike.
     void OnStrike(StrikeData strikeData) override;
+    /// The player's rules for its command (see the file comment).
+    bool TakesSteering() const override;
+    bool TakesPress(StrikeType type) const override;
+
+private:
+    void Sfx(const char* name);
+    void Rumble(PlayerFeedback::Rumble rumble);
 };
 
 }  // namespace gb

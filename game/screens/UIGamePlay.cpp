@@ -1,17 +1,12 @@
 #include "game/screens/UIGamePlay.h"
 
-#include <any>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/audio/AudioController.h"
-#include "game/boot/GameService.h"
 #include "game/core/Constants.h"
 #include "game/core/Utils.h"
 #include "game/fish/FishBehavior.h"
 #include "game/input/HudLayout.h"
 #include "game/screens/PauseGame.h"
-#include "game/panels/GUIManagerBase.h"
 
 namespace gb {
 
@@ -93,23 +88,38 @@ bool UIGamePlay::PlayerAlive() const {
     return player && !player->isDead;
 }
 
-void UIGamePlay::OnStrikeButtonRelease() {
-    if (!PlayerAlive()) return;
-    if (onStrikeAction) onStrikeAction(StrikeData{StrikeType::Normal}, nullptr);
+FishCommand* UIGamePlay::PlayerCommand() const {
+    FishBehavior* player = PlayerFish.get();
+    return player && CollectsInput ? &player->Command : nullptr;
 }
 
-void UIGamePlay::OnPowerStrikeButtonRelease() {
-    if (!PlayerAlive()) return;
-    if (onStrikeAction)
-        onStrikeAction(StrikeData{StrikeType::Power}, [this] {
-            if (onPowerUpAction) onPowerUpAction(false);
-        });
+void UIGamePlay::PlaySound(const char* name) {
+    if (PlayerFeedback* f = Feedback.get()) f->PlaySound(name);
 }
 
-void UIGamePlay::OnPowerUpReachedFull() {
-    if (onPowerUpAction) onPowerUpAction(true);
-    if (auto* audio = AudioController::Instance()) audio->PlaySFX(SoundName::Channeling);
+void UIGamePlay::CollectSteering() {
+    FishCommand* command = PlayerCommand();
+    if (!command) return;
+    const bool shown = UIJoystick && UIJoystick->activeInHierarchy() && Joystick;
+    command->steer = shown ? Joystick->Direction() : eng::Vec2{};
+    command->steering = shown && FadingJoystick::Steers(Joystick->Direction(), Joystick->IsHeld());
 }
+
+void UIGamePlay::OnDisable() {
+    if (FishCommand* command = PlayerCommand()) command->steering = false;
+}
+
+void UIGamePlay::Press(StrikeType type) {
+    FishCommand* command = PlayerCommand();
+    // The buttons wait for the coaching, which the match sets up before it starts.
+    if (!command || !PlayerAlive() || !IsTutorialDone()) return;
+    (type == StrikeType::Power ? command->powerStrike : command->strike) = true;
+}
+
+void UIGamePlay::OnStrikeButtonRelease() { Press(StrikeType::Normal); }
+void UIGamePlay::OnPowerStrikeButtonRelease() { Press(StrikeType::Power); }
+
+void UIGamePlay::OnPowerUpReachedFull() { PlaySound(SoundName::Channeling); }
 
 void UIGamePlay::UpdatePowerIndicator() {
     if (!powerBG.enabled) return;
@@ -121,16 +131,14 @@ void UIGamePlay::UpdatePowerIndicator() {
         isPowerUpReachedFullInvoked = true;
         OnPowerUpReachedFull();
     }
-    if (onChannelingAction) onChannelingAction(elapsed > 0.2f);
+    if (FishCommand* command = PlayerCommand()) command->channel = elapsed > 0.2f;
 }
 
 // --- pause --------------------------------------------------------------------------------
 
 void UIGamePlay::OnRestartClicked() {
-    GameService* service = GameService::Instance();
-    const bool offline = !service || service->GameplayMode == GameMode::Offline;
-    const bool tutorialDone = !service || service->IsFinishTutorial();
-    const bool pauses = offline || !tutorialDone || service->TutorialSession() >= 0;
+    PauseMenu* menu = Pause.get();
+    const bool pauses = !menu || menu->PauseStopsMatch();
     pausedByPanel = pauses;
     if (pauses && SetMatchPaused) SetMatchPaused(true);
     ShowInputBtn(false);
@@ -139,25 +147,26 @@ void UIGamePlay::OnRestartClicked() {
     eng::Ref<UIGamePlay> self = this;
     data.OnHomeClicked = [self] {
         UIGamePlay* hud = self.get();
-        if (hud) hud->pausedByPanel = false;
-        if (hud && hud->ClearMatch) hud->ClearMatch();
-        if (auto* s = GameService::Instance()) s->Home();
+        if (!hud) return;
+        hud->pausedByPanel = false;
+        if (hud->ClearMatch) hud->ClearMatch();
+        if (PauseMenu* m = hud->Pause.get()) m->GoHome();
     };
     data.OnResumClicked = [self] {
         UIGamePlay* hud = self.get();
         if (!hud) return;
         if (hud->pausedByPanel && hud->SetMatchPaused) hud->SetMatchPaused(false);
         hud->pausedByPanel = false;
-        if (GUIManagerBase::IsInstanceValid()) GUIManagerBase::Instance()->HideGUI(GUIName::GUI_PauseGameHandler);
+        if (PauseMenu* m = hud->Pause.get()) m->HidePausePanel();
         hud->ShowInputBtn(true);
     };
-    if (GUIManagerBase::IsInstanceValid())
-        GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_PauseGameHandler, {std::any(std::move(data))});
+    if (menu) menu->ShowPausePanel(std::move(data));
 }
 
 // --- per frame ----------------------------------------------------------------------------
 
 void UIGamePlay::Update() {
+    CollectSteering();
     if (currentTutorialState != TutorialState::None) {
         ReadTutorialInput();  // the coaching's overlays take the input
         return;

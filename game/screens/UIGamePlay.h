@@ -1,24 +1,35 @@
 // The match HUD: the joystick, the strike and power buttons with the power indicator,
 // the energy bar, kills, rank and the clock, the full-screen effects (a boss arrives,
 // a win, ink on the screen) and the pause button. The match flow pushes values
-// in; the buttons and the A / S / P keys become strike and pause requests. The view
-// (HudView) draws from what this holds and computes nothing of its own.
+// in. The view (HudView) draws from what this holds and computes nothing of its own.
+//
+// Input: the HUD shows the controls and collects a person's input into the player's
+// command (FishBehavior::Command), and does nothing else with it: the fish takes the
+// command in its own frame, by its own rules (PlayerController). Every frame, first
+// thing (whatever else the HUD is doing), the joystick becomes the steering: steering
+// while the joystick is shown and held off its centre, along its direction. The
+// presses, once the coaching is over and while the player's fish lives: the strike
+// button, A and the pad's A (South) strike; the power button, S and the pad's B
+// (East) power-strike. Keys and pad buttons press on release; the on-screen buttons
+// press when the pointer that went down on them lifts inside them. The channel is on
+// while the power indicator has run more than 0.2 s. With CollectsInput off (another
+// driver flies the fish: the autopilot, a replay) the HUD writes none of this.
 //
 // Power indicator: real time since the HUD started over the hero's PowerStrikeCoolDown
 // fills the power button; the first frame it passes the cool-down announces it once
-// (OnPowerUpReachedFull: onPowerUpAction(true) and the "channeling" sound). It runs
-// only while the power button's background is enabled. UpdateEnergy also writes the
-// fill (the energy share), so between frames the fill is the energy's.
+// (OnPowerUpReachedFull: the "channeling" sound). It runs only while the power button's
+// background is enabled. UpdateEnergy also writes the fill (the energy share), so
+// between frames the fill is the energy's.
 //
 // Effects: each shows its object for a while of game time (boss 3 s, win 2.5 s, ink
 // 2.5 s) and hides it; starting one again restarts its wait. None starts while the
 // HUD's object is inactive. StopAllEffect ends the boss and win effects (the ink runs
 // out on its own).
 //
-// Pause (OnRestartClicked: the pause button, P, Escape): in a match against other
-// players after the tutorial, the match keeps running behind the pause panel unless
-// the scripted first matches are still on (TutorialSession() not negative); an offline
-// match always pauses. A paused match is set to Pausing and frozen (see MatchPause).
+// Pause (OnRestartClicked: the pause button, P, Escape): the pause menu handed in
+// decides whether the match stops behind its panel (PauseMenu::PauseStopsMatch); with
+// none the match always stops. A paused match is set to Pausing and frozen (see
+// MatchPause).
 //
 // The coaching, while the profile's TutorialStep is below 3: three guided moves before
 // the match starts, each begun by tapping its overlay. Strike: the fish faces +x and,
@@ -31,7 +42,8 @@
 // food: the dash overlay shows on arrival (at once with no food). The strike target's
 // Ham stays until taken, so a newcomer who reads the step slowly still has food to
 // swim to. Dash: the tap power-strikes and carries the
-// fish 15 units ahead over half a second. Every tap freezes the HUD (invisible, taps
+// fish 15 units ahead over half a second (the power strike is a press of the command
+// too). The carries are the coaching moving the fish, not input. Every tap freezes the HUD (invisible, taps
 // ignored) and raises TutorialStep by one; the HUD is released two seconds (real time)
 // later. Leaving mid-way resumes at Strike next match with the steps already counted.
 //
@@ -49,9 +61,12 @@
 #include "engine/ui/UIElements.h"
 
 #include "engine/core/Object.h"
+#include "game/fish/FishCommand.h"
 #include "game/fish/FishTypes.h"
 #include "game/input/FadingJoystick.h"
 #include "game/profile/UserData.h"
+#include "game/screens/HudServices.h"
+#include "game/match/PlayerFeedback.h"
 #include "game/screens/UIMap.h"
 #include "game/screens/UIRanking.h"
 #include "game/panels/GUIBase.h"
@@ -68,14 +83,20 @@ public:
     /// The coaching's steps (strike, swim, dash): a profile whose stored step is below
     /// this still has coaching to play.
     static constexpr int CoachedSteps = kCoachingMoves;
-    /// The player's fish, handed in by the scene's builder: strikes are sent only while
-    /// it lives.
+    /// The player's fish, handed in by the scene's builder: the HUD writes its command
+    /// (presses only while it lives).
     eng::Ref<FishBehavior> PlayerFish;
-    std::function<void(StrikeData, std::function<void()>)> onStrikeAction;
-    std::function<void(bool)> onChannelingAction;
-    std::function<void(bool)> onPowerUpAction;
+    /// Whether the HUD writes the player's command from a person's input (see the file
+    /// comment). One driver per fish: whoever puts another one at the controls (the
+    /// autopilot, a replay) turns this off.
+    bool CollectsInput = true;
+    /// Handed in by the scene's builder: the sounds, the pause panel and home, and the
+    /// profile's coaching progress. Unset: silent, no panel, nobody coached.
+    eng::InterfaceRef<PlayerFeedback> Feedback;
+    eng::InterfaceRef<PauseMenu> Pause;
+    eng::InterfaceRef<CoachingProgress> Coaching;
 
-    /// Movement input, handed to the match controller, which reads it every frame.
+    /// The steering control: read into the player's command every frame.
     FadingJoystick* Joystick = nullptr;
     /// The joystick's object; steering only happens while it is shown.
     eng::GameObject* UIJoystick = nullptr;
@@ -129,12 +150,6 @@ public:
     void ResetJoystick() {
         if (Joystick) Joystick->Release();
     }
-    /// Clears the three callbacks (the match is being left).
-    void ResetAllEvent() {
-        onStrikeAction = nullptr;
-        onChannelingAction = nullptr;
-        onPowerUpAction = nullptr;
-    }
     // --- the coaching (UIGamePlayTutorial.cpp) ------------------------------------
     /// Makes a coaching target (see BotManager::SpawnTutorialTarget): at a world point,
     /// turned to a 2D heading when given, marked a tutorial bot when asked. Handed in
@@ -163,6 +178,8 @@ public:
     /// Whether the HUD takes taps (not frozen by the coaching).
     bool IsInteractable() const { return !UIGameCanvas || UIGameCanvas->interactable; }
 
+    /// The strike and power buttons' presses: a press of the player's command (while
+    /// its fish lives and the HUD collects input).
     void OnStrikeButtonRelease();
     void OnPowerStrikeButtonRelease();
 
@@ -179,9 +196,17 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// A hidden HUD steers no more: the joystick it shows is gone.
+    void OnDisable() override;
 
 private:
     bool PlayerAlive() const;
+    /// The player's command while the HUD writes it, else null.
+    FishCommand* PlayerCommand() const;
+    void CollectSteering();
+    void Press(StrikeType type);
+    void PlaySound(const char* name);
+    int StepsCoached() const;
     /// Shows `effect` for `seconds` of game time, restarting a run in progress.
     void RunEffect(eng::GameObject* effect, eng::RoutineHandle& routine, float seconds);
     void StopEffect(eng::GameObject* effect, eng::RoutineHandle& routine);

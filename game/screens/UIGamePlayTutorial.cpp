@@ -8,7 +8,6 @@
 #include "game/fish/FishBehavior.h"
 #include "game/fish/MatchConfig.h"
 #include "game/pickups/Collectable.h"
-#include "game/profile/UserDataService.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/services/AnalyticService.h"
 
@@ -33,14 +32,6 @@ constexpr float kFreezeSeconds = 2;    ///< real seconds the HUD stays frozen af
 constexpr float kCarryToPickup = 1;    ///< seconds to carry the fish to the pick-up
 constexpr float kCarryDash = 0.5f;     ///< seconds to carry the fish through the dash
 
-UserDataService* Profile() { return UserDataService::Instance(); }
-
-int TutorialStep() { return Profile() ? Profile()->UserData.TutorialStep : kCoachedSteps; }
-
-void RaiseTutorialStep() {
-    if (auto* p = Profile()) p->UserData.TutorialStep += 1;
-}
-
 /// Moves `fish` in a straight line to `to` at a constant rate over `seconds` of real
 /// time, keeping its physics body in step; ends quietly if the fish goes.
 eng::Routine ICarry(eng::Ref<FishBehavior> fish, eng::Vec3 to, float seconds) {
@@ -60,6 +51,11 @@ eng::Routine ICarry(eng::Ref<FishBehavior> fish, eng::Vec3 to, float seconds) {
 }
 
 }  // namespace
+
+int UIGamePlay::StepsCoached() const {
+    const CoachingProgress* progress = Coaching.get();
+    return progress ? progress->CoachedSteps() : kCoachedSteps;
+}
 
 void UIGamePlay::ShowOverlay(eng::GameObject* overlay, bool shown) {
     if (overlay) overlay->SetActive(shown);
@@ -91,7 +87,7 @@ FishBehavior* UIGamePlay::SpawnTarget(float distance, std::optional<eng::Vec2> f
 
 void UIGamePlay::SetUpTutorial() {
     tutorialSetUp = true;
-    if (TutorialStep() >= kCoachedSteps) {
+    if (StepsCoached() >= kCoachedSteps) {
         ShowOverlay(tutorialStrike, false);
         ShowOverlay(tutorialRun, false);
         ShowOverlay(tutorialDash, false);
@@ -119,10 +115,12 @@ void UIGamePlay::OnTutorialStrikeTap() {
     if (currentTutorialState != TutorialState::Strike || !IsInteractable()) return;
     FreezeHud(true);
     ShowOverlay(tutorialStrike, false);
-    if (FishBehavior* fish = PlayerFish.get()) fish->Strike(StrikeData{StrikeType::Normal});
+    // The press is the fish's to take: the coaching writes it even with another driver
+    // at the controls, since the tap is the step's own.
+    if (FishBehavior* fish = PlayerFish.get()) fish->Command.strike = true;
     ShowOverlay(tutorialRun, true);
     currentTutorialState = TutorialState::Run;
-    RaiseTutorialStep();
+    if (CoachingProgress* progress = Coaching.get()) progress->StepCoached();
     LogTutorialEvent("strike");
     eng::Ref<UIGamePlay> self(this);
     StartRoutine([](eng::Ref<UIGamePlay> hud) -> eng::Routine {
@@ -135,7 +133,7 @@ void UIGamePlay::OnTutorialRunTap() {
     if (currentTutorialState != TutorialState::Run || !IsInteractable()) return;
     FreezeHud(true);
     ShowOverlay(tutorialRun, false);
-    RaiseTutorialStep();
+    if (CoachingProgress* progress = Coaching.get()) progress->StepCoached();
     FishBehavior* fish = PlayerFish.get();
     if (fish) fish->UpdateEnergy(0);
 
@@ -201,11 +199,11 @@ void UIGamePlay::OnTutorialDashTap() {
     FreezeHud(true);
     eng::Ref<UIGamePlay> self(this);
     if (FishBehavior* fish = PlayerFish.get()) {
-        fish->Strike(StrikeData{StrikeType::Power});
+        fish->Command.powerStrike = true;
         StartRoutine(ICarry(eng::Ref<FishBehavior>(fish), AheadOfPlayer(kDashDistance), kCarryDash));
     }
     ShowOverlay(tutorialDash, false);
-    RaiseTutorialStep();
+    if (CoachingProgress* progress = Coaching.get()) progress->StepCoached();
     LogTutorialEvent("dash");
     StartRoutine([](eng::Ref<UIGamePlay> hud) -> eng::Routine {
         co_await eng::WaitRealSeconds(kFreezeSeconds);
@@ -215,7 +213,7 @@ void UIGamePlay::OnTutorialDashTap() {
             h->ShowInputBtn(true);
         }
     }(self));
-    if (auto* p = Profile()) p->Save(false);
+    if (CoachingProgress* progress = Coaching.get()) progress->SaveProgress();
 }
 
 void UIGamePlay::ReadTutorialInput() {

@@ -31,6 +31,7 @@
 #include "game/screens/PointFloating.h"
 #include "game/boot/SharedPool.h"
 #include "game/screens/UIGamePlay.h"
+#include "game/session/MatchServices.h"
 #include "game/profile/UserDataService.h"
 
 namespace gb {
@@ -214,10 +215,12 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     }
     botsGo->SetActive(true);
 
+    // The joystick before the HUD: it reads its pointers first in a frame, so the HUD
+    // writes the player's command from this frame's stick.
     eng::GameObject* hudGo = engine.CreateObject("UIGamePlay");
-    s.hud = hudGo->AddComponent<UIGamePlay>();
     eng::GameObject* joystickGo = engine.CreateObject("UIJoystick", hudGo);
     s.joystick = joystickGo->AddComponent<FadingJoystick>();
+    s.hud = hudGo->AddComponent<UIGamePlay>();
     s.hud->Joystick = s.joystick;
     s.hud->UIJoystick = joystickGo;
     s.ranking = engine.CreateObject("UIRanking")->AddComponent<UIRanking>();
@@ -240,8 +243,6 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     s.manager = gmGo->AddComponent<GamePlayManager>();
     GamePlayManager& gm = *s.manager;
     gm.Player = s.player;
-    gm.Joystick = s.joystick;
-    gm.UIJoystick = joystickGo;
     camera->CameraDataApplied = &gm.onCameraDataApply;
     camera->CameraDataOwner = s.manager;
     // The screens of the match listen to it from its own object, so they end with it.
@@ -273,6 +274,14 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
         gm.MultiKillEffects.push_back(fx);
     }
     gm.Arena = options.arena ? *options.arena : ArenaOfMap(GameService::Instance()->CurrentSession.MapId);
+
+    // What the player's fish and the HUD are handed instead of reaching for services.
+    auto* services = engine.CreateObject("MatchServices")->AddComponent<MatchServices>();
+    s.player->Feedback = services;
+    s.player->Slowdown = services;
+    s.hud->Feedback = services;
+    s.hud->Pause = services;
+    s.hud->Coaching = services;
     if (flow) flow->Attach(gm);
     return s;
 }

@@ -65,12 +65,8 @@ void MatchFlow::Attach(GamePlayManager& gm) {
         ShowUIWithState(GameState::ReadyToPlay);
         OfferTrial(hold);
     });
-    Listen(gm.PlayBeginning, this, [this] {
+    Listen(gm.PlayBeginning, this, [] {
         if (auto* ads = AdsMediationManager::Instance()) ads->StartCount = true;
-        if (!UIGame) return;
-        GamePlayManager* m = match;
-        UIGame->onStrikeAction = [m](StrikeData d, std::function<void()> ok) { m->OnStrikeAction(d, std::move(ok)); };
-        UIGame->onChannelingAction = [m](bool on) { m->OnChannelingAction(on); };
     });
     Listen(gm.ClockTicked, this, [this](float timeLeft) {
         if (UIMap && match->Player) UIMap->UpdatePlayerLocaltion(*match->Player);
@@ -91,9 +87,6 @@ void MatchFlow::Attach(GamePlayManager& gm) {
     Listen(gm.PlayerRevived, this, [this](bool fromOffer) {
         if (fromOffer && UIGame) UIGame->ResetJoystick();
         ShowUIWithState(GameState::Playing);
-    });
-    Listen(gm.Clearing, this, [this] {
-        if (UIGame) UIGame->ResetAllEvent();
     });
 }
 

@@ -189,8 +189,7 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     }
 
     GamePlayScene scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o));
-    auto* pilot = engine.CreateObject("Autopilot")->AddComponent<Autopilot>();
-    pilot->Hud = scene.hud;
+    Autopilot* pilot = &AddAutopilot(engine, scene);
     pilot->Profile = FindPilotProfile(PilotProfileId(o, rc), rc);
     if (auto skill = FindPilotSkill(o.pilotSkill)) pilot->Skill = *skill;
 

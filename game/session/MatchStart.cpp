@@ -1,5 +1,8 @@
 #include "game/session/MatchStart.h"
 
+#include "game/bots/Autopilot.h"
+#include "game/screens/UIGamePlay.h"
+
 #include "game/config/GameConfigManager.h"
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
@@ -35,6 +38,13 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options) 
     GamePlaySceneOptions sceneOptions;  // the arena comes from the map chosen above
     sceneOptions.enableTimeCoolDown = options.timed;
     return BuildGamePlayScene(engine, sceneOptions);
+}
+
+Autopilot& AddAutopilot(eng::Engine& engine, GamePlayScene& scene) {
+    if (scene.hud) scene.hud->CollectsInput = false;
+    Autopilot& pilot = *engine.CreateObject("Autopilot")->AddComponent<Autopilot>();
+    pilot.Hud = scene.hud;
+    return pilot;
 }
 
 }  // namespace gb

@@ -34,4 +34,10 @@ struct MatchStartOptions {
 /// arena with an error log.
 GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options);
 
+class Autopilot;
+/// Puts the autopilot at the controls of the scene's player: the pilot is added to the
+/// scene and the HUD stops writing the player's command (one driver per fish). Returns
+/// the pilot for its settings (profile, skill).
+Autopilot& AddAutopilot(eng::Engine& engine, GamePlayScene& scene);
+
 }  // namespace gb

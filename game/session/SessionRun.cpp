@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/kv/KeyValueStore.h"
 #include "game/bots/Autopilot.h"
+#include "game/session/MatchStart.h"
 #include "game/core/Constants.h"
 #include "game/core/Store.h"
 #include "game/profile/ProgressionMapManager.h"
@@ -181,8 +182,7 @@ SessionResult RunSession(const SessionOptions& options) {
     scenes.networkReachable = [] { return false; };
     scenes.isDebug = false;
     scenes.onMatchBuilt = [skill](eng::Engine& e, GamePlayScene& scene) {
-        auto* pilot = e.CreateObject("Autopilot")->AddComponent<Autopilot>();
-        pilot->Hud = scene.hud;
+        Autopilot* pilot = &AddAutopilot(e, scene);
         pilot->Skill = *skill;
         pilot->Profile = FindPilotProfile("hunter", GameService::Instance()->RemoteConfig);
     };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/RecordingCanvas2D.h"
@@ -13,6 +14,7 @@
 #include "game/boot/GameService.h"
 #include "game/bots/BotController.h"
 #include "game/config/GameConfigManager.h"
+#include "game/core/Constants.h"
 #include "game/fish/FishRenderer.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/MatchPause.h"
@@ -440,8 +442,14 @@ TEST_F(HudViewTest, TheClockTurnsRedAtTenSecondsAndShowsHoursFromAnHour) {
 }
 
 TEST_F(HudViewTest, ThePowerIndicatorRunsOnRealTimeAndAnnouncesFullOnce) {
-    int announced = 0;
-    hud().onPowerUpAction = [&](bool on) { announced += on ? 1 : 0; };
+    struct Announcer final : gb::PlayerFeedback {
+        int announced = 0;
+        void PlaySound(const char* name) override { announced += std::string(name) == gb::SoundName::Channeling; }
+        void StopSounds() override {}
+        void PlayRumble(Rumble) override {}
+    } sounds;
+    hud().Feedback = &sounds;
+    const int& announced = sounds.announced;
     const float coolDown = scene.player->Data.FishData.PowerStrikeCoolDown;
     ASSERT_GT(coolDown, 0);
     engine.SetTimeScale(0.25f);  // game time slowed: the indicator does not care

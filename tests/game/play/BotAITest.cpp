@@ -159,6 +159,7 @@ TEST_P(BotStrike, ReachDependsOnWhetherAPowerStrikeIsReady) {
     if (c.powerReady) bot->dashCoolDown.currentCoolDownTime = 0;
     bot->attackCoolDown.currentCoolDownTime = 0;
     bot->TrackingTarget();
+    bot->TakeCommand();  // as the bot does after its brain spoke
     EXPECT_EQ(bot->strikes, c.expected);
     if (!c.expected.empty()) {
         EXPECT_FALSE(bot->attackCoolDown.IsCooledDown()) << "the strike resets the delay";
@@ -191,8 +192,10 @@ TEST(BotStrikeTest, WithoutATargetAnyLiveFishInReachIsStruckAndTheDelayIsKept) {
     bot->currentAIProcessState = AIProcessState::RandomMove;
     bot->nextPosition = {0, 0, 10};
     bot->attackCoolDown.Init(1);  // not cooled down: the tick steers but does not strike
+    bot->TakeCommand();  // the first press, taken
     bot->strikes.clear();
     bot->TrackingTarget();
+    bot->TakeCommand();
     EXPECT_TRUE(bot->strikes.empty());
     EXPECT_NEAR(bot->VelocityRotation.y, 1, 1e-5);
 }

@@ -46,8 +46,10 @@ TEST_F(MatchEndTest, TheClocksEndStopsTheMatchAsADeathDoesAndTakesNoMoreStrikes)
     // A strike after the clock's end is not taken, and the bot beside the fish lives.
     ResetCooldown();
     const double before = player().lastStrikeTime;
-    gm().OnStrikeAction(gb::StrikeData{gb::StrikeType::Normal}, nullptr);
+    player().Command.strike = true;
+    Step();
     EXPECT_EQ(player().lastStrikeTime, before);
+    EXPECT_FALSE(player().Command.strike) << "a refused press is dropped, not kept";
     StepSeconds(0.6);
     EXPECT_FALSE(bot->isDead);
     StepUntilEndScreen();

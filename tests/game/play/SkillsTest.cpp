@@ -318,7 +318,9 @@ TEST_F(SkillsTest, InkAndChillReachUnshieldedFishOnlyAndFindTheirOwnerSelf) {
 
 TEST_F(SkillsTest, AChilledFishSwimsSlowerUntilTheChillEnds) {
     player().TeleportFishToPos({0, 0, 0});
-    player().SetMove({1, 0}, true);
+    s.hud->CollectsInput = false;  // the test steers the fish
+    player().Command.steer = {1, 0};
+    player().Command.steering = true;
     Step(5);
     const float normal = player().body->Velocity().x;
     player().OnFishGotChillyWave();
