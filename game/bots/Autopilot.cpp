@@ -110,7 +110,7 @@ void Autopilot::PressRetry() {
 void Autopilot::Update() {
     GamePlayManager* gm = GamePlayManager::Instance;
     PlayerController* player = gm ? gm->Player : nullptr;
-    UIGamePlay* hud = gm ? gm->UIGame : nullptr;
+    UIGamePlay* hud = gm ? Hud.get() : nullptr;
     if (hud && hud->currentTutorialState != TutorialState::None) TapCoaching(*hud);
     PressRetry();
     const bool playing = gm && player && gm->CurState() == GameState::Playing && player->isInited && !player->isDead;

@@ -55,6 +55,8 @@ public:
     AIProfile Profile;
     /// The person's habits; average unless told otherwise.
     PilotSkill Skill = FindPilotSkill("average").value_or(PilotSkill{});
+    /// The match's HUD the pilot taps through the coaching, handed in by AddAutopilot.
+    eng::Ref<UIGamePlay> Hud;
     /// Screen point where the pilot's thumb lands (pixels), and how far it drags for a
     /// full deflection (the joystick's travel).
     eng::Vec2 ThumbAt{200, 500};

@@ -101,7 +101,7 @@ void BotManager::Update() {
     if (!IsPlayingOrEnd()) return;
     auto* env = EnvironmentManager::Instance;
     if (env && env->playZone) env->playZone->CheckPlayZone(LiveBots());
-    if (auto* gm = GamePlayManager::Instance; gm && gm->UIMap) gm->UIMap->UpdatePlayerLocaltion(LiveBots());
+    if (gb::UIMap* map = Minimap.get()) map->UpdatePlayerLocaltion(LiveBots());
 }
 
 std::vector<FishBehavior*> BotManager::LiveBots() const {
@@ -318,7 +318,7 @@ void BotManager::BotDead(int botID) {
         botNameList.push_back({name, bot->Data.CountryCode});
     }
     botList.erase(it);
-    if (auto* gm = GamePlayManager::Instance; gm && gm->UIMap && bot) gm->UIMap->RemovePlayerIcon(*bot);
+    if (gb::UIMap* map = Minimap.get(); map && bot) map->RemovePlayerIcon(*bot);
     if (auto* gm = GamePlayManager::Instance) gm->RemovePlayer(botID);
 
     const MapConfig* map = GetCurrentMapConfig();
@@ -360,7 +360,7 @@ eng::Routine BotManager::IShowBoss() {
     if (MatchState() != GameState::Playing) co_return;
     if (auto* audio = AudioController::Instance()) audio->PlaySFX(SoundName::Siren);
     co_await eng::WaitSeconds(0.5f);
-    if (auto* gm = GamePlayManager::Instance; gm && gm->UIGame) gm->UIGame->StartBossAppearEffect();
+    if (UIGamePlay* hud = Hud.get()) hud->StartBossAppearEffect();
     co_await eng::WaitSeconds(3.0f);
 
     auto* configs = Configs();
@@ -442,7 +442,7 @@ BotController* BotManager::CreateCloneBoss(FishBehavior& bossFish) {
 
 void BotManager::UpdateBotVisibility(FishBehavior& player) {
     ++visibilityUpdates;
-    gb::UIMap* map = GamePlayManager::Instance ? GamePlayManager::Instance->UIMap : nullptr;
+    gb::UIMap* map = Minimap.get();
     for (const auto& [id, ref] : botList)
         if (BotController* b = ref.get()) {
             const bool shown = b->UpdateBotVisibility(player);

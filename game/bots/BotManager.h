@@ -37,6 +37,8 @@ namespace gb {
 class BotController;
 class FishBehavior;
 class GamePlayManager;
+class UIGamePlay;
+class UIMap;
 
 class BotManager : public eng::Copied<BotManager>, public MatchBots {
 public:
@@ -68,6 +70,10 @@ public:
     eng::GameObject* BotTemplate = nullptr;
     /// How many bots the pool makes up front when the manager creates it.
     int botPoolInitialSize = 12;
+    /// Handed in by the composition root: the HUD that plays the boss's arrival, and
+    /// the minimap the bots show on (set once the HUD has taken it; null before).
+    eng::Ref<UIGamePlay> Hud;
+    eng::Ref<gb::UIMap> Minimap;
 
     /// The bosses of this match (not their clones): ids of those that came, and how
     /// many of them the player brought down. Read by the simulator's statistics.

@@ -18,18 +18,12 @@
 #include "game/match/PlayerController.h"
 #include "game/fish/FishRenderer.h"
 #include "game/fish/Blade.h"
-#include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 #include "game/audio/AudioController.h"
 #include "game/arena/ArenaLoader.h"
 #include "game/camera/CameraController.h"
-#include "game/screens/ChoseFish.h"
-#include "game/screens/EndGameV2.h"
-#include "game/screens/RevivePopup.h"
 #include "game/boot/GameService.h"
-#include "game/screens/PointFloating.h"
 #include "game/boot/SharedPool.h"
-#include "game/screens/UIGamePlay.h"
 #include "game/profile/DevSwitches.h"
 #include "game/profile/UserDataService.h"
 
@@ -52,7 +46,6 @@ const char* StateName(GameState s) {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-GUIManagerBase* Gui() { return GUIManagerBase::Instance(); }
 AudioController* Audio() { return AudioController::Instance(); }
 UserDataService* Profile() { return UserDataService::Instance(); }
 int TutorialSession() { return GameService::Instance() ? GameService::Instance()->TutorialSession() : -1; }
@@ -100,12 +93,11 @@ void GamePlayManager::Start() {
     totalRevive = 0;
     eslapsedGameTime = 0;
     playerDeath.reset();
-    ending = EndGameV2::Ending::Death;
+    ending = MatchEnding::Death;
     boardFrozen = false;
     boardHeldAfter.reset();
     BuildEnvironment();
-    CollectTexts(HPLostTextsParent, HPLostTexts);
-    CollectTexts(HPAddTextsParent, HPAddTexts);
+    MatchOpening.Emit();
     GameAnalytics::Log("gameplay_show");
     StartRoutine(IStartGame());
 }
@@ -122,15 +114,6 @@ void GamePlayManager::BuildEnvironment() {
     if (!EnvironmentManager::Instance) eng::log::Warn("GamePlayManager: the match has no arena");
 }
 
-void GamePlayManager::CollectTexts(eng::GameObject* parent, std::vector<PointFloating*>& ring) {
-    if (!parent) return;
-    ring.clear();
-    for (const auto& child : parent->children()) {
-        if (auto* t = child->GetComponent<PointFloating>()) ring.push_back(t);
-        child->SetActive(false);
-    }
-}
-
 eng::Routine GamePlayManager::IStartGame() {
     if (BlurBG) BlurBG->SetActive(false);
     CreatePlayer();
@@ -138,27 +121,30 @@ eng::Routine GamePlayManager::IStartGame() {
         Player->SetActive(true);
         Player->SetFishState(FishState::Idle);
     }
-    if (auto* g = Gui()) g->CloseAll();
+    PlayerPlaced.Emit();
     co_await eng::EndOfFrame();
 
-    if (UIGame) {
-        UIGame->SetUpTutorial();
-        auto* hud = UIGame;
-        co_await eng::WaitUntil([hud] { return hud->IsTutorialDone(); });
+    // Each hold's waits run in this routine, one after the other, so the start keeps
+    // the frames it took when it waited on the screens itself.
+    {
+        MatchHold hold;
+        Coaching.Emit(hold);
+        for (const MatchHold::Wait& w : hold.Waits()) {
+            if (w.condition) co_await eng::WaitUntil(w.condition);
+            else co_await w.answered;
+        }
     }
     CurState(GameState::ReadyToPlay);
     while (curState != GameState::ReadyToPlay) co_await eng::EndOfFrame();
-    ShowUIWithState(GameState::ReadyToPlay);
-
-    if (IsShowTry()) {
-        if (std::optional<std::string> id = PickTryHero()) {
-            if (auto* p = Profile()) p->AddFishOffer(*id);
-            eng::Completion answered;
-            OpenOffer(TryAndOffer::PopupType::Try, *id, answered);
-            co_await answered;
+    {
+        MatchHold hold;
+        ReadyForPlay.Emit(hold);
+        for (const MatchHold::Wait& w : hold.Waits()) {
+            if (w.condition) co_await eng::WaitUntil(w.condition);
+            else co_await w.answered;
         }
     }
-    if (auto* ads = AdsMediationManager::Instance()) ads->StartCount = true;
+    PlayBeginning.Emit();
     if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
     if (auto* p = Profile()) p->UserData.MatchStarted += 1;
     BattleEvent("start");
@@ -194,48 +180,6 @@ std::optional<std::string> GamePlayManager::PickTryHero() const {
     for (const auto& id : candidates)
         if (!offered || std::find(offered->begin(), offered->end(), id) == offered->end()) return id;
     return candidates[static_cast<size_t>(eng::Rng().Range(0, static_cast<int>(candidates.size())))];
-}
-
-void GamePlayManager::OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, eng::Completion answered) {
-    auto* gui = Gui();
-    if (!gui) {
-        answered.Complete();
-        return;
-    }
-    eng::Ref<GamePlayManager> self(this);
-    TryAndOffer::Data data;
-    data.PopupType = kind;
-    data.FishId = fishId;
-    data.OnClose = [answered] { answered.Complete(); };
-    if (kind == TryAndOffer::PopupType::Try)
-        data.OnTry = [self, fishId, answered] {
-            if (auto* gm = self.get()) {
-                gm->ContinuePlayerWithNewSkin(fishId);
-                gm->tryFishId = fishId;
-            }
-            answered.Complete();
-        };
-    data.OnUnlock = [self, kind, fishId, answered] {
-        auto* ads = AdsMediationManager::Instance();
-        if (!ads) {
-            answered.Complete();
-            return;
-        }
-        ads->ShowRewardVideoAds("Unlock_Hero", [self, kind, fishId, answered](bool ok) {
-            if (ok) {
-                if (auto* p = Profile()) {
-                    p->UnlockFish(fishId);
-                    p->UserData.FishIdSelected = fishId;
-                    p->Save(true);
-                }
-                ChoseFish::lastSelectFishId = fishId;
-                if (auto* gm = self.get(); gm && kind == TryAndOffer::PopupType::Try) gm->ContinuePlayerWithNewSkin(fishId);
-                if (auto* g = Gui()) g->HideGUI(GUIName::GUI_TryAndOfferHandler);
-            }
-            answered.Complete();
-        });
-    };
-    gui->ShowGUI(GUIName::GUI_TryAndOfferHandler, {data});
 }
 
 std::optional<FishData> GamePlayManager::HeroForMatch(const std::string& fishId) const {
@@ -285,18 +229,17 @@ void GamePlayManager::CreatePlayer() {
         // Coaching still to play (a first match, or one left during its coaching) starts
         // at the tutorial point: its scripted targets and food are laid out ahead of the
         // fish and need the room the point leaves before the wall.
-        if (step < UIGamePlay::CoachedSteps)
+        if (step < kCoachingMoves)
             start = env->tutorialPoint ? env->tutorialPoint->transform().Position() : eng::Vec3{};
         else start = env->RandomFishSpawnPoint(false);
     }
     FishBase identity;
     identity.Id = 0;
-    identity.Name = ChoseFish::PlayerNameOf(session.PlayerName);
+    identity.Name = MatchPlayerName(session.PlayerName);
     identity.CountryCode = country;
     identity.FishData = std::move(*hero);
     identity.BladeData = glove.value_or(BladeData{});
     Player->Manager = this;
-    Player->Hud = UIGame;
     Player->Init(std::move(identity), start, this);
     Player->SetActive(false);
     if (auto* cam = CameraController::Instance) cam->FollowPlayer();
@@ -320,14 +263,13 @@ void GamePlayManager::Update() {
     const float dt = engine().time().deltaTime;
     timeGamePlay -= dt;
     eslapsedGameTime += dt;
-    if (UIMap) UIMap->UpdatePlayerLocaltion(*Player);
+    ClockTicked.Emit(timeGamePlay);
     if (MatchBots* bots = Bots.get()) bots->UpdateBotVisibility(*Player);
 
     if (enableTimeCoolDown) {
-        if (UIGame) UIGame->UpdateTimeSurvive(std::max(0.0f, timeGamePlay));
         if (timeGamePlay <= 0) {
             timeGamePlay = 0;
-            ending = EndGameV2::Ending::ClockEnded;
+            ending = MatchEnding::ClockEnded;
             CurState(GameState::Pausing);
             Player->CloneFish();
             Player->StopAll();
@@ -339,7 +281,7 @@ void GamePlayManager::Update() {
     } else if (MatchBots* bots = Bots.get(); bots && bots->BotsLeft() <= 0) {
         eng::log::Info("BotManager.Instance.CurBot <= 0");
         timeGamePlay = 0;
-        ending = EndGameV2::Ending::LastStanding;
+        ending = MatchEnding::LastStanding;
         Lose(false);
         Player->StopAll();
     }
@@ -356,28 +298,11 @@ void GamePlayManager::CreateEnergy() {
     gb::CreateEnergy(*shared->Manager(), Remote(), *env, gameObject(), EnergyCount);
 }
 
-// --- HUD hand-offs ------------------------------------------------------------------
+// --- what the player's fish reports ----------------------------------------------------
 
-PointFloating* GamePlayManager::GetHPLostPointFloating() {
-    if (HPLostTexts.empty()) return nullptr;
-    currentHPLostIndex = (currentHPLostIndex + 1) % static_cast<int>(HPLostTexts.size());
-    return HPLostTexts[static_cast<size_t>(currentHPLostIndex)];
-}
+void GamePlayManager::UpdatePlayerEnergy(float current, float max) { PlayerEnergyChanged.Emit(current, max); }
 
-PointFloating* GamePlayManager::GetHPAddPointFloating() {
-    if (HPAddTexts.empty()) return nullptr;
-    currentHPAddIndex = (currentHPAddIndex + 1) % static_cast<int>(HPAddTexts.size());
-    return HPAddTexts[static_cast<size_t>(currentHPAddIndex)];
-}
-
-void GamePlayManager::UpdatePlayerEnergy(float current, float max) {
-    if (UIGame) UIGame->UpdateEnergy(current, max);
-}
-
-void GamePlayManager::UpdatePlayerKill(int kill) {
-    if (UIGame) UIGame->UpdateKill(kill);
-    PlayerUpdateSkillAction.Emit(kill);
-}
+void GamePlayManager::UpdatePlayerKill(int kill) { PlayerUpdateSkillAction.Emit(kill); }
 
 void GamePlayManager::PlayMultiKillEffect(int streak) {
     const int n = static_cast<int>(MultiKillEffects.size());
@@ -385,28 +310,6 @@ void GamePlayManager::PlayMultiKillEffect(int streak) {
     const int index = std::min(n + 1, streak) - 2;
     for (int i = 0; i < n; ++i)
         if (MultiKillEffects[static_cast<size_t>(i)]) MultiKillEffects[static_cast<size_t>(i)]->SetActive(i == index);
-}
-
-void GamePlayManager::ShowUIWithState(GameState state) {
-    (void)state;
-    if (UIGame) {
-        UIGame->gameObject()->SetActive(true);
-        UIGame->ShowInputBtn(true);
-    }
-    if (UIRanking) UIRanking->gameObject()->SetActive(true);
-    if (UITutorial) UITutorial->SetActive(false);
-    if (auto* g = Gui()) {
-        g->ShowGUI(GUIName::GUI_UIMapHandler);
-        if (auto* map = dynamic_cast<gb::UIMap*>(g->GetGUI(GUIName::GUI_UIMapHandler))) UIMap = map;
-    }
-    ToggleUIInput(DevSwitch("GameConfig_EnableUI", 1));
-}
-
-void GamePlayManager::ToggleUIInput(bool isOn) {
-    const float alpha = isOn ? 1.0f : 0.0f;
-    if (UIGame) UIGame->SetAlphaInputBtn(alpha);
-    if (UIRanking) UIRanking->SetAlphaInputBtn(alpha);
-    if (UIMap) UIMap->SetAlpha(alpha);
 }
 
 // --- the field and its ranking --------------------------------------------------------
@@ -424,6 +327,13 @@ void GamePlayManager::RemovePlayer(int id) {
 std::vector<FishPoint> GamePlayManager::Ranking(size_t count) const { return ranking.Top(count); }
 
 std::vector<FishPoint> GamePlayManager::PointTableOrder() const { return ranking.TableOrder(); }
+
+std::optional<FishPoint> GamePlayManager::PlayerBoardRow() const {
+    const int playerId = Player ? Player->Data.Id : 0;
+    if (!ranking.Contains(playerId) || PlayerRanking <= 0 || static_cast<size_t>(PlayerRanking) > ranking.Size())
+        return std::nullopt;
+    return ranking.At(static_cast<size_t>(PlayerRanking) - 1);
+}
 
 void GamePlayManager::NotifyPointChanged(int id, int point) {
     gb::Ranking::Span places{0, ranking.Size()};  // an unknown id only re-tells the board
@@ -448,11 +358,7 @@ void GamePlayManager::FinishRanking(gb::Ranking::Span places) {
         if (id == playerId) PlayerRanking = place;
     }
     constexpr size_t kBoardRows = 5;
-    if (UIRanking && places.first < kBoardRows) UIRanking->UpdateRanking(Ranking(kBoardRows));
-    if (UIRanking && ranking.Contains(playerId) && PlayerRanking > 0 &&
-        static_cast<size_t>(PlayerRanking) <= ranking.Size())
-        UIRanking->UpdatePlayerRow(PlayerRanking, ranking.At(static_cast<size_t>(PlayerRanking) - 1));
-    if (UIGame) UIGame->UpdateRank(PlayerRanking);
+    BoardChanged.Emit(places.first < kBoardRows);
     if (Player) Player->UpdateRanking(PlayerRanking);
 }
 
@@ -476,18 +382,7 @@ void GamePlayManager::OnPlayerKilled(const FishBehavior* killer) {
     playerDeath = death;
     SetPlayerOut(true);
     HoldBoard();
-}
-
-bool GamePlayManager::PanelOverMatch() const {
-    GUIManagerBase* g = Gui();
-    if (!g) return false;
-    for (size_t id = 0; id < g->listHandler.size(); ++id) {
-        if (static_cast<int>(id) == GUIName::GUI_UIMapHandler) continue;  // part of the HUD
-        GUIHandlerBase* h = g->listHandler[id].get();
-        const GUIStatus st = h ? h->Status() : GUIStatus::Invalid;
-        if (st == GUIStatus::Showing || st == GUIStatus::Showed || st == GUIStatus::Hiding) return true;
-    }
-    return false;
+    PlayerDied.Emit(death);
 }
 
 // --- the match context ------------------------------------------------------------------
@@ -495,8 +390,7 @@ bool GamePlayManager::PanelOverMatch() const {
 FishBehavior* GamePlayManager::PlayerFish() const { return Player; }
 
 void GamePlayManager::ShowFloatingText(PointType type, const std::string& text, eng::Vec3 at, eng::Transform* follow) {
-    PointFloating* ring = type == PointType::Heal ? GetHPAddPointFloating() : GetHPLostPointFloating();
-    if (ring) ring->Init(text, at, follow);
+    FloatingText.Emit(type, text, at, follow);
 }
 
 // --- the end --------------------------------------------------------------------------
@@ -504,33 +398,23 @@ void GamePlayManager::ShowFloatingText(PointType type, const std::string& text, 
 void GamePlayManager::Lose(bool isDead) {
     if (curState != GameState::Playing) return;
     curState = GameState::End;
-    if (isDead) ending = EndGameV2::Ending::Death;
+    if (isDead) ending = MatchEnding::Death;
     eng::log::Info("Lose {}", TrueFalse(isDead));
     StopMatch(isDead);
 }
 
 void GamePlayManager::StopMatch(bool isDead) {
     HoldBoard();
-    if (auto* ads = AdsMediationManager::Instance()) ads->StartCount = false;
     if (auto* a = Audio()) a->StopSFX();
     if (auto* cam = CameraController::Instance) cam->UnFollowPlayer();
-    if (UIGame) {
-        UIGame->StopAllEffect();
-        UIGame->ShowInputBtn(false);
-    }
     if (isDead && BlurBG) {
         BlurBG->SetActive(true);
         eng::GameObject* blur = BlurBG;
         eng::TweenSystem::Of(engine()).DelayedCall(Tuning().TimeDeadAnim, [blur] { blur->SetActive(false); }, true,
                                                    this, blur->Weak());
     }
-    // The HUD stays under what follows, dimmed, its minimap with it.
-    const float dimmed = DevSwitch("GameConfig_EnableUI", 1) ? kDimmedHud : 0.0f;
-    if (UIGame) UIGame->SetAlphaInputBtn(dimmed);
-    if (UIRanking) UIRanking->SetAlphaInputBtn(dimmed);
-    if (UIMap) UIMap->SetAlpha(dimmed);
-    if (auto* g = Gui()) g->CloseAll(GUIName::GUI_UIMapHandler);
-    StartRoutine(ILoseProcess(isDead));
+    MatchStopped.Emit(isDead);
+    if (!flowRunsTheEnd) StartRoutine(IFinishAlone(isDead));
 }
 
 bool GamePlayManager::IsShowRevive() const {
@@ -539,101 +423,46 @@ bool GamePlayManager::IsShowRevive() const {
            totalRevive < cfg.TotalRevivePerMap;
 }
 
-eng::Routine GamePlayManager::ILoseProcess(bool isDead) {
-    eng::log::Info("ILoseProcess {}", TrueFalse(isDead));
-    const auto& cfg = Tuning();
-    if (isDead) {
-        co_await eng::WaitSeconds(cfg.TimeDeadAnim);
-        if (IsShowRevive()) {
-            eng::Completion answered;
-            auto accepted = std::make_shared<bool>(false);
-            RevivePopup::Data data;
-            data.OnRevive = [answered, accepted] {
-                *accepted = true;
-                answered.Complete();
-            };
-            data.OnSkip = [answered] { answered.Complete(); };
-            if (playerDeath) data.Cause = playerDeath->cause;
-            if (auto* g = Gui()) g->ShowGUI(GUIName::GUI_ReviveHandler, {data});
-            else answered.Complete();
-            co_await answered;
-            if (*accepted) {
-                // The video pays before its panel closes: the match comes back only once
-                // nothing covers it any more.
-                while (PanelOverMatch()) co_await eng::NextFrame();
-                RevivePlayer();
-                co_return;
-            }
-        }
-    }
+MatchOutcome GamePlayManager::DecideResult(bool isDead) {
     // Lying dead on a revive skill when the match ended counts as the death it is.
     const bool playerDead = isDead || (Player && Player->isDead);
     if (playerDead && !isDead) eng::log::Info("ILoseProcess: the player was dead when the match ended");
-    const int heads = DevSwitchIsOne("GameConfig_EnableHead100") ? 100
-                                                            : (Player ? static_cast<int>(Player->listHeadInOrder.size()) : 0);
-    const bool afterTutorial = TutorialSession() < 0;
-    auto* profile = Profile();
-    if (afterTutorial) {
-        if (profile) profile->AddFragmentToProgress(heads);
-    } else {
-        eng::log::Info("Skip for tutorial");
-    }
-    const bool isWin = !playerDead && PlayerRanking == 1;
-    if (afterTutorial && profile) profile->AddLevel(1, heads >= Remote().GamePlayKillIncreaseSpeed);
-    if (auto* a = AnalyticService::Instance()) a->LogEventGameResult(isWin);
-    if (profile) profile->Save(true);
-
-    if (isWin) {
+    MatchOutcome outcome;
+    outcome.playerDead = playerDead;
+    outcome.heads = DevSwitchIsOne("GameConfig_EnableHead100")
+                        ? 100
+                        : (Player ? static_cast<int>(Player->listHeadInOrder.size()) : 0);
+    outcome.isWin = !playerDead && PlayerRanking == 1;
+    outcome.place = PlayerRanking;
+    outcome.ending = ending;
+    if (Player && Player->isDead && playerDeath) outcome.cause = playerDeath->cause;
+    if (outcome.isWin) {
         eng::log::Info("ILoseProcess isWin ");
         curState = GameState::Win;
-        if (profile) profile->UserData.WinMatch += 1;
-        co_await eng::WaitSeconds(0.5f);
-        if (UIGame) UIGame->StarWinEffect();
-        if (auto* a = Audio()) {
-            a->StopBgMusic();
-            a->PlaySFX(SoundName::Win);
-        }
-        BattleEvent("win");
-        co_await eng::WaitSeconds(2.5f);
-    } else {
-        BattleEvent("lose");
     }
+    MatchEnded.Emit(outcome);
+    return outcome;
+}
 
-    eng::Completion adClosed;
-    ShowFullAds([adClosed] { adClosed.Complete(); });
-
-    if (!tryFishId.empty()) {
-        eng::Completion answered;
-        OpenOffer(TryAndOffer::PopupType::Offer, tryFishId, answered);
-        co_await answered;
-    }
-    co_await adClosed;
-
-    ShowEndGame(isWin);
+void GamePlayManager::EndMatch() {
     CurState(GameState::Pausing);
     ClearAll();
 }
 
-void GamePlayManager::ShowFullAds(std::function<void()> onClose) {
-    auto* ads = AdsMediationManager::Instance();
-    const int played = Profile() ? Profile()->UserPlayedCount() : 0;
-    const auto& rc = Remote();
-    if (ads && rc.IsInterstitialDue(ads->CooldownIntervalAds, played)) {
-        ads->ShowInterstitialAds([onClose](bool) { onClose(); });
-    } else {
-        onClose();
-    }
+eng::Routine GamePlayManager::IFinishAlone(bool isDead) {
+    co_await eng::NextFrame();
+    DecideResult(isDead);
+    EndMatch();
 }
 
 void GamePlayManager::RevivePlayer() {
     if (MatchBots* bots = Bots.get()) bots->MoveBotAwayfromPlayer();
     if (Player) Player->Revive(Tuning().ReviveShieldTimeout);
-    if (UIGame) UIGame->ResetJoystick();
     totalRevive += 1;
     playerDeath.reset();
     SetPlayerOut(false);
     CurState(GameState::Playing);
-    ShowUIWithState(GameState::Playing);
+    PlayerRevived.Emit(true);
     if (auto* cam = CameraController::Instance) cam->FollowPlayer();
     if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
 }
@@ -643,7 +472,7 @@ void GamePlayManager::ReviveFromPassiveSkill() {
     playerDeath.reset();
     SetPlayerOut(false);
     CurState(GameState::Playing);
-    ShowUIWithState(GameState::Playing);
+    PlayerRevived.Emit(false);
     if (auto* a = Audio()) a->PlaySFX(SoundName::BgStartGame);
 }
 
@@ -654,50 +483,6 @@ eng::GameObject* GamePlayManager::EffectParent() {
 
 void GamePlayManager::CreateCloneBoss(FishBehavior& boss) {
     if (MatchBots* bots = Bots.get()) bots->AddCloneOf(boss);
-}
-
-void GamePlayManager::ShowEndGame(bool isWin) {
-    eng::log::Info("ShowEndGame {}", TrueFalse(isWin));
-    if (auto* s = GameService::Instance()) s->MatchEnded(isWin);
-    if (isWin && Player) Player->CloneFish();
-    eng::Ref<GamePlayManager> self(this);
-    EndGameV2::Data data;
-    data.IsWin = isWin;
-    data.HowEnded = ending;
-    // A fish dead at the end shows where it died and what killed it.
-    const bool deadAtEnd = Player && Player->isDead && playerDeath;
-    if (deadAtEnd) data.Cause = playerDeath->cause;
-    if (Player) {
-        ProgressionPlayer p;
-        p.Heads = Player->listHeadInOrder;
-        p.Kills = Player->CurKill;
-        p.Ranking = PlayerRanking;  // the board's place: held since the death or the end
-        if (auto* s = GameService::Instance()) {
-            p.FishId = s->CurrentSession.FishId;
-            p.BladeId = s->CurrentSession.BladeId;
-        }
-        if (Player->fishRenderer && Player->fishRenderer->blade) p.HeadLimit = Player->fishRenderer->blade->bladeMaxHead;
-        data.Player = std::move(p);
-    }
-    data.OnHome = [self] {
-        if (auto* gm = self.get()) gm->ClearAll();
-        if (auto* s = GameService::Instance()) s->Home();
-    };
-    data.OnRetry = [self] {
-        if (auto* gm = self.get()) gm->ClearAll();
-        if (auto* s = GameService::Instance()) {
-            if (s->TutorialSession() <= 0) s->Replay();
-            else s->RestartGamePlayWithNewSkin();
-        }
-    };
-    data.OnShop = [self] {
-        if (auto* gm = self.get()) gm->ClearAll();
-        if (auto* s = GameService::Instance()) s->Shop();
-    };
-    if (auto* g = Gui()) {
-        g->HideGUI(GUIName::GUI_UIMapHandler);  // kept under the revive offer; the match is over now
-        g->ShowGUI(GUIName::GUI_EndGameV2Handler, {data});
-    }
 }
 
 void GamePlayManager::ClearAll() {
@@ -711,6 +496,15 @@ void GamePlayManager::ClearAll() {
         Player->ReturnToPool2();
     }
     if (auto* shared = SharedPool::Instance()) shared->ReturnAll();
+}
+
+}  // namespace gb
+
+namespace gb {
+
+std::string DeathCauseText(bool byZone, const std::string& killerName) {
+    if (byZone) return "Burned in the zone";
+    return killerName.empty() ? std::string("Struck down") : "Killed by " + killerName;
 }
 
 }  // namespace gb

@@ -1,15 +1,22 @@
 // The match controller: one per "GamePlay" scene. It builds the match (arena, the
-// player's fish), runs the start-up sequence (coaching, the optional hero trial),
-// drives the per-frame loop (food, clock, minimap, bot visibility, play zone; the
-// player's fish takes its own command, see PlayerController), keeps the field of fish and their ranking by points, and runs the end of a
-// match (death or last fish standing, the revive offer, result bookkeeping, the
-// interstitial, the hero offer, the end screen).
+// player's fish), runs the start-up sequence, drives the per-frame loop (steering,
+// food, clock, bot visibility, play zone), keeps the field of fish and their ranking by
+// points, stops the match (death or last fish standing, the clock) and decides its
+// result. It knows no screen: what happened is told through its signals, and whatever
+// shows the match (the match flow of the scene's builder: the HUD, the revive offer,
+// the adverts, the hero offer, the end screen) listens. The start's steps that wait
+// for the screens (the coaching, the hero trial) hand a MatchHold to their listeners.
 //
 // States and whether a change notifies OnGameStateChanged: Ready (start, silent) ->
 // ReadyToPlay (notified) -> Playing (notified); Lose: Playing -> End (silent);
-// revives: End -> Playing (notified); a win: End -> Win (silent); the end screen:
-// End/Win -> Pausing (notified); a timed match running out: Playing -> Pausing
-// (notified).
+// revives: End -> Playing (notified); a win: End -> Win (silent, DecideResult); the
+// end: End/Win -> Pausing (notified, EndMatch); a timed match running out: Playing ->
+// Pausing (notified).
+//
+// The end. StopMatch tells MatchStopped; when a flow runs the end (flowRunsTheEnd) it
+// offers the revive, asks DecideResult once the player is out for good, shows what
+// follows and calls EndMatch. Without one, the match decides its result and ends on
+// the next frame by itself: no revive offer, nothing waited for.
 //
 // A timed match (enableTimeCoolDown) whose clock runs out pauses, makes the still copy
 // of the player's fish, stops the match as Lose does (StopMatch) and then runs the
@@ -29,17 +36,13 @@
 // player below the living fish with as many points, then joining order). The player's
 // death and the match's end hold the board at the frame they happen in (the killing
 // blow's points, which arrive just after the death, still count): the field goes on
-// being ranked, but the board, the HUD and the player's place keep what they showed,
+// being ranked, but BoardChanged stops and the player's place keeps what it showed,
 // so the end screen's place is the one on the board behind it; a death with no lead is
 // never "#1". A revive brings the player back in play and the board up to date.
 // Clearing the field no longer re-ranks the board, and its marked row stays the
 // player's. The score starts when the match does: points taken
 // from the coaching's targets, which cannot fight back, are wiped when the state
 // becomes Playing.
-//
-// Nothing runs unseen: after a revive is accepted the match stays stopped until the
-// last panel over it (the advert and its "Reward earned" close included) has gone.
-// Under the revive offer the HUD stays, dimmed, with its minimap.
 #pragma once
 
 #include <cstdint>
@@ -57,21 +60,14 @@
 #include "game/fish/FishTypes.h"
 #include "game/fish/MatchContext.h"
 #include "game/match/MatchBots.h"
+#include "game/match/MatchOutcome.h"
 #include "game/match/Ranking.h"
 #include "game/arena/ArenaLoader.h"
-#include "game/screens/EndGameV2.h"
-#include "game/screens/TryAndOffer.h"
-#include "game/panels/GUIManagerBase.h"
 
 namespace gb {
 
 class FishBehavior;
 class PlayerController;
-class PointFloating;
-class UIGamePlay;
-class UIRanking;
-class UIMap;
-class UIName;
 
 /// Implements MatchContext for every fish of its match (handed over at Init).
 class GamePlayManager : public eng::Copied<GamePlayManager>, public MatchContext {
@@ -85,18 +81,50 @@ public:
     eng::Signal<GameState> OnGameStateChanged;
     eng::Signal<eng::Vec3, eng::Vec3> onCameraDataApply;
 
+    /// The player's death while it stands (cleared by a revive): the frame it died in
+    /// and what killed it (DeathCauseText).
+    struct PlayerDeath {
+        int64_t frame = 0;
+        std::string cause;
+    };
+
+    // What happened, for whatever shows the match (see the file comment). Each is
+    // raised at the point of the match where its screens used to be told, so a
+    // listener sees the match exactly as it stands then.
+    /// Start: the match is set up, before the player is made.
+    eng::Signal<> MatchOpening;
+    /// The player's fish is made and shown, before the first frame ends.
+    eng::Signal<> PlayerPlaced;
+    /// Before ReadyToPlay: a listener adds the wait of the coaching.
+    eng::Signal<MatchHold&> Coaching;
+    /// ReadyToPlay: a listener shows the HUD and adds the wait of a hero trial.
+    eng::Signal<MatchHold&> ReadyForPlay;
+    /// Just before Playing.
+    eng::Signal<> PlayBeginning;
+    /// Every frame of Playing, before the bots' visibility: the clock's seconds left.
+    eng::Signal<float> ClockTicked;
+    /// The player's energy (current, max).
+    eng::Signal<float, float> PlayerEnergyChanged;
+    /// The field was ranked anew (true: the top five places moved); read Ranking,
+    /// PlayerRanking and PlayerBoardRow. Not raised while the board is held.
+    eng::Signal<bool> BoardChanged;
+    /// A floating number (damage, healing) or the "+points" at a victim (Score).
+    eng::Signal<PointType, const std::string&, eng::Vec3, eng::Transform*> FloatingText;
+    /// The player's death (before its revive skill decides whether the match goes on).
+    eng::Signal<const PlayerDeath&> PlayerDied;
+    /// The match stopped (true: by the player's death); see flowRunsTheEnd.
+    eng::Signal<bool> MatchStopped;
+    /// The player is back in play (true: the revive offer's; false: its revive skill).
+    eng::Signal<bool> PlayerRevived;
+    /// The result, once decided (DecideResult).
+    eng::Signal<const MatchOutcome&> MatchEnded;
+
+    /// Set by a flow that runs what follows MatchStopped and ends the match with
+    /// EndMatch (see the file comment).
+    bool flowRunsTheEnd = false;
+
     // Scene references.
     PlayerController* Player = nullptr;
-    UIGamePlay* UIGame = nullptr;
-    gb::UIRanking* UIRanking = nullptr;
-    eng::GameObject* UITutorial = nullptr;  ///< legacy overlay, kept hidden
-    gb::UIMap* UIMap = nullptr;             ///< taken from the minimap panel when shown
-    gb::UIName* UIName = nullptr;
-    PointFloating* PlayerPointWhenKill = nullptr;
-    eng::GameObject* HPLostTextsParent = nullptr;
-    eng::GameObject* HPAddTextsParent = nullptr;
-    std::vector<PointFloating*> HPLostTexts, HPAddTexts;  ///< collected at start
-    int currentHPLostIndex = 0, currentHPAddIndex = 0;
     eng::GameObject* BlurBG = nullptr;
     /// One effect per multi-kill level (index 0: two kills); "playing" = active.
     std::vector<eng::GameObject*> MultiKillEffects;
@@ -116,17 +144,9 @@ public:
     std::string tryFishId;
     int totalRevive = 0;
 
-    /// The player's death while it stands (cleared by a revive): the frame it died in
-    /// and what killed it (DeathCauseText).
-    struct PlayerDeath {
-        int64_t frame = 0;
-        std::string cause;
-    };
     std::optional<PlayerDeath> playerDeath;
     /// How the match ended (set as it ends).
-    EndGameV2::Ending ending = EndGameV2::Ending::Death;
-    /// The HUD's opacity under the revive offer.
-    static constexpr float kDimmedHud = 0.4f;
+    MatchEnding ending = MatchEnding::Death;
 
     GamePlayManager() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
@@ -137,25 +157,29 @@ public:
     /// and raises OnGameStateChanged.
     void CurState(GameState value);
 
-    /// Next text of each ring (the position advances first, wrapping); null when empty.
-    PointFloating* GetHPLostPointFloating();
-    PointFloating* GetHPAddPointFloating();
-
     void UpdatePlayerEnergy(float current, float max);
     void UpdatePlayerKill(int kill);
     /// Plays the effect of a streak (2 kills: the first effect; beyond: the last).
     void PlayMultiKillEffect(int streak);
-    /// Ends the match (only from Playing): the lose routine follows.
+    /// Ends the match (only from Playing): StopMatch follows.
     void Lose(bool isDead);
     /// Told by the player's fish as it dies, before its revive skill decides whether
     /// the match goes on (`killer` null: the zone).
     void OnPlayerKilled(const FishBehavior* killer);
-    /// Lose's teardown, shared with the clock's end: the ad counter, sound effects,
-    /// camera, HUD effects and input stop, the death backdrop shows (`isDead`), every
-    /// panel closes, and ILoseProcess(isDead) starts.
+    /// Lose's teardown, shared with the clock's end: the board is held, sound effects
+    /// and the camera stop, the death backdrop shows (`isDead`), MatchStopped is told,
+    /// and without a flow the match finishes by itself.
     void StopMatch(bool isDead);
     bool IsShowRevive() const;
     bool IsShowTry() const;
+    /// The hero the trial offer proposes, if any (the first video hero not offered
+    /// before; all offered: a random one).
+    std::optional<std::string> PickTryHero() const;
+    /// The player is out for good: decides the result (a win only alive and first),
+    /// enters Win (silently) on a win and tells MatchEnded.
+    MatchOutcome DecideResult(bool isDead);
+    /// The match is over: Pausing, then the field is cleared.
+    void EndMatch();
 
     void AddPlayer(int id, FishBehavior& fish);
     void RemovePlayer(int id);
@@ -167,6 +191,9 @@ public:
     std::vector<FishPoint> PointTableOrder() const;
     /// The first `count` places of the ranking, highest first.
     std::vector<FishPoint> Ranking(size_t count = SIZE_MAX) const;
+    /// The player's row for the board's "#N" line: its entry at PlayerRanking, while it
+    /// is ranked.
+    std::optional<FishPoint> PlayerBoardRow() const;
 
     void EngergyDestroy() { --EnergyCount; }
     void ReviveFromPassiveSkill() override;
@@ -174,9 +201,6 @@ public:
     void CreatePlayer();
     void RevivePlayer();
     void ContinuePlayerWithNewSkin(const std::string& fishId);
-    void ShowEndGame(bool isWin);
-    void ShowUIWithState(GameState state);
-    void ToggleUIInput(bool isOn);
     float GetEslapsedGameTime() const { return eslapsedGameTime; }
 
     // MatchContext (the rest above).
@@ -189,7 +213,6 @@ public:
     void ShowFloatingText(PointType type, const std::string& text, eng::Vec3 at, eng::Transform* follow) override;
 
     eng::Routine IStartGame();
-    eng::Routine ILoseProcess(bool isDead);
 
 protected:
     void Awake() override;
@@ -200,14 +223,10 @@ protected:
 private:
     void CreateEnergy();
     void BuildEnvironment();
-    void CollectTexts(eng::GameObject* parent, std::vector<PointFloating*>& ring);
-    void ShowFullAds(std::function<void()> onClose);
-    /// The hero the trial offer proposes, if any.
-    std::optional<std::string> PickTryHero() const;
     std::optional<FishData> HeroForMatch(const std::string& fishId) const;
-    /// Opens the hero offer; `answered` completes when the player has answered it (at
-    /// once when there is no panel to ask with).
-    void OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, eng::Completion answered);
+    /// The end with no flow: the result and EndMatch on the next frame (out of the
+    /// death's physics callback).
+    eng::Routine IFinishAlone(bool isDead);
 
     GameState curState = GameState::Ready;
     gb::Ranking ranking;
@@ -220,8 +239,6 @@ private:
     void SetPlayerOut(bool out);
     /// The frame the board is held after, while it is.
     std::optional<int64_t> boardHeldAfter;
-    /// A panel other than the minimap is on screen over the match.
-    bool PanelOverMatch() const;
     /// Set when the field is cleared: the board and the HUD keep the match's last values.
     bool boardFrozen = false;
     unsigned long long energyConnection = 0;

@@ -4,7 +4,6 @@
 #include "game/core/TimeManager.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/PlayerController.h"
-#include "game/screens/UIGamePlay.h"
 #include "game/panels/GUIManagerBase.h"
 
 namespace gb {
@@ -23,23 +22,6 @@ bool QuestionShowing(const GUIManagerBase& gui) {
 
 }  // namespace
 
-void MatchPause::Start() {
-    UIGamePlay* hud = Hud();
-    if (!hud) return;
-    eng::Ref<MatchPause> self = this;
-    hud->SetMatchPaused = [self](bool on) {
-        if (MatchPause* m = self.get()) m->Freeze(on);
-    };
-    hud->ClearMatch = [self] {
-        if (MatchPause* m = self.get()) m->LeaveMatch();
-    };
-}
-
-UIGamePlay* MatchPause::Hud() const {
-    GamePlayManager* gm = GamePlayManager::Instance;
-    return gm ? gm->UIGame : nullptr;
-}
-
 void MatchPause::Update() {
     GamePlayManager* gm = GamePlayManager::Instance;
     GUIManagerBase* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
@@ -56,7 +38,7 @@ void MatchPause::Update() {
 
 void MatchPause::Pause() {
     if (paused) return;
-    if (UIGamePlay* hud = Hud()) hud->OnRestartClicked();
+    if (AskPause) AskPause();
 }
 
 void MatchPause::Freeze(bool on) {

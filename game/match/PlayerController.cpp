@@ -12,8 +12,6 @@
 #include "game/fish/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
 #include "game/services/AnalyticService.h"
-#include "game/screens/PointFloating.h"
-#include "game/screens/UIGamePlay.h"
 
 namespace gb {
 
@@ -158,9 +156,8 @@ void PlayerController::UpdateKill(FishBehavior& victim) {
     if (auto* gm = Manager.get()) {
         gm->PlayMultiKillEffect(currentKillStreak);
         gm->UpdatePlayerKill(CurKill);
-        if (gm->PlayerPointWhenKill)
-            gm->PlayerPointWhenKill->Init("+" + std::to_string(lastPointFishKilled), victim.transform().LocalPosition(),
-                                          nullptr);
+        gm->ShowFloatingText(PointType::Score, "+" + std::to_string(lastPointFishKilled),
+                             victim.transform().LocalPosition(), nullptr);
     }
     Rumble(PlayerFeedback::Rumble::Kill);
     Sfx(SoundName::FishHit);
@@ -234,7 +231,7 @@ void PlayerController::SpawnChillyWaveFloating(bool isFromPlayer) {
 
 void PlayerController::OnFishGotInk() {
     FishBehavior::OnFishGotInk();
-    if (UIGamePlay* hud = Hud.get()) hud->StartInkEffect();
+    if (InkScreen* screen = Hud.get()) screen->ShowInk();
 }
 
 void PlayerController::ReturnToPool() {

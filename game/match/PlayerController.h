@@ -13,15 +13,26 @@
 #include <vector>
 
 #include "engine/core/Copied.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Object.h"
 #include "game/fish/FishBehavior.h"
 #include "game/match/WorldSlowdown.h"
-#include "game/screens/PlayerFeedback.h"
+#include "game/match/PlayerFeedback.h"
 
 namespace gb {
 
 class GamePlayManager;
-class UIGamePlay;
+
+/// The player's own screen as far as the fish needs it: ink splashed over the whole
+/// view while the fish is inked (a bot's ink cloud hit it). Whatever shows the match
+/// implements it and hands it in.
+class InkScreen : public eng::RefTarget {
+public:
+    virtual void ShowInk() = 0;
+
+protected:
+    ~InkScreen() = default;
+};
 
 class PlayerController : public eng::Copied<PlayerController, FishBehavior> {
 public:
@@ -46,9 +57,10 @@ public:
     /// The energy slots over the fish.
     CharacterEnergyBar EnergyBar;
     /// Handed in by the match controller before Init: the controller the player's
-    /// deaths, kills and energy are reported to, and the HUD the ink effect plays on.
+    /// deaths, kills and energy are reported to.
     eng::Ref<GamePlayManager> Manager;
-    eng::Ref<UIGamePlay> Hud;
+    /// Handed in by the composition root: the screen the ink effect plays on.
+    eng::InterfaceRef<InkScreen> Hud;
     /// Handed in by the scene's builder: the sounds and rumbles of the player's actions,
     /// and the world's slow motion at its death. Unset: silent, no slow motion.
     eng::InterfaceRef<PlayerFeedback> Feedback;

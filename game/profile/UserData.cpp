@@ -6,6 +6,18 @@
 
 namespace gb {
 
+std::string KeptPlayerName(const std::string& typed) {
+    const size_t from = typed.find_first_not_of(" \t\r\n");
+    if (from == std::string::npos) return {};
+    const size_t to = typed.find_last_not_of(" \t\r\n");
+    return typed.substr(from, to - from + 1);
+}
+
+std::string MatchPlayerName(const std::string& typed) {
+    std::string kept = KeptPlayerName(typed);
+    return kept.empty() ? "Player1" : kept;
+}
+
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }

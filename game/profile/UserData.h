@@ -55,7 +55,7 @@ struct UserData : UserDataBase<UserData> {
     std::vector<std::string> TutorialFishPlayedList;
     /// The name the player typed, trimmed; empty until one is typed (the selection's
     /// field then shows its "Your name" placeholder, and a match plays the name as
-    /// "Player1": ChoseFish::PlayerNameOf).
+    /// "Player1": MatchPlayerName).
     std::string PlayerName;
     /// The selection of the next match; a new profile takes the catalogue's first ones.
     std::string FishIdSelected;
@@ -101,6 +101,15 @@ GB_JSON_RECORD(UserData, Level, LoseMatch, TutorialStep, WinMatch, MatchStarted,
                FishIdSelected, BladeIdSelected, MapIdSelected, IsActiveMapOcean, EnableMusic, EnableSound, EnableHaptic,
                listFishUnlocked, listFishPassProgression, listBladeUnlocked, listBladePassProgression, listMapUnlocked,
                listMapPassProgression, DefaultProgressionInfo, IsConvertedOldData, GameCountBetweenLevelProgress)
+
+/// The coaching's steps (strike, swim, dash): a profile whose TutorialStep is below this
+/// still has coaching to play.
+inline constexpr int kCoachingMoves = 3;
+
+/// The typed name, trimmed of surrounding white space (empty when nothing else).
+std::string KeptPlayerName(const std::string& typed);
+/// The name a match plays the player under: the kept name, "Player1" when empty.
+std::string MatchPlayerName(const std::string& typed);
 
 /// Appends `id` unless present. True when it was added.
 bool AddUnique(std::vector<std::string>& list, const std::string& id);

@@ -215,17 +215,9 @@ std::string ChoseFish::LastSelectBladeAssetID() {
     return p ? p->UserData.BladeIdSelected : std::string();
 }
 
-std::string ChoseFish::KeptNameOf(const std::string& typed) {
-    const size_t from = typed.find_first_not_of(" \t\r\n");
-    if (from == std::string::npos) return {};
-    const size_t to = typed.find_last_not_of(" \t\r\n");
-    return typed.substr(from, to - from + 1);
-}
+std::string ChoseFish::KeptNameOf(const std::string& typed) { return KeptPlayerName(typed); }
 
-std::string ChoseFish::PlayerNameOf(const std::string& typed) {
-    std::string kept = KeptNameOf(typed);
-    return kept.empty() ? "Player1" : kept;
-}
+std::string ChoseFish::PlayerNameOf(const std::string& typed) { return MatchPlayerName(typed); }
 
 std::string ChoseFish::UnlockNotice(bool fishPlayable, bool bladePlayable) {
     if (fishPlayable && bladePlayable) return "";

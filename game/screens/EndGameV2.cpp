@@ -30,11 +30,6 @@ void SetShown(eng::GameObject* o, bool shown) {
 
 }  // namespace
 
-std::string DeathCauseText(bool byZone, const std::string& killerName) {
-    if (byZone) return "Burned in the zone";
-    return killerName.empty() ? std::string("Struck down") : "Killed by " + killerName;
-}
-
 std::string EndGameV2::Subtitle(const Data& d) {
     if (!d.Cause.empty()) return d.Cause;
     switch (d.HowEnded) {

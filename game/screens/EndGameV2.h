@@ -31,6 +31,7 @@
 #include <optional>
 
 #include "engine/ui/UIElements.h"
+#include "game/match/MatchOutcome.h"
 #include "game/screens/ContentProgression.h"
 #include "game/panels/GUIBase.h"
 
@@ -38,14 +39,10 @@ namespace gb {
 
 class GUIManagerBase;
 
-/// What killed the player, as the revive offer and the end screen say it: a fish by
-/// its name ("Killed by Lena"), no dealer at all the zone ("Burned in the zone").
-std::string DeathCauseText(bool byZone, const std::string& killerName);
-
 class EndGameV2 : public GUIBase {
 public:
-    /// How the match ended.
-    enum class Ending { Death, ClockEnded, LastStanding };
+    /// How the match ended (the match's own account of it).
+    using Ending = MatchEnding;
 
     struct Data {
         bool IsWin = false;

@@ -1,6 +1,6 @@
 // The match HUD: the joystick, the strike and power buttons with the power indicator,
 // the energy bar, kills, rank and the clock, the full-screen effects (a boss arrives,
-// a win, ink on the screen) and the pause button. The match controller pushes values
+// a win, ink on the screen) and the pause button. The match flow pushes values
 // in. The view (HudView) draws from what this holds and computes nothing of its own.
 //
 // Input: the HUD shows the controls and collects a person's input into the player's
@@ -64,8 +64,9 @@
 #include "game/fish/FishCommand.h"
 #include "game/fish/FishTypes.h"
 #include "game/input/FadingJoystick.h"
+#include "game/profile/UserData.h"
 #include "game/screens/HudServices.h"
-#include "game/screens/PlayerFeedback.h"
+#include "game/match/PlayerFeedback.h"
 #include "game/screens/UIMap.h"
 #include "game/screens/UIRanking.h"
 #include "game/panels/GUIBase.h"
@@ -81,7 +82,7 @@ class UIGamePlay : public eng::Cloneable<UIGamePlay> {
 public:
     /// The coaching's steps (strike, swim, dash): a profile whose stored step is below
     /// this still has coaching to play.
-    static constexpr int CoachedSteps = 3;
+    static constexpr int CoachedSteps = kCoachingMoves;
     /// The player's fish, handed in by the scene's builder: the HUD writes its command
     /// (presses only while it lives).
     eng::Ref<FishBehavior> PlayerFish;
@@ -119,7 +120,7 @@ public:
     bool isPowerUpReachedFullInvoked = true;
     float minPowerStrikePercentage = 0.5f;  // kept for the design; nothing reads it
 
-    /// Handed in by the match: freezes (true) or releases (false) the match, and stops
+    /// Handed in by the scene (AddMatchPause): freezes (true) or releases (false) the match, and stops
     /// and clears it (releasing a freeze) before going home. Unset, pausing only opens
     /// the panel.
     std::function<void(bool)> SetMatchPaused;
@@ -162,7 +163,7 @@ public:
     eng::CanvasGroup* UIGameCanvas = nullptr;
     TutorialState currentTutorialState = TutorialState::None;
 
-    /// Called once per match by the match controller before the match starts.
+    /// Called once per match by the match flow before the match starts.
     void SetUpTutorial();
     /// True once SetUpTutorial ran and the coaching is over (state None), unless a test
     /// holds the match back (`holdTutorial`) to look at it before it starts.

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/boot/GameService.h"
 #include "game/match/GamePlayManager.h"
+#include "game/session/MatchFlow.h"
 #include "game/profile/ProgressionMapManager.h"
 #include "game/devpanel/GameConfig.h"
 #include "game/panels/GUIManagerBase.h"
@@ -37,7 +38,8 @@ void OpenDeveloperPanel(const std::string& accessCode, std::function<void()> onQ
             if (auto* m = GamePlayManager::Instance) m->CurState(s);
         };
         match.ToggleInput = [](bool on) {
-            if (auto* m = GamePlayManager::Instance) m->ToggleUIInput(on);
+            if (auto* m = GamePlayManager::Instance)
+                if (auto* flow = m->gameObject()->GetComponent<MatchFlow>()) flow->ToggleUIInput(on);
         };
         match.ApplyCameraData = [](eng::Vec3 offset, eng::Vec3 rotation) {
             if (auto* m = GamePlayManager::Instance) m->onCameraDataApply.Emit(offset, rotation);

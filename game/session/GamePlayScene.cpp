@@ -18,7 +18,9 @@
 #include "game/arena/EnvironmentManager.h"
 #include "game/input/FadingJoystick.h"
 #include "game/match/GamePlayManager.h"
+#include "game/match/MatchPause.h"
 #include "game/match/PlayerController.h"
+#include "game/session/MatchFlow.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
 #include "game/audio/AudioController.h"
@@ -227,6 +229,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
 
     s.player = CreateFishObject<PlayerController>(engine, "Player", true);
     s.hud->PlayerFish = s.player;
+    s.bots->Hud = s.hud;
     eng::Ref<BotManager> bots(s.bots);
     s.hud->SpawnTutorialTarget = [bots](eng::Vec3 at, std::optional<eng::Vec2> facing,
                                         bool isTutorialBot) -> FishBehavior* {
@@ -240,20 +243,31 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     s.manager = gmGo->AddComponent<GamePlayManager>();
     GamePlayManager& gm = *s.manager;
     gm.Player = s.player;
-    gm.UIGame = s.hud;
     camera->CameraDataApplied = &gm.onCameraDataApply;
     camera->CameraDataOwner = s.manager;
-    gm.UIRanking = s.ranking;
-    gm.UIName = engine.CreateObject("UIName")->AddComponent<UIName>();
-    gm.UITutorial = engine.CreateObject("UITutorial");
+    // The screens of the match listen to it from its own object, so they end with it.
+    // The objects are made in the order the match's scene always had them.
+    MatchFlow* flow = options.withFlow ? gmGo->AddComponent<MatchFlow>() : nullptr;
+    s.flow = flow;
+    if (flow) {
+        flow->UIGame = s.hud;
+        flow->UIRanking = s.ranking;
+        flow->UIName = engine.CreateObject("UIName")->AddComponent<UIName>();
+        flow->UITutorial = engine.CreateObject("UITutorial");
+        flow->Bots = s.bots;
+    }
     gm.BlurBG = engine.CreateObject("BlurBG", gmGo);
     gm.BlurBG->SetActive(false);
     gm.enableTimeCoolDown = options.enableTimeCoolDown;
-    gm.HPLostTextsParent = engine.CreateObject("HPLostTexts", gmGo);
-    gm.HPAddTextsParent = engine.CreateObject("HPAddTexts", gmGo);
-    for (int i = 0; i < options.damageTexts; ++i) MakeText(engine, "HPLost" + std::to_string(i), gm.HPLostTextsParent);
-    for (int i = 0; i < options.healTexts; ++i) MakeText(engine, "HPAdd" + std::to_string(i), gm.HPAddTextsParent);
-    gm.PlayerPointWhenKill = MakeText(engine, "PlayerPointWhenKill", gmGo);
+    if (flow) {
+        flow->HPLostTextsParent = engine.CreateObject("HPLostTexts", gmGo);
+        flow->HPAddTextsParent = engine.CreateObject("HPAddTexts", gmGo);
+        for (int i = 0; i < options.damageTexts; ++i)
+            MakeText(engine, "HPLost" + std::to_string(i), flow->HPLostTextsParent);
+        for (int i = 0; i < options.healTexts; ++i)
+            MakeText(engine, "HPAdd" + std::to_string(i), flow->HPAddTextsParent);
+        flow->PlayerPointWhenKill = MakeText(engine, "PlayerPointWhenKill", gmGo);
+    }
     for (int i = 0; i < options.multiKillEffects; ++i) {
         eng::GameObject* fx = engine.CreateObject("MultiKill" + std::to_string(i + 2), gmGo);
         fx->SetActive(false);
@@ -268,7 +282,26 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     s.hud->Feedback = services;
     s.hud->Pause = services;
     s.hud->Coaching = services;
+    if (flow) flow->Attach(gm);
     return s;
+}
+
+MatchPause* AddMatchPause(eng::Engine& engine, const GamePlayScene& scene) {
+    auto* pause = engine.CreateObject("MatchPause")->AddComponent<MatchPause>();
+    if (UIGamePlay* hud = scene.hud) {
+        eng::Ref<UIGamePlay> hudRef(hud);
+        pause->AskPause = [hudRef] {
+            if (UIGamePlay* h = hudRef.get()) h->OnRestartClicked();
+        };
+        eng::Ref<MatchPause> self(pause);
+        hud->SetMatchPaused = [self](bool on) {
+            if (MatchPause* m = self.get()) m->Freeze(on);
+        };
+        hud->ClearMatch = [self] {
+            if (MatchPause* m = self.get()) m->LeaveMatch();
+        };
+    }
+    return pause;
 }
 
 void RegisterGamePlayScene(eng::Engine& engine, GamePlaySceneOptions options) {

@@ -24,6 +24,8 @@ class BotManager;
 class FadingJoystick;
 class FishBehavior;
 class GamePlayManager;
+class MatchFlow;
+class MatchPause;
 class PlayerController;
 class UIGamePlay;
 class UIMap;
@@ -39,11 +41,17 @@ struct GamePlaySceneOptions {
     /// Bot spawning (line-up, respawns, bosses). Off: the field holds only the fish
     /// a driver adds.
     bool enableBots = true;
+    /// The match flow listens to the match (the HUD, the revive offer, the adverts,
+    /// the end screen). Off: the match's rules play alone, no screen told anything; it
+    /// still ends with its result (GamePlayManager::MatchEnded).
+    bool withFlow = true;
 };
 
 /// What the builder made, for drivers and tests.
 struct GamePlayScene {
     GamePlayManager* manager = nullptr;
+    /// On the manager's object; attached unless the options say otherwise.
+    MatchFlow* flow = nullptr;
     PlayerController* player = nullptr;
     UIGamePlay* hud = nullptr;
     FadingJoystick* joystick = nullptr;
@@ -70,6 +78,10 @@ SharedPoolTemplates MatchPoolTemplates(eng::Engine& engine);
 /// Builds the match objects in the active scene (PrepareMatchServices first). The
 /// match starts on the next frame.
 GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions& options = {});
+
+/// The pause of a played match (Escape, the pad's Start or Back, the HUD's pause button)
+/// wired to the scene's HUD both ways.
+MatchPause* AddMatchPause(eng::Engine& engine, const GamePlayScene& scene);
 
 /// Registers "GamePlay" so LoadScene builds it with `options`.
 void RegisterGamePlayScene(eng::Engine& engine, GamePlaySceneOptions options = {});

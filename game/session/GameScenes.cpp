@@ -208,7 +208,7 @@ void BuildGamePlay(eng::Engine& engine, const GameScenesOptions& options) {
     sceneOptions.arena = LoadArenaData(asset ? asset->EnvTemplate : std::string("Default"));
     sceneOptions.enableTimeCoolDown = true;  // every match runs against its clock
     GamePlayScene scene = BuildGamePlayScene(engine, sceneOptions);
-    engine.CreateObject("MatchPause")->AddComponent<MatchPause>();
+    AddMatchPause(engine, scene);
     if (options.onMatchBuilt) options.onMatchBuilt(engine, scene);
 }
 

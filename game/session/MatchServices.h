@@ -11,7 +11,7 @@
 #include "engine/core/Object.h"
 #include "game/match/WorldSlowdown.h"
 #include "game/screens/HudServices.h"
-#include "game/screens/PlayerFeedback.h"
+#include "game/match/PlayerFeedback.h"
 
 namespace gb {
 

@@ -42,7 +42,9 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options) 
 
 Autopilot& AddAutopilot(eng::Engine& engine, GamePlayScene& scene) {
     if (scene.hud) scene.hud->CollectsInput = false;
-    return *engine.CreateObject("Autopilot")->AddComponent<Autopilot>();
+    Autopilot& pilot = *engine.CreateObject("Autopilot")->AddComponent<Autopilot>();
+    pilot.Hud = scene.hud;
+    return pilot;
 }
 
 }  // namespace gb

@@ -33,9 +33,10 @@ constexpr eng::TextAlign kRight{eng::HAlign::Right, eng::VAlign::Middle};
 
 bool Shown(const eng::GameObject* go) { return !go || go->activeInHierarchy(); }
 
+/// The minimap panel's content while the panel is up (the match flow opens it with the HUD).
 const UIMap* ShownMap() {
-    const GamePlayManager* gm = GamePlayManager::Instance;
-    const UIMap* map = gm ? gm->UIMap : nullptr;
+    if (!GamePlayManager::Instance || !GUIManagerBase::IsInstanceValid()) return nullptr;
+    const UIMap* map = GUIManagerBase::Instance()->GetGUI<UIMap>(GUIName::GUI_UIMapHandler);
     if (!map) return nullptr;
     const GUIHandlerBase* h = map->handler.get();
     return h && h->IsVisible() ? map : nullptr;
@@ -65,8 +66,8 @@ void HudView::Draw(eng::Canvas2D& c) {
     if (a > 0) {
         DrawZoneAndDanger(c, l, a);
         DrawCounters(c, hud, l, a);
-        if (const GamePlayManager* gm = GamePlayManager::Instance; gm && gm->UIRanking) {
-            const UIRanking& board = *gm->UIRanking;
+        if (const auto boards = engine_.FindObjectsOfType<UIRanking>(); GamePlayManager::Instance && !boards.empty()) {
+            const UIRanking& board = *boards.front();
             if (board.gameObject()->activeInHierarchy()) DrawBoard(c, board, l, board.alpha * group);
         }
         if (const UIMap* map = ShownMap()) DrawMinimap(c, *map, l, map->alpha * group);

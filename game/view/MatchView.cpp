@@ -250,8 +250,8 @@ void MatchView::DrawPickups(eng::Canvas2D& c, const Projection& p) {
 }
 
 void MatchView::DrawCoachedFoodRing(eng::Canvas2D& c, const Projection& p) {
-    const GamePlayManager* gm = GamePlayManager::Instance;
-    if (!gm || !gm->UIGame || gm->UIGame->currentTutorialState != TutorialState::Run) return;
+    const auto huds = engine_.FindObjectsOfType<UIGamePlay>();
+    if (!GamePlayManager::Instance || huds.empty() || huds.front()->currentTutorialState != TutorialState::Run) return;
     const float pulse = 1 + 0.15f * std::sin(static_cast<float>(engine_.time().unscaledTime) * 5);
     const float r = 1.4f * p.ppu * pulse;
     for (auto* item : engine_.FindObjectsOfType<Collectable>()) {

@@ -10,6 +10,7 @@
 
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/RecordingCanvas2D.h"
+#include "game/session/MatchFlow.h"
 #include "game/boot/GameService.h"
 #include "game/bots/BotController.h"
 #include "game/config/GameConfigManager.h"
@@ -64,7 +65,7 @@ protected:
         UserDataService::Instance()->UserData.TutorialStep = 3;
         GameService::Instance()->RemoteConfig.AB_Offer = false;
         scene = BuildGamePlayScene(engine, options);
-        engine.CreateObject("MatchPause")->AddComponent<MatchPause>();
+        AddMatchPause(engine, scene);
         engine.input().SetScreenSize({kW, kH});
         for (int i = 0; i < 600 && scene.manager->CurState() != GameState::Playing; ++i) Step();
         ASSERT_EQ(scene.manager->CurState(), GameState::Playing);
@@ -225,8 +226,8 @@ TEST_F(HudViewTest, TheCoachingsRingedButtonKeepsItsLetter) {
 
 TEST_F(HudViewTest, TheMinimapsPlayerArrowMovesWithThePlayerAndOthersAreRed) {
     BotController* other = AddFish(101, {-30, 0, -20}, 10);
-    ASSERT_NE(gm().UIMap, nullptr) << "the minimap panel opened with the match";
-    gm().UIMap->UpdatePlayerLocaltion(std::vector<FishBehavior*>{other});  // as the bot spawner does
+    ASSERT_NE(scene.flow->UIMap, nullptr) << "the minimap panel opened with the match";
+    scene.flow->UIMap->UpdatePlayerLocaltion(std::vector<FishBehavior*>{other});  // as the bot spawner does
     Step();
     const eng::Color green{0.30f, 1.0f, 0.40f, 1}, red{1.0f, 0.30f, 0.28f, 1};
     Draw();
@@ -519,7 +520,7 @@ TEST_F(HudViewTest, PauseStopsTheMatchUnlessItIsAnOnlineMatchPastTheScriptedOnes
 // --- floating texts and energy slots --------------------------------------------------------
 
 TEST_F(HudViewTest, AFloatingTextRisesRidesAlongComesHomeFadesAndIsParked) {
-    PointFloating* text = gm().GetHPLostPointFloating();
+    PointFloating* text = scene.flow->GetHPLostPointFloating();
     ASSERT_NE(text, nullptr);
     eng::GameObject* home = text->gameObject()->parent();
     const eng::Vec3 over = scene.player->transform().Position() + eng::Vec3{0, 3, 0};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui/RecordingCanvas2D.h"
+#include "game/session/MatchFlow.h"
 #include "game/boot/GameService.h"
 #include "game/config/Assets.h"
 #include "game/fish/ArtSet.h"
@@ -130,9 +131,9 @@ TEST_F(MatchGeometryTest, TheFishStaysInThePictureAndOutFromUnderTheHudEverywher
                 for (const eng::Rect& panel : layout.OpaqueBoxes())
                     EXPECT_FALSE(PanelOverlap(fish, panel)) << "under the panel at " << panel.x << "," << panel.y;
                 // The minimap shows the player, inside its holder.
-                const eng::Vec2 icon = scene.manager->UIMap->playerIcons.at(scene.player).anchoredPosition;
-                EXPECT_TRUE(icon.x >= 0 && icon.y >= 0 && icon.x <= scene.manager->UIMap->mapWidth &&
-                            icon.y <= scene.manager->UIMap->mapHeight);
+                const eng::Vec2 icon = scene.flow->UIMap->playerIcons.at(scene.player).anchoredPosition;
+                EXPECT_TRUE(icon.x >= 0 && icon.y >= 0 && icon.x <= scene.flow->UIMap->mapWidth &&
+                            icon.y <= scene.flow->UIMap->mapHeight);
             }
         }
     }

@@ -3,6 +3,8 @@
 // what happens once a match is under way.
 #pragma once
 
+#include "game/screens/TryAndOffer.h"
+#include "game/session/MatchFlow.h"
 #include "game/match/GamePlayManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/UIGamePlay.h"
@@ -18,8 +20,10 @@ struct PastTheCoaching {
     void Step() {
         if (auto* profile = gb::UserDataService::Instance(); profile && !coachingSkipped)
             profile->UserData.TutorialStep = 3;
-        if (auto* m = gb::GamePlayManager::Instance; m && m->UIGame && !coachingSkipped) {
-            m->UIGame->SetUpTutorial();
+        gb::MatchFlow* flow =
+            gb::GamePlayManager::Instance ? gb::GamePlayManager::Instance->gameObject()->GetComponent<gb::MatchFlow>() : nullptr;
+        if (flow && flow->UIGame && !coachingSkipped) {
+            flow->UIGame->SetUpTutorial();
             coachingSkipped = true;
         }
         auto* gui = gb::GUIManagerBase::Instance();

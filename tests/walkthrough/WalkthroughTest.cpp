@@ -22,6 +22,7 @@
 #include "app/commands/DataDir.h"
 #include "app/commands/Settings.h"
 #include "engine/core/Probe.h"
+#include "game/session/MatchFlow.h"
 #include "game/config/GameConfigManager.h"
 #include "game/match/GamePlayManager.h"
 #include "game/arena/CameraBound.h"
@@ -130,8 +131,9 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     auto expectEndPlaceIsBoards = [&p](std::string where) {
         p.Do("the end screen's place is the board's: " + where, [&p, where] {
             const gb::GamePlayManager* gm = gb::GamePlayManager::Instance;
-            ASSERT_TRUE(gm && gm->UIRanking) << where;
-            const int board = gm->UIRanking->PlayerPlace();
+            const gb::MatchFlow* flow = gm ? gm->gameObject()->GetComponent<gb::MatchFlow>() : nullptr;
+            ASSERT_TRUE(flow && flow->UIRanking) << where;
+            const int board = flow->UIRanking->PlayerPlace();
             EXPECT_GT(board, 0) << where << ": the board shows no place for the player";
             EXPECT_EQ(p.screen().StartingWith("#"), "#" + std::to_string(board)) << where << ": " << p.screen().Describe();
         });

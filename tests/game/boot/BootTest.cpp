@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/kv/KeyValueStore.h"
+#include "game/session/MatchFlow.h"
 #include "game/screens/EndGameV2.h"
 #include "game/screens/RevivePopup.h"
 #include "game/bots/RandomNationality.h"
@@ -307,7 +308,7 @@ TEST_F(BootTest, ANewPlayerBootsIntoTheScriptedMatchAndRetryReplaysTheirChoice) 
 
     // The player had chosen another hero; the scripted match ends and they retry.
     profile().UserData.FishIdSelected = "Manta";
-    gb::GamePlayManager::Instance->ShowEndGame(false);
+    gb::GamePlayManager::Instance->gameObject()->GetComponent<gb::MatchFlow>()->ShowEndGame(false);
     auto* end = gui().LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler);
     ASSERT_NE(end, nullptr);
     loaded.clear();
@@ -445,7 +446,7 @@ TEST_F(BootTest, ANewPlayerComesHomeAfterTheScriptedMatchesAndTheCountSurvivesRe
     EXPECT_EQ(service().CurrentSession.FishId, "Gladiator");
     EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
     Step(60);
-    gb::GamePlayManager::Instance->ShowEndGame(true);
+    gb::GamePlayManager::Instance->gameObject()->GetComponent<gb::MatchFlow>()->ShowEndGame(true);
     gui().LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler)->OnRetry();
     ASSERT_TRUE(StepUntilScene(gb::SceneName::GamePlay));
     EXPECT_EQ(service().CurrentSession.FishId, "Hammerhead");

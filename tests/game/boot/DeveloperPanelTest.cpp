@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/kv/KeyValueStore.h"
 #include "engine/ui/UICanvas.h"
+#include "game/session/MatchFlow.h"
 #include "game/audio/AudioController.h"
 #include "game/boot/GameService.h"
 #include "game/config/GameConfigManager.h"
@@ -546,7 +547,7 @@ TEST_F(DeveloperPanelTest, ThePausePanelOpensItPausingTheMatchWithItsToolsWorkin
     ASSERT_TRUE(g.uiToggle->interactable);
     Tap(*g.uiToggle.get());
     EXPECT_EQ(gb::PrefsHelper::GetInt("GameConfig_EnableUI", -1), 0);
-    EXPECT_FLOAT_EQ(match->UIGame->alpha, 0);
+    EXPECT_FLOAT_EQ(match->gameObject()->GetComponent<gb::MatchFlow>()->UIGame->alpha, 0);
 
     Tap(*g.cameraPageButton.get());
     const char* values[] = {"1", "2.5", "-3", "10", "20", "30"};

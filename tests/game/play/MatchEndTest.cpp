@@ -3,6 +3,7 @@
 // hero trial offered at the start.
 #include "MatchFixture.h"
 
+#include "game/screens/TryAndOffer.h"
 #include "game/camera/CameraController.h"
 #include "game/profile/PrefsKeys.h"
 #include "game/services/AdsMediationManager.h"

@@ -59,9 +59,13 @@ protected:
         options.arena->Obstacles.clear();
         options.arena->Zone.Radius = 1000;  // nobody burns
         options.enableBots = false;
+        Configure(options);
         s = gb::BuildGamePlayScene(engine, options);
         s.bots->CurBot = 2;
     }
+
+    /// A fixture's own changes to the scene before it is built.
+    virtual void Configure(gb::GamePlaySceneOptions& options) { (void)options; }
 
     gb::UserDataService& profile() { return *gb::UserDataService::Instance(); }
     gb::GamePlayManager& gm() { return *s.manager; }

@@ -1,6 +1,7 @@
 // The match controller: start, ranking, the end of a match and revives.
 #include "MatchFixture.h"
 
+#include "game/session/MatchFlow.h"
 #include "game/screens/EndGameV2.h"
 #include "game/screens/RevivePopup.h"
 #include "game/core/Constants.h"
@@ -32,7 +33,7 @@ TEST_F(MatchFlowTest, APlayerWithNoNameTypedPlaysAsPlayer1) {
     ASSERT_EQ(profile().UserData.PlayerName, "");
     StartMatch();
     EXPECT_EQ(player().Data.Name, "Player1");
-    EXPECT_EQ(gm().UIRanking->listRanking.front().UI_Name, "Player1");
+    EXPECT_EQ(s.ranking->listRanking.front().UI_Name, "Player1");
 }
 
 TEST_F(MatchFlowTest, RankingTiesKeepRegistrationOrderAndANewcomerTakesTheFreedSlot) {
@@ -59,13 +60,24 @@ TEST_F(MatchFlowTest, RankingTiesKeepRegistrationOrderAndANewcomerTakesTheFreedS
 
 TEST_F(MatchFlowTest, RingsAndMultiKillEffects) {
     StartMatch();
-    ASSERT_EQ(gm().HPLostTexts.size(), 4u);
-    EXPECT_EQ(gm().GetHPLostPointFloating(), gm().HPLostTexts[1]);  // the ring starts at 0
+    ASSERT_EQ(s.flow->HPLostTexts.size(), 4u);
+    EXPECT_EQ(s.flow->GetHPLostPointFloating(), s.flow->HPLostTexts[1]);  // the ring starts at 0
     for (int streak : {1, 2, 3, 5, 9}) {
         gm().PlayMultiKillEffect(streak);
         const int expected = streak < 2 ? -1 : std::min(streak, 4) - 2;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(gm().MultiKillEffects[i]->activeSelf(), i == expected) << streak;
     }
+}
+
+// What the scene's builder hands the match's pieces: the player's fish plays its ink on
+// the HUD, and the bots are given the minimap once the HUD has taken it (not before).
+TEST_F(MatchFlowTest, TheInkPlaysOnTheHudAndTheBotsGetTheMinimapTheHudTook) {
+    EXPECT_EQ(s.bots->Minimap.get(), nullptr);
+    StartMatch();
+    EXPECT_EQ(s.bots->Minimap.get(), s.map);
+    ASSERT_FALSE(s.hud->InkOnCamera->activeSelf());
+    player().OnFishGotInk();
+    EXPECT_TRUE(s.hud->InkOnCamera->activeSelf());
 }
 
 TEST_F(MatchFlowTest, LoseOnlyActsOnceAndOnlyFromPlaying) {

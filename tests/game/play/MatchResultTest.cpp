@@ -92,7 +92,7 @@ TEST_P(EndScreenRankTest, TheEndScreenShowsTheTruePlaceAndTheBoardKeepsItsLastVa
     // The board as the match left it: every live fish with its points, the player's
     // row marked and no other.
     Step(5);
-    const gb::UIRanking& board = *gm().UIRanking;
+    const gb::UIRanking& board = *s.ranking;
     std::vector<std::string> points, marked;
     for (const gb::UIPlayerRanking& row : board.listRanking) {
         if (!row.filled) continue;
@@ -149,9 +149,9 @@ TEST_P(BoardAndEndScreenAgreeTest, TheEndScreensPlaceIsTheBoardsPlace) {
     }
     StepUntilEndScreen();
     Step(5);
-    const gb::UIRanking& board = *gm().UIRanking;
+    const gb::UIRanking& board = *s.ranking;
     EXPECT_EQ(board.PlayerPlace(), c.place) << "the board";
-    EXPECT_EQ(gm().UIGame->RankText, std::to_string(c.place)) << "the HUD";
+    EXPECT_EQ(s.hud->RankText, std::to_string(c.place)) << "the HUD";
     ASSERT_TRUE(End()->Player);
     EXPECT_EQ(End()->Player->Ranking, c.place) << "the end screen";
     EXPECT_EQ(End()->IsWin, !c.dies && c.place == 1);
@@ -181,13 +181,13 @@ TEST_F(MatchResultFixture, AReviveBringsTheHeldBoardUpToDate) {
     std::vector<TestBot*> bots = Field({0, 0, 0, 0, 0, 0, 0});
     KillPlayer(nullptr);
     Step();
-    ASSERT_EQ(gm().UIRanking->PlayerPlace(), 8);
+    ASSERT_EQ(s.ranking->PlayerPlace(), 8);
     KillBot(*bots[0]);
     KillBot(*bots[1]);
-    EXPECT_EQ(gm().UIRanking->PlayerPlace(), 8) << "held while the player lies dead";
+    EXPECT_EQ(s.ranking->PlayerPlace(), 8) << "held while the player lies dead";
     for (int i = 0; i < 600 && player().isDead; ++i) Step();
     ASSERT_FALSE(player().isDead) << "the revive skill brings the player back";
-    EXPECT_EQ(gm().UIRanking->PlayerPlace(), 1) << "back in play, first of the zeros again";
+    EXPECT_EQ(s.ranking->PlayerPlace(), 1) << "back in play, first of the zeros again";
     EXPECT_EQ(gm().PlayerRanking, 1);
 }
 
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, DeathCauseTest,
 // the world stands still behind the panel (the slow-down does not ramp on under it),
 // and after the resume the ramp finishes and the match runs at 1.
 TEST_F(MatchResultFixture, APauseDuringTheDeathSlowDownHoldsItAndTheMatchEndsAtFullSpeed) {
-    engine.CreateObject("MatchPause")->AddComponent<gb::MatchPause>();  // as the match scene has it
+    gb::AddMatchPause(engine, s);  // as the match scene has it
     StartMatch();
     GiveReviveSkill();
     auto* bot = AddBot(101, {0, 0, 30});

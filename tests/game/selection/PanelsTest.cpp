@@ -14,6 +14,7 @@
 #include "SelectionFixture.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/ui/Canvas2D.h"
+#include "game/session/MatchFlow.h"
 #include "game/audio/AudioController.h"
 #include "game/match/GamePlayManager.h"
 #include "game/match/MatchPause.h"
@@ -235,7 +236,7 @@ TEST_F(PanelsTest, TheRatingPromptNeverOpensStraightAfterALoss) {
         for (int i = 0; i < 120 && !gb::GamePlayManager::Instance; ++i) Step();
         ASSERT_TRUE(gb::GamePlayManager::Instance);
         Step(3);
-        gb::GamePlayManager::Instance->ShowEndGame(won);
+        gb::GamePlayManager::Instance->gameObject()->GetComponent<gb::MatchFlow>()->ShowEndGame(won);
         const auto* end = gui().LastData<gb::EndGameV2::Data>(gb::GUIName::GUI_EndGameV2Handler);
         ASSERT_TRUE(end && end->OnHome);
         end->OnHome();
