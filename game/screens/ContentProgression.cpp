@@ -121,7 +121,7 @@ void GUI_ContentProgression::Init(std::function<void()> onFinishCollectHead) {
     OnFinishAnimCollectHead = std::move(onFinishCollectHead);
 
     auto* service = GameService::Instance();
-    if (service && service->IsFinishTutorial() && service->TutorialSession() < 0) {
+    if (service && service->TutorialSession() < 0) {
         CheckProgression();
     } else {
         // The scripted matches put no heads on the track, so there is nothing to double.

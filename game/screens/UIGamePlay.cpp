@@ -129,8 +129,7 @@ void UIGamePlay::UpdatePowerIndicator() {
 void UIGamePlay::OnRestartClicked() {
     GameService* service = GameService::Instance();
     const bool offline = !service || service->GameplayMode == GameMode::Offline;
-    const bool tutorialDone = !service || service->IsFinishTutorial();
-    const bool pauses = offline || !tutorialDone || service->TutorialSession() >= 0;
+    const bool pauses = offline || service->TutorialSession() >= 0;
     pausedByPanel = pauses;
     if (pauses && SetMatchPaused) SetMatchPaused(true);
     ShowInputBtn(false);

@@ -28,7 +28,6 @@
 #include "game/profile/PrefsKeys.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
-#include "game/screens/HomeScreen.h"
 #include "game/screens/PauseGame.h"
 #include "game/screens/Settings.h"
 #include "game/screens/UIGamePlay.h"

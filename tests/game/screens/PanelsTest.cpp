@@ -7,7 +7,7 @@
 #include "ScreensFixture.h"
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/UIRenderer.h"
-#include "game/screens/HomeScreen.h"
+#include "tests/game/screens/HomeScreen.h"
 #include "game/panels/Loading.h"
 #include "game/panels/PanelStyle.h"
 #include "game/services/AnalyticService.h"
@@ -43,9 +43,9 @@ protected:
         engine.input().SetPadButton(b, false);
         Frames(1);
     }
-    gb::HomeScreen* ShowHome() {
-        gb::HomeScreen::Register(*gui);
-        gb::HomeScreen::Data d;
+    gbtest::HomeScreen* ShowHome() {
+        gbtest::HomeScreen::Register(*gui);
+        gbtest::HomeScreen::Data d;
         d.PlayerName = "Marlin";
         d.Level = 7;
         d.PlayedCount = 12;
@@ -54,7 +54,7 @@ protected:
         EXPECT_TRUE(gui->ShowGUI(GUIName::GUI_HomeHandler, {d}));
         Seconds(0.4);
         EXPECT_TRUE(gui->IsShowed(GUIName::GUI_HomeHandler));
-        return gui->GetGUI<gb::HomeScreen>(GUIName::GUI_HomeHandler);
+        return gui->GetGUI<gbtest::HomeScreen>(GUIName::GUI_HomeHandler);
     }
     eng::UISystem* ui = nullptr;
     int plays = 0, quits = 0;
@@ -91,12 +91,12 @@ TEST_F(PanelsTest, LoadingShowsTheTruncatedPercentOfItsClampedProgress) {
 }
 
 TEST_F(PanelsTest, HomeShowsItsRecordAndEveryDeviceReachesItsButtons) {
-    gb::HomeScreen* home = ShowHome();
+    gbtest::HomeScreen* home = ShowHome();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(ui->Focused(), home->playButton.get());  // the keyboard starts on Play
     EXPECT_EQ(home->nameText->text, "Marlin");
     EXPECT_EQ(home->statsText->text, "Level 7  \xC2\xB7  12 matches played");
-    EXPECT_EQ(gb::HomeScreen::StatsLine(1, 1), "Level 1  \xC2\xB7  1 match played");
+    EXPECT_EQ(gbtest::HomeScreen::StatsLine(1, 1), "Level 1  \xC2\xB7  1 match played");
 
     ui->Layout(kScreen);
     Tap(home->playButton->ScreenRect().Center());
@@ -133,12 +133,12 @@ TEST_F(PanelsTest, HomeShowsItsRecordAndEveryDeviceReachesItsButtons) {
 }
 
 TEST_F(PanelsTest, HomeSlidesInFromBelowAndBackToItsPlace) {
-    gb::HomeScreen::Register(*gui);
+    gbtest::HomeScreen::Register(*gui);
     auto* h = gui->GetHandler<gb::GUIHandlerBase>(GUIName::GUI_HomeHandler);
     ASSERT_TRUE(h->Init());
-    eng::Transform& play = gui->GetGUI<gb::HomeScreen>(GUIName::GUI_HomeHandler)->playButton->transform();
+    eng::Transform& play = gui->GetGUI<gbtest::HomeScreen>(GUIName::GUI_HomeHandler)->playButton->transform();
     const float rest = play.LocalPosition().y;
-    gui->ShowGUI(GUIName::GUI_HomeHandler, {gb::HomeScreen::Data{}});
+    gui->ShowGUI(GUIName::GUI_HomeHandler, {gbtest::HomeScreen::Data{}});
     EXPECT_FLOAT_EQ(play.LocalPosition().y, rest - 1080);  // a screen's height below
     Seconds(0.15);
     EXPECT_LT(play.LocalPosition().y, rest);
@@ -194,7 +194,7 @@ TEST_F(PanelPictureTest, TheLoadingBarIsFilledUpToItsProgress) {
 }
 
 TEST_F(PanelPictureTest, TheHomeScreenShowsItsButtonsAndTheFocusRing) {
-    gb::HomeScreen* home = ShowHome();
+    gbtest::HomeScreen* home = ShowHome();
     Frames(1);
     Render("home");
     eng::Rect play = home->playButton->ScreenRect();
@@ -210,7 +210,7 @@ TEST_F(PanelPictureTest, TheHomeScreenShowsItsButtonsAndTheFocusRing) {
 }
 
 TEST_F(PanelPictureTest, TheHomeScreenKeepsItsLayoutInsideWindowsOfEveryShape) {
-    gb::HomeScreen* home = ShowHome();
+    gbtest::HomeScreen* home = ShowHome();
     const Vec2 sizes[] = {{800, 600}, {1920, 1080}, {1080, 1920}, {2560, 1080}};
     for (Vec2 size : sizes) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);

@@ -1,6 +1,7 @@
 // A plain home screen: the player's name, level and played count, a Play button, a
-// Map button (the ocean map) and a Quit button. The game itself opens the hero selection
-// instead; this panel is the framework's worked example (its tests build on it).
+// Map button (the ocean map) and a Quit button. The game itself has no such screen (the
+// hero selection is the home of every way back); this panel is the panel framework's
+// worked example, kept beside the tests that build on it.
 //
 //   HomeScreen::Register(*gui);
 //   gui->ShowGUI(GUIName::GUI_HomeHandler, {HomeScreen::Data{name, level, played, onPlay, onQuit}});
@@ -23,11 +24,13 @@
 #include "game/panels/GUIBase.h"
 
 namespace gb {
-
 class GUIManagerBase;
 class GUIHandlerBase;
+}  // namespace gbtest
 
-class HomeScreen : public GUIBase {
+namespace gbtest {
+
+class HomeScreen : public gb::GUIBase {
 public:
     struct Data {
         std::string PlayerName;
@@ -47,12 +50,12 @@ public:
     eng::Ref<eng::Button> quitButton;
     /// The developer panel's hidden control.
     eng::Ref<eng::Button> titleButton;
-    HiddenPressCounter developerPresses;
+    gb::HiddenPressCounter developerPresses;
     eng::Ref<eng::Button> mapButton;
     Data data;
 
     /// Keeps the Data record, fills the texts, then shows.
-    bool Show(GUIParameters parameters) override;
+    bool Show(gb::GUIParameters parameters) override;
     void OnBackKeyAndroid() override;
 
     /// "Level 3  ·  12 matches played" (singular for one match).
@@ -61,10 +64,10 @@ public:
     /// The panel's template (see GUIHandlerBase.h).
     static eng::GameObject* Build(eng::GameObject& parent);
     /// Registers the template and the handler's settings for GUI_HomeHandler.
-    static GUIHandlerBase* Register(GUIManagerBase& gui);
+    static gb::GUIHandlerBase* Register(gb::GUIManagerBase& gui);
 
 private:
     void Refresh();
 };
 
-}  // namespace gb
+}  // namespace gbtest

@@ -1,4 +1,4 @@
-#include "game/screens/HomeScreen.h"
+#include "tests/game/screens/HomeScreen.h"
 
 #include <fmt/format.h>
 
@@ -7,8 +7,9 @@
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
 
-namespace gb {
+namespace gbtest {
 
+using namespace gb;
 using panel::Palette;
 
 bool HomeScreen::Show(GUIParameters parameters) {
@@ -121,4 +122,4 @@ GUIHandlerBase* HomeScreen::Register(GUIManagerBase& gui) {
     return h;
 }
 
-}  // namespace gb
+}  // namespace gbtest
