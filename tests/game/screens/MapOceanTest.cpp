@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "engine/kv/KeyValueStore.h"
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/UIRenderer.h"
@@ -17,7 +17,7 @@
 #include "game/profile/PrefsKeys.h"
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
-#include "tests/game/screens/HomeScreen.h"
+#include "tests/game/panels/HomeScreen.h"
 #include "game/screens/MapButtonCount.h"
 #include "game/panels/PanelStyle.h"
 #include "game/screens/MapOcean.h"

@@ -1,5 +1,5 @@
 // The match controller: start, ranking, the end of a match and revives.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 #include "game/screens/EndGameV2.h"
 #include "game/screens/RevivePopup.h"

@@ -1,6 +1,6 @@
 // What killed the player is what dealt the killing damage, wherever the player was;
 // the place at death is the one in the frame of the death, not the one at the end.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 #include "game/arena/PlayZone.h"
 #include "game/session/MatchSimulator.h"

@@ -10,7 +10,7 @@
 #include "game/arena/EnvironmentManager.h"
 #include "game/arena/PlayZone.h"
 #include "tests/support/LogCapture.h"
-#include "tests/game/play/BotTestSupport.h"
+#include "tests/game/bots/BotTestSupport.h"
 
 namespace {
 

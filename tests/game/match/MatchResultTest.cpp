@@ -3,7 +3,7 @@
 // lying dead on its revive skill when the match ends, the revive's return only once
 // every panel over the match has gone, a pause during the death slow-down, and what
 // killed the player.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 #include "game/core/TimeManager.h"
 #include "game/match/MatchPause.h"

@@ -1,7 +1,7 @@
 // The ends of a match that the end screen and the revive rely on: the clock's end
 // stopping the match as a death does, a death in a scripted first match, and the
 // hero trial offered at the start.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 #include "game/camera/CameraController.h"
 #include "game/profile/PrefsKeys.h"

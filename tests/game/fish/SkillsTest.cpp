@@ -1,7 +1,7 @@
 // Passive skills on a small live field: shields and their replacement, the shared kill
 // counter across Init, the once-per-match revive, the rush-time handler, boss clones,
 // and the four projectiles: their flight, their hit rules and their pooled reuse.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 #include <functional>
 

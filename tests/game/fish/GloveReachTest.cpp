@@ -1,7 +1,7 @@
 // The worn glove decides where a swing connects: a long thin glove reaches a fish
 // ahead that a short wide one misses, and misses one beside the snout that the wide one
 // catches. The shapes are set here, so the case does not move with the shipped tuning.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 #include "game/config/GloveShapes.h"
 

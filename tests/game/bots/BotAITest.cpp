@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/play/BotTestSupport.h"
+#include "tests/game/bots/BotTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "game/screens/EndGameV2.h"
 #include "game/screens/RevivePopup.h"
 #include "engine/tween/TweenSystem.h"

@@ -1,6 +1,6 @@
 // The coaching of a new player's first matches: strike, swim to food and dash, each
 // begun by a tap on its overlay, before the match starts.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 #include "game/bots/BotController.h"
 #include "game/arena/CameraBound.h"

@@ -1,4 +1,4 @@
-#include "tests/game/screens/HomeScreen.h"
+#include "tests/game/panels/HomeScreen.h"
 
 #include <fmt/format.h>
 

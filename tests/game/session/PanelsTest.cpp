@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "SelectionFixture.h"
+#include "tests/support/SelectionFixture.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/ui/Canvas2D.h"
 #include "game/audio/AudioController.h"

@@ -1,7 +1,7 @@
 // One scripted match, start to end screen: the player swims with the joystick, kills
 // both bots with strikes and wins as the last fish standing. Checks the analytics
 // events and the HUD values against the names the game reports.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 namespace gbtest {
 namespace {

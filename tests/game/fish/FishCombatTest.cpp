@@ -1,5 +1,5 @@
 // Strikes, hits, shields, knock-back and the killing hit on a small live field.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 #include "engine/core/Animator.h"
 #include "engine/physics/Physics.h"

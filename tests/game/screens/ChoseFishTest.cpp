@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SelectionFixture.h"
+#include "tests/support/SelectionFixture.h"
 #include "game/config/GameConfigManager.h"
 #include "game/core/MessageBus.h"
 #include "game/screens/HeroArt.h"

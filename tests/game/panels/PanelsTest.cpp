@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <limits>
 
-#include "ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/UIRenderer.h"
-#include "tests/game/screens/HomeScreen.h"
+#include "tests/game/panels/HomeScreen.h"
 #include "game/panels/Loading.h"
 #include "game/panels/PanelStyle.h"
 #include "game/services/AnalyticService.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/bots/RandomNationality.h"

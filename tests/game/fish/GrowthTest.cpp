@@ -1,5 +1,5 @@
 // Kills, points, level steps, glove upgrades, scale and the boss head grant.
-#include "MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 namespace gbtest {
 namespace {

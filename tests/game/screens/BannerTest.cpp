@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SelectionFixture.h"
+#include "tests/support/SelectionFixture.h"
 #include "game/bots/RandomNationality.h"
 #include "game/profile/DevSwitches.h"
 #include "game/screens/AdPanels.h"

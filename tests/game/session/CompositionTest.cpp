@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "SelectionFixture.h"
+#include "tests/support/SelectionFixture.h"
 #include "game/profile/ProgressionMapManager.h"
 #include "game/screens/AdPanels.h"
 #include "game/screens/MapOcean.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "SelectionFixture.h"
+#include "tests/support/SelectionFixture.h"
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/screens/HeroArt.h"
