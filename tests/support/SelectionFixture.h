@@ -1,5 +1,5 @@
-// The real game booted on the virtual clock, up to its first screen, for the tests of
-// the selection, settings, pause and rating panels.
+// The real game booted on the virtual clock, up to its first screen (tests/support/
+// GameRun.h), for the tests of the selection, settings, pause and rating panels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,51 +20,28 @@
 #include "game/panels/GUIManagerBase.h"
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/session/GameScenes.h"
-#include "tests/support/OfflineServices.h"
+#include "tests/support/GameRun.h"
 
 namespace selectiontest {
 
-using QuietRemoteClient = gbtest::OfflineRemoteClient;
-using gbtest::NullAnalytics;
-
-class SelectionFixture : public ::testing::Test {
+class SelectionFixture : public gbtest::GameRunFixture {
 protected:
-    static constexpr double kFrame = 1.0 / 60;
-
     void SetUp() override {
-        gb::SetGameStore(eng::MakeMemoryStore());
-        gb::ChoseFish::lastSelectFishId.clear();
-        gb::ChoseFish::lastSelectBladeId.clear();
+        GameRunFixture::SetUp();
         // The rating prompt opens over the first screen when due; its own tests clear this.
         gb::PrefsHelper::SetInt(gb::PrefsKeys::IS_RATED, 1);
     }
-    void TearDown() override { engine.reset(); }
 
     /// A new run on the current store: boots past the scripted matches (played count
     /// 5 unless told; -1 keeps the stored one) to the first screen.
     void Boot(int playedCount = 5) {
-        engine.reset();
-        engine = std::make_unique<eng::Engine>();
-        gb::GameScenesOptions options;
-        options.networkReachable = [] { return false; };
-        options.remoteConfigClient = &remote;
-        options.analyticsClient = &analyticsClient;
-        options.onQuit = [this] { ++quits; };
+        gb::GameScenesOptions options = OfflineOptions();
         options.storePageUrl = storePageUrl;
         options.developerAccessCode = "135790";  // the panel is on, as in a studio build
         options.adNetwork = adNetwork.get();
-        gb::RegisterGameScenes(*engine, options);
-        engine->LoadScene(gb::SceneName::Initial);
-        if (playedCount >= 0) profile().UserPlayedCount(playedCount);
-        for (int i = 0; i < 3600 && !service().IsBootFinished(); ++i) Step();
-        ASSERT_TRUE(service().IsBootFinished());
+        StartRun(options, playedCount);
+        ASSERT_TRUE(StepThroughBoot());
         Step(2);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine->StepFrame(kFrame);
-            engine->input().BeginFrame();
-        }
     }
     void PressKey(eng::Key k) {
         engine->input().SetKey(k, true);
@@ -88,18 +65,11 @@ protected:
         Step();
     }
 
-    gb::GameService& service() { return *gb::GameService::Instance(); }
-    gb::UserDataService& profile() { return *gb::UserDataService::Instance(); }
-    gb::GUIManagerBase& gui() { return *gb::GUIManagerBase::Instance(); }
     gb::ChoseFish& selection() { return *gui().GetGUI<gb::ChoseFish>(gb::GUIName::GUI_ChoseFishHandler); }
 
-    QuietRemoteClient remote;
-    NullAnalytics analyticsClient;
-    std::unique_ptr<eng::Engine> engine;
     std::string storePageUrl;
     /// The simulated ad network the run binds; null: the manager's scripted answers.
     std::unique_ptr<gb::SimulatedAdNetwork> adNetwork;
-    int quits = 0;
 };
 
 }  // namespace selectiontest

@@ -4,7 +4,7 @@
 // the player's audio switches read from the stored profile after a boot.
 #include <gtest/gtest.h>
 
-#include "tests/support/OfflineServices.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/PastTheCoaching.h"
 
 #include <unistd.h>
@@ -45,15 +45,12 @@ using gb::GameConfig;
 using gb::GUIName;
 using Page = GameConfig::Page;
 
-constexpr double kPanelFrame = 1.0 / 60;
 constexpr const char* kCode = "482915";
 
-using gbtest::NullAnalytics;
-using gbtest::OfflineRemoteClient;
-
-class DeveloperPanelTest : public testing::Test {
+class DeveloperPanelTest : public GameRunFixture {
 protected:
     void SetUp() override {
+        GameRunFixture::SetUp();
         dir = std::filesystem::temp_directory_path() / ("gb-devpanel-" + std::to_string(::getpid()) + "-" +
                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
@@ -71,23 +68,15 @@ protected:
     /// A run: a new engine on the data folder's store, booted to the hero selection (past
     /// the scripted matches).
     void Boot(std::optional<gb::SessionData> developerMatch = std::nullopt, std::string accessCode = kCode) {
-        engine.reset();
+        engine.reset();  // the last run lets go of the store before it is opened again
         OpenStore();
         // The rating prompt would open over the first screen and take the taps.
         gb::PrefsHelper::SetInt(gb::PrefsKeys::IS_RATED, 1);
-        engine = std::make_unique<eng::Engine>();
-        gb::GameScenesOptions options;
-        options.networkReachable = [] { return false; };
-        options.remoteConfigClient = &remote;
-        options.analyticsClient = &analyticsClient;
-        options.onQuit = [this] { ++quits; };
+        gb::GameScenesOptions options = OfflineOptions();
         options.developerAccessCode = accessCode;
         options.developerMatch = developerMatch;
-        gb::RegisterGameScenes(*engine, options);
-        engine->LoadScene(gb::SceneName::Initial);
-        gb::UserDataService::Instance()->UserPlayedCount(5);
-        for (int i = 0; i < 3600 && !gb::GameService::Instance()->IsBootFinished(); ++i) Step();
-        ASSERT_TRUE(gb::GameService::Instance()->IsBootFinished());
+        StartRun(options, 5);
+        ASSERT_TRUE(StepThroughBoot());
         Step(30);
         if (!developerMatch) {
             ASSERT_TRUE(gui().IsShowed(GUIName::GUI_ChoseFishHandler));
@@ -99,12 +88,6 @@ protected:
         GameConfig::ApplyPendingWipe();
         engine.reset();
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine->StepFrame(kPanelFrame);
-            engine->input().BeginFrame();
-        }
-    }
     /// A tap on the control where the last frame laid it out (one frame first, so a
     /// page shown just now has its places).
     void Tap(eng::Selectable& s) {
@@ -115,7 +98,6 @@ protected:
         engine->input().AddPointerEvent({0, at, eng::PointerPhase::Up});
         Step();
     }
-    gb::GUIManagerBase& gui() { return *gb::GUIManagerBase::Instance(); }
     gb::ChoseFish& home() { return *gui().GetGUI<gb::ChoseFish>(GUIName::GUI_ChoseFishHandler); }
     GameConfig* panel() { return gui().GetGUI<GameConfig>(GUIName::GUI_GameConfigHandler); }
     bool PanelShown() { return gui().IsShowing(GUIName::GUI_GameConfigHandler); }
@@ -169,10 +151,6 @@ protected:
     }
 
     std::filesystem::path dir;
-    OfflineRemoteClient remote;
-    NullAnalytics analyticsClient;
-    std::unique_ptr<eng::Engine> engine;
-    int quits = 0;
 };
 
 TEST_F(DeveloperPanelTest, FourPressesOnTheLevelLineDoNothingTheFifthOpensAndTheCountStartsAgain) {

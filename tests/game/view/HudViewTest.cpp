@@ -28,6 +28,7 @@
 #include "game/panels/GUIManagerBase.h"
 #include "game/session/GamePlayScene.h"
 #include "tests/support/ArtProbe.h"
+#include "tests/support/OrdinaryMatch.h"
 
 namespace {
 
@@ -53,19 +54,10 @@ protected:
         grass.z = 6;
         grass.HalfX = grass.HalfZ = 3;
         arena.Obstacles.push_back(grass);
-        GamePlaySceneOptions options;
-        options.arena = arena;
-        options.enableBots = false;
-        options.enableTimeCoolDown = true;
-        PrepareMatchServices(engine);
-        UserDataService::Instance()->UserPlayedCount(10);
-        UserDataService::Instance()->UserData.TutorialStep = 3;
-        GameService::Instance()->RemoteConfig.AB_Offer = false;
-        scene = BuildGamePlayScene(engine, options);
+        scene = gbtest::BuildOrdinaryMatch(engine, arena);
         engine.CreateObject("MatchPause")->AddComponent<MatchPause>();
         engine.input().SetScreenSize({kW, kH});
-        for (int i = 0; i < 600 && scene.manager->CurState() != GameState::Playing; ++i) Step();
-        ASSERT_EQ(scene.manager->CurState(), GameState::Playing);
+        ASSERT_TRUE(gbtest::StepUntilPlaying(scene, [this] { Step(); }));
         scene.player->TeleportFishToPos({0, 0, 0});
         auto& cam = *CameraController::Instance->mCamera.get();
         cam.orthographicSize = 15;  // 24 px per unit on a 720 px surface

@@ -21,6 +21,7 @@
 #include "game/view/MatchView.h"
 #include "game/profile/UserDataService.h"
 #include "game/session/GamePlayScene.h"
+#include "tests/support/OrdinaryMatch.h"
 
 namespace {
 
@@ -35,17 +36,8 @@ protected:
     void SetUp() override {
         arena = LoadArenaData("CoralReef");  // the first map, without its rocks: open lanes to the walls
         arena.Obstacles.clear();
-        GamePlaySceneOptions options;
-        options.arena = arena;
-        options.enableBots = false;
-        options.enableTimeCoolDown = true;
-        PrepareMatchServices(engine);
-        UserDataService::Instance()->UserPlayedCount(10);
-        UserDataService::Instance()->UserData.TutorialStep = 3;
-        GameService::Instance()->RemoteConfig.AB_Offer = false;
-        scene = BuildGamePlayScene(engine, options);
-        for (int i = 0; i < 600 && scene.manager->CurState() != GameState::Playing; ++i) engine.StepFrame(1.0 / 60);
-        ASSERT_EQ(scene.manager->CurState(), GameState::Playing);
+        scene = gbtest::BuildOrdinaryMatch(engine, arena);
+        ASSERT_TRUE(gbtest::StepUntilPlaying(scene, [this] { engine.StepFrame(1.0 / 60); }));
         EnvironmentManager::Instance->playZone->damagePerSec = 0;  // the band burns nobody to death here
         view = std::make_unique<MatchView>(engine);
     }

@@ -16,6 +16,7 @@
 #include "game/profile/UserDataService.h"
 #include "tests/support/ArtProbe.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OrdinaryMatch.h"
 
 namespace {
 
@@ -32,19 +33,9 @@ protected:
         arena.Boundary.push_back({0, 0, 0, 40, 30, 0});
         arena.Zone.Radius = 12;
         arena.Zone.shrinkRounds = 0;
-        GamePlaySceneOptions options;
-        options.arena = arena;
-        options.enableBots = false;
-        options.enableTimeCoolDown = true;  // a timed match: an empty field does not end it
-        // A player past the scripted first matches: the ordinary start, camera following.
-        PrepareMatchServices(engine);
-        UserDataService::Instance()->UserPlayedCount(10);
-        UserDataService::Instance()->UserData.TutorialStep = 3;
-        GameService::Instance()->RemoteConfig.AB_Offer = false;  // no hero trial before the start
-        scene = BuildGamePlayScene(engine, options);
-
-        for (int i = 0; i < 600 && scene.manager->CurState() != GameState::Playing; ++i) engine.StepFrame(1.0 / 60);
-        ASSERT_EQ(scene.manager->CurState(), GameState::Playing);
+        // The ordinary start: the camera follows the fish.
+        scene = gbtest::BuildOrdinaryMatch(engine, arena);
+        ASSERT_TRUE(gbtest::StepUntilPlaying(scene, [this] { engine.StepFrame(1.0 / 60); }));
         scene.player->TeleportFishToPos({0, 0, 0});
         auto& cam = *CameraController::Instance->mCamera.get();
         cam.orthographicSize = 15;  // 30 units tall: 12 px per unit on a 360 px surface
