@@ -27,16 +27,19 @@
 
 namespace gbtest {
 
+/// What a test of the game starts from: a new memory store, and none of an earlier
+/// run's memory of the last hero and glove chosen.
+inline void StartOnAFreshStore() {
+    gb::SetGameStore(eng::MakeMemoryStore());
+    gb::ChoseFish::lastSelectFishId.clear();
+    gb::ChoseFish::lastSelectBladeId.clear();
+}
+
 class GameRunFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60;
 
-    /// A memory store, and none of an earlier run's memory of the last hero and glove.
-    void SetUp() override {
-        gb::SetGameStore(eng::MakeMemoryStore());
-        gb::ChoseFish::lastSelectFishId.clear();
-        gb::ChoseFish::lastSelectBladeId.clear();
-    }
+    void SetUp() override { StartOnAFreshStore(); }
     void TearDown() override { engine.reset(); }
 
     /// The options of an offline run: no host answers, the remote configuration client

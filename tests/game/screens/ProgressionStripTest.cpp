@@ -29,6 +29,7 @@
 #include "game/panels/GUIManagerBase.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -48,9 +49,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60;
 
     void SetUp() override {
-        gb::SetGameStore(eng::MakeMemoryStore());
-        gb::ChoseFish::lastSelectFishId.clear();
-        gb::ChoseFish::lastSelectBladeId.clear();
+        gbtest::StartOnAFreshStore();
         engine.input().SetScreenSize({1280, 720});
         eng::UISystem::Of(engine);
         gui = gb::GUIManagerBase::Instance();
