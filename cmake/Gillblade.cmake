@@ -120,11 +120,20 @@ function(gb_module)
   endif()
 endfunction()
 
-# gb_test(NAME <exe> DIR <folder> [TIMEOUT <seconds>] DEPS ...): one test executable
-# per folder, each GoogleTest case registered with ctest.
+# gb_test(NAME <exe> DIRS <folder>... [TIMEOUT <seconds>] DEPS ...): one test
+# executable for the test folders given, each GoogleTest case registered with ctest.
+# tests/ mirrors the source tree folder by folder, but a folder is not an executable of
+# its own: linking the game into a test binary is the slow part of a build, so the
+# folders of one floor group share one binary. Every source a gb_test takes is noted,
+# so gb_test_sources_all_claimed can name a test file no executable compiles.
 function(gb_test)
-  cmake_parse_arguments(T "" "NAME;DIR;TIMEOUT" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${T_DIR}/*.cpp")
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS T_DIRS)
+    file(GLOB_RECURSE more CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${d}/*.cpp")
+    list(APPEND srcs ${more})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY GB_TEST_SOURCES ${srcs})
   if(NOT srcs)
     return()
   endif()
@@ -143,6 +152,34 @@ function(gb_test)
   # set_tests_properties as separate words, which would pair a later property wrongly.
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ${timeout} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# gb_test_sources_all_claimed(<folder> [EXCEPT <folder>...]): fails the configure step
+# when a .cpp below <folder> belongs to no gb_test (a file moved or merged into a folder
+# no executable lists would otherwise silently stop running). EXCEPT names folders
+# whose sources are built another way (support libraries, fixture trees).
+function(gb_test_sources_all_claimed root)
+  cmake_parse_arguments(C "" "" "EXCEPT" ${ARGN})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${root}/*.cpp")
+  get_property(claimed GLOBAL PROPERTY GB_TEST_SOURCES)
+  set(orphans)
+  foreach(f IN LISTS all)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${f}")
+    set(skip OFF)
+    foreach(e IN LISTS C_EXCEPT)
+      if(rel MATCHES "^${e}/")
+        set(skip ON)
+      endif()
+    endforeach()
+    if(NOT skip AND NOT f IN_LIST claimed)
+      list(APPEND orphans "${rel}")
+    endif()
+  endforeach()
+  if(orphans)
+    list(JOIN orphans "\n  " text)
+    message(FATAL_ERROR "These test sources belong to no test executable (give their folder to a gb_test "
+                        "in tests/CMakeLists.txt):\n  ${text}")
+  endif()
 endfunction()
 
 function(gb_bench)

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the game builds and tests with. Does nothing when
 # they are all present already. With --fuzz, also clang and its libFuzzer runtime
 # (scripts/fuzz.sh); with --web, also what the browser build and its test need
-# (emscripten, the tools that unpack and prepare Debian source packages, chromium).
+# (emscripten, the tools that unpack and prepare Debian source packages, chromium);
+# with --format, clang-format (scripts/format.sh).
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,10 @@ fi
 
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+
+if [ "${1:-}" = "--format" ]; then
+  packages+=(clang-format)
 fi
 
 missing=()

@@ -95,6 +95,9 @@ struct Color {
                 c1.a + (c2.a - c1.a) * t};
     }
 };
+/// `c` with its alpha scaled by `alpha` (0: see-through, 1: as it is): how a picture
+/// fades a colour in and out.
+constexpr Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 /// Unit quaternion for object rotations. Euler angles are degrees, applied Z, then X,
 /// then Y (the order level designers expect from a y-up editor).

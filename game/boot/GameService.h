@@ -131,8 +131,6 @@ public:
     /// Scripted first matches still ahead, counting the one in progress: the number of
     /// scripted heroes minus the played-match count. Negative once they are over.
     int TutorialSession() const;
-    /// The tutorial counts as finished for every reader.
-    bool IsFinishTutorial() const { return true; }
     /// The developer panel's tutorial skip: stores 1 under "IsFinishTutorial" and
     /// flushes the store.
     void IsFinishTutorial(bool value);

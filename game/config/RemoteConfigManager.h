@@ -75,7 +75,6 @@ public:
     /// The JSON text ParseConfig reads over the shipped record: the cache, else the
     /// shipped asset, replaced by a successful fetch.
     const std::string& DefaultsRemoteConfig() const { return defaultsConfig; }
-    const std::string& GetDefaultConfig() const { return defaultsConfig; }
     /// The shipped asset's text as read when the remote module started ("" before that,
     /// or when the asset is missing).
     const std::string& ShippedConfig() const { return shippedConfig; }

@@ -178,7 +178,6 @@ void FishBehavior::TickTimers(float dt) {
 // --- contacts ---------------------------------------------------------------------
 
 void FishBehavior::OnBodyCollide(eng::Collider& collider) { (void)collider; }
-void FishBehavior::OnRootCollide2D(eng::Collider& collider) { (void)collider; }
 
 void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
     if (!isInited || isDead || !rec.collider) return;

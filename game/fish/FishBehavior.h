@@ -152,8 +152,6 @@ public:
     /// 6. Hit resolution of a glove, slash or dart contact made by this fish; the
     /// damage is HitDamage of the contact.
     virtual void OnSwordCollide(const Blade::StrikeData& bladeStrikeData);
-    /// 7. Nothing in the base.
-    virtual void OnRootCollide2D(eng::Collider& collider);
     /// 8. Steers along `direction` (2D, y-up; any non-zero length).
     virtual void Move(eng::Vec2 direction);
     /// 9. Aims without moving and without the guards of Move.
@@ -291,8 +289,6 @@ public:
     void KnockBack(FishBehavior& damageDealer);
     float GetDamageDealFromSource(DamageSource source) const;
     static bool IsDamageSourceFromHero(DamageSource source);
-    /// Rank after a re-ranking; crowns are shown on the name tag instead.
-    void SetCrown(int rank) { (void)rank; }
     /// Shows the next queued number (isEnd: the first damage number, then empties).
     void SpawnPointFloat(bool isEnd);
     /// Takes the pick-ups within 2 units.

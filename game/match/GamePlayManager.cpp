@@ -350,13 +350,8 @@ void GamePlayManager::FinishRanking(gb::Ranking::Span places) {
     // The killing blow's points arrive just after the death: the frame's last word counts.
     if (boardHeldAfter && engine().time().frameCount > *boardHeldAfter) return;
     const int playerId = Player ? Player->Data.Id : 0;
-    for (size_t i = places.first; i < places.last && i < ranking.Size(); ++i) {
-        const int place = static_cast<int>(i) + 1;
-        const int id = ranking.At(i).fID;
-        if (auto fish = PlayerList.find(id); fish != PlayerList.end())
-            if (FishBehavior* f = fish->second.get()) f->SetCrown(place);
-        if (id == playerId) PlayerRanking = place;
-    }
+    for (size_t i = places.first; i < places.last && i < ranking.Size(); ++i)
+        if (ranking.At(i).fID == playerId) PlayerRanking = static_cast<int>(i) + 1;
     constexpr size_t kBoardRows = 5;
     BoardChanged.Emit(places.first < kBoardRows);
     if (Player) Player->UpdateRanking(PlayerRanking);

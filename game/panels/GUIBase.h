@@ -5,9 +5,9 @@
 // is the panel's own record. Override Show, read it with DataOf<Data>(parameters) and
 // call the base (which hands the show on to the handler):
 //
-//   bool HomeScreen::Show(GUIParameters p) {
+//   bool RevivePopup::Show(GUIParameters p) {
 //       if (const Data* d = DataOf<Data>(p)) data = *d;
-//       Refresh();
+//       ...  // fill the panel from data
 //       return GUIBase::Show(std::move(p));
 //   }
 //

@@ -1,7 +1,7 @@
 // The panel manager: every full-screen page and popup is a panel opened and closed by
 // its GUIName id.
 //
-//   GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_HomeHandler, {HomeScreen::Data{...}});
+//   GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_ReviveHandler, {RevivePopup::Data{...}});
 //
 // The manager holds one handler per id (listHandler, in id order), each a
 // GUIHandlerBase subclass on its own child object named after the class
@@ -11,11 +11,11 @@
 // For the boot (registration). A panel is given its look by registering its template,
 // a function that builds the panel's tree (see GUIHandlerBase.h) once it is needed:
 //
-//   auto* h = gui->RegisterPanel(GUIName::GUI_HomeHandler, &HomeScreen::Build);
+//   auto* h = gui->RegisterPanel(GUIName::GUI_ReviveHandler, &RevivePopup::Build);
 //   h->guiAnimType = GUIAnimationType::Scripting;   // per-panel settings, optional
 //
-// Loading::Build and HomeScreen::Build are ready-made templates that also set their
-// handler's animation (Loading::Register, HomeScreen::Register do both). A content
+// Loading::Build is a ready-made template, and Loading::Register also sets its
+// handler's animation; every screen of game/screens has a Register of its own. A content
 // that already lives in a scene (the match's minimap) is adopted with
 // RegisterPanel(id, content). A panel whose screen does not exist yet (no template
 // registered) still opens: an empty stand-in panel with a bare GUIBase is built, so
@@ -34,7 +34,7 @@
 //   engine.DontDestroyOnLoad(o);
 //   auto* gui = o->AddComponent<GUIManager>();   // its Awake makes the 18 handlers
 //   Loading::Register(*gui);
-//   HomeScreen::Register(*gui);
+//   RevivePopup::Register(*gui);
 //
 // When no manager was placed, Instance() makes a plain GUIManagerBase (the match's
 // tests do), which works the same. Panels are drawn by the engine's UISystem

@@ -38,7 +38,6 @@ void Loading::SetProgress(float v) {
 }
 
 eng::GameObject* Loading::Build(eng::GameObject& parent) {
-    eng::Engine& e = parent.engine();
     eng::GameObject* root = panel::MakeCanvas(parent, "Loading", GUISorting::Overlay, false);
     auto* content = root->AddComponent<Loading>();
 
@@ -48,16 +47,9 @@ eng::GameObject* Loading::Build(eng::GameObject& parent) {
                      {0.5f, 1});
 
     // The bar: a rounded track, the fill stretched over it up to the value.
-    eng::GameObject* barGo = panel::MakeBox(*middle, "ProgressBar", {1000, 44}, {0, 110}, {0.5f, 0});
-    panel::AddImage(*barGo, Palette::Deep, eng::UIShape::RoundedRect, 22);
-    eng::GameObject* fillGo = e.CreateObject("Fill", barGo);
-    auto* fillRect = fillGo->AddComponent<eng::RectTransform>();
-    fillRect->Stretch(0);
-    panel::AddImage(*fillGo, Palette::Lagoon, eng::UIShape::RoundedRect, 22);
-    auto* slider = barGo->AddComponent<eng::Slider>();
-    slider->interactable = false;  // it shows progress, nobody drags it
+    eng::Slider* slider =
+        panel::MakeProgressBar(*middle, "ProgressBar", {1000, 44}, {0, 110}, 22, Palette::Deep, {0.5f, 0}).slider;
     slider->colors.disabledColor = {1, 1, 1, 1};
-    slider->fillRect = fillRect;
     slider->SetRange(0, 1);
 
     content->percentText = panel::MakeLabel(*middle, "Percent", "0%", 48, Palette::Foam, {400, 70}, {0, 20},

@@ -81,6 +81,21 @@ eng::GameObject* MakePopupCard(eng::GameObject& root, eng::Vec2 size) {
     return card;
 }
 
+ProgressBar MakeProgressBar(eng::GameObject& parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos,
+                            float cornerRadius, eng::Color trackColor, eng::Vec2 anchor) {
+    ProgressBar bar;
+    bar.track = MakeBox(parent, name, size, pos, anchor);
+    AddImage(*bar.track, trackColor, eng::UIShape::RoundedRect, cornerRadius);
+    eng::GameObject* fill = parent.engine().CreateObject("Fill", bar.track);
+    auto* fillRect = fill->AddComponent<eng::RectTransform>();
+    fillRect->Stretch(0);
+    bar.fill = AddImage(*fill, Palette::Lagoon, eng::UIShape::RoundedRect, cornerRadius);
+    bar.slider = bar.track->AddComponent<eng::Slider>();
+    bar.slider->fillRect = fillRect;
+    bar.slider->interactable = false;  // it shows progress; nobody drags it
+    return bar;
+}
+
 eng::Text* ButtonLabel(eng::Button& button) {
     eng::GameObject* o = button.gameObject();
     for (size_t i = 0; i < o->ChildCount(); ++i)

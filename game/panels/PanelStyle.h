@@ -51,6 +51,18 @@ eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const 
 /// backdrop dims what lies under the popup).
 eng::GameObject* MakePopupCard(eng::GameObject& root, eng::Vec2 size);
 
+/// A bar that shows progress and takes no input: a rounded track of `size` at `pos`
+/// (see MakeBox) and a Lagoon fill stretched over it up to the slider's value, both
+/// with corners of `cornerRadius`. The range and the value are the caller's to set.
+struct ProgressBar {
+    eng::GameObject* track = nullptr;
+    eng::Image* fill = nullptr;
+    eng::Slider* slider = nullptr;
+};
+ProgressBar MakeProgressBar(eng::GameObject& parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos,
+                            float cornerRadius, eng::Color trackColor = Palette::Abyss,
+                            eng::Vec2 anchor = {0.5f, 0.5f});
+
 /// The label of a button made by MakeButton (nullptr for another button).
 eng::Text* ButtonLabel(eng::Button& button);
 

@@ -16,6 +16,7 @@
 #include "game/screens/HeroArt.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/OfferProgressionPopup.h"
+#include "game/screens/PopupParts.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
 #include "game/services/AdsMediationManager.h"
@@ -121,7 +122,7 @@ void GUI_ContentProgression::Init(std::function<void()> onFinishCollectHead) {
     OnFinishAnimCollectHead = std::move(onFinishCollectHead);
 
     auto* service = GameService::Instance();
-    if (service && service->IsFinishTutorial() && service->TutorialSession() < 0) {
+    if (service && service->TutorialSession() < 0) {
         CheckProgression();
     } else {
         // The scripted matches put no heads on the track, so there is nothing to double.
@@ -468,23 +469,7 @@ void GUI_ContentProgression::SetPlusCount(int n) { SetText(txtNumberHeadDouble, 
 
 void GUI_ContentProgression::RestartParticle() {
     ++particlePlays;
-    eng::Image* ring = particle.get();
-    if (!ring) return;
-    auto& tweens = eng::TweenSystem::Of(engine());
-    tweens.KillTarget(ring);
-    eng::Ref<eng::Image> ref = particle;
-    eng::tween::TweenOptions o;
-    o.realTime = true;
-    o.target = ring;
-    o.ease = eng::tween::Ease::OutCubic;
-    tweens.FromTo(0.0f, 1.0f, 0.35f,
-                  [ref](float t) {
-                      if (eng::Image* r = ref.get()) {
-                          r->transform().SetLocalScale({0.6f + 0.9f * t, 0.6f + 0.9f * t, 1});
-                          r->color.a = 0.8f * (1 - t);
-                      }
-                  },
-                  o);
+    popup::PlayPulse(particle, {0.35f, 0.6f, 0.9f, 0.8f});
 }
 
 void GUI_ContentProgression::OnClickDoubleReward() {
@@ -555,7 +540,6 @@ void GUI_ContentProgression::OnDestroy() {
 }
 
 GUI_ContentProgression* GUI_ContentProgression::Build(eng::GameObject& place) {
-    eng::Engine& e = place.engine();
     auto* c = place.AddComponent<GUI_ContentProgression>();
 
     // Left: the player's fish with its glove, and the match's figures under it.
@@ -585,23 +569,14 @@ GUI_ContentProgression* GUI_ContentProgression::Build(eng::GameObject& place) {
                                         {0, 125});
     c->txtLevel = panel::MakeLabel(*c->headContent, "Level", "Level 1", 36, Palette::Mist, {540, 50}, {0, 70});
     c->posHeadCollected = panel::MakeBox(*c->headContent, "PosHeadCollected", {64, 64}, {-230, 0});
-    eng::GameObject* ring = panel::MakeBox(*c->posHeadCollected, "Particle", {130, 130}, {0, 0});
-    c->particle = panel::AddImage(*ring, Palette::Lagoon, eng::UIShape::Circle);
-    c->particle->raycastTarget = false;
-    c->particle->color.a = 0;
+    c->particle = popup::MakePulseRing(*c->posHeadCollected, "Particle", {130, 130}, {0, 0});
     for (int i = 0; i < 2; ++i) {
         eng::GameObject* icon = panel::MakeBox(*c->posHeadCollected, i == 0 ? "IconHero" : "IconGlove", {56, 56});
         c->listIconFragment[i] = panel::AddImage(*icon, Palette::Mist, eng::UIShape::Circle);
     }
-    eng::GameObject* track = panel::MakeBox(*c->headContent, "SliderProgress", {360, 48}, {-10, 0});
-    panel::AddImage(*track, Palette::Abyss, eng::UIShape::RoundedRect, 24);
-    eng::GameObject* fill = e.CreateObject("Fill", track);
-    auto* fillRect = fill->AddComponent<eng::RectTransform>();
-    fillRect->Stretch(0);
-    panel::AddImage(*fill, Palette::Lagoon, eng::UIShape::RoundedRect, 24);
-    auto* slider = track->AddComponent<eng::Slider>();
-    slider->fillRect = fillRect;
-    slider->interactable = false;
+    const panel::ProgressBar bar = panel::MakeProgressBar(*c->headContent, "SliderProgress", {360, 48}, {-10, 0}, 24);
+    eng::GameObject* track = bar.track;
+    eng::Slider* slider = bar.slider;
     slider->SetRange(0, 1);
     slider->SetValue(0, false);
     c->sliderProgress = slider;

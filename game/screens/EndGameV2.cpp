@@ -11,6 +11,7 @@
 #include "game/screens/MapButtonCount.h"
 #include "game/screens/MapOcean.h"
 #include "game/panels/PanelStyle.h"
+#include "game/screens/PopupParts.h"
 #include "game/services/AnalyticService.h"
 
 namespace gb {
@@ -145,16 +146,10 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     content->contentProgression->retryGo = content->retryButton;
     root->GetComponent<eng::UICanvas>()->firstSelected = content->retryButton.get();
 
-    eng::Ref<EndGameV2> self = content;
-    auto bind = [self](eng::Button* b, void (EndGameV2::*click)()) {
-        b->onClick.Connect([self, click] {
-            if (EndGameV2* s = self.get()) (s->*click)();
-        });
-    };
-    bind(content->retryButton.get(), &EndGameV2::OnRetryClick);
-    bind(home, &EndGameV2::OnHomeClick);
-    bind(shop, &EndGameV2::OnShopClick);
-    bind(map, &EndGameV2::OnMapClick);
+    popup::BindClick(*content->retryButton.get(), *content, &EndGameV2::OnRetryClick);
+    popup::BindClick(*home, *content, &EndGameV2::OnHomeClick);
+    popup::BindClick(*shop, *content, &EndGameV2::OnShopClick);
+    popup::BindClick(*map, *content, &EndGameV2::OnMapClick);
     return root;
 }
 

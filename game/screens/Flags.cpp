@@ -8,7 +8,7 @@ namespace {
 
 constexpr eng::Color kGrey{0.55f, 0.58f, 0.62f, 1};
 
-eng::Color Faded(eng::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+using eng::Faded;
 
 /// A five-pointed star around `centre`, point up, as a fan from the centre.
 void FillStar(eng::Canvas2D& c, eng::Vec2 centre, float radius, eng::Color color) {

@@ -4,13 +4,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/tween/TweenSystem.h"
 #include "game/config/GameConfigManager.h"
 #include "game/fish/MatchConfig.h"
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/PopupParts.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
 #include "game/services/AdsMediationManager.h"
@@ -120,23 +120,7 @@ void OfferProgressionPopup::Update() {
 
 void OfferProgressionPopup::ReplayEffect() {
     ++effectPlays;
-    eng::Image* ring = effect.get();
-    if (!ring) return;
-    auto& tweens = eng::TweenSystem::Of(engine());
-    tweens.KillTarget(ring);
-    eng::Ref<eng::Image> ref = effect;
-    eng::tween::TweenOptions o;
-    o.realTime = true;
-    o.target = ring;
-    o.ease = eng::tween::Ease::OutCubic;
-    tweens.FromTo(0.0f, 1.0f, 0.8f,
-                  [ref](float t) {
-                      if (eng::Image* r = ref.get()) {
-                          r->transform().SetLocalScale({0.7f + 0.6f * t, 0.7f + 0.6f * t, 1});
-                          r->color.a = 0.6f * (1 - t);
-                      }
-                  },
-                  o);
+    popup::PlayPulse(effect, {0.8f, 0.7f, 0.6f, 0.6f});
 }
 
 void OfferProgressionPopup::OnClickAdsReward() {
@@ -215,10 +199,7 @@ eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
     content->txtTitle = panel::MakeLabel(*card, "Title", "New Hero Unlocked!", 66, Palette::Foam, {940, 100}, {0, 370});
 
     // The sparkle: a ring behind the prize that swells and fades every interval.
-    eng::GameObject* ring = panel::MakeBox(*card, "Effect", {460, 460}, {0, 140});
-    content->effect = panel::AddImage(*ring, Palette::Lagoon, eng::UIShape::Circle);
-    content->effect->raycastTarget = false;
-    content->effect->color.a = 0;
+    content->effect = popup::MakePulseRing(*card, "Effect", {460, 460}, {0, 140});
 
     content->heroPictureGo = panel::MakeBox(*card, "HeroPicture", {520, 300}, {0, 140});
     content->heroPicture = FishRenderTexture::Build(*content->heroPictureGo);
@@ -227,27 +208,17 @@ eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
     content->txtMapName = panel::MakeLabel(*content->glovePictureGo, "MapName", "", 44, Palette::Abyss, {250, 120});
 
     content->txtDescription = panel::MakeLabel(*card, "Description", "", 38, Palette::Mist, {860, 150}, {0, -90});
-    content->btnClaim = panel::MakeButton(*card, "BtnClaim", kClaimVideoLabel, {560, 130}, {0, -255}, {0.5f, 0.5f},
-                                          Palette::Coral, Palette::Abyss, 52);
-    content->btnClose = panel::MakeButton(*card, "BtnClose", "No thanks", {320, 84}, {0, -385}, {0.5f, 0.5f},
-                                          Palette::Reef, Palette::Foam, 38);
+    content->btnClaim = popup::MakeAnswerButton(*card, "BtnClaim", kClaimVideoLabel, {560, 130}, {0, -255}, 52);
+    content->btnClose = popup::MakeNoThanksButton(*card, "BtnClose", {320, 84}, {0, -385}, 38);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->btnClaim.get();
 
-    eng::Ref<OfferProgressionPopup> self = content;
-    content->btnClaim->onClick.Connect([self] {
-        if (auto* p = self.get()) p->OnClickAdsReward();
-    });
-    content->btnClose->onClick.Connect([self] {
-        if (auto* p = self.get()) p->OnClickClose();
-    });
+    popup::BindClick(*content->btnClaim.get(), *content, &OfferProgressionPopup::OnClickAdsReward);
+    popup::BindClick(*content->btnClose.get(), *content, &OfferProgressionPopup::OnClickClose);
     return root;
 }
 
 GUIHandlerBase* OfferProgressionPopup::Register(GUIManagerBase& gui) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_OfferProgressionHandler, &OfferProgressionPopup::Build);
-    if (!h) return nullptr;
-    h->AnimateAsPopup();
-    return h;
+    return popup::RegisterPopup(gui, GUIName::GUI_OfferProgressionHandler, &OfferProgressionPopup::Build);
 }
 
 }  // namespace gb

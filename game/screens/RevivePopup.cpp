@@ -7,6 +7,7 @@
 #include "game/fish/MatchConfig.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
+#include "game/screens/PopupParts.h"
 #include "game/services/AdsMediationManager.h"
 
 namespace gb {
@@ -104,7 +105,6 @@ void RevivePopup::Revive() {
 }
 
 eng::GameObject* RevivePopup::Build(eng::GameObject& parent) {
-    eng::Engine& e = parent.engine();
     // Over the match, which stays visible (and slowed) behind the offer.
     eng::GameObject* root = panel::MakeCanvas(parent, "RevivePopup", GUISorting::Popup, true, {0, 0, 0, 0.55f});
     auto* content = root->AddComponent<RevivePopup>();
@@ -123,40 +123,22 @@ eng::GameObject* RevivePopup::Build(eng::GameObject& parent) {
     content->txtCountdown = panel::MakeLabel(*dial, "Countdown", "5", 110, Palette::Foam, {190, 190});
 
     // The time left as a draining bar (shown, never focused).
-    eng::GameObject* track = panel::MakeBox(*card, "SliderCountdown", {760, 26}, {0, -45});
-    panel::AddImage(*track, Palette::Abyss, eng::UIShape::RoundedRect, 13);
-    eng::GameObject* fill = e.CreateObject("Fill", track);
-    auto* fillRect = fill->AddComponent<eng::RectTransform>();
-    fillRect->Stretch(0);
-    panel::AddImage(*fill, Palette::Lagoon, eng::UIShape::RoundedRect, 13);
-    auto* slider = track->AddComponent<eng::Slider>();
-    slider->fillRect = fillRect;
-    slider->interactable = false;
+    eng::Slider* slider = panel::MakeProgressBar(*card, "SliderCountdown", {760, 26}, {0, -45}, 13).slider;
     slider->SetRange(0, 1);
     slider->SetValue(1, false);
     content->sliderCountdown = slider;
 
-    content->btnRevive = panel::MakeButton(*card, "BtnRevive", "REVIVE", {560, 140}, {0, -165}, {0.5f, 0.5f},
-                                           Palette::Coral, Palette::Abyss, 64);
-    content->btnSkip = panel::MakeButton(*card, "BtnSkip", "No thanks", {320, 90}, {0, -310}, {0.5f, 0.5f},
-                                         Palette::Reef, Palette::Foam, 40);
+    content->btnRevive = popup::MakeAnswerButton(*card, "BtnRevive", "REVIVE", {560, 140}, {0, -165}, 64);
+    content->btnSkip = popup::MakeNoThanksButton(*card, "BtnSkip", {320, 90}, {0, -310}, 40);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->btnRevive.get();
 
-    eng::Ref<RevivePopup> self = content;
-    content->btnRevive->onClick.Connect([self] {
-        if (RevivePopup* p = self.get()) p->Revive();
-    });
-    content->btnSkip->onClick.Connect([self] {
-        if (RevivePopup* p = self.get()) p->Skip();
-    });
+    popup::BindClick(*content->btnRevive.get(), *content, &RevivePopup::Revive);
+    popup::BindClick(*content->btnSkip.get(), *content, &RevivePopup::Skip);
     return root;
 }
 
 GUIHandlerBase* RevivePopup::Register(GUIManagerBase& gui) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_ReviveHandler, &RevivePopup::Build);
-    if (!h) return nullptr;
-    h->AnimateAsPopup();
-    return h;
+    return popup::RegisterPopup(gui, GUIName::GUI_ReviveHandler, &RevivePopup::Build);
 }
 
 }  // namespace gb

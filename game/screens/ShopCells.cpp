@@ -346,15 +346,10 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
     eng::GameObject* frag = panel::MakeBox(card, "FragmentLock", {270, 64}, {0, 10}, {0.5f, 0});
     eng::GameObject* icon = panel::MakeBox(*frag, "FragmentIcon", {34, 34}, {8, 0}, {0, 0.5f});
     fragmentIcon = panel::AddImage(*icon, Palette::Mist, eng::UIShape::Circle);
-    eng::GameObject* sliderGo = panel::MakeBox(*frag, "FragmentSlider", {160, 18}, {52, 12}, {0, 0.5f});
-    panel::AddImage(*sliderGo, Palette::Abyss, eng::UIShape::RoundedRect, 9);
-    eng::GameObject* fill = e.CreateObject("Fill", sliderGo);
-    auto* fillRect = fill->AddComponent<eng::RectTransform>();
-    fillRect->Stretch(0);
-    panel::AddImage(*fill, Palette::Lagoon, eng::UIShape::RoundedRect, 9)->raycastTarget = false;
-    fragmentSlider = sliderGo->AddComponent<eng::Slider>();
-    fragmentSlider->fillRect = fillRect;
-    fragmentSlider->interactable = false;  // it shows progress; nobody drags it
+    const panel::ProgressBar bar =
+        panel::MakeProgressBar(*frag, "FragmentSlider", {160, 18}, {52, 12}, 9, Palette::Abyss, {0, 0.5f});
+    bar.fill->raycastTarget = false;
+    fragmentSlider = bar.slider;
     fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", 22, Palette::Foam, {160, 28}, {52, -14},
                                     {0, 0.5f});
     eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {170, 50}, {48, 0}, {0, 0.5f});

@@ -6,6 +6,7 @@
 #include "game/screens/ChoseFish.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
+#include "game/screens/PopupParts.h"
 
 namespace gb {
 
@@ -82,32 +83,21 @@ eng::GameObject* TryAndOffer::Build(eng::GameObject& parent) {
 
     // One of the two button rows shows, by the popup's kind.
     content->tryGo = panel::MakeBox(*card, "TryGroup", {940, 150}, {0, -250});
-    content->btnTry = panel::MakeButton(*content->tryGo, "BtnTry", "TRY IT", {460, 130}, {0, 0}, {0.5f, 0.5f},
-                                        Palette::Coral, Palette::Abyss, 58);
+    content->btnTry = popup::MakeAnswerButton(*content->tryGo, "BtnTry", "TRY IT", {460, 130}, {0, 0}, 58);
     content->offerGo = panel::MakeBox(*card, "OfferGroup", {940, 150}, {0, -250});
-    content->btnUnlock = panel::MakeButton(*content->offerGo, "BtnUnlock", "UNLOCK (VIDEO)", {560, 130}, {0, 0},
-                                           {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 50);
-    content->btnClose = panel::MakeButton(*card, "BtnClose", "No thanks", {320, 84}, {0, -385}, {0.5f, 0.5f},
-                                          Palette::Reef, Palette::Foam, 38);
+    content->btnUnlock =
+        popup::MakeAnswerButton(*content->offerGo, "BtnUnlock", "UNLOCK (VIDEO)", {560, 130}, {0, 0}, 50);
+    content->btnClose = popup::MakeNoThanksButton(*card, "BtnClose", {320, 84}, {0, -385}, 38);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->btnTry.get();
 
-    eng::Ref<TryAndOffer> self = content;
-    auto bind = [self](eng::Button* b, void (TryAndOffer::*click)()) {
-        b->onClick.Connect([self, click] {
-            if (TryAndOffer* s = self.get()) (s->*click)();
-        });
-    };
-    bind(content->btnTry.get(), &TryAndOffer::OnTryClicked);
-    bind(content->btnUnlock.get(), &TryAndOffer::OnUnlockClicked);
-    bind(content->btnClose.get(), &TryAndOffer::OnCloseClicked);
+    popup::BindClick(*content->btnTry.get(), *content, &TryAndOffer::OnTryClicked);
+    popup::BindClick(*content->btnUnlock.get(), *content, &TryAndOffer::OnUnlockClicked);
+    popup::BindClick(*content->btnClose.get(), *content, &TryAndOffer::OnCloseClicked);
     return root;
 }
 
 GUIHandlerBase* TryAndOffer::Register(GUIManagerBase& gui) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_TryAndOfferHandler, &TryAndOffer::Build);
-    if (!h) return nullptr;
-    h->AnimateAsPopup();
-    return h;
+    return popup::RegisterPopup(gui, GUIName::GUI_TryAndOfferHandler, &TryAndOffer::Build);
 }
 
 }  // namespace gb

@@ -13,9 +13,8 @@
 // The first out-of-match screen is the hero selection (GUI_ChoseFishHandler, opened
 // by GameService); its back key on the home area quits through onQuit. It comes with
 // the settings, credits, pause and rating panels; every match of these scenes can be
-// paused (MatchPause). The plain home panel (HomeScreen) is not part of the game: the
-// hero selection is the home of every way back (boot, Home, Shop), so nothing would
-// open it; it stays in the code as the panel framework's worked example.
+// paused (MatchPause). The hero selection is the home of every way back (boot, Home,
+// Shop).
 //
 //   eng::Engine engine;                     // virtual clock: a fast, exact boot
 //   gb::RegisterGameScenes(engine, options);

@@ -41,8 +41,7 @@ void MatchServices::SlowDownWorld(float seconds, float factor) {
 bool MatchServices::PauseStopsMatch() const {
     GameService* service = GameService::Instance();
     const bool offline = !service || service->GameplayMode == GameMode::Offline;
-    const bool tutorialDone = !service || service->IsFinishTutorial();
-    return offline || !tutorialDone || service->TutorialSession() >= 0;
+    return offline || service->TutorialSession() >= 0;
 }
 
 void MatchServices::ShowPausePanel(PauseGame::Data data) {

@@ -26,7 +26,7 @@ constexpr eng::Color kYellow{1.0f, 0.86f, 0.30f, 1};
 constexpr eng::Color kEnergy{0.35f, 0.95f, 1.0f, 1};
 constexpr eng::Color kPlayerRow{0.30f, 1.0f, 0.40f, 1};
 
-eng::Color A(eng::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+using eng::Faded;
 
 constexpr eng::TextAlign kLeft{eng::HAlign::Left, eng::VAlign::Middle};
 constexpr eng::TextAlign kRight{eng::HAlign::Right, eng::VAlign::Middle};
@@ -79,28 +79,28 @@ void HudView::Draw(eng::Canvas2D& c) {
 void HudView::DrawCounters(eng::Canvas2D& c, const UIGamePlay& hud, const HudLayout& l, float a) {
     const float u = l.unit;
     if (!hud.TimeSurviveText.empty()) {  // the clock shows once the match counts down
-        c.FillRoundedRect(l.clock, 20 * u, A(kPanel, a));
-        c.DrawText(hud.TimeSurviveText, l.clock, 52 * u, A(hud.timeTextRed ? kRed : kYellow, a));
+        c.FillRoundedRect(l.clock, 20 * u, Faded(kPanel, a));
+        c.DrawText(hud.TimeSurviveText, l.clock, 52 * u, Faded(hud.timeTextRed ? kRed : kYellow, a));
     }
     if (Shown(hud.KilledGo)) {
-        c.FillRoundedRect(l.kills, 18 * u, A(kPanel, a));
+        c.FillRoundedRect(l.kills, 18 * u, Faded(kPanel, a));
         const eng::Rect in{l.kills.x + 20 * u, l.kills.y, l.kills.w - 40 * u, l.kills.h};
-        c.DrawText("Kills", in, 34 * u, A(kMuted, a), kLeft);
-        c.DrawText(hud.KillText.empty() ? std::string("0") : hud.KillText, in, 44 * u, A(kText, a), kRight);
+        c.DrawText("Kills", in, 34 * u, Faded(kMuted, a), kLeft);
+        c.DrawText(hud.KillText.empty() ? std::string("0") : hud.KillText, in, 44 * u, Faded(kText, a), kRight);
     }
     if (Shown(hud.RankGo)) {
-        c.FillRoundedRect(l.rank, 18 * u, A(kPanel, a));
+        c.FillRoundedRect(l.rank, 18 * u, Faded(kPanel, a));
         const eng::Rect in{l.rank.x + 20 * u, l.rank.y, l.rank.w - 40 * u, l.rank.h};
-        c.DrawText("Rank", in, 34 * u, A(kMuted, a), kLeft);
-        c.DrawText("#" + (hud.RankText.empty() ? std::string("-") : hud.RankText), in, 44 * u, A(kText, a), kRight);
+        c.DrawText("Rank", in, 34 * u, Faded(kMuted, a), kLeft);
+        c.DrawText("#" + (hud.RankText.empty() ? std::string("-") : hud.RankText), in, 44 * u, Faded(kText, a), kRight);
     }
     // The pause button, while the match takes input.
     if (hud.IsInputShown() && !hud.IsPausedByPanel()) {
-        c.FillRoundedRect(l.pause, 18 * u, A(kPanel, a));
+        c.FillRoundedRect(l.pause, 18 * u, Faded(kPanel, a));
         const float bw = l.pause.w * 0.14f, bh = l.pause.h * 0.44f;
         const float cx = l.pause.x + l.pause.w / 2, cy = l.pause.y + l.pause.h / 2;
-        c.FillRect({cx - bw * 1.6f, cy - bh / 2, bw, bh}, A(kText, a));
-        c.FillRect({cx + bw * 0.6f, cy - bh / 2, bw, bh}, A(kText, a));
+        c.FillRect({cx - bw * 1.6f, cy - bh / 2, bw, bh}, Faded(kText, a));
+        c.FillRect({cx + bw * 0.6f, cy - bh / 2, bw, bh}, Faded(kText, a));
     }
 }
 
@@ -115,8 +115,8 @@ void HudView::DrawZoneAndDanger(eng::Canvas2D& c, const HudLayout& l, float a) {
     if (zone->IsShrinking()) line = "The zone is closing in!";
     else if (next >= 0) line = "Zone shrinks in " + std::to_string(static_cast<int>(std::ceil(next))) + " s";
     if (!line.empty()) {
-        c.FillRoundedRect(l.zoneTimer, 14 * u, A(kPanel, a));
-        c.DrawText(line, l.zoneTimer, 30 * u, A(zone->IsShrinking() || next <= 3 ? kRed : kMuted, a));
+        c.FillRoundedRect(l.zoneTimer, 14 * u, Faded(kPanel, a));
+        c.DrawText(line, l.zoneTimer, 30 * u, Faded(zone->IsShrinking() || next <= 3 ? kRed : kMuted, a));
     }
     // The player burning outside: the screen's edges glow red and a warning shows.
     const GamePlayManager* gm = GamePlayManager::Instance;
@@ -135,22 +135,22 @@ void HudView::DrawZoneAndDanger(eng::Canvas2D& c, const HudLayout& l, float a) {
         c.FillRect({0, w, w, size.y - 2 * w}, glow);
         c.FillRect({size.x - w, w, w, size.y - 2 * w}, glow);
     }
-    c.FillRoundedRect(l.danger, 16 * u, A({0.45f, 0.04f, 0.02f, 0.85f}, a));
-    c.DrawText("Burning! Swim back into the zone", l.danger, 34 * u, A({1, 0.9f, 0.8f, pulse}, a));
+    c.FillRoundedRect(l.danger, 16 * u, Faded({0.45f, 0.04f, 0.02f, 0.85f}, a));
+    c.DrawText("Burning! Swim back into the zone", l.danger, 34 * u, Faded({1, 0.9f, 0.8f, pulse}, a));
 }
 
 void HudView::DrawBoard(eng::Canvas2D& c, const UIRanking& board, const HudLayout& l, float a) {
     if (a <= 0) return;
     const float u = l.unit, row = l.boardRow;
-    c.FillRoundedRect(l.board, 18 * u, A(kPanel, a));
+    c.FillRoundedRect(l.board, 18 * u, Faded(kPanel, a));
     const float x = l.board.x + 16 * u, w = l.board.w - 32 * u;
-    c.DrawText("Top 5", {x, l.board.y + 6 * u, w, row}, 30 * u, A(kMuted, a), kLeft);
+    c.DrawText("Top 5", {x, l.board.y + 6 * u, w, row}, 30 * u, Faded(kMuted, a), kLeft);
     auto drawRow = [&](const UIPlayerRanking& r, const std::string& place, float y, int crownRank) {
         if (!r.filled) return;
         const bool mine = board.IsPlayerRow(r);
         if (mine) c.FillRoundedRect({l.board.x + 6 * u, y + 2 * u, l.board.w - 12 * u, row - 4 * u}, 10 * u,
-                                    A({0.30f, 1.0f, 0.40f, 0.18f}, a));
-        const eng::Color ink = A(mine ? kPlayerRow : kText, a);
+                                    Faded({0.30f, 1.0f, 0.40f, 0.18f}, a));
+        const eng::Color ink = Faded(mine ? kPlayerRow : kText, a);
         if (r.Crown && crownRank >= 1 && crownRank <= 3)
             DrawCrown(c, {x, y + row * 0.22f, row * 0.72f, row * 0.56f}, crownRank, a);
         else
@@ -171,8 +171,8 @@ void HudView::DrawMinimap(eng::Canvas2D& c, const UIMap& map, const HudLayout& l
     if (a <= 0 || map.mapWidth <= 0 || map.mapHeight <= 0) return;
     const float u = l.unit;
     const eng::Rect r = l.minimap;
-    c.FillRoundedRect({r.x - 6 * u, r.y - 6 * u, r.w + 12 * u, r.h + 12 * u}, 14 * u, A(kPanel, a));
-    c.FillRect(r, A({0.07f, 0.34f, 0.52f, 0.85f}, a));
+    c.FillRoundedRect({r.x - 6 * u, r.y - 6 * u, r.w + 12 * u, r.h + 12 * u}, 14 * u, Faded(kPanel, a));
+    c.FillRect(r, Faded({0.07f, 0.34f, 0.52f, 0.85f}, a));
     // Holder units to the box: the anchor is the bottom-left corner, y up.
     auto toBox = [&](eng::Vec2 p) {
         return eng::Vec2{r.x + p.x / map.mapWidth * r.w, r.y + r.h - p.y / map.mapHeight * r.h};
@@ -180,7 +180,7 @@ void HudView::DrawMinimap(eng::Canvas2D& c, const UIMap& map, const HudLayout& l
     c.SetClipRect(r);
     if (map.playZoneMask.x > 0 && map.playZoneMask.y > 0) {
         const eng::Vec2 radii{map.playZoneMask.x / map.mapWidth * r.w / 2, map.playZoneMask.y / map.mapHeight * r.h / 2};
-        c.StrokeEllipse(toBox(map.playZoneCenter), radii, std::max(1.5f, 3 * u), A({1.0f, 0.55f, 0.25f, 0.95f}, a));
+        c.StrokeEllipse(toBox(map.playZoneCenter), radii, std::max(1.5f, 3 * u), Faded({1.0f, 0.55f, 0.25f, 0.95f}, a));
     }
     const float size = std::max(5.0f, 16 * u);
     // An arrow stays whole inside the map, however close to its edge the fish is.
@@ -193,7 +193,7 @@ void HudView::DrawMinimap(eng::Canvas2D& c, const UIMap& map, const HudLayout& l
         const eng::Vec2 f{std::cos(rad), -std::sin(rad)}, s{-f.y, f.x};  // screen y is down
         const eng::Vec2 arrow[4] = {at + f * size, at - f * (size * 0.6f) + s * (size * 0.65f), at - f * (size * 0.25f),
                                     at - f * (size * 0.6f) - s * (size * 0.65f)};
-        c.FillPolygon(arrow, A(icon.color, a));
+        c.FillPolygon(arrow, Faded(icon.color, a));
     };
     for (const auto& [fish, icon] : map.playerIcons)
         if (!icon.isPlayer) drawIcon(icon);
@@ -207,26 +207,26 @@ void HudView::DrawControls(eng::Canvas2D& c, const UIGamePlay& hud, const HudLay
     if (Shown(hud.UISpeedUp)) {
         // The energy bar, then the power button with its indicator ring.
         const float frac = std::clamp(hud.EnergySlider, 0.0f, 1.0f);
-        c.FillRoundedRect(l.energy, l.energy.h / 2, A({0, 0, 0, 0.55f}, a));
-        c.FillRoundedRect({l.energy.x, l.energy.y, l.energy.w * frac, l.energy.h}, l.energy.h / 2, A(kEnergy, a));
+        c.FillRoundedRect(l.energy, l.energy.h / 2, Faded({0, 0, 0, 0.55f}, a));
+        c.FillRoundedRect({l.energy.x, l.energy.y, l.energy.w * frac, l.energy.h}, l.energy.h / 2, Faded(kEnergy, a));
         const float power = std::clamp(hud.powerBG.fillAmount, 0.0f, 1.0f);
         const bool ready = power >= 1;
         c.FillCircle(l.powerCenter, l.powerRadius,
-                     ready ? A({1, 0.8f, 0.3f, 0.5f}, a) : A({1, 1, 1, 0.14f}, a));
+                     ready ? Faded({1, 0.8f, 0.3f, 0.5f}, a) : Faded({1, 1, 1, 0.14f}, a));
         // The indicator: an arc growing clockwise from the top.
         const int steps = std::max(1, static_cast<int>(48 * power));
         for (int i = 0; i < steps; ++i) {
             const float t0 = static_cast<float>(i) / 48.0f * 6.2831853f, t1 = static_cast<float>(i + 1) / 48.0f * 6.2831853f;
             const float rr = l.powerRadius - 5 * u;
             c.DrawLine(l.powerCenter + eng::Vec2{std::sin(t0), -std::cos(t0)} * rr,
-                       l.powerCenter + eng::Vec2{std::sin(t1), -std::cos(t1)} * rr, 8 * u, A({1, 0.85f, 0.4f, 0.95f}, a));
+                       l.powerCenter + eng::Vec2{std::sin(t1), -std::cos(t1)} * rr, 8 * u, Faded({1, 0.85f, 0.4f, 0.95f}, a));
         }
-        c.DrawText("S", HudLayout::Square(l.powerCenter, l.powerRadius), 52 * u, A(kText, a));
+        c.DrawText("S", HudLayout::Square(l.powerCenter, l.powerRadius), 52 * u, Faded(kText, a));
     }
     if (Shown(hud.UIStrike)) {
-        c.FillCircle(l.strikeCenter, l.strikeRadius, A({1, 1, 1, 0.22f}, a));
-        c.StrokeCircle(l.strikeCenter, l.strikeRadius, 5 * u, A({1, 1, 1, 0.85f}, a));
-        c.DrawText("A", HudLayout::Square(l.strikeCenter, l.strikeRadius), 64 * u, A(kText, a));
+        c.FillCircle(l.strikeCenter, l.strikeRadius, Faded({1, 1, 1, 0.22f}, a));
+        c.StrokeCircle(l.strikeCenter, l.strikeRadius, 5 * u, Faded({1, 1, 1, 0.85f}, a));
+        c.DrawText("A", HudLayout::Square(l.strikeCenter, l.strikeRadius), 64 * u, Faded(kText, a));
     }
     if (hud.Joystick && Shown(hud.UIJoystick)) {
         const FadingJoystick& j = *hud.Joystick;

@@ -41,7 +41,7 @@ constexpr eng::Color kDart{0.86f, 0.90f, 0.96f, 1};
 constexpr eng::Color kPlayerDart{1.0f, 0.82f, 0.25f, 1};  // the player's own, gold like a good glove
 constexpr eng::Color kBotDart{0.95f, 0.35f, 0.30f, 1};
 
-eng::Color WithAlpha(eng::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+using eng::Faded;
 eng::Color Lighter(eng::Color c, float t) { return eng::Color::Lerp(c, kWhite, t); }
 eng::Color Darker(eng::Color c, float t) { return eng::Color::Lerp(c, kBlack, t); }
 
@@ -186,7 +186,7 @@ void MatchView::DrawWalls(eng::Canvas2D& c, const Projection& p) {
     if (!arena) return;
     // Beyond the walls is deep sea nobody swims in: darkened, the wall a rocky rim.
     const eng::Rect a = *arena;
-    const eng::Color beyond = WithAlpha(kDeepWater, 0.88f);
+    const eng::Color beyond = Faded(kDeepWater, 0.88f);
     c.FillRect({0, 0, p.size.x, a.y}, beyond);
     c.FillRect({0, a.y + a.h, p.size.x, p.size.y - a.y - a.h}, beyond);
     c.FillRect({0, a.y, a.x, a.h}, beyond);
@@ -216,7 +216,7 @@ void MatchView::DrawZoneInside(eng::Canvas2D& c, const Projection& p, const Play
     if (hasArt_) art_.DrawBurningWater(c, p.view(), zone.Center().XZ(), zone.Radius());
     // The edge pulses so it reads as moving even between shrinks.
     const float pulse = hasArt_ ? 0.75f + 0.25f * std::sin(static_cast<float>(engine_.time().unscaledTime) * 6) : 1;
-    c.StrokeCircle(center, r, std::max(3.0f, p.ppu * 0.15f), WithAlpha(kZoneEdge, pulse));
+    c.StrokeCircle(center, r, std::max(3.0f, p.ppu * 0.15f), Faded(kZoneEdge, pulse));
 }
 
 void MatchView::DrawPickups(eng::Canvas2D& c, const Projection& p) {
@@ -226,7 +226,7 @@ void MatchView::DrawPickups(eng::Canvas2D& c, const Projection& p) {
         eng::Vec2 at = p.ToScreen(item->transform().Position());
         float r = std::max(3.0f, 0.35f * p.ppu * std::fabs(item->transform().LossyScale().x));
         eng::Color col = PickupColor(item->CollectType);
-        if (item->IsDestroy) col = WithAlpha(col, 0.5f);  // not armed yet
+        if (item->IsDestroy) col = Faded(col, 0.5f);  // not armed yet
         switch (item->CollectType) {
             case TypeCollect::HealthBottle:
             case TypeCollect::BigHealthBottle: {
@@ -326,7 +326,7 @@ void MatchView::DrawClouds(eng::Canvas2D& c, const Projection& p) {
         if (!Flying(*ink)) continue;
         const eng::Vec2 at = p.ToScreen(ink->transform().Position());
         const float r = ProjectileSize::InkFloating * p.ppu;
-        const eng::Color col = WithAlpha(kInk, Fade(*ink));
+        const eng::Color col = Faded(kInk, Fade(*ink));
         // A lumpy cloud: one body and three puffs around it.
         c.FillCircle(at, r * 0.8f, col);
         c.FillCircle(at + eng::Vec2{-0.45f, -0.3f} * r, r * 0.5f, col);
@@ -341,9 +341,9 @@ void MatchView::DrawClouds(eng::Canvas2D& c, const Projection& p) {
         // The ring breathes a little so it reads as moving cold water, not a marker.
         const float breathe = 1 + 0.06f * std::sin(wave->currentTime * 6.0f);
         const eng::Color edge = ShownAsPlayers(wave->PlayerMesh) ? kChill : Darker(kChill, 0.25f);
-        c.FillCircle(at, r * breathe, WithAlpha(kChill, 0.18f * fade));
-        c.StrokeCircle(at, r * breathe, std::max(2.0f, 0.12f * p.ppu), WithAlpha(edge, fade));
-        c.StrokeCircle(at, r * 0.6f * breathe, std::max(1.5f, 0.06f * p.ppu), WithAlpha(edge, 0.5f * fade));
+        c.FillCircle(at, r * breathe, Faded(kChill, 0.18f * fade));
+        c.StrokeCircle(at, r * breathe, std::max(2.0f, 0.12f * p.ppu), Faded(edge, fade));
+        c.StrokeCircle(at, r * 0.6f * breathe, std::max(1.5f, 0.06f * p.ppu), Faded(edge, 0.5f * fade));
     }
 }
 
@@ -354,7 +354,7 @@ void MatchView::DrawDarts(eng::Canvas2D& c, const Projection& p) {
         if (shot && dart->currentTime < 0.25f) {  // the flash of the shot, where it left
             const float t = dart->currentTime / 0.25f;
             c.FillCircle(p.ToScreen(shot->transform().Position()), (0.4f + 0.6f * t) * p.ppu,
-                         WithAlpha(kPlayerDart, 0.7f * (1 - t)));
+                         Faded(kPlayerDart, 0.7f * (1 - t)));
         }
         eng::Vec2 dir{dart->Direction.x, -dart->Direction.y};  // +z is up on screen
         if (dir.SqrMagnitude() < 1e-8f) dir = {0, -1};
@@ -365,13 +365,13 @@ void MatchView::DrawDarts(eng::Canvas2D& c, const Projection& p) {
         const eng::Vec2 shape[4] = {at + dir * len, at + side * wid, at - dir * (len * 0.8f), at - side * wid};
         c.FillPolygon(shape, kDart);
         c.DrawLine(at - dir * (len * 0.8f), at - dir * (len * 1.6f), std::max(1.5f, wid * 0.6f),
-                   WithAlpha(kDart, 0.4f));
+                   Faded(kDart, 0.4f));
     }
     for (auto* dart : engine_.FindObjectsOfType<FishDartFloating>()) {
         if (!Flying(*dart)) continue;
         const eng::Vec2 at = p.ToScreen(dart->transform().Position());
         const float r = std::max(4.0f, ProjectileSize::DartFloating * p.ppu);
-        const eng::Color col = WithAlpha(ShownAsPlayers(dart->PlayerMesh) ? kPlayerDart : kBotDart, Fade(*dart));
+        const eng::Color col = Faded(ShownAsPlayers(dart->PlayerMesh) ? kPlayerDart : kBotDart, Fade(*dart));
         const eng::Vec2 diamond[4] = {at + eng::Vec2{0, -r}, at + eng::Vec2{r * 0.6f, 0}, at + eng::Vec2{0, r},
                                       at + eng::Vec2{-r * 0.6f, 0}};
         c.FillPolygon(diamond, col);

@@ -26,7 +26,7 @@ constexpr eng::Color kShadow{0.02f, 0.06f, 0.12f, 0.35f};
 // One light for the whole world: from the upper left, so shadows fall to the lower right.
 constexpr eng::Vec2 kShadowOffset{0.12f, 0.16f};  // world units per unit of size
 
-eng::Color Tint(eng::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+using eng::Faded;
 eng::Color Mix(eng::Color a, eng::Color b, float t) { return eng::Color::Lerp(a, b, t); }
 
 const char* PickupName(TypeCollect t) {
@@ -393,7 +393,7 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
     if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && dashing)
         for (size_t i = 0; i + 1 < m.trail.size(); ++i) {
             const float k = static_cast<float>(i + 1) / static_cast<float>(m.trail.size());
-            sprites_.Add(c, *glow, v.ToScreen(m.trail[i]), eng::Vec2{H, H} * (0.5f + 0.5f * k), 0, Tint(Mix(hero, {1, 1, 1, 1}, 0.4f), 0.45f * k));
+            sprites_.Add(c, *glow, v.ToScreen(m.trail[i]), eng::Vec2{H, H} * (0.5f + 0.5f * k), 0, Faded(Mix(hero, {1, 1, 1, 1}, 0.4f), 0.45f * k));
         }
 
     sprites_.AddStrip(c, *bodyArt, shTop, shBottom, kShadow);
@@ -403,7 +403,7 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
     // Burning: the body glows with fire and flames lick round it, bots as the player.
     if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && IsBurning(fish)) {
         const float flicker = 0.5f + 0.5f * std::sin(static_cast<float>(now_) * 9 + m.phase);
-        sprites_.Add(c, *glow, at, eng::Vec2{W, H} * 1.15f, std::atan2(fwd.y, fwd.x), Tint(kFishBurn, 0.8f + 0.15f * flicker));
+        sprites_.Add(c, *glow, at, eng::Vec2{W, H} * 1.15f, std::atan2(fwd.y, fwd.x), Faded(kFishBurn, 0.8f + 0.15f * flicker));
         for (int i = 0; i < 5; ++i) {
             const float t = static_cast<float>(i) / 4.0f;  // tail to nose along the back
             const float lick = 0.5f + 0.5f * std::sin(static_cast<float>(now_) * 7 + static_cast<float>(i) * 1.9f);
@@ -456,7 +456,7 @@ void WorldArt::DrawEffects(eng::Canvas2D& c, const WorldView& v) {
         const eng::Sprite* s = p.kind == Particle::Kind::Ring ? ring : spark;
         if (!s || p.size <= 0) continue;
         const float px = p.size * v.ppu;
-        sprites_.Add(c, *s, v.ToScreen(p.at), {px, px}, p.spin, Tint(p.color, 1 - k));
+        sprites_.Add(c, *s, v.ToScreen(p.at), {px, px}, p.spin, Faded(p.color, 1 - k));
     }
     sprites_.Flush(c);
 }

@@ -45,6 +45,7 @@
 #include "game/core/Components.h"
 #include "game/session/GameScenes.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/OfflineServices.h"
 #include "tests/support/PastTheCoaching.h"
 
@@ -104,34 +105,26 @@ void CacheRemoteConfigWithScriptedHeroes(const std::vector<std::string>& heroes)
     gb::GameStore().SetString(gb::CONFIG_REMOTE_LOCAL, j.dump());
 }
 
-class BootTest : public testing::Test {
+class BootTest : public gbtest::GameRunFixture {
 protected:
-    void SetUp() override {
-        gb::SetGameStore(eng::MakeMemoryStore());
-        gb::ChoseFish::lastSelectFishId.clear();  // a run's memory of the last choice
-        gb::ChoseFish::lastSelectBladeId.clear();
-    }
     gb::ChoseFish* Selection() { return gui().GetGUI<gb::ChoseFish>(gb::GUIName::GUI_ChoseFishHandler); }
 
     /// Loads "Initial" in a new engine; boot starts with the first frame. `playedCount`
     /// is the profile's, set before that frame (0: a new player; -1: the stored one).
     void Boot(int playedCount, bool network, std::optional<gb::SessionData> developerMatch = std::nullopt) {
-        engine.reset();
-        engine = std::make_unique<eng::Engine>();
+        engine.reset();  // the last run's services are gone before the store is written
         // The rating prompt would open over the first screen (its own tests are elsewhere).
         gb::PrefsHelper::SetInt(gb::PrefsKeys::IS_RATED, 1);
-        gb::GameScenesOptions options;
+        gb::GameScenesOptions options = OfflineOptions();
         options.developerMatch = developerMatch;
         options.remoteConfigClient = remoteClient ? remoteClient : &remote;
-        options.analyticsClient = &analyticsClient;
         options.networkReachable = [network] { return network; };
-        options.onQuit = [this] { ++quits; };
-        gb::RegisterGameScenes(*engine, options);
-        engine->sceneLoaded.Connect([this](eng::Scene& s, eng::LoadSceneMode) { loaded.push_back(s.name()); });
-        engine->LoadScene(gb::SceneName::Initial);
-        if (playedCount >= 0) profile().UserPlayedCount(playedCount);
+        StartRun(options, playedCount, [this](eng::Engine& e) {
+            e.sceneLoaded.Connect([this](eng::Scene& s, eng::LoadSceneMode) { loaded.push_back(s.name()); });
+        });
     }
-    void Step(int frames = 1) {
+    /// One frame and the test's per-frame hook; the input is left as the test set it.
+    void Step(int frames = 1) override {
         for (int i = 0; i < frames; ++i) {
             engine->StepFrame(kFrame);
             if (onFrame) onFrame();
@@ -139,8 +132,7 @@ protected:
     }
     /// Steps until boot has ended (at most a minute); the virtual seconds it took.
     double StepUntilBooted() {
-        for (int i = 0; i < 3600 && !service().IsBootFinished(); ++i) Step();
-        EXPECT_TRUE(service().IsBootFinished());
+        EXPECT_TRUE(StepThroughBoot());
         return engine->time().unscaledTime;
     }
     bool StepUntilScene(const std::string& name) {
@@ -151,8 +143,6 @@ protected:
         return false;
     }
 
-    gb::GameService& service() { return *gb::GameService::Instance(); }
-    gb::UserDataService& profile() { return *gb::UserDataService::Instance(); }
     /// One frame with the key or button down, one with it up (as a window delivers them).
     void Press(std::function<void(eng::Input&, bool down)> set) {
         set(engine->input(), true);
@@ -163,17 +153,13 @@ protected:
         engine->input().BeginFrame();
     }
 
-    gb::GUIManagerBase& gui() { return *gb::GUIManagerBase::Instance(); }
     gb::AnalyticService& analytics() { return *gb::AnalyticService::Instance(); }
 
     ScriptedRemoteClient remote;
     /// Boots with this client instead of `remote` when set.
     gb::IRemoteConfigClient* remoteClient = nullptr;
-    NullAnalytics analyticsClient;
     std::vector<std::string> loaded;
     std::function<void()> onFrame;
-    int quits = 0;
-    std::unique_ptr<eng::Engine> engine;
 };
 
 // Boot always pauses twice for a second; only a fetch still under way adds a wait,

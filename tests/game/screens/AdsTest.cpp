@@ -3,7 +3,7 @@
 // units, the banner, and the advert panel with its count-down.
 #include <gtest/gtest.h>
 
-#include "ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "engine/kv/KeyValueStore.h"
 #include "game/core/Store.h"
 #include "game/config/Assets.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "engine/kv/KeyValueStore.h"
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/UIRenderer.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ScreensFixture.h"
+#include "tests/support/ScreensFixture.h"
 #include "engine/kv/KeyValueStore.h"
 #include "engine/sdl/OffscreenCanvas.h"
 #include "engine/ui/UIRenderer.h"
@@ -17,7 +17,7 @@
 #include "game/profile/PrefsKeys.h"
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
-#include "game/screens/HomeScreen.h"
+#include "tests/game/panels/HomeScreen.h"
 #include "game/screens/MapButtonCount.h"
 #include "game/panels/PanelStyle.h"
 #include "game/screens/MapOcean.h"
@@ -232,12 +232,12 @@ TEST_F(MapOceanTest, BeforeAnyMapIsWonTheScreenOpensWithoutATutorialAndShowsTheB
 
 TEST_F(MapOceanTest, TheTutorialRunsOncePerUnlockedMapFromTheHomeMapButton) {
     // The home screen with its map button, which the first step copies.
-    gb::HomeScreen::Register(*gui);
-    gb::HomeScreen::Data home;
+    gbtest::HomeScreen::Register(*gui);
+    gbtest::HomeScreen::Data home;
     home.OnMap = [] { gb::OpenMapOcean(MapOcean::Placement::Home); };
     gui->ShowGUI(GUIName::GUI_HomeHandler, {home});
     Seconds(0.5);
-    auto* homeScreen = gui->GetGUI<gb::HomeScreen>(GUIName::GUI_HomeHandler);
+    auto* homeScreen = gui->GetGUI<gbtest::HomeScreen>(GUIName::GUI_HomeHandler);
     MapOcean::SetMapButtonSource(MapOcean::Placement::Home, [homeScreen] { return homeScreen->mapButton.get(); });
 
     profile().PassProgressMap("KelpForest");

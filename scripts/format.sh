@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Formats every C++ source file of the repository with the root's .clang-format
+# (installs clang-format when missing). The layering check's fixture tree
+# (tests/layering/tree) is left as it is: its test names the lines of its includes. With --check, changes nothing and lists the
+# files that formatting would change (status 1 when there are any).
+#
+#   ./scripts/format.sh            # rewrite in place
+#   ./scripts/format.sh --check
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh --format
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!tests/layering/tree')
+if [ "${1:-}" = "--check" ]; then
+  status=0
+  for f in "${files[@]}"; do
+    if ! clang-format --style=file "$f" | cmp -s - "$f"; then
+      echo "$f"
+      status=1
+    fi
+  done
+  exit $status
+fi
+printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$(nproc)" clang-format --style=file -i
