@@ -115,11 +115,14 @@ void PlayerController::Revive(float timeImportal) {
 }
 
 void PlayerController::Update() {
-    if (!isStopAll) FishBehavior::Update();
-    // After the swim: what the fish is told now moves it from its next frame on. A
-    // frozen fish still takes its command, so a press made as it froze is dropped
-    // (its rules refuse everything then: it is dead or its match has stopped) rather
-    // than kept for a revive.
+    if (isStopAll) {
+        // Frozen: no swim and no command taken; a press made as it froze is dropped
+        // rather than kept for a revive.
+        Command.strike = Command.powerStrike = false;
+        return;
+    }
+    FishBehavior::Update();
+    // After the swim: what the fish is told now moves it from its next frame on.
     TakeCommand();
 }
 

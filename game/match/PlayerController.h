@@ -51,8 +51,8 @@ public:
     int currentKillStreak = 0;
     double lastKillTime = -1e9;  ///< real time of the last kill
     float killStreakInterval = 5;
-    /// Frozen: the per-frame behaviour is skipped (the command is still taken, and
-    /// refused, see Update).
+    /// Frozen: the per-frame behaviour is skipped, the command is not taken and its
+    /// presses are dropped.
     bool isStopAll = false;
     /// The energy slots over the fish.
     CharacterEnergyBar EnergyBar;

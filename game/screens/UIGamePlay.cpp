@@ -145,12 +145,13 @@ void UIGamePlay::OnRestartClicked() {
 
     PauseGame::Data data;
     eng::Ref<UIGamePlay> self = this;
-    data.OnHomeClicked = [self] {
-        UIGamePlay* hud = self.get();
-        if (!hud) return;
-        hud->pausedByPanel = false;
-        if (hud->ClearMatch) hud->ClearMatch();
-        if (PauseMenu* m = hud->Pause.get()) m->GoHome();
+    eng::InterfaceRef<PauseMenu> menuRef = Pause;
+    data.OnHomeClicked = [self, menuRef] {
+        if (UIGamePlay* hud = self.get()) {
+            hud->pausedByPanel = false;
+            if (hud->ClearMatch) hud->ClearMatch();
+        }
+        if (PauseMenu* m = menuRef.get()) m->GoHome();
     };
     data.OnResumClicked = [self] {
         UIGamePlay* hud = self.get();

@@ -1,5 +1,5 @@
 // Plays whole matches headless: the real match scene with its bots, the player's fish
-// flown by the Autopilot through the joystick and strike buttons, at a fixed 60
+// flown by the Autopilot writing its command in the HUD's place, at a fixed 60
 // frames per second of virtual time. Each match runs in an engine of its own with a
 // fresh in-memory store, the shipped content, and eng::Rng() seeded with
 // seed + match index, so the same options give the same results, byte for byte.

@@ -433,6 +433,89 @@ TEST_F(HudViewTest, TheClockTurnsRedAtTenSecondsAndShowsHoursFromAnHour) {
     }
 }
 
+// A person's input becomes the player's command for the frame: presses on release (an
+// on-screen button only for the pointer that lifts inside it), steering from the
+// joystick. The HUD writes into a fish that takes nothing itself, so what it wrote is
+// left to read.
+TEST_F(HudViewTest, KeysPadTouchAndTheJoystickBecomeThePlayersCommand) {
+    auto* fish = CreateFishObject<FishBehavior>(engine, "Listener", true);
+    hud().PlayerFish = fish;
+    const HudLayout l = Layout();
+    const eng::Vec2 stick = l.joystickCenter;
+    auto& in = engine.input();
+    using eng::PointerPhase;
+    StepSeconds(0.3);  // the channel comes on 0.2 s into the HUD
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        FishCommand expected;
+    } cases[] = {
+        {"A", [&] { in.SetKey(eng::Key::A, true), in.SetKey(eng::Key::A, false); }, {.strike = true}},
+        {"S", [&] { in.SetKey(eng::Key::S, true), in.SetKey(eng::Key::S, false); }, {.powerStrike = true}},
+        {"pad A", [&] { in.SetPadButton(eng::PadButton::South, true), in.SetPadButton(eng::PadButton::South, false); },
+         {.strike = true}},
+        {"pad B", [&] { in.SetPadButton(eng::PadButton::East, true), in.SetPadButton(eng::PadButton::East, false); },
+         {.powerStrike = true}},
+        {"strike button tapped",
+         [&] {
+             in.AddPointerEvent({1, l.strikeCenter, PointerPhase::Down});
+             in.AddPointerEvent({1, l.strikeCenter, PointerPhase::Up});
+         },
+         {.strike = true}},
+        {"power button tapped",
+         [&] {
+             in.AddPointerEvent({1, l.powerCenter, PointerPhase::Down});
+             in.AddPointerEvent({1, l.powerCenter, PointerPhase::Up});
+         },
+         {.powerStrike = true}},
+        {"strike button left by a slide",
+         [&] {
+             in.AddPointerEvent({1, l.strikeCenter, PointerPhase::Down});
+             in.AddPointerEvent({1, eng::Vec2{kW / 2.0f, kH / 2.0f}, PointerPhase::Up});
+         },
+         {}},
+        {"held A", [&] { in.SetKey(eng::Key::A, true); }, {}},
+        {"joystick dragged up",
+         [&] {
+             in.AddPointerEvent({2, stick, PointerPhase::Down});
+             in.AddPointerEvent({2, stick + eng::Vec2{0, -hud().Joystick->HandleRange}, PointerPhase::Move});
+         },
+         {.steer = {0, 1}, .steering = true}},
+        {"right arrow", [&] { in.SetKey(eng::Key::Right, true); }, {.steer = {1, 0}, .steering = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fish->Command = {};
+        c.input();
+        Step(2);  // a press and release between two frames counts in the next
+        FishCommand got = fish->Command;
+        got.channel = false;  // on for as long as the power indicator runs
+        EXPECT_EQ(got.strike, c.expected.strike);
+        EXPECT_EQ(got.powerStrike, c.expected.powerStrike);
+        EXPECT_EQ(got.steering, c.expected.steering);
+        EXPECT_NEAR(got.steer.x, c.expected.steer.x, 1e-5f);
+        EXPECT_NEAR(got.steer.y, c.expected.steer.y, 1e-5f);
+        EXPECT_TRUE(fish->Command.channel);
+        // Everything let go before the next case.
+        in.SetKey(eng::Key::A, false);
+        in.SetKey(eng::Key::Right, false);
+        in.AddPointerEvent({2, stick, PointerPhase::Up});
+        Step();
+    }
+
+    // Another driver at the controls: the HUD writes nothing.
+    hud().CollectsInput = false;
+    fish->Command = {};
+    in.SetKey(eng::Key::A, true);
+    in.SetKey(eng::Key::A, false);
+    in.SetKey(eng::Key::Right, true);
+    Step(2);
+    EXPECT_EQ(fish->Command, FishCommand{});
+    in.SetKey(eng::Key::Right, false);
+    hud().CollectsInput = true;
+    hud().PlayerFish = scene.player;
+}
+
 TEST_F(HudViewTest, ThePowerIndicatorRunsOnRealTimeAndAnnouncesFullOnce) {
     struct Announcer final : gb::PlayerFeedback {
         int announced = 0;
