@@ -191,7 +191,7 @@ TEST_F(CollectableFixture, AnUneatenSpiltItemExpiresAndReturnsToItsPool) {
 TEST_F(CollectableFixture, AnEnergyPelletTakenJustBeforeItsExpiryIsRemovedOnce) {
     pools.CreatePool("Energy", *gb::MakeCollectableTemplate(engine, TypeCollect::Energy), {2, 1, 0});
     int removed = 0;
-    const auto id = Collectable::EnergyRemoved().Connect([&] { ++removed; });
+    const auto id = Collectable::EnergyRemoved(engine).Connect([&] { ++removed; });
     eng::GameObject* object = pools.Get("Energy");
     auto* pellet = object->GetComponent<Collectable>();
     pellet->SetPool(&pools);
@@ -201,7 +201,7 @@ TEST_F(CollectableFixture, AnEnergyPelletTakenJustBeforeItsExpiryIsRemovedOnce) 
     pellet->Catch();
     pellet->Catch();  // a second taker finds it taken
     Seconds(0.2);
-    Collectable::EnergyRemoved().Disconnect(id);
+    Collectable::EnergyRemoved(engine).Disconnect(id);
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(pools.FreeCount("Energy"), 2);
 }
