@@ -16,7 +16,7 @@ struct Tally {
 };
 
 /// Writes into its engine's Tally when it goes, as a service's OnDestroy would.
-class Recorder : public eng::Component {
+class TallyOnDestroy : public eng::Component {
 public:
     int id = 0;
 
@@ -72,7 +72,7 @@ TEST(EngineStateTest, LocalStateIsPerEngineAndOutlivesTheEnginesObjects) {
         a.Local<Tally>().seen.push_back(1);
         EXPECT_TRUE(b.Local<Tally>().seen.empty());
         EXPECT_EQ(&a.Local<Tally>(), &a.Local<Tally>());
-        auto* r = b.CreateObject("Recorder")->AddComponent<Recorder>();
+        auto* r = b.CreateObject("Recorder")->AddComponent<TallyOnDestroy>();
         r->id = 7;
         b.StartRoutine(WaitingForever(&b));
     }  // b's object and b's routine, the last things b drops, still reach b's Tally
