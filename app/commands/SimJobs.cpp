@@ -1,35 +1,20 @@
 #include "app/commands/SimJobs.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <sstream>
+#include <exception>
 
 #if !defined(__EMSCRIPTEN__)
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #endif
 
 namespace gb {
 
 namespace {
-
-std::string Hex(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", v);
-    return buf;
-}
-
-bool ReadDouble(std::istream& in, double& out) {
-    std::string word;
-    if (!(in >> word)) return false;
-    char* end = nullptr;
-    out = std::strtod(word.c_str(), &end);
-    return end == word.c_str() + word.size();
-}
 
 MatchRun RunHere(const SimulationOptions& options, void (*onMatch)(const MatchResult&, void*), void* context) {
     MatchRun run;
@@ -40,31 +25,83 @@ MatchRun RunHere(const SimulationOptions& options, void (*onMatch)(const MatchRe
     return run;
 }
 
+#if !defined(__EMSCRIPTEN__)
+
+/// What the threads of one run share: the next match to take, and the finished ones
+/// on their way to the calling thread.
+class Handover {
+public:
+    Handover(const SimulationOptions& options, int threads) : options_(options), running_(threads) {}
+
+    /// A thread's life: the next match not yet taken, until none is left or one failed.
+    void Work() {
+        while (!failed_.load()) {
+            const int i = next_.fetch_add(1);
+            if (i >= options_.matches) break;
+            try {
+                MatchResult m = SimulateMatch(options_, i);
+                const std::lock_guard lock(mutex_);
+                finished_.push_back(std::move(m));
+            } catch (const std::exception& e) {
+                Fail("match " + std::to_string(i + 1) + " failed: " + e.what());
+            } catch (...) {
+                Fail("match " + std::to_string(i + 1) + " failed");
+            }
+            arrived_.notify_one();
+        }
+        const std::lock_guard lock(mutex_);
+        --running_;
+        arrived_.notify_one();
+    }
+
+    /// A thread that was never started: it will take no match.
+    void NotStarted() {
+        const std::lock_guard lock(mutex_);
+        --running_;
+    }
+
+    /// On the calling thread: hands each finished match to `onMatch` as it comes (the
+    /// callback runs outside the lock) and collects them all, until every thread is
+    /// done.
+    MatchRun Collect(void (*onMatch)(const MatchResult&, void*), void* context) {
+        MatchRun run;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            arrived_.wait(lock, [this] { return !finished_.empty() || running_ == 0; });
+            if (finished_.empty()) break;
+            std::deque<MatchResult> batch;
+            batch.swap(finished_);
+            lock.unlock();
+            for (MatchResult& m : batch) {
+                run.matches.push_back(std::move(m));
+                if (onMatch) onMatch(run.matches.back(), context);
+            }
+            lock.lock();
+        }
+        run.error = error_;
+        return run;
+    }
+
+private:
+    void Fail(std::string why) {
+        const std::lock_guard lock(mutex_);
+        if (!error_) error_ = std::move(why);
+        failed_ = true;
+    }
+
+    const SimulationOptions& options_;
+    std::atomic<int> next_{0};
+    std::atomic<bool> failed_{false};
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<MatchResult> finished_;
+    int running_;
+    std::optional<std::string> error_;
+};
+
+#endif
+
 }  // namespace
-
-std::string EncodeMatchResult(const MatchResult& m) {
-    std::ostringstream out;
-    out << m.index << ' ' << m.seed << ' ' << m.win << ' ' << m.rank << ' ' << m.rankAtDeath.value_or(-1) << ' '
-        << m.kills << ' ' << m.heads << ' ' << Hex(m.timeSurvived) << ' ' << Hex(m.matchLength) << ' ' << m.bossesMet
-        << ' ' << m.bossesBeaten << ' ' << m.gloveLevel << ' ' << Hex(m.longestStill) << ' ' << m.causeOfDeath << ' ' << m.cut << ' '
-        << Hex(m.virtualSeconds) << ' ' << Hex(m.wallSeconds);
-    return out.str();
-}
-
-std::optional<MatchResult> DecodeMatchResult(const std::string& line) {
-    std::istringstream in(line);
-    MatchResult m;
-    int rankAtDeath = -1;
-    if (!(in >> m.index >> m.seed >> m.win >> m.rank >> rankAtDeath >> m.kills >> m.heads)) return std::nullopt;
-    if (!ReadDouble(in, m.timeSurvived) || !ReadDouble(in, m.matchLength)) return std::nullopt;
-    if (!(in >> m.bossesMet >> m.bossesBeaten >> m.gloveLevel) || !ReadDouble(in, m.longestStill)) return std::nullopt;
-    if (!(in >> m.causeOfDeath >> m.cut)) return std::nullopt;
-    if (!ReadDouble(in, m.virtualSeconds) || !ReadDouble(in, m.wallSeconds)) return std::nullopt;
-    std::string rest;
-    if (in >> rest) return std::nullopt;
-    if (rankAtDeath >= 0) m.rankAtDeath = rankAtDeath;
-    return m;
-}
 
 #if defined(__EMSCRIPTEN__)
 
@@ -79,93 +116,23 @@ MatchRun RunMatches(const SimulationOptions& options, int jobs, void (*onMatch)(
     jobs = std::clamp(std::min(jobs, options.matches), 1, kMaxJobs);
     if (jobs == 1 || options.journal) return RunHere(options, onMatch, context);
 
-    struct Worker {
-        pid_t pid = -1;
-        int fd = -1;
-        std::string pending;
-    };
-    std::vector<Worker> workers(static_cast<size_t>(jobs));
+    Handover handover(options, jobs);
     MatchRun run;
-    std::fflush(nullptr);  // nothing buffered may be written twice
-    for (int w = 0; w < jobs; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            run.error = std::string("no pipe for a worker: ") + std::strerror(errno);
-            break;
-        }
-        const pid_t pid = fork();
-        if (pid < 0) {
-            run.error = std::string("no worker process: ") + std::strerror(errno);
-            close(fds[0]);
-            close(fds[1]);
-            break;
-        }
-        if (pid == 0) {  // the worker: its matches, one line each, then out without cleanup
-            close(fds[0]);
-            for (const Worker& other : workers)
-                if (other.fd >= 0) close(other.fd);
-            FILE* out = fdopen(fds[1], "w");
-            bool ok = out != nullptr;
-            for (int i = w; ok && i < options.matches; i += jobs)
-                ok = std::fprintf(out, "%s\n", EncodeMatchResult(SimulateMatch(options, i)).c_str()) > 0 &&
-                     std::fflush(out) == 0;
-            _exit(ok ? 0 : 1);
-        }
-        close(fds[1]);
-        workers[static_cast<size_t>(w)] = {pid, fds[0], {}};
-    }
-
-    // Read every worker's lines as they come, so none blocks on a full pipe.
-    size_t open = 0;
-    for (const Worker& w : workers) open += w.fd >= 0;
-    while (open > 0) {
-        std::vector<pollfd> polls;
-        for (const Worker& w : workers)
-            if (w.fd >= 0) polls.push_back({w.fd, POLLIN, 0});
-        if (poll(polls.data(), polls.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            run.error = std::string("waiting for the workers failed: ") + std::strerror(errno);
-            break;
-        }
-        for (const pollfd& p : polls) {
-            if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            Worker& w = *std::find_if(workers.begin(), workers.end(), [&](const Worker& x) { return x.fd == p.fd; });
-            char buf[8192];
-            const ssize_t got = read(w.fd, buf, sizeof buf);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                close(w.fd);
-                w.fd = -1;
-                --open;
-                continue;
-            }
-            w.pending.append(buf, static_cast<size_t>(got));
-            for (size_t nl; (nl = w.pending.find('\n')) != std::string::npos;) {
-                const std::string line = w.pending.substr(0, nl);
-                w.pending.erase(0, nl + 1);
-                if (auto m = DecodeMatchResult(line)) {
-                    run.matches.push_back(*m);
-                    if (onMatch) onMatch(run.matches.back(), context);
-                } else if (!run.error) {
-                    run.error = "a worker sent a malformed result: " + line;
-                }
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(static_cast<size_t>(jobs));
+        for (int t = 0; t < jobs; ++t) {
+            try {
+                threads.emplace_back([&handover] { handover.Work(); });
+            } catch (const std::system_error&) {
+                handover.NotStarted();  // fewer threads: the others take its matches
             }
         }
-    }
-    for (Worker& w : workers) {
-        if (w.fd >= 0) close(w.fd);
-        if (w.pid < 0) continue;
-        int status = 0;
-        while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!run.error && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            run.error = "worker " + std::to_string(w.pid) + " failed (status " + std::to_string(status) + ")";
-    }
+        if (threads.empty()) return RunHere(options, onMatch, context);
+        run = handover.Collect(onMatch, context);
+    }  // the threads are joined here
     std::sort(run.matches.begin(), run.matches.end(),
               [](const MatchResult& a, const MatchResult& b) { return a.index < b.index; });
-    if (!run.error && static_cast<int>(run.matches.size()) != options.matches)
-        run.error = "the workers returned " + std::to_string(run.matches.size()) + " of " +
-                    std::to_string(options.matches) + " matches";
     return run;
 }
 

@@ -1,17 +1,20 @@
-// Matches of one simulation run side by side on several processes.
+// Matches of one simulation run side by side on several threads of this process.
 //
-// Processes, not threads: a match runs in an engine of its own but reads and writes
-// process-wide state (the seeded eng::Rng(), the game store, the scene-bound managers),
-// so two matches in one process would disturb each other. A forked worker has all of
-// it to itself. Worker w of N plays matches w, w + N, w + 2N, ... (neighbouring seeds
-// cost about the same, so the work stays even) and sends each result back as one line
-// of text with exact (hexadecimal) floating-point values; the parent puts them in
-// match order. Each match depends only on its options and index, so the results, and
-// everything printed from them, are byte for byte those of one process.
+// Each match runs in an engine of its own on the thread that plays it, and everything
+// a match reaches belongs to that engine or that thread: the current engine, the
+// services' cached instances (per engine), the seeded eng::Rng(), the game store and
+// the match's published managers (per thread). Immutable content is shared. So two
+// matches on two threads never see each other, and each match depends only on its
+// options and index: the results, and everything printed from them, are byte for byte
+// those of one thread.
 //
-// One process is used when N ≤ 1, for a single match, for a session (a journal: the
-// matches share one store and must follow each other) and in the browser build (no
-// processes there).
+// The threads take the matches in index order, each the next one not yet taken, so a
+// thread that drew short matches plays more of them. Results are handed to `onMatch`
+// on the calling thread as they are finished and returned in match order.
+//
+// One thread is used when N ≤ 1, for a single match, for a session (a journal: the
+// matches share one store and must follow each other) and in the browser build (a page
+// has one thread).
 #pragma once
 
 #include <optional>
@@ -22,21 +25,19 @@
 
 namespace gb {
 
-/// The most worker processes a run may ask for.
+/// The most threads a run may ask for.
 inline constexpr int kMaxJobs = 256;
 
-/// Plays the matches of `options` on up to `jobs` processes, in match order. `onMatch`
-/// sees each result when it arrives (in arrival order). On a worker's failure the
-/// matches are not all there: `error` says why and the list holds what arrived.
+/// Plays the matches of `options` on up to `jobs` threads, in match order. `onMatch`
+/// sees each result when it is finished (in the order they finish), on the calling
+/// thread. When a match fails (an exception escaped it) the others still being played
+/// are finished, no new ones are started, `error` says which failed and why, and the
+/// list holds those that were finished.
 struct MatchRun {
     std::vector<MatchResult> matches;
     std::optional<std::string> error;
 };
 MatchRun RunMatches(const SimulationOptions& options, int jobs,
                     void (*onMatch)(const MatchResult&, void*) = nullptr, void* context = nullptr);
-
-/// One result as a line of text, and back (nothing for a malformed line).
-std::string EncodeMatchResult(const MatchResult& m);
-std::optional<MatchResult> DecodeMatchResult(const std::string& line);
 
 }  // namespace gb

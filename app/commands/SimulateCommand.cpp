@@ -48,18 +48,18 @@ long PeakResidentKb() {
 void ReportTiming(const MatchResult& m, void*);
 
 /// Wall-clock throughput of a run: matches per second over the whole run (all
-/// processes together) and the speed-up over real time of the matches' play.
+/// threads together) and the speed-up over real time of the matches' play.
 void ReportThroughput(const std::vector<MatchResult>& matches, double elapsed, int jobs) {
     double virtualSeconds = 0;
     for (const MatchResult& m : matches) virtualSeconds += m.virtualSeconds;
     if (elapsed <= 0 || matches.empty()) return;
-    std::fprintf(stderr, "throughput: %zu match(es) in %.2f s wall on %d process(es): %.1f matches/s, %.1f ms per match "
-                         "per process, %.0fx real time\n",
+    std::fprintf(stderr, "throughput: %zu match(es) in %.2f s wall on %d thread(s): %.1f matches/s, %.1f ms per match "
+                         "per thread, %.0fx real time\n",
                  matches.size(), elapsed, jobs, static_cast<double>(matches.size()) / elapsed,
                  elapsed * 1000.0 * jobs / static_cast<double>(matches.size()), virtualSeconds / elapsed);
 }
 
-/// A run's matches on the chosen processes, or the command's failure.
+/// A run's matches on the chosen threads, or the command's failure.
 SimulationSummary Play(const SimulationOptions& options, int jobs, bool timing) {
     const MatchRun run = RunMatches(options, jobs, timing ? ReportTiming : nullptr);
     if (run.error) {
@@ -127,7 +127,7 @@ void AddSimulateCommand(CLI::App& app) {
                     "picks its fights)")
         ->default_val("average");
     cmd->add_option("--jobs", args->jobs,
-                    "Play the matches on N processes side by side; the output is the same as with one")
+                    "Play the matches on N threads side by side; the output is the same as with one")
         ->default_val(1)
         ->check(app::WholeNumber(1, kMaxJobs));
     cmd->add_flag("--matrix", args->matrix,

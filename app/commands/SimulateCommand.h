@@ -9,7 +9,7 @@ namespace gb {
 /// Registers `simulate [--map ID] [--hero ID] [--glove ID] [--seed N] [--matches K]
 /// [--wins W] [--max-bot N] [--match-time S] [--pilot PROFILE] [--pilot-skill SKILL] [--jobs N]
 /// [--matrix [--heroes A,B] [--maps X,Y] [--gloves G,H]] [--immortal] [--untimed] [--time-limit S] [--json] [--timing] [--log]`.
-/// --jobs plays the matches on N processes (SimJobs.h) with the same output as one;
+/// --jobs plays the matches on N threads (SimJobs.h) with the same output as one;
 /// --matrix plays the run once per hero x map (MatchMatrix.h) and prints one table.
 /// Defaults: the catalogue's first map, hero and glove, seed 1, one match. The result
 /// goes to standard output as a table (or JSON with --json) and depends only on the

@@ -1,13 +1,15 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include "engine/core/Log.h"
 
 namespace eng {
 namespace {
-Engine* g_current = nullptr;
+// Per thread: see Engine::Current().
+thread_local Engine* g_current = nullptr;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
 
@@ -38,6 +40,11 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Current() { return g_current; }
+
+size_t Engine::NextLocalSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Engine::SetTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
 void Engine::SetFixedDeltaTime(float dt) { time_.fixedDeltaTime = std::max(1e-4f, dt); }

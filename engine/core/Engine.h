@@ -81,9 +81,28 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine most recently created and still alive (static accessors of game
-    /// services use it).
+    /// The engine most recently created on the calling thread and still alive (static
+    /// accessors of game services use it); null on a thread that has none. Per thread:
+    /// a program may run one engine on each of several threads (the simulator plays
+    /// matches side by side that way), and each thread sees only its own. An engine is
+    /// created, run and destroyed on one thread.
     static Engine* Current();
+
+    /// State that belongs to this engine: a value-initialised T made on first use and
+    /// destroyed with the engine, after its objects, systems and routines (so a
+    /// component's OnDestroy may still reach it). This is the home of what would
+    /// otherwise be a process-wide static (a service's cached instance, a list of
+    /// objects by name, a signal among the engine's objects): two engines never share
+    /// it, on one thread or on several. Like the rest of an engine it is used from the
+    /// engine's thread only.
+    template <typename T>
+    T& Local() {
+        const size_t slot = LocalSlot<T>();
+        if (slot >= locals_.size()) locals_.resize(slot + 1);
+        std::shared_ptr<void>& value = locals_[slot];
+        if (!value) value = std::make_shared<T>();
+        return *static_cast<T*>(value.get());
+    }
 
     // --- time -----------------------------------------------------------------
     const Time& time() const { return time_; }
@@ -219,6 +238,9 @@ private:
     Scene* NewScene(const std::string& name);
     std::shared_ptr<GameObject> CloneTree(const GameObject& src, CloneMap& map);
 
+    // Local<T>() values. The first member, so the last destroyed: everything else the
+    // engine owns may still use them while it goes.
+    std::vector<std::shared_ptr<void>> locals_;
     std::shared_ptr<Clock> clock_;
     Time time_;
     double lastFrameClock_ = 0;
@@ -274,6 +296,15 @@ private:
     Input input_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     mutable std::vector<std::pair<const std::type_info*, EngineSystem*>> systemLookups_;
+
+    // Local<T>(): one slot per type, numbered process-wide on the type's first use (the
+    // numbering is the only shared part, and it is fixed once given).
+    static size_t NextLocalSlot();
+    template <typename T>
+    static size_t LocalSlot() {
+        static const size_t slot = NextLocalSlot();
+        return slot;
+    }
 };
 
 }  // namespace eng

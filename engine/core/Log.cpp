@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -37,7 +38,10 @@ Level ConsoleLevelFor(Level level) { return level <= Level::Debug ? level : std:
 
 struct State {
     std::mutex mutex;
-    bool enabled = true;
+    // Read without the lock first: a run with logging off (the simulator's matches on
+    // several threads) must not have every thread queue on the mutex for each line it
+    // does not write. Changed only under the lock.
+    std::atomic<bool> enabled{true};
     Level fileLevel = std::getenv("GB_LOG_DEBUG") ? Level::Debug : Level::Info;
     Level consoleLevel = ConsoleLevelFor(fileLevel);
     std::shared_ptr<spdlog::sinks::sink> console;
@@ -177,6 +181,7 @@ std::string Printable(std::string_view text) {
 
 void Write(Level level, std::string_view text) {
     State& s = S();
+    if (!s.enabled.load(std::memory_order_relaxed)) return;
     // Escaped before the lock; a plain line is used as it is, without a copy.
     std::string escaped;
     if (!IsPlainAscii(text)) escaped = Printable(text);

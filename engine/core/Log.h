@@ -3,6 +3,10 @@
 // Every module logs through these functions so that a single switch turns all
 // diagnostics on or off, and tests can capture what was logged.
 //
+// One logger for all threads: any thread may log, and each line reaches the sinks
+// whole (they are written under one lock), so matches on several threads interleave
+// lines, never parts of lines. The switch, the levels and the file are the process's.
+//
 // Two sinks with a level each: the terminal shows warnings and errors (what a player
 // or operator must see), the log file keeps info lines too (what support reads after
 // the fact). Debug lines reach neither unless the run asks for them (SetLevel(Debug):

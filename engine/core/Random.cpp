@@ -52,7 +52,7 @@ Vec2 Random::InsideUnitCircle() {
 }
 
 Random& Rng() {
-    static Random rng;
+    thread_local Random rng;
     return rng;
 }
 

@@ -1,7 +1,8 @@
 // The one seeded random source of a run.
 //
 // All game randomness goes through eng::Rng() so that a run started with the same
-// seed and inputs plays out the same. The generator and the mappings to ranges are
+// seed and inputs plays out the same (a run lives on one thread; each thread has its
+// own source). The generator and the mappings to ranges are
 // our own (not std:: distributions), so results are identical across standard
 // libraries.
 #pragma once
@@ -33,7 +34,10 @@ private:
     uint64_t s_[4]{};
 };
 
-/// The process-wide source used by game code.
+/// The source used by game code: one per thread, so matches played side by side on
+/// several threads never draw from each other's sequence. A thread's source starts
+/// from the default seed; whoever starts a run seeds it (the simulator seeds it for
+/// every match).
 Random& Rng();
 
 }  // namespace eng

@@ -15,7 +15,9 @@ namespace eng {
 /// Hands an address to the browser; true when the platform accepted it.
 using UrlOpenerFn = std::function<bool(const std::string& url)>;
 
-/// Installs the platform's opener (empty: none). The last one set wins.
+/// Installs the platform's opener (empty: none). The last one set wins. The process
+/// has one platform, so one opener for all threads: install it at start-up, before
+/// engines run on other threads.
 void SetUrlOpener(UrlOpenerFn opener);
 
 /// Whether `url` is an address OpenURL would hand on (see the top of this file).

@@ -11,7 +11,7 @@
 
 namespace gb {
 
-EnvironmentManager* EnvironmentManager::Instance = nullptr;
+thread_local EnvironmentManager* EnvironmentManager::Instance = nullptr;
 
 namespace {
 

@@ -39,7 +39,8 @@ inline constexpr float kSpawnMarginFromFire = 8;
 class EnvironmentManager : public eng::Copied<EnvironmentManager> {
 public:
     /// The live arena: set in Awake, cleared in OnDestroy (only if it is still this one).
-    static EnvironmentManager* Instance;
+    /// Per thread: the arena of this thread's match.
+    static thread_local EnvironmentManager* Instance;
 
     /// Edge markers (children of the arena): x of Left and Right, z of Bottom and Top.
     /// A missing marker counts as position 0.

@@ -42,7 +42,8 @@ class UIMap;
 
 class BotManager : public eng::Copied<BotManager>, public MatchBots {
 public:
-    static inline BotManager* Instance = nullptr;
+    /// The live manager; per thread, like GamePlayManager::Instance.
+    static inline thread_local BotManager* Instance = nullptr;
     /// Name of the pool bots are taken from.
     static constexpr const char* kBotPool = "bot";
     /// The first bot id.

@@ -22,9 +22,10 @@ using panel::Palette;
 namespace {
 
 /// The card delays come from a source of their own: the game's seeded one decides
-/// matches, and a screen's timing must not shift what a seed plays.
+/// matches, and a screen's timing must not shift what a seed plays. One per thread, as
+/// the seeded one is.
 eng::Random& ScreenRandom() {
-    static eng::Random r{(static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
+    thread_local eng::Random r{(static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
     return r;
 }
 

@@ -26,7 +26,8 @@ namespace gb {
 
 class CameraController : public eng::Cloneable<CameraController> {
 public:
-    static inline CameraController* Instance = nullptr;
+    /// The live camera; per thread, like the match's other published managers.
+    static inline thread_local CameraController* Instance = nullptr;
 
     /// The followed point: the player's fish.
     eng::GameObject* Player = nullptr;

@@ -58,6 +58,8 @@ std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, st
                                            std::string* problem);
 
 /// Sets the content folder (the app passes --content). Takes effect for later reads.
+/// The process's one setting, read by every thread: set it before engines run on
+/// other threads (at start-up), never while they do.
 void SetContentDir(std::string path);
 
 /// The content folder: the last SetContentDir, else the build's GB_CONTENT_DIR.

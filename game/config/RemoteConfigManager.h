@@ -164,7 +164,8 @@ private:
     bool isRemoteConfigFetchEnded = false;
     std::string defaultsConfig;
     std::string shippedConfig;
-    static inline bool isAnalyticInitSuccess = false;
+    // Per thread: the analytics of this thread's game.
+    static inline thread_local bool isAnalyticInitSuccess = false;
 };
 
 }  // namespace gb

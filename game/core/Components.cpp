@@ -14,23 +14,21 @@ void AutoDisable::OnEnable() {
     }(this, wait));
 }
 
-std::unordered_map<std::string, std::weak_ptr<eng::GameObject>>& GlobalData::cache() {
-    static std::unordered_map<std::string, std::weak_ptr<eng::GameObject>> c;
-    return c;
-}
+GlobalData::Cache& GlobalData::cache(eng::Engine& engine) { return engine.Local<Cache>(); }
 
 void GlobalData::Awake() {
     eng::GameObject* o = gameObject();
     if (!o->parent()) engine().DontDestroyOnLoad(o);
-    auto it = cache().find(o->name);
-    if (it != cache().end()) {
+    Cache& names = cache(engine());
+    auto it = names.find(o->name);
+    if (it != names.end()) {
         auto existing = it->second.lock();
         if (existing && existing.get() != o && !existing->IsDestroyed()) {
             engine().Destroy(o);
             return;
         }
     }
-    cache()[o->name] = o->Weak();
+    names[o->name] = o->Weak();
 }
 
 std::mutex& DoOnMainThread::tasksLock() {

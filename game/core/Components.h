@@ -41,16 +41,21 @@ public:
 
 /// Keeps the start-up scene's service objects unique across reloads of that scene:
 /// the first object of a name stays (and survives loads when it is a root); a later
-/// object of the same name is destroyed at once.
+/// object of the same name is destroyed at once. The names are kept per engine: an
+/// engine on another thread keeps objects of the same names of its own.
 class GlobalData : public eng::Cloneable<GlobalData> {
 public:
-    static std::unordered_map<std::string, std::weak_ptr<eng::GameObject>>& cache();
+    using Cache = std::unordered_map<std::string, std::weak_ptr<eng::GameObject>>;
+    static Cache& cache(eng::Engine& engine);
 
 protected:
     void Awake() override;
 };
 
-/// Runs work queued from any thread on the main thread, once per frame.
+/// Runs work queued from any thread on the main thread, once per frame. The queue is
+/// the process's: it serves the one windowed game, whose engine runs on the main
+/// thread (answers of the network's worker threads come back through it). Engines on
+/// other threads (simulated matches) have no DoOnMainThread and queue nothing.
 class DoOnMainThread : public fw::SingletonMono<DoOnMainThread> {
 public:
     /// Safe from any thread.

@@ -67,7 +67,9 @@ private:
     std::deque<Message> normalMSGs;
     float lastBreakTime = 0;
     bool isInit = false;
-    static inline bool isInitialize = false;
+    // Whether a bus of this thread's game was initialised (per thread, like the
+    // engine the bus lives in).
+    static inline thread_local bool isInitialize = false;
 };
 
 }  // namespace gb

@@ -14,6 +14,17 @@
 //    every scene load.
 //  - fw::Singleton<T>: a plain object made when the class is first used.
 // All accessors return nullptr while no engine runs (tools, static initialisation).
+//
+// Where the state lives, so that engines on several threads (the simulator's matches)
+// never see each other's services:
+//  - the instance an accessor settled on is kept per engine (eng::Engine::Local), so
+//    it is the current engine's, and goes with it;
+//  - the registry of live T is kept per thread: a component joins it when it is
+//    constructed, before it belongs to an object and so to an engine, and every search
+//    keeps to the current engine's objects. An engine lives on one thread, so its
+//    components join and leave that thread's list;
+//  - the plain singletons (Singleton<T>, fw::Singleton<T>) hold one object per thread:
+//    they have no engine to belong to.
 #pragma once
 
 #include <algorithm>
@@ -46,8 +57,9 @@ namespace detail {
 template <typename T>
 class Registered;
 
-/// Every live component of type T, in construction order. Entries are stored as the
-/// base and turned into T only when looked up (T is complete by then).
+/// Every live component of type T constructed on this thread, in construction order.
+/// Entries are stored as the base and turned into T only when looked up (T is complete
+/// by then).
 template <typename T>
 class Registry {
 public:
@@ -79,10 +91,23 @@ public:
 
 private:
     static std::vector<Registered<T>*>& List() {
-        static std::vector<Registered<T>*> list;
+        thread_local std::vector<Registered<T>*> list;
         return list;
     }
 };
+
+/// The instance the accessors of `Base` settled on, in one engine.
+template <typename Base, typename T>
+struct CachedInstance {
+    eng::Ref<T> instance;
+};
+
+/// The current engine's cached instance for the accessors of `Base`. The engine must
+/// exist.
+template <typename Base, typename T>
+eng::Ref<T>& Cached() {
+    return eng::Engine::Current()->Local<CachedInstance<Base, T>>().instance;
+}
 
 /// Lists the component in Registry<T> for its whole life.
 template <typename T>
@@ -108,6 +133,7 @@ class SingletonMono : public detail::Registered<T> {
 public:
     static T* Instance() {
         if (!eng::Engine::Current()) return nullptr;
+        eng::Ref<T>& singleton = Cache();
         if (T* t = singleton.get()) return t;
         T* found = detail::Registry<T>::FindInScenes();
         singleton = found ? found : detail::CreateHolder<T>(false);
@@ -118,15 +144,16 @@ public:
     /// when none is found; without, returns the cache as it is.
     static T* GetInstance(bool autoNew) {
         if (!eng::Engine::Current()) return nullptr;
+        eng::Ref<T>& singleton = Cache();
         if (!autoNew) return singleton.get();
         T* found = detail::Registry<T>::FindInScenes();
         singleton = found ? found : detail::CreateHolder<T>(false);
         return singleton.get();
     }
-    static bool IsInstanceValid() { return static_cast<bool>(singleton); }
+    static bool IsInstanceValid() { return eng::Engine::Current() && static_cast<bool>(Cache()); }
 
-protected:
-    static inline eng::Ref<T> singleton;
+private:
+    static eng::Ref<T>& Cache() { return detail::Cached<SingletonMono, T>(); }
 };
 
 template <typename T>
@@ -134,22 +161,24 @@ class SingletonMonoDontDestroy : public detail::Registered<T> {
 public:
     static T* Instance() {
         if (!eng::Engine::Current()) return nullptr;
+        eng::Ref<T>& singleton = Cache();
         if (T* t = singleton.get()) return t;
         T* found = detail::Registry<T>::FindInScenes();
         singleton = found ? found : detail::CreateHolder<T>(true);
         return singleton.get();
     }
-    static bool IsInstanceValid() { return static_cast<bool>(singleton); }
+    static bool IsInstanceValid() { return eng::Engine::Current() && static_cast<bool>(Cache()); }
 
-protected:
-    static inline eng::Ref<T> singleton;
+private:
+    static eng::Ref<T>& Cache() { return detail::Cached<SingletonMonoDontDestroy, T>(); }
 };
 
+/// One T per thread, made on the thread's first access.
 template <typename T>
 class Singleton {
 public:
     static T& Instance() {
-        static T t;
+        thread_local T t;
         return t;
     }
     static T& instance() { return Instance(); }
@@ -162,6 +191,7 @@ class SingletonMono : public detail::Registered<T> {
 public:
     static T* instance() {
         if (!eng::Engine::Current()) return nullptr;
+        eng::Ref<T>& registered = First(*eng::Engine::Current());
         if (!registered) registered = detail::Registry<T>::FindInScenes();
         return registered.get();
     }
@@ -170,6 +200,7 @@ public:
 protected:
     void Awake() override {
         T* self = static_cast<T*>(this);
+        eng::Ref<T>& registered = First(this->engine());
         if (!registered || registered.get() == self) {
             registered = self;
             if (!this->gameObject()->parent()) this->engine().DontDestroyOnLoad(this->gameObject());
@@ -183,18 +214,22 @@ protected:
     virtual void OnEventLevelWasLoaded(eng::Scene& scene, eng::LoadSceneMode mode) {
         (void)scene;
         (void)mode;
+        const eng::Ref<T>& registered = First(this->engine());
         for (T* t : detail::Registry<T>::AllInScenes()) {
             if (t != registered.get() && !t->gameObject()->IsDestroyed()) this->engine().Destroy(t->gameObject());
         }
     }
 
-    static inline eng::Ref<T> registered;
+    /// The first instance in `engine` (the one that stays).
+    static eng::Ref<T>& First(eng::Engine& engine) {
+        return engine.template Local<detail::CachedInstance<SingletonMono, T>>().instance;
+    }
 
 private:
     eng::ConnectionId sceneConnection_ = 0;
 };
 
-/// Made eagerly: the instance exists from static initialisation on.
+/// One T per thread, made before the thread first uses the class.
 template <typename T>
 class Singleton {
 public:
@@ -202,7 +237,7 @@ public:
     static T& Instance() { return holder; }
 
 private:
-    static inline T holder{};
+    static inline thread_local T holder{};
 };
 
 }  // namespace fw

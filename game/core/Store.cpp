@@ -3,7 +3,7 @@
 namespace gb {
 namespace {
 std::unique_ptr<eng::KeyValueStore>& Slot() {
-    static std::unique_ptr<eng::KeyValueStore> store;
+    thread_local std::unique_ptr<eng::KeyValueStore> store;
     return store;
 }
 }  // namespace

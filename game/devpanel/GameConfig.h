@@ -261,7 +261,8 @@ private:
     /// The notice shows the wait of the access code (counted down by Update).
     bool waitNoticeShown = false;
     void RefreshWaitNotice();
-    static inline bool wipePending = false;
+    // Per thread, like the store it wipes.
+    static inline thread_local bool wipePending = false;
 };
 
 /// Text parsing of the panel's fields: trimmed, the whole text a number.

@@ -61,13 +61,13 @@ void GamePlayManager::Awake() {
         return;
     }
     Instance = this;
-    energyConnection = Collectable::EnergyRemoved().Connect([this] { EngergyDestroy(); });
+    energyConnection = Collectable::EnergyRemoved(engine()).Connect([this] { EngergyDestroy(); });
 }
 
 void GamePlayManager::OnDestroy() {
     EndRefs();  // the fish's contexts and the bots' view of this match end with it
     if (Instance != this) return;
-    Collectable::EnergyRemoved().Disconnect(energyConnection);
+    Collectable::EnergyRemoved(engine()).Disconnect(energyConnection);
     Instance = nullptr;
 }
 

@@ -72,8 +72,9 @@ class PlayerController;
 /// Implements MatchContext for every fish of its match (handed over at Init).
 class GamePlayManager : public eng::Copied<GamePlayManager>, public MatchContext {
 public:
-    /// The live controller (set in Awake, cleared in OnDestroy).
-    static inline GamePlayManager* Instance = nullptr;
+    /// The live controller (set in Awake, cleared in OnDestroy). Per thread: the match
+    /// of this thread (matches simulated side by side each have one).
+    static inline thread_local GamePlayManager* Instance = nullptr;
 
     /// The player's kill count after every kill.
     eng::Signal<int> PlayerUpdateSkillAction;

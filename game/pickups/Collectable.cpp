@@ -11,10 +11,13 @@ constexpr float kEffectDelay = 0.5f;  // real seconds before its sparkle plays
 constexpr float kDriftDuration = 0.5f;
 }  // namespace
 
-eng::Signal<>& Collectable::EnergyRemoved() {
-    static eng::Signal<> signal;
-    return signal;
-}
+namespace {
+struct EnergyRemovedSignal {
+    eng::Signal<> signal;
+};
+}  // namespace
+
+eng::Signal<>& Collectable::EnergyRemoved(eng::Engine& engine) { return engine.Local<EnergyRemovedSignal>().signal; }
 
 eng::tween::TweenManager& Collectable::Tweens() const { return eng::TweenSystem::Of(engine()); }
 
@@ -108,7 +111,7 @@ void Collectable::Destroy() {
     } else {
         object->SetActive(false);
     }
-    if (CollectType == TypeCollect::Energy) EnergyRemoved().Emit();
+    if (CollectType == TypeCollect::Energy) EnergyRemoved(engine()).Emit();
 }
 
 }  // namespace gb

@@ -47,9 +47,10 @@ public:
     /// Set on the template.
     TypeCollect CollectType = TypeCollect::Energy;
 
-    /// Raised when a pick-up of kind Energy is removed (taken or expired). The match
-    /// controller connects its EngergyDestroy here (EnergyCount − 1) while it lives.
-    static eng::Signal<>& EnergyRemoved();
+    /// Raised when a pick-up of kind Energy of `engine` is removed (taken or expired).
+    /// The match controller connects its EngergyDestroy here (EnergyCount − 1) while it
+    /// lives. One signal per engine: a match hears only its own pick-ups.
+    static eng::Signal<>& EnergyRemoved(eng::Engine& engine);
 
     Collectable() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.

@@ -116,8 +116,9 @@ public:
     std::string GetMapIdSelected() const;
 
     /// Browsing positions of the hero and glove lists of the selection screen; not stored.
-    static inline int fishAssetIndex = 0;
-    static inline int bladeAssetIndex = 0;
+    /// Per thread, like the store: the screens of this thread's game.
+    static inline thread_local int fishAssetIndex = 0;
+    static inline thread_local int bladeAssetIndex = 0;
 
     /// Set by the progression manager: asked to refresh its status after fragments were
     /// added (the flag: move on to the next target). Empty: nobody to tell.
@@ -129,7 +130,8 @@ protected:
     void OnRecordLoaded() override;
 
 private:
-    static inline const RemoteConfigData* remoteConfig = nullptr;
+    // The record of this thread's GameService (a match on another thread has its own).
+    static inline thread_local const RemoteConfigData* remoteConfig = nullptr;
     int userPlayedCount = -1;
     std::optional<std::chrono::system_clock::time_point> dateUserLogined;
     std::optional<std::vector<std::string>> fishOffered;

@@ -108,9 +108,10 @@ private:
 
 class ChoseFish : public GUIBase {
 public:
-    /// The last chosen hero and glove (ids); empty until chosen in this run.
-    static inline std::string lastSelectFishId;
-    static inline std::string lastSelectBladeId;
+    /// The last chosen hero and glove (ids); empty until chosen in this run. Per thread:
+    /// a match on another thread (the simulator's) chooses for itself.
+    static inline thread_local std::string lastSelectFishId;
+    static inline thread_local std::string lastSelectBladeId;
     /// The last chosen ids, or the profile's selection while none was chosen.
     static std::string LastSelectFishAssetID();
     static std::string LastSelectBladeAssetID();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 
 #include <unordered_map>
 
@@ -66,7 +67,11 @@ eng::Color Greyed(eng::Color c, float amount) {
 }
 
 std::shared_ptr<const eng::VectorPicture> PictureOf(const std::string& name) {
+    // One cache for the process: a picture never changes once read, so engines on
+    // several threads share it; the lock covers a first read racing another.
+    static std::mutex lock;
     static std::unordered_map<std::string, std::shared_ptr<const eng::VectorPicture>> read;
+    const std::lock_guard held(lock);
     auto it = read.find(name);
     if (it != read.end()) return it->second;
     std::shared_ptr<const eng::VectorPicture> picture;

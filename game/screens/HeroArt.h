@@ -22,7 +22,7 @@ eng::Color Greyed(eng::Color c, float amount = 0.75f);
 
 /// The picture of content/art/<name>.svg for a UI image, or nothing (a warning naming
 /// it, once) when the file is missing or over the art limits (kArtLimits). Read once
-/// and shared.
+/// and shared by every thread.
 std::shared_ptr<const eng::VectorPicture> PictureOf(const std::string& name);
 
 /// The preview: a box whose children are the shapes of one hero with one glove.

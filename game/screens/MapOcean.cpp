@@ -37,8 +37,9 @@ constexpr std::array<eng::Color, 6> kCoverColors = {{
 
 eng::Color Times(eng::Color a, eng::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// Per thread: the sources reach the screens of this thread's engine.
 std::array<std::function<eng::Button*()>, 2>& Sources() {
-    static std::array<std::function<eng::Button*()>, 2> sources;
+    thread_local std::array<std::function<eng::Button*()>, 2> sources;
     return sources;
 }
 

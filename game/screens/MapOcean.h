@@ -155,8 +155,9 @@ public:
     eng::Ref<eng::Button> closeButton;
     Placement placement = Placement::Home;
 
-    /// The banner advert (the advertising feature plugs in here).
-    static inline std::function<void()> ShowBanner;
+    /// The banner advert (the advertising feature plugs in here). Per thread, like the
+    /// screens' other hooks.
+    static inline thread_local std::function<void()> ShowBanner;
     /// Where the button that opens this screen lives, per placement (the home and end
     /// screens say); the tutorial's first step copies it. Null or unset: not built.
     static void SetMapButtonSource(Placement placement, std::function<eng::Button*()> source);

@@ -7,7 +7,7 @@
 namespace gb {
 
 AppOpenAdManager& AppOpenAdManager::Instance() {
-    static AppOpenAdManager instance;
+    thread_local AppOpenAdManager instance;
     return instance;
 }
 

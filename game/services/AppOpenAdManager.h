@@ -18,6 +18,8 @@ namespace gb {
 class AppOpenAdManager {
 public:
     using Clock = std::chrono::system_clock;
+    /// The app's manager: one per thread, since a thread runs one game (its store
+    /// holds the count of shows).
     static AppOpenAdManager& Instance();
 
     /// The network and the units; set by the composition root.

@@ -1,7 +1,10 @@
-// Matches on several worker processes: the same bytes as one process, and a result
-// line that survives the trip between processes exactly.
+// Matches on several threads: the same bytes as one thread, for a plain run and for
+// the cells of a matrix.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "app/commands/MatchMatrix.h"
 #include "app/commands/SimJobs.h"
 #include "engine/core/Log.h"
 
@@ -9,58 +12,66 @@ namespace {
 
 using namespace gb;
 
-TEST(SimJobsTest, SeveralProcessesPrintTheSameBytesAsOne) {
-    eng::log::SetEnabled(false);
-    SimulationOptions o;
-    o.playedBefore = 10;  // ordinary matches
-    o.matchTime = 6;
-    o.matches = 5;  // not a multiple of the workers: one gets fewer
-    o.seed = 3;
-    const MatchRun one = RunMatches(o, 1);
-    const MatchRun three = RunMatches(o, 3);
-    eng::log::SetEnabled(true);
-    ASSERT_FALSE(one.error.has_value());
-    ASSERT_FALSE(three.error.has_value()) << *three.error;
-    ASSERT_EQ(three.matches.size(), 5u);
-    const SimulationSummary a = Summarize(one.matches), b = Summarize(three.matches);
-    EXPECT_EQ(FormatSummaryJson(o, a), FormatSummaryJson(o, b));
-    EXPECT_EQ(FormatSummaryTable(o, a), FormatSummaryTable(o, b));
-    for (size_t i = 0; i < three.matches.size(); ++i) EXPECT_EQ(three.matches[i].index, static_cast<int>(i));
+/// Every figure of a result, doubles bit for bit, but the wall time (never printed).
+std::string Exact(const MatchResult& m) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%d %llu %d %d %d %d %d %a %a %d %d %d %a %s %d %a", m.index,
+                  static_cast<unsigned long long>(m.seed), m.win, m.rank, m.rankAtDeath.value_or(-1), m.kills, m.heads,
+                  m.timeSurvived, m.matchLength, m.bossesMet, m.bossesBeaten, m.gloveLevel, m.longestStill,
+                  m.causeOfDeath.c_str(), m.cut, m.virtualSeconds);
+    return buf;
 }
 
-TEST(SimJobsTest, AResultLineRoundTripsExactlyAndABrokenOneIsRefused) {
-    MatchResult m;
-    m.index = 41;
-    m.seed = 18446744073709551615ull;
-    m.win = true;
-    m.rank = 1;
-    m.rankAtDeath = 3;
-    m.kills = 7;
-    m.heads = 6;
-    m.timeSurvived = 0.1 + 0.2;  // not a short decimal: must come back bit for bit
-    m.matchLength = 119.98333333333333;
-    m.bossesMet = 2;
-    m.bossesBeaten = 1;
-    m.gloveLevel = 2;
-    m.causeOfDeath = "boss";
-    m.virtualSeconds = 131.5;
-    m.wallSeconds = 0.0421;
-    const auto back = DecodeMatchResult(EncodeMatchResult(m));
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->seed, m.seed);
-    EXPECT_EQ(back->rankAtDeath, 3);
-    EXPECT_EQ(back->timeSurvived, m.timeSurvived);
-    EXPECT_EQ(back->matchLength, m.matchLength);
-    EXPECT_EQ(back->causeOfDeath, "boss");
-    EXPECT_EQ(EncodeMatchResult(*back), EncodeMatchResult(m));
+/// Short ordinary matches, so a run of many stays quick.
+SimulationOptions Short(int matches) {
+    SimulationOptions o;
+    o.playedBefore = 10;
+    o.matchTime = 6;
+    o.matches = matches;
+    o.seed = 3;
+    return o;
+}
 
-    m.rankAtDeath.reset();  // a survivor has no place at death
-    EXPECT_FALSE(DecodeMatchResult(EncodeMatchResult(m))->rankAtDeath.has_value());
+class SimJobsTest : public testing::Test {
+protected:
+    void SetUp() override { eng::log::SetEnabled(false); }
+    void TearDown() override { eng::log::SetEnabled(true); }
+};
 
-    const std::string line = EncodeMatchResult(m);
-    for (const std::string& broken : {std::string(), line.substr(0, line.size() / 2), line + " extra",
-                                      std::string("1 2 3 x")})
-        EXPECT_FALSE(DecodeMatchResult(broken).has_value()) << broken;
+TEST_F(SimJobsTest, SixteenMatchesOnFourThreadsEqualOneThreadByteForByte) {
+    SimulationOptions scripted = Short(16);
+    scripted.playedBefore.reset();  // a new profile: the scripted, coached first match
+    for (const SimulationOptions& o : {Short(16), scripted}) {
+        SCOPED_TRACE(o.playedBefore ? "ordinary" : "scripted");
+        const MatchRun one = RunMatches(o, 1);
+        const MatchRun four = RunMatches(o, 4);
+        ASSERT_FALSE(one.error.has_value());
+        ASSERT_FALSE(four.error.has_value()) << *four.error;
+        ASSERT_EQ(four.matches.size(), 16u);
+        for (size_t m = 0; m < 16; ++m) EXPECT_EQ(Exact(four.matches[m]), Exact(one.matches[m])) << "match " << m;
+        const SimulationSummary a = Summarize(one.matches), b = Summarize(four.matches);
+        EXPECT_EQ(FormatSummaryJson(o, b), FormatSummaryJson(o, a));
+        EXPECT_EQ(FormatSummaryTable(o, b), FormatSummaryTable(o, a));
+    }
+}
+
+TEST_F(SimJobsTest, AMatrixPlayedOnThreadsPrintsTheSameTableAsOnOne) {
+    const SimulationIds ids = CatalogueIds();
+    ASSERT_GE(ids.maps.size(), 2u);
+    ASSERT_GE(ids.heroes.size(), 2u);
+    const SimulationOptions base = Short(3);
+    const MatrixPlan plan = PlanMatrix(base, {{ids.heroes[0], ids.heroes[1]}, {ids.maps[0], ids.maps[1]}, {}});
+    ASSERT_FALSE(plan.problem.has_value()) << *plan.problem;
+    auto table = [&](int jobs) {
+        std::vector<MatrixCell> cells;
+        for (const SimulationOptions& cell : plan.cells) {
+            MatchRun run = RunMatches(cell, jobs);
+            EXPECT_FALSE(run.error.has_value());
+            cells.push_back({cell.mapId, cell.heroId, cell.gloveId, Summarize(std::move(run.matches))});
+        }
+        return FormatMatrix(base, cells);
+    };
+    EXPECT_EQ(table(4), table(1));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -117,8 +118,46 @@ TEST_F(CoreTest, FrameworkSingletonNeverCreatesAndKeepsTheFirstAcrossSceneLoads)
     EXPECT_EQ(ScreenManager::instance(), first);
 }
 
+TEST(SingletonThreadsTest, EnginesOnTwoThreadsAtOnceEachReachOnlyTheirOwnServices) {
+    // Both engines live at the same time, each on its thread with its services made
+    // and cached before either asks again.
+    struct Seen {
+        AudioController* created = nullptr;
+        bool createdInItsEngine = false;
+        ScreenManager* placed = nullptr;
+        AudioController* audioAfter = nullptr;
+        ScreenManager* screensAfter = nullptr;
+        bool placedSurvived = false;
+    };
+    std::latch bothReady(2);
+    auto play = [&bothReady](Seen& seen) {
+        eng::Engine e;
+        seen.placed = e.CreateObject("GUIManager")->AddComponent<ScreenManager>();
+        seen.created = AudioController::Instance();
+        seen.createdInItsEngine = seen.created && &seen.created->engine() == &e;
+        bothReady.arrive_and_wait();
+        for (int i = 0; i < 1000; ++i) {
+            seen.audioAfter = AudioController::Instance();
+            seen.screensAfter = ScreenManager::instance();
+        }
+        const eng::Ref<ScreenManager> placed(seen.placed);
+        e.FlushDestroyed();
+        seen.placedSurvived = placed.get() != nullptr;
+    };
+    Seen a, b;
+    std::thread first(play, std::ref(a)), second(play, std::ref(b));
+    first.join();
+    second.join();
+    for (const Seen* s : {&a, &b}) {
+        EXPECT_TRUE(s->createdInItsEngine);
+        EXPECT_EQ(s->audioAfter, s->created);
+        EXPECT_EQ(s->screensAfter, s->placed);
+        EXPECT_TRUE(s->placedSurvived);  // not taken for a second copy of the other's
+    }
+    EXPECT_NE(a.created, b.created);
+}
+
 TEST_F(CoreTest, ReloadingTheStartSceneKeepsTheFirstServiceObjects) {
-    GlobalData::cache().clear();
     engine.RegisterScene("Initial", [](eng::Engine& e, eng::Scene&) {
         auto* o = e.CreateObject("GameService");
         o->AddComponent<GlobalData>();

@@ -188,10 +188,26 @@ TEST_F(CollectableFixture, AnUneatenSpiltItemExpiresAndReturnsToItsPool) {
     EXPECT_EQ(bottle->gameObject()->parent(), pools.Container("HealthBottle"));
 }
 
+TEST_F(CollectableFixture, AnEnergyPelletsRemovalIsHeardOnlyInItsOwnEngine) {
+    pools.CreatePool("Energy", *gb::MakeCollectableTemplate(engine, TypeCollect::Energy), {1, 1, 0});
+    eng::Engine other;  // another match's engine (in the simulator, on a thread of its own)
+    int heardHere = 0, heardThere = 0;
+    const auto here = Collectable::EnergyRemoved(engine).Connect([&] { ++heardHere; });
+    const auto there = Collectable::EnergyRemoved(other).Connect([&] { ++heardThere; });
+    auto* pellet = pools.Get("Energy")->GetComponent<Collectable>();
+    pellet->SetPool(&pools);
+    pellet->Init(0, 10, 0, 1);
+    pellet->Catch();
+    Collectable::EnergyRemoved(engine).Disconnect(here);
+    Collectable::EnergyRemoved(other).Disconnect(there);
+    EXPECT_EQ(heardHere, 1);
+    EXPECT_EQ(heardThere, 0);
+}
+
 TEST_F(CollectableFixture, AnEnergyPelletTakenJustBeforeItsExpiryIsRemovedOnce) {
     pools.CreatePool("Energy", *gb::MakeCollectableTemplate(engine, TypeCollect::Energy), {2, 1, 0});
     int removed = 0;
-    const auto id = Collectable::EnergyRemoved().Connect([&] { ++removed; });
+    const auto id = Collectable::EnergyRemoved(engine).Connect([&] { ++removed; });
     eng::GameObject* object = pools.Get("Energy");
     auto* pellet = object->GetComponent<Collectable>();
     pellet->SetPool(&pools);
@@ -201,7 +217,7 @@ TEST_F(CollectableFixture, AnEnergyPelletTakenJustBeforeItsExpiryIsRemovedOnce) 
     pellet->Catch();
     pellet->Catch();  // a second taker finds it taken
     Seconds(0.2);
-    Collectable::EnergyRemoved().Disconnect(id);
+    Collectable::EnergyRemoved(engine).Disconnect(id);
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(pools.FreeCount("Energy"), 2);
 }
