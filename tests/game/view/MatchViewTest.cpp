@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sdl/OffscreenCanvas.h"
+#include "game/screens/UIGamePlay.h"
 #include "game/fish/FishBehavior.h"
 #include "game/fish/FishProjectiles.h"
 #include "game/camera/CameraController.h"
