@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ui/RecordingCanvas2D.h"
-include "game/session/MatchFlow.h"
+#include "game/session/MatchFlow.h"
 #include "game/screens/UIMap.h"
 #include "game/boot/GameService.h"
 #include "game/config/Assets.h"
