@@ -68,6 +68,10 @@ public:
     eng::GameObject* BotTemplate = nullptr;
     /// How many bots the pool makes up front when the manager creates it.
     int botPoolInitialSize = 12;
+    /// The match's random source (levels, heroes, gloves, names and profiles of the
+    /// bots it makes), handed in by the scene's builder with the match controller's;
+    /// it must outlive the manager. Null: a source of the manager's own.
+    eng::Random* random = nullptr;
 
     /// The bosses of this match (not their clones): ids of those that came, and how
     /// many of them the player brought down. Read by the simulator's statistics.
@@ -159,6 +163,8 @@ private:
     void Register(int id, BotController& bot);
     void EnsurePool();
 
+    eng::Random& Source() const { return random ? *random : ownRandom; }
+    mutable eng::Random ownRandom;
     eng::Ref<GamePlayManager> subscribedTo;  // the match controller we listen to
     eng::ConnectionId killConnection = 0, stateConnection = 0;
     bool botDebugOn = false;

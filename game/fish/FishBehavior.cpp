@@ -11,13 +11,11 @@
 #include "game/core/Constants.h"
 #include "game/fish/FishBody.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
 #include "game/pickups/Collectable.h"
 #include "game/pickups/CollectableSpawner.h"
 #include "game/services/AnalyticService.h"
-#include "game/audio/AudioController.h"
 #include "game/boot/SharedPool.h"
-#include "game/profile/UserDataService.h"
+#include "game/profile/DevSwitches.h"
 
 namespace gb {
 
@@ -25,8 +23,8 @@ namespace {
 
 double RealNow(const eng::Component& c) { return c.engine().RealtimeSinceStartup(); }
 
-void PlaySfx(const char* name, float volume = 1) {
-    if (auto* a = AudioController::Instance()) a->PlaySFX(name, volume);
+void PlaySfx(MatchContext* match, const char* name, float volume = 1) {
+    if (match) match->PlaySFX(name, volume);
 }
 
 }  // namespace
@@ -36,7 +34,7 @@ eng::tween::TweenManager& FishBehavior::Tweens() const { return eng::TweenSystem
 // --- life -------------------------------------------------------------------------
 
 void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_) {
-    match = match_;
+    link = FishLink{match_, match_ ? match_->Pools() : nullptr};
     importalTimeout = 0;
     isRushing = false;
     isDead = false;
@@ -78,6 +76,7 @@ void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_)
     } else {
         fishRenderer->OnBladeCollide = [this](const Blade::StrikeData& d) { OnSwordCollide(d); };
         fishRenderer->OnFishBodyCollide = [this](eng::Collider& c) { OnBodyCollide(c); };
+        fishRenderer->link = link;
         fishRenderer->Init(Data.Name, Data.FishData.Id, Data.BladeData.Id, CurBladeLevel, Data.IsBoss,
                            Data.CountryCode);
         fishRenderer->UpdateHealthBar(1);
@@ -194,7 +193,7 @@ void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
         if (std::find(hitHashes.begin(), hitHashes.end(), rec.hash) != hitHashes.end()) return;
         hitHashes.push_back(rec.hash);
         float damage = HitDamage(rec);
-        if (isPlayer && DevSwitch("GameConfig_EnableOneHitKill")) damage *= 10;
+        if (isPlayer && DevSwitchOn("GameConfig_EnableOneHitKill")) damage *= 10;
         AddEnergy(Remote().energy_data.value_or(EnergyData{}).energy_added_on_attack);
         if (victim->TakeDamage(damage, rec.dmgSource, this)) {
             victim->Killed(this, false);
@@ -202,8 +201,8 @@ void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
         }
     }
     if (isPlayer && IsDamageSourceFromHero(rec.dmgSource)) {
-        PlaySfx(SoundName::CharacterHit);
-        if (auto* a = AudioController::Instance()) a->HapticHit();
+        PlaySfx(Match(), SoundName::CharacterHit);
+        if (MatchContext* m = Match()) m->HapticHit();
     }
 }
 
@@ -247,7 +246,7 @@ bool FishBehavior::IsAbleToStrike(StrikeType strikeType) const {
 void FishBehavior::Strike(StrikeData strikeData) {
     if (!isInited || isDead) return;
     lastStrikeTime = RealNow(*this);
-    if (fishRenderer && fishRenderer->fishBody) fishRenderer->fishBody->Strike(strikeData.strikeType);
+    if (fishRenderer && fishRenderer->fishBody) fishRenderer->fishBody->Strike(strikeData.strikeType, Random());
     const float e = std::clamp(CurEnergy, 0.0f, 1.0f);
     if (strikeData.strikeType == StrikeType::Power) {
         auto& tw = Tweens();
@@ -339,7 +338,7 @@ void FishBehavior::CheckCollectable() {
     const eng::Vec3 pos = transform().Position();
     for (Collectable* c : FindCatchable(engine(), pos, kCatchRadius)) {
         if (!c->CanCatch()) continue;
-        if (isPlayer) PlaySfx(SoundName::TakeCoinSFX);
+        if (isPlayer) PlaySfx(Match(), SoundName::TakeCoinSFX);
         UpdateEnergy(CurEnergy + c->EnergyValue);
         RestoreHealth(c->HealthValue);
         UpdatePoint(c->PointValue);
@@ -366,7 +365,7 @@ void FishBehavior::CollectHealthBottle(const Collectable& bottle) {
     MaxHealth = std::max(0.0f, MaxHealth + bottle.MaxHealthValue);
     if (cap > 0) MaxHealth = std::min(MaxHealth, cap);
     RestoreHealth(bottle.HealthValue);
-    if (isPlayer) GameAnalytics::LogBattleCollectHealth(MatchStartedCount());
+    if (isPlayer) GameAnalytics::LogBattleCollectHealth(Match() ? Match()->MatchStartedCount() : 0);
 }
 
 // --- points and floating numbers ----------------------------------------------------
@@ -445,7 +444,7 @@ void FishBehavior::UpdatePropertiesByKill(int32_t kill) {
     const LevelUpData step = *found;
     if (step.levelID != CurLevel) {
         if (fishRenderer) fishRenderer->PlayLevelUpEffect();
-        if (isPlayer) GameAnalytics::LogBattleLevelUp(MatchStartedCount());
+        if (isPlayer) GameAnalytics::LogBattleLevelUp(Match() ? Match()->MatchStartedCount() : 0);
         MaxEnergy += step.additional_energy;
         UpdateEnergy(MaxEnergy);
     }
@@ -527,7 +526,7 @@ void FishBehavior::Killed(FishBehavior* killer, bool isPlayerKilled) {
             const float dist = eng::Vec3::Distance(transform().Position(), player->transform().Position());
             volume = dist > 0 ? eng::Clamp01(5.0f / dist) : 1.0f;
         }
-        PlaySfx(SoundName::FishSlash, volume);
+        PlaySfx(Match(), SoundName::FishSlash, volume);
     }
     if (fishRenderer) fishRenderer->SetFishState(FishState::Dead, false);
     CheckPassiveSkillWhenDie();
@@ -540,15 +539,15 @@ void FishBehavior::Killed(FishBehavior* killer, bool isPlayerKilled) {
 
 eng::Routine FishBehavior::ShowFishRemain(bool isPlayerKilled) {
     co_await eng::WaitSeconds(0.25f);
-    auto* shared = SharedPool::Instance();
+    SharedPool* shared = Pools();
     eng::PoolManager* pools = shared ? shared->Manager() : nullptr;
     const std::vector<SpillItem> items = SpillList(Remote(), CurLevel, isTutorialBot);
     if (isTutorialBot) {
-        if (pools) co_await ISpillRemains(*pools, items, gameObject()->Weak(), 0.0f, remainsDriftTo);
+        if (pools) co_await ISpillRemains(*pools, Random(), items, gameObject()->Weak(), 0.0f, remainsDriftTo);
         ReturnToPool();
         co_return;
     }
-    if (pools) co_await ISpillRemains(*pools, items, gameObject()->Weak(), 0.1f);
+    if (pools) co_await ISpillRemains(*pools, Random(), items, gameObject()->Weak(), 0.1f);
     if (isPlayerKilled) co_await eng::WaitSeconds(2.0f);
     ReturnToPool();
 }
@@ -556,7 +555,7 @@ eng::Routine FishBehavior::ShowFishRemain(bool isPlayerKilled) {
 void FishBehavior::DropCollectable(TypeCollect collectType, float hpRestore, float maxHealthAdded, float energy,
                                    eng::Vec3 pointToDrift) {
     (void)energy;  // spilt pick-ups carry no energy
-    auto* shared = SharedPool::Instance();
+    SharedPool* shared = Pools();
     if (!shared || !shared->Manager()) return;
     gb::DropCollectable(*shared->Manager(), SpillItem{collectType, hpRestore, maxHealthAdded}, *gameObject(),
                         pointToDrift);
@@ -589,8 +588,8 @@ void FishBehavior::TriggerBreakShield() {
     if (fishRenderer) fishRenderer->SetShield(false);
 }
 float FishBehavior::DefaultRushSpeed() const {
-    const auto* u = UserDataService::Instance();
-    return Data.FishData.RushSpeed * (u ? u->GetRushRation() : 1.0f);
+    const MatchContext* m = Match();
+    return Data.FishData.RushSpeed * (m ? m->RushRatio() : 1.0f);
 }
 eng::Transform* FishBehavior::GetFishBody() const {
     return fishRenderer && fishRenderer->fishBody ? &fishRenderer->fishBody->transform() : nullptr;

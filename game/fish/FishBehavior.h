@@ -269,7 +269,18 @@ public:
 
     /// The match this fish was last initialised in; null outside a match or once the
     /// match has gone.
-    MatchContext* Match() const { return match.get(); }
+    MatchContext* Match() const { return link.match.get(); }
+    /// What the fish reads of its match: the tuning, the remote values and the run's
+    /// pools; outside a match the records' defaults and no pools.
+    const GamePlayConfig& Tuning() const { return link.Tuning(); }
+    const RemoteConfigData& Remote() const { return link.Remote(); }
+    SharedPool* Pools() const { return link.Pools(); }
+    /// Where the fish's draws come from: its match's source; outside a match a source
+    /// of the fish's own.
+    eng::Random& Random() {
+        MatchContext* m = Match();
+        return m ? m->Random() : ownRandom;
+    }
 
 protected:
     /// 4. Per-frame update (runs only while initialised and alive).
@@ -288,7 +299,8 @@ protected:
     eng::tween::TweenManager& Tweens() const;
 
 private:
-    eng::InterfaceRef<MatchContext> match;
+    FishLink link;  // the match of the last Init and its pools
+    eng::Random ownRandom;
     void ApplyMotion();
     /// Units per second along CurDirection: speed and bonuses less a chill, times the
     /// level's multiplier; never below 0.

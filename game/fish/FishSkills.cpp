@@ -14,7 +14,6 @@
 #include "game/fish/FishBehavior.h"
 #include "game/fish/FishProjectiles.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
 
 namespace gb {
 
@@ -211,7 +210,7 @@ void FishBehavior::SpawnClone() {
 // --- projectiles ------------------------------------------------------------------------
 
 eng::GameObject* FishBehavior::SpawnFromPool(const char* poolName) {
-    auto* pools = SharedPool::Instance();
+    SharedPool* pools = Pools();
     if (!pools || !pools->HasPool(poolName)) return nullptr;
     eng::GameObject* go = pools->Get(poolName);
     if (!go) return nullptr;
@@ -225,36 +224,36 @@ namespace {
 /// The projectile component of a pooled object; a pool whose objects lack it is
 /// broken content: logged, and the object goes back.
 template <typename P>
-P* ProjectileOf(eng::GameObject* go, const char* poolName) {
+P* ProjectileOf(SharedPool* pools, eng::GameObject* go, const char* poolName) {
     if (!go) return nullptr;
     if (auto* p = go->GetComponent<P>()) return p;
     eng::log::Error("Pool {} holds an object without its projectile", poolName);
-    if (auto* pools = SharedPool::Instance()) pools->Return(go);
+    if (pools) pools->Return(go);
     return nullptr;
 }
 
 }  // namespace
 
 void FishBehavior::SpawnDartFloating(bool isFromPlayer) {
-    if (auto* dart = ProjectileOf<FishDartFloating>(SpawnFromPool(ProjectilePool::DartFloating),
+    if (auto* dart = ProjectileOf<FishDartFloating>(Pools(), SpawnFromPool(ProjectilePool::DartFloating),
                                                      ProjectilePool::DartFloating))
         dart->Init(*this, isFromPlayer);
 }
 
 void FishBehavior::SpawnDartForward() {
-    if (auto* dart = ProjectileOf<FishDartForward>(SpawnFromPool(ProjectilePool::DartForward),
+    if (auto* dart = ProjectileOf<FishDartForward>(Pools(), SpawnFromPool(ProjectilePool::DartForward),
                                                     ProjectilePool::DartForward))
         dart->Init(*this, CurDirection.XZ());
 }
 
 void FishBehavior::SpawnInkFloating() {
-    if (auto* ink = ProjectileOf<FishInkFloating>(SpawnFromPool(ProjectilePool::InkFloating),
+    if (auto* ink = ProjectileOf<FishInkFloating>(Pools(), SpawnFromPool(ProjectilePool::InkFloating),
                                                    ProjectilePool::InkFloating))
         ink->Init(*this);
 }
 
 void FishBehavior::SpawnChillyWaveFloating(bool isFromPlayer) {
-    if (auto* wave = ProjectileOf<FishChillyWaveFloating>(SpawnFromPool(ProjectilePool::ChillyWaveFloating),
+    if (auto* wave = ProjectileOf<FishChillyWaveFloating>(Pools(), SpawnFromPool(ProjectilePool::ChillyWaveFloating),
                                                            ProjectilePool::ChillyWaveFloating))
         wave->Init(*this, isFromPlayer);
 }
@@ -262,7 +261,7 @@ void FishBehavior::SpawnChillyWaveFloating(bool isFromPlayer) {
 void FishBehavior::TriggerCheckKillFromDart(eng::Collider& collider, FishDartForward& dart) {
     const int32_t kills = CurKill;
     isFromDart = true;
-    OnSwordCollide(Blade::StrikeData{&collider, DartDamage::Forward, DamageSource::Unknow, eng::Rng().Range(0, 2147483647)});
+    OnSwordCollide(Blade::StrikeData{&collider, DartDamage::Forward, DamageSource::Unknow, Random().Range(0, 2147483647)});
     if (CurKill != kills) dart.currentTime += 1000;
     isFromDart = false;
 }

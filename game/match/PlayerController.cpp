@@ -10,7 +10,7 @@
 #include "game/core/TimeManager.h"
 #include "game/fish/FishBody.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
 #include "game/services/AnalyticService.h"
 #include "game/audio/AudioController.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/config/GameConfigManager.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "game/boot/SharedPool.h"
 #include "game/fish/FishTypes.h"
 #include "game/arena/ArenaLoader.h"
@@ -39,6 +40,12 @@ struct GamePlaySceneOptions {
     /// Bot spawning (line-up, respawns, bosses). Off: the field holds only the fish
     /// a driver adds.
     bool enableBots = true;
+    /// The match's random source, handed to the match controller and the bots (and
+    /// through the controller to the arena and every fish); it must outlive the scene.
+    /// Null: the process-wide source (eng::Rng()). A session's matches use it: one
+    /// sequence runs through the menus, each match's line-up and the match itself, so a
+    /// session replays from its seed.
+    eng::Random* random = nullptr;
 };
 
 /// What the builder made, for drivers and tests.
