@@ -10,6 +10,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/core/Constants.h"
 #include "game/fish/FishBody.h"
+#include "game/fish/FishCore.h"
 #include "game/fish/FishRenderer.h"
 #include "game/pickups/Collectable.h"
 #include "game/pickups/CollectableSpawner.h"
@@ -160,7 +161,7 @@ void FishBehavior::ApplyMotion() {
 
 float FishBehavior::SwimSpeed() const {
     // A chill takes its part off before the level's multiplier, like the other bonuses.
-    return std::max(0.0f, CurSpeed + plusSpeed + powerSpeed - negativeSpeed) * CurLevelUpSpeedMul;
+    return fishcore::SwimSpeed(CurSpeed, plusSpeed, powerSpeed, negativeSpeed, CurLevelUpSpeedMul);
 }
 
 void FishBehavior::TickTimers(float dt) {
@@ -324,7 +325,7 @@ void FishBehavior::KnockBack(FishBehavior& damageDealer) {
 
 // --- energy, food, health ---------------------------------------------------------
 
-void FishBehavior::UpdateEnergy(float value) { CurEnergy = std::clamp(value, 0.0f, std::max(0.0f, MaxEnergy)); }
+void FishBehavior::UpdateEnergy(float value) { CurEnergy = fishcore::ClampEnergy(value, MaxEnergy); }
 void FishBehavior::AddEnergy(float value) { UpdateEnergy(CurEnergy + value); }
 
 void FishBehavior::CollectShushi() {
@@ -354,16 +355,14 @@ void FishBehavior::CheckCollectable() {
 
 void FishBehavior::RestoreHealth(float amount) {
     if (Health < MaxHealth) pointFloatQueue.push_back({PointType::Heal, static_cast<int32_t>(amount)});
-    Health = std::clamp(Health + amount, 0.0f, std::max(0.0f, MaxHealth));
+    Health = fishcore::ClampHealth(Health + amount, MaxHealth);
     if (fishRenderer) fishRenderer->UpdateHealthBar(Health / MaxHealth);
 }
 
 void FishBehavior::CollectHealthBottle(const Collectable& bottle) {
     // A cap of 0 means the record does not set one: bottles then raise the maximum
     // freely instead of wiping it out.
-    const float cap = Remote().character_hp_cap;
-    MaxHealth = std::max(0.0f, MaxHealth + bottle.MaxHealthValue);
-    if (cap > 0) MaxHealth = std::min(MaxHealth, cap);
+    MaxHealth = fishcore::MaxHealthAfterBottle(MaxHealth, bottle.MaxHealthValue, Remote().character_hp_cap);
     RestoreHealth(bottle.HealthValue);
     if (isPlayer) GameAnalytics::LogBattleCollectHealth(Match() ? Match()->MatchStartedCount() : 0);
 }
@@ -399,22 +398,10 @@ void FishBehavior::SpawnPointFloat(bool isEnd) {
 // --- kills and growth ---------------------------------------------------------------
 
 int FishBehavior::UpgradeStep(int level) {
-    switch (level) {
-        case 1:
-            if (CurFishNeedForUpgrade >= 4) {
-                CurFishNeedForUpgrade = 0;
-                return 2;
-            }
-            return 1;
-        case 2:
-            if (CurFishNeedForUpgrade >= 6) {
-                CurFishNeedForUpgrade = 0;
-                return 3;
-            }
-            return 2;
-        case 3: return 3;
-        default: eng::log::Error("Unexpect curBlade: {}", level); return level;
-    }
+    const fishcore::GloveStep step = fishcore::UpgradeStep(level, CurFishNeedForUpgrade);
+    if (!step.known) eng::log::Error("Unexpect curBlade: {}", level);
+    CurFishNeedForUpgrade = step.counter;
+    return step.level;
 }
 
 void FishBehavior::RebuildBlade() {
@@ -423,7 +410,7 @@ void FishBehavior::RebuildBlade() {
 
 void FishBehavior::UpdateKill(FishBehavior& fishKilled) {
     CurKill += 1;
-    CurFishNeedForUpgrade += fishKilled.Data.IsBoss ? 3 : 1;
+    CurFishNeedForUpgrade += fishcore::HeadsOfKill(fishKilled.Data.IsBoss);
     UpdatePoint(Tuning().GetFishPoint(CurKill));
     UpdatePropertiesByKill(CurKill);
     CheckPassiveSkillPerKill(fishKilled);
@@ -441,24 +428,26 @@ void FishBehavior::UpgradeFishSword() {}
 void FishBehavior::UpdatePropertiesByKill(int32_t kill) {
     const LevelUpData* found = Remote().GetLevelUpDataByKill(kill);
     if (!found) return;
-    const LevelUpData step = *found;
-    if (step.levelID != CurLevel) {
+    bool levelledUp = false;
+    const fishcore::LevelStats next =
+        fishcore::StatsAtStep({CurLevel, MaxEnergy, Damage, PowerStrikeDamage, CurScale, CurLevelUpSpeedMul}, *found,
+                              BaseDamage, BasePowerStrikeDamage, levelledUp);
+    if (levelledUp) {
         if (fishRenderer) fishRenderer->PlayLevelUpEffect();
         if (isPlayer) GameAnalytics::LogBattleLevelUp(Match() ? Match()->MatchStartedCount() : 0);
-        MaxEnergy += step.additional_energy;
+        MaxEnergy = next.maxEnergy;
         UpdateEnergy(MaxEnergy);
     }
-    CurScale = step.scale;
-    CurLevel = step.levelID;
-    Damage = BaseDamage + static_cast<float>(step.additional_damage);
-    PowerStrikeDamage = BasePowerStrikeDamage + static_cast<float>(step.additional_damage);
+    CurScale = next.scale;
+    CurLevel = next.level;
+    Damage = next.damage;
+    PowerStrikeDamage = next.powerStrikeDamage;
     UpdateScale();
-    CurLevelUpSpeedMul = step.speed;
+    CurLevelUpSpeedMul = next.speedMul;
 }
 
 void FishBehavior::AddScale(float scale) {
-    const float hi = Data.IsBoss ? Tuning().MaxScaleBoss : Tuning().MaxScale;
-    CurScale = std::clamp(CurScale + scale, 1.0f, std::max(1.0f, hi));
+    CurScale = fishcore::GrownScale(CurScale, scale, Data.IsBoss ? Tuning().MaxScaleBoss : Tuning().MaxScale);
     UpdateScale();
 }
 
