@@ -5,7 +5,9 @@
 //
 // The virtual operations are the hooks through which the player's controller and the
 // bot controller add their reactions; each override calls the base first unless its
-// own comment says otherwise. Every call of one of them below is a virtual call.
+// own comment says otherwise. Every call of one of them below is a virtual call. The
+// rules on the fish's figures (glove steps, clamps, level steps) are plain arithmetic
+// in FishCore.h, and the heroes' passive skills a table of hooks in PassiveSkills.h.
 //
 // Time: the shield, expand, skill and chill timers run on scaled frame time (the
 // world slow-down slows them); the strike cooldown, the floating-number pacing and the
