@@ -75,8 +75,8 @@ struct Crowd {
         service->RemoteConfig.energy_data->random_spawn_count = 0;  // the crowd's pick-ups only
         UserDataService::Instance()->UserPlayedCount(5);
         UserDataService::Instance()->UserData.TutorialStep = 3;
-        GameConfigManager::Instance()->BotLevelConfig.RandomBotAppear(5);
-        GameConfigManager::Instance()->BotNameConfig.RandomNewBotName("US");
+        GameConfigManager::Instance()->BotLevelConfig.RandomBotAppear(5, eng::Rng());
+        GameConfigManager::Instance()->BotNameConfig.RandomNewBotName("US", eng::Rng());
 
         GamePlaySceneOptions options;
         ArenaData arena = DefaultArenaData();

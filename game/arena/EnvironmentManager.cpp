@@ -27,10 +27,10 @@ float MarkerX(const eng::GameObject* marker) { return marker ? marker->transform
 float MarkerZ(const eng::GameObject* marker) { return marker ? marker->transform().Position().z : 0.0f; }
 
 // A whole number drawn uniformly from trunc(lo) to hi, both included.
-float DrawWhole(float lo, float hi) {
+float DrawWhole(eng::Random& rng, float lo, float hi) {
     const int first = static_cast<int>(std::trunc(lo));
     const int last = static_cast<int>(std::floor(hi));
-    return static_cast<float>(eng::Rng().Range(first, last + 1));
+    return static_cast<float>(rng.Range(first, last + 1));
 }
 
 }  // namespace
@@ -75,8 +75,8 @@ eng::Vec3 EnvironmentManager::RandomPoint(float mapPercentage) const {
     const float minZ = MinZBound() * mapPercentage, maxZ = MaxZBound() * mapPercentage;
     eng::Vec3 point;
     for (int draw = 0; draw <= kObstacleRetries; ++draw) {
-        const float x = DrawWhole(minX, maxX);
-        const float z = DrawWhole(minZ, maxZ);
+        const float x = DrawWhole(Random(), minX, maxX);
+        const float z = DrawWhole(Random(), minZ, maxZ);
         point = {x, 0, z};
         if (!IsOnObstacle(point)) break;
     }
@@ -112,7 +112,7 @@ eng::Vec3 EnvironmentManager::RandomFishSpawnPoint(bool outOfView) const {
     const MatchCamera* cam = outOfView ? GPCamera.get() : nullptr;
     std::optional<eng::Vec3> clearOfRocks;
     for (int draw = 0; draw < kSpawnDraws; ++draw) {
-        const eng::Vec3 point{DrawWhole(std::ceil(minX), maxX), 0, DrawWhole(std::ceil(minZ), maxZ)};
+        const eng::Vec3 point{DrawWhole(Random(), std::ceil(minX), maxX), 0, DrawWhole(Random(), std::ceil(minZ), maxZ)};
         if (eng::Vec2::Distance(point.XZ(), centre.XZ()) > radius || IsOnObstacle(point)) continue;
         if (!cam || !cam->IsInView(point)) return point;
         if (!clearOfRocks) clearOfRocks = point;

@@ -4,8 +4,8 @@
 //
 // The arena is the x–z plane (points have y = 0). Obstacles carry a collider whose
 // object's tag contains "Environment"; the walkable area is covered by colliders
-// whose object is tagged "Boundary". Every draw goes through eng::Rng(), so a seeded
-// match picks the same points.
+// whose object is tagged "Boundary". Every draw comes from the source the match hands
+// the arena (`random`), so a match started with the same seed picks the same points.
 #pragma once
 
 #include <vector>
@@ -13,6 +13,7 @@
 #include "engine/core/Copied.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "game/core/Constants.h"
 #include "game/arena/CameraBound.h"
 #include "game/arena/Decoration.h"
@@ -57,6 +58,11 @@ public:
     eng::Ref<MatchCamera> GPCamera;
     /// The arena's play zone (a child). Null in an arena without one.
     PlayZone* playZone = nullptr;
+    /// The source of the arena's draws (and of the food it places): the match's, handed
+    /// in by the match controller when it builds the arena; it must outlive the arena.
+    /// Null: a source of the arena's own (an arena built alone, by a test or a tool).
+    eng::Random* random = nullptr;
+    eng::Random& Random() const { return random ? *random : ownRandom; }
     /// Start point of a first-time player.
     eng::GameObject* tutorialPoint = nullptr;
     /// Decoration layers; may be null.
@@ -120,6 +126,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    mutable eng::Random ownRandom;  // draws change it; asking for a point does not change the arena
 };
 
 }  // namespace gb

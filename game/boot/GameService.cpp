@@ -302,9 +302,9 @@ void GameService::ShowGamePlay() {
     LastMatchOutcome = MatchOutcome::Lost;  // until the match reports a win
     GameplayMode = GameMode::Offline;
     auto* configs = GameConfigManager::Instance();
-    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount());
+    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount(), eng::Rng());
     auto* location = LocationService::Instance();
-    configs->BotNameConfig.RandomNewBotName(location ? location->GetCountryCode() : std::string("US"));
+    configs->BotNameConfig.RandomNewBotName(location ? location->GetCountryCode() : std::string("US"), eng::Rng());
     if (RemoteConfig.AB_Matching || TutorialSession() < 0) {
         profile->UserData.GameCountBetweenLevelProgress += 1;
         if (HasNetwork() && ShowMatchMaking()) return;

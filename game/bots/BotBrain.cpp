@@ -88,7 +88,7 @@ eng::Collider* BotBrain::ObstacleAhead(float radius) const {
 
 eng::Vec3 BotBrain::RandomPointNear(eng::Vec3 origin, float range) {
     if (auto* env = EnvironmentManager::Instance) return env->RandomPointInBoundary(origin, range);
-    const eng::Vec2 d = eng::Rng().InsideUnitCircle() * range;
+    const eng::Vec2 d = BrainFish().Random().InsideUnitCircle() * range;
     return {origin.x + d.x, 0, origin.z + d.y};
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "game/bots/BotManager.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/boot/SharedPool.h"
 
 namespace gb {

@@ -8,7 +8,7 @@
 #include "game/bots/BotController.h"
 #include "game/config/GameConfigManager.h"
 #include "game/core/Constants.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/arena/EnvironmentManager.h"
 #include "game/match/GamePlayManager.h"
 #include "game/arena/PlayZone.h"
@@ -164,7 +164,7 @@ const BotLevelBase* BotManager::PickBotLevel() const {
     // unless the list itself is shorter.
     const int upper = std::max(1, std::min(std::max(wanted, 3), std::max(cap, 1)));
     const int lower = std::max(0, upper - 4);
-    const int index = std::min(eng::Rng().Range(lower, upper), count - 1);
+    const int index = std::min(Source().Range(lower, upper), count - 1);
     return &levels[static_cast<size_t>(index)];
 }
 
@@ -179,7 +179,7 @@ NameInfo BotManager::GetBotName() {
         eng::log::Warn("BotManager: no bot names were rolled for this match");
         return {"Bot", ""};
     }
-    const int i = eng::Rng().Range(0, static_cast<int>(botNameList.size()));
+    const int i = Source().Range(0, static_cast<int>(botNameList.size()));
     NameInfo picked = botNameList[static_cast<size_t>(i)];
     botNameList.erase(botNameList.begin() + i);
     return picked;
@@ -219,7 +219,7 @@ BotController* BotManager::CreateBot(int id, const AIProfile& aiProfile, eng::Ve
     const BotLevelBase level = levelRecord ? *levelRecord : BotLevelBase{};
     const FishDataConfig& catalogue = configs->FishDataConfig;
 
-    std::string heroId = configs->BotLevelConfig.RandomBotId().value_or(std::string());
+    std::string heroId = configs->BotLevelConfig.RandomBotId(Source()).value_or(std::string());
     if (DevSwitch("GameConfig_EnablePoppy")) heroId = "Dozir";
     const auto& rc = Remote();
     std::optional<FishData> hero;
@@ -236,7 +236,7 @@ BotController* BotManager::CreateBot(int id, const AIProfile& aiProfile, eng::Ve
         return nullptr;
     }
     std::optional<BladeData> glove = catalogue.GetBladeById(heroId);
-    if (!glove) glove = catalogue.RandomBlade();
+    if (!glove) glove = catalogue.RandomBlade(Source());
 
     const NameInfo name = GetBotName();
     FishBase fish;
@@ -413,7 +413,7 @@ BotController* BotManager::CreateCloneBoss(FishBehavior& bossFish) {
     const auto& levels = configs->BotLevelConfig.BotLevels;
     BotLevelBase level;
     if (!levels.empty()) {
-        const int drawn = eng::Rng().Range(0, std::max(1, Tuning().CloneRushSpawnAILevel));
+        const int drawn = Source().Range(0, std::max(1, Tuning().CloneRushSpawnAILevel));
         level = levels[static_cast<size_t>(std::min(drawn, static_cast<int>(levels.size()) - 1))];
     }
     FishData& shared = configs->FishDataConfig.CloneSmallBoss;
@@ -425,12 +425,12 @@ BotController* BotManager::CreateCloneBoss(FishBehavior& bossFish) {
     fish.Name = bossFish.Data.Name + " Clone";
     fish.CountryCode = bossFish.Data.CountryCode;
     fish.FishData = shared;
-    fish.BladeData = configs->FishDataConfig.RandomBlade().value_or(BladeData{});
+    fish.BladeData = configs->FishDataConfig.RandomBlade(Source()).value_or(BladeData{});
     AIProfile profile = FindProfile({});
     const auto& rc = Remote();
     if (rc.aiProfiles && !rc.aiProfiles->records.empty()) {
         const auto& all = rc.aiProfiles->records;
-        profile = all[static_cast<size_t>(eng::Rng().Range(0, static_cast<int>(all.size())))];
+        profile = all[static_cast<size_t>(Source().Range(0, static_cast<int>(all.size())))];
     }
     BotController* clone = InstanceBot(level, std::move(fish), bossFish.transform().Position(), profile);
     if (!clone) return nullptr;

@@ -75,6 +75,10 @@ public:
     /// the minimap the bots show on (set once the HUD has taken it; null before).
     eng::Ref<UIGamePlay> Hud;
     eng::Ref<gb::UIMap> Minimap;
+    /// The match's random source (levels, heroes, gloves, names and profiles of the
+    /// bots it makes), handed in by the scene's builder with the match controller's;
+    /// it must outlive the manager. Null: a source of the manager's own.
+    eng::Random* random = nullptr;
 
     /// The bosses of this match (not their clones): ids of those that came, and how
     /// many of them the player brought down. Read by the simulator's statistics.
@@ -166,6 +170,8 @@ private:
     void Register(int id, BotController& bot);
     void EnsurePool();
 
+    eng::Random& Source() const { return random ? *random : ownRandom; }
+    mutable eng::Random ownRandom;
     eng::Ref<GamePlayManager> subscribedTo;  // the match controller we listen to
     eng::ConnectionId killConnection = 0, stateConnection = 0;
     bool botDebugOn = false;

@@ -3,8 +3,9 @@
 // content/catalogue/bot_names.json) and flags (FlagAssetConfig,
 // content/catalogue/flags.json).
 //
-// Randomisers draw from the run's seeded source (eng::Rng() unless a test passes its
-// own) so that a match seeded the same way rolls the same bots and names.
+// Randomisers draw from the source their caller hands them (the match's, or the
+// session's for the line-up rolled before a match) so that a match seeded the same way
+// rolls the same bots and names.
 #pragma once
 
 #include <optional>
@@ -56,12 +57,12 @@ struct BotLevelConfig {
     /// `userPlayedCount` (list order), at most 10 are picked uniformly without
     /// replacement, each adding its `Id` `Ratio` times; then the list is shuffled
     /// (Fisher-Yates from the end).
-    void RandomBotAppear(int userPlayedCount, eng::Random& rng = eng::Rng());
+    void RandomBotAppear(int userPlayedCount, eng::Random& rng);
 
     /// A hero id drawn uniformly from `botList`; nothing (with an error log) when the
     /// roll left it empty, which means the appearance table has no entry for this
     /// played count.
-    std::optional<std::string> RandomBotId(eng::Random& rng = eng::Rng()) const;
+    std::optional<std::string> RandomBotId(eng::Random& rng) const;
 };
 GB_JSON_RECORD(BotLevelConfig, BotLevels, BossLevels, BotAppears)
 
@@ -95,7 +96,7 @@ struct BotNameConfig {
     /// When a pool runs out of unused names (content that breaks the 20-names rule) the
     /// roll reuses the pool's names rather than shorten the field; when there is no
     /// pool to draw from at all it logs an error and stops short.
-    void RandomNewBotName(std::string_view playerCountry, eng::Random& rng = eng::Rng());
+    void RandomNewBotName(std::string_view playerCountry, eng::Random& rng);
 
     /// One name of each rolled pair (entries 0, 2, 4, ...), as copies: the names shown on
     /// the match-making screen.

@@ -121,7 +121,7 @@ struct FishDataConfig {
     MapData* GetMapById(const std::string& id);
     const MapData* GetMapById(const std::string& id) const;
     /// A copy of a glove drawn uniformly from all gloves; nothing when there is none.
-    std::optional<BladeData> RandomBlade(eng::Random& rng = eng::Rng()) const;
+    std::optional<BladeData> RandomBlade(eng::Random& rng) const;
 };
 GB_JSON_RECORD(FishDataConfig, FishDatas, BossDatas, BladeDatas, MapDatas, CloneSmallBoss)
 

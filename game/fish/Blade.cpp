@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/fish/MatchConfig.h"
 #include "game/boot/SharedPool.h"
 
 namespace gb {
@@ -32,7 +31,7 @@ void Blade::Init(int level, bool isOnTop) {
 
 void Blade::Strike(StrikeType strikeType, int32_t strikeHash) {
     FindCollider();
-    const auto& rc = Remote();
+    const auto& rc = link.Remote();
     if (strikeType == StrikeType::Normal) {
         currentDamage = rc.character_damage;
         currentDmgSource = DamageSource::Strike;
@@ -79,7 +78,7 @@ void Blade::ReturnToPool() {
     TriggerEnterEvent = nullptr;
     isDestroy = true;
     DisableCollider();
-    if (auto* pools = SharedPool::Instance()) pools->Return(gameObject());
+    if (SharedPool* pools = link.Pools()) pools->Return(gameObject());
 }
 
 void Blade::WearShapeOf(const Blade* worn) {
@@ -120,7 +119,7 @@ void Blade::SetListHead(std::vector<eng::GameObject*> heads) {
 void Blade::ClearListHeadGo() {
     for (eng::GameObject* h : headList) {
         if (isClone) engine().Destroy(h);
-        else if (auto* pools = SharedPool::Instance()) pools->Return(h);
+        else if (SharedPool* pools = link.Pools()) pools->Return(h);
     }
     headList.clear();
 }

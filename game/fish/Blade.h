@@ -16,11 +16,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "game/config/Enums.h"
+#include "game/fish/MatchContext.h"
 
 namespace gb {
 
 class Blade : public eng::Copied<Blade> {
 public:
+    /// The match and pools of the fish this part is on (handed in as it is put on).
+    FishLink link;
     /// One contact, handed to the attacker. `collider` is valid during the call only.
     struct StrikeData {
         eng::Collider* collider = nullptr;

@@ -11,14 +11,13 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/core/Constants.h"
 #include "game/fish/FishBody.h"
+#include "game/fish/FishCore.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
 #include "game/pickups/Collectable.h"
 #include "game/pickups/CollectableSpawner.h"
 #include "game/services/AnalyticService.h"
-#include "game/audio/AudioController.h"
 #include "game/boot/SharedPool.h"
-#include "game/profile/UserDataService.h"
+#include "game/profile/DevSwitches.h"
 
 namespace gb {
 
@@ -26,8 +25,8 @@ namespace {
 
 double RealNow(const eng::Component& c) { return c.engine().RealtimeSinceStartup(); }
 
-void PlaySfx(const char* name, float volume = 1) {
-    if (auto* a = AudioController::Instance()) a->PlaySFX(name, volume);
+void PlaySfx(MatchContext* match, const char* name, float volume = 1) {
+    if (match) match->PlaySFX(name, volume);
 }
 
 }  // namespace
@@ -37,7 +36,7 @@ eng::tween::TweenManager& FishBehavior::Tweens() const { return eng::TweenSystem
 // --- life -------------------------------------------------------------------------
 
 void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_) {
-    match = match_;
+    link = FishLink{match_, match_ ? match_->Pools() : nullptr};
     importalTimeout = 0;
     isRushing = false;
     isDead = false;
@@ -79,6 +78,7 @@ void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_)
     } else {
         fishRenderer->OnBladeCollide = [this](const Blade::StrikeData& d) { OnSwordCollide(d); };
         fishRenderer->OnFishBodyCollide = [this](eng::Collider& c) { OnBodyCollide(c); };
+        fishRenderer->link = link;
         fishRenderer->Init(Data.Name, Data.FishData.Id, Data.BladeData.Id, CurBladeLevel, Data.IsBoss,
                            Data.CountryCode);
         fishRenderer->UpdateHealthBar(1);
@@ -162,7 +162,7 @@ void FishBehavior::ApplyMotion() {
 
 float FishBehavior::SwimSpeed() const {
     // A chill takes its part off before the level's multiplier, like the other bonuses.
-    return std::max(0.0f, CurSpeed + plusSpeed + powerSpeed - negativeSpeed) * CurLevelUpSpeedMul;
+    return fishcore::SwimSpeed(CurSpeed, plusSpeed, powerSpeed, negativeSpeed, CurLevelUpSpeedMul);
 }
 
 void FishBehavior::TickTimers(float dt) {
@@ -194,7 +194,7 @@ void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
         if (std::find(hitHashes.begin(), hitHashes.end(), rec.hash) != hitHashes.end()) return;
         hitHashes.push_back(rec.hash);
         float damage = HitDamage(rec);
-        if (isPlayer && DevSwitch("GameConfig_EnableOneHitKill")) damage *= 10;
+        if (isPlayer && DevSwitchOn("GameConfig_EnableOneHitKill")) damage *= 10;
         AddEnergy(Remote().energy_data.value_or(EnergyData{}).energy_added_on_attack);
         if (victim->TakeDamage(damage, rec.dmgSource, this)) {
             victim->Killed(this, false);
@@ -202,8 +202,8 @@ void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
         }
     }
     if (isPlayer && IsDamageSourceFromHero(rec.dmgSource)) {
-        PlaySfx(SoundName::CharacterHit);
-        if (auto* a = AudioController::Instance()) a->HapticHit();
+        PlaySfx(Match(), SoundName::CharacterHit);
+        if (MatchContext* m = Match()) m->HapticHit();
     }
 }
 
@@ -247,7 +247,7 @@ bool FishBehavior::IsAbleToStrike(StrikeType strikeType) const {
 void FishBehavior::Strike(StrikeData strikeData) {
     if (!isInited || isDead) return;
     lastStrikeTime = RealNow(*this);
-    if (fishRenderer && fishRenderer->fishBody) fishRenderer->fishBody->Strike(strikeData.strikeType);
+    if (fishRenderer && fishRenderer->fishBody) fishRenderer->fishBody->Strike(strikeData.strikeType, Random());
     const float e = std::clamp(CurEnergy, 0.0f, 1.0f);
     if (strikeData.strikeType == StrikeType::Power) {
         auto& tw = Tweens();
@@ -345,7 +345,7 @@ void FishBehavior::KnockBack(FishBehavior& damageDealer) {
 
 // --- energy, food, health ---------------------------------------------------------
 
-void FishBehavior::UpdateEnergy(float value) { CurEnergy = std::clamp(value, 0.0f, std::max(0.0f, MaxEnergy)); }
+void FishBehavior::UpdateEnergy(float value) { CurEnergy = fishcore::ClampEnergy(value, MaxEnergy); }
 void FishBehavior::AddEnergy(float value) { UpdateEnergy(CurEnergy + value); }
 
 void FishBehavior::CollectShushi() {
@@ -359,7 +359,7 @@ void FishBehavior::CheckCollectable() {
     const eng::Vec3 pos = transform().Position();
     for (Collectable* c : FindCatchable(engine(), pos, kCatchRadius)) {
         if (!c->CanCatch()) continue;
-        if (isPlayer) PlaySfx(SoundName::TakeCoinSFX);
+        if (isPlayer) PlaySfx(Match(), SoundName::TakeCoinSFX);
         UpdateEnergy(CurEnergy + c->EnergyValue);
         RestoreHealth(c->HealthValue);
         UpdatePoint(c->PointValue);
@@ -375,18 +375,16 @@ void FishBehavior::CheckCollectable() {
 
 void FishBehavior::RestoreHealth(float amount) {
     if (Health < MaxHealth) pointFloatQueue.push_back({PointType::Heal, static_cast<int32_t>(amount)});
-    Health = std::clamp(Health + amount, 0.0f, std::max(0.0f, MaxHealth));
+    Health = fishcore::ClampHealth(Health + amount, MaxHealth);
     if (fishRenderer) fishRenderer->UpdateHealthBar(Health / MaxHealth);
 }
 
 void FishBehavior::CollectHealthBottle(const Collectable& bottle) {
     // A cap of 0 means the record does not set one: bottles then raise the maximum
     // freely instead of wiping it out.
-    const float cap = Remote().character_hp_cap;
-    MaxHealth = std::max(0.0f, MaxHealth + bottle.MaxHealthValue);
-    if (cap > 0) MaxHealth = std::min(MaxHealth, cap);
+    MaxHealth = fishcore::MaxHealthAfterBottle(MaxHealth, bottle.MaxHealthValue, Remote().character_hp_cap);
     RestoreHealth(bottle.HealthValue);
-    if (isPlayer) GameAnalytics::LogBattleCollectHealth(MatchStartedCount());
+    if (isPlayer) GameAnalytics::LogBattleCollectHealth(Match() ? Match()->MatchStartedCount() : 0);
 }
 
 // --- points and floating numbers ----------------------------------------------------
@@ -420,22 +418,10 @@ void FishBehavior::SpawnPointFloat(bool isEnd) {
 // --- kills and growth ---------------------------------------------------------------
 
 int FishBehavior::UpgradeStep(int level) {
-    switch (level) {
-        case 1:
-            if (CurFishNeedForUpgrade >= 4) {
-                CurFishNeedForUpgrade = 0;
-                return 2;
-            }
-            return 1;
-        case 2:
-            if (CurFishNeedForUpgrade >= 6) {
-                CurFishNeedForUpgrade = 0;
-                return 3;
-            }
-            return 2;
-        case 3: return 3;
-        default: eng::log::Error("Unexpect curBlade: {}", level); return level;
-    }
+    const fishcore::GloveStep step = fishcore::UpgradeStep(level, CurFishNeedForUpgrade);
+    if (!step.known) eng::log::Error("Unexpect curBlade: {}", level);
+    CurFishNeedForUpgrade = step.counter;
+    return step.level;
 }
 
 void FishBehavior::RebuildBlade() {
@@ -444,7 +430,7 @@ void FishBehavior::RebuildBlade() {
 
 void FishBehavior::UpdateKill(FishBehavior& fishKilled) {
     CurKill += 1;
-    CurFishNeedForUpgrade += fishKilled.Data.IsBoss ? 3 : 1;
+    CurFishNeedForUpgrade += fishcore::HeadsOfKill(fishKilled.Data.IsBoss);
     UpdatePoint(Tuning().GetFishPoint(CurKill));
     UpdatePropertiesByKill(CurKill);
     CheckPassiveSkillPerKill(fishKilled);
@@ -462,24 +448,26 @@ void FishBehavior::UpgradeFishSword() {}
 void FishBehavior::UpdatePropertiesByKill(int32_t kill) {
     const LevelUpData* found = Remote().GetLevelUpDataByKill(kill);
     if (!found) return;
-    const LevelUpData step = *found;
-    if (step.levelID != CurLevel) {
+    bool levelledUp = false;
+    const fishcore::LevelStats next =
+        fishcore::StatsAtStep({CurLevel, MaxEnergy, Damage, PowerStrikeDamage, CurScale, CurLevelUpSpeedMul}, *found,
+                              BaseDamage, BasePowerStrikeDamage, levelledUp);
+    if (levelledUp) {
         if (fishRenderer) fishRenderer->PlayLevelUpEffect();
-        if (isPlayer) GameAnalytics::LogBattleLevelUp(MatchStartedCount());
-        MaxEnergy += step.additional_energy;
+        if (isPlayer) GameAnalytics::LogBattleLevelUp(Match() ? Match()->MatchStartedCount() : 0);
+        MaxEnergy = next.maxEnergy;
         UpdateEnergy(MaxEnergy);
     }
-    CurScale = step.scale;
-    CurLevel = step.levelID;
-    Damage = BaseDamage + static_cast<float>(step.additional_damage);
-    PowerStrikeDamage = BasePowerStrikeDamage + static_cast<float>(step.additional_damage);
+    CurScale = next.scale;
+    CurLevel = next.level;
+    Damage = next.damage;
+    PowerStrikeDamage = next.powerStrikeDamage;
     UpdateScale();
-    CurLevelUpSpeedMul = step.speed;
+    CurLevelUpSpeedMul = next.speedMul;
 }
 
 void FishBehavior::AddScale(float scale) {
-    const float hi = Data.IsBoss ? Tuning().MaxScaleBoss : Tuning().MaxScale;
-    CurScale = std::clamp(CurScale + scale, 1.0f, std::max(1.0f, hi));
+    CurScale = fishcore::GrownScale(CurScale, scale, Data.IsBoss ? Tuning().MaxScaleBoss : Tuning().MaxScale);
     UpdateScale();
 }
 
@@ -547,7 +535,7 @@ void FishBehavior::Killed(FishBehavior* killer, bool isPlayerKilled) {
             const float dist = eng::Vec3::Distance(transform().Position(), player->transform().Position());
             volume = dist > 0 ? eng::Clamp01(5.0f / dist) : 1.0f;
         }
-        PlaySfx(SoundName::FishSlash, volume);
+        PlaySfx(Match(), SoundName::FishSlash, volume);
     }
     if (fishRenderer) fishRenderer->SetFishState(FishState::Dead, false);
     CheckPassiveSkillWhenDie();
@@ -560,15 +548,15 @@ void FishBehavior::Killed(FishBehavior* killer, bool isPlayerKilled) {
 
 eng::Routine FishBehavior::ShowFishRemain(bool isPlayerKilled) {
     co_await eng::WaitSeconds(0.25f);
-    auto* shared = SharedPool::Instance();
+    SharedPool* shared = Pools();
     eng::PoolManager* pools = shared ? shared->Manager() : nullptr;
     const std::vector<SpillItem> items = SpillList(Remote(), CurLevel, isTutorialBot);
     if (isTutorialBot) {
-        if (pools) co_await ISpillRemains(*pools, items, gameObject()->Weak(), 0.0f, remainsDriftTo);
+        if (pools) co_await ISpillRemains(*pools, Random(), items, gameObject()->Weak(), 0.0f, remainsDriftTo);
         ReturnToPool();
         co_return;
     }
-    if (pools) co_await ISpillRemains(*pools, items, gameObject()->Weak(), 0.1f);
+    if (pools) co_await ISpillRemains(*pools, Random(), items, gameObject()->Weak(), 0.1f);
     if (isPlayerKilled) co_await eng::WaitSeconds(2.0f);
     ReturnToPool();
 }
@@ -576,7 +564,7 @@ eng::Routine FishBehavior::ShowFishRemain(bool isPlayerKilled) {
 void FishBehavior::DropCollectable(TypeCollect collectType, float hpRestore, float maxHealthAdded, float energy,
                                    eng::Vec3 pointToDrift) {
     (void)energy;  // spilt pick-ups carry no energy
-    auto* shared = SharedPool::Instance();
+    SharedPool* shared = Pools();
     if (!shared || !shared->Manager()) return;
     gb::DropCollectable(*shared->Manager(), SpillItem{collectType, hpRestore, maxHealthAdded}, *gameObject(),
                         pointToDrift);
@@ -609,8 +597,8 @@ void FishBehavior::TriggerBreakShield() {
     if (fishRenderer) fishRenderer->SetShield(false);
 }
 float FishBehavior::DefaultRushSpeed() const {
-    const auto* u = UserDataService::Instance();
-    return Data.FishData.RushSpeed * (u ? u->GetRushRation() : 1.0f);
+    const MatchContext* m = Match();
+    return Data.FishData.RushSpeed * (m ? m->RushRatio() : 1.0f);
 }
 eng::Transform* FishBehavior::GetFishBody() const {
     return fishRenderer && fishRenderer->fishBody ? &fishRenderer->fishBody->transform() : nullptr;

@@ -5,7 +5,9 @@
 //
 // The virtual operations are the hooks through which the player's controller and the
 // bot controller add their reactions; each override calls the base first unless its
-// own comment says otherwise. Every call of one of them below is a virtual call.
+// own comment says otherwise. Every call of one of them below is a virtual call. The
+// rules on the fish's figures (glove steps, clamps, level steps) are plain arithmetic
+// in FishCore.h, and the heroes' passive skills a table of hooks in PassiveSkills.h.
 //
 // Time: the shield, expand, skill and chill timers run on scaled frame time (the
 // world slow-down slows them); the strike cooldown, the floating-number pacing and the
@@ -28,6 +30,7 @@
 #include "game/fish/FishCommand.h"
 #include "game/fish/FishTypes.h"
 #include "game/fish/MatchContext.h"
+#include "game/fish/PassiveSkills.h"
 
 namespace eng {
 class Rigidbody;
@@ -135,73 +138,73 @@ public:
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
     static constexpr auto CopiedFields() { return std::make_tuple(&FishBehavior::useVelocityMoving); }
 
-    // --- virtual operations, in slot order -----------------------------------------
-    /// 1. Makes the fish live at `position` (world) in `match` (null: outside a match,
+    // --- the hooks the controllers override -----------------------------------------
+    /// Makes the fish live at `position` (world) in `match` (null: outside a match,
     /// see MatchContext.h). Leaves isInited true and the renderer built.
     virtual void Init(FishBase data, eng::Vec3 position, MatchContext* match);
-    /// 2. Swaps the hero in place (trial offer); hit points, damage and energy
+    /// Swaps the hero in place (trial offer); hit points, damage and energy
     /// capacity stay those of the hero the fish was created with.
     virtual void Continue(FishData fishData);
-    /// 3. Back to life with full health and energy and a shield of `timeImportal` s.
+    /// Back to life with full health and energy and a shield of `timeImportal` s.
     /// A remains routine still running from the death is stopped, so it cannot hide
     /// the revived fish afterwards.
     virtual void Revive(float timeImportal);
-    // 4. the per-frame update: Update() below.
-    /// 5. The body's own contacts; nothing in the base.
+    // The per-frame update: Update() below.
+    /// The body's own contacts; nothing in the base.
     virtual void OnBodyCollide(eng::Collider& collider);
-    /// 6. Hit resolution of a glove, slash or dart contact made by this fish; the
+    /// Hit resolution of a glove, slash or dart contact made by this fish; the
     /// damage is HitDamage of the contact.
     virtual void OnSwordCollide(const Blade::StrikeData& bladeStrikeData);
-    /// 8. Steers along `direction` (2D, y-up; any non-zero length).
+    /// Steers along `direction` (2D, y-up; any non-zero length).
     virtual void Move(eng::Vec2 direction);
-    /// 9. Aims without moving and without the guards of Move.
+    /// Aims without moving and without the guards of Move.
     virtual void SetAngle(eng::Vec2 direction);
-    /// 10. Stops steering; the last direction is kept for a dash.
+    /// Stops steering; the last direction is kept for a dash.
     virtual void Stop();
-    /// 11. Strikes; the caller checks IsAbleToStrike first.
+    /// Strikes; the caller checks IsAbleToStrike first.
     virtual void Strike(StrikeData strikeData);
-    // 12. OnStrike: protected, below.
-    /// 13. Nothing in the base.
+    // OnStrike: protected, below.
+    /// Nothing in the base.
     virtual void Channeling(bool enable);
-    /// 14. Energy = value clamped to [0, MaxEnergy].
+    /// Energy = value clamped to [0, MaxEnergy].
     virtual void UpdateEnergy(float value);
-    /// 15.
     virtual void AddEnergy(float value);
-    /// 16. A sushi was eaten: grows by ScalePerSushi.
+    /// A sushi was eaten: grows by ScalePerSushi.
     virtual void CollectShushi();
-    /// 17.
     virtual void CollectAlgae();
-    /// 18. Called on the attacker after a kill.
+    /// Called on the attacker after a kill.
     virtual void UpdateKill(FishBehavior& fishKilled);
-    /// 19. Whether this fish's hits can damage a boss.
+    /// Whether this fish's hits can damage a boss.
     virtual bool CanCatchBoss();
-    /// 20. Death. `killer` is null for a death by the play zone. Leaves isDead true
+    /// Death. `killer` is null for a death by the play zone. Leaves isDead true
     /// and the remains routine started.
     virtual void Killed(FishBehavior* killer, bool isPlayerKilled);
-    /// 21. Called after a glove upgrade; nothing in the base.
+    /// Called after a glove upgrade; nothing in the base.
     virtual void UpgradeFishSword();
-    /// 22. Adds to the score (Data.Point) and remembers the amount.
+    /// Adds to the score (Data.Point) and remembers the amount.
     virtual void UpdatePoint(int32_t point);
-    /// 23. Growth, clamped to [1, MaxScale] (MaxScaleBoss for a boss).
+    /// Growth, clamped to [1, MaxScale] (MaxScaleBoss for a boss).
     virtual void AddScale(float scale);
-    /// 24. Applies the level step reached with `kill` kills.
+    /// Applies the level step reached with `kill` kills.
     virtual void UpdatePropertiesByKill(int32_t kill);
-    /// 25-34. Passive skills: the walks run the matching Run* for each hero skill.
-    virtual void CheckPassiveSkill();
-    virtual void RunPassiveSkill(SkillEnum skill, bool isActive);
-    virtual void CheckPassiveSkillPerAlgae();
-    virtual void CheckPassiveSkillPerSushi();
-    virtual void RunPassiveSkillPerSushi(SkillEnum skill);
-    virtual void RunPassiveSkillPerAlgae(SkillEnum skill);
-    virtual void CheckPassiveSkillPerKill(FishBehavior& fishKilled);
-    virtual void RunPassiveSkillPerKill(SkillEnum skill, FishBehavior& fishKilled);
+    /// Passive skills (PassiveSkills.h): each walk runs, for the hero's skills in list
+    /// order, the matching hook of `passiveSkills`. RunPassiveSkill runs one skill's
+    /// start (isActive) or end, whether the hero has it or not: the shield's running
+    /// out ends Immortal10s.
+    void CheckPassiveSkill();
+    void RunPassiveSkill(SkillEnum skill, bool isActive);
+    void CheckPassiveSkillPerAlgae();
+    void CheckPassiveSkillPerSushi();
+    void CheckPassiveSkillPerKill(FishBehavior& fishKilled);
     /// The death walk: the first skill that turns the death into a pending revive
     /// ends it (isActiveBlockDead). Only ReviveOncePerGame does, once per match and
     /// only for the player's fish: its revive brings back the player, so a bot that
     /// carried the skill simply dies.
-    virtual bool CheckPassiveSkillWhenDie();
-    virtual bool RunPassiveSkillWhenDie(SkillEnum skill);
-    /// 35-38. Projectiles (FishProjectiles.h): taken from their pools ("dartFloating",
+    bool CheckPassiveSkillWhenDie();
+    /// The table the walks read: every fish's, unless its controller hands it one of
+    /// its own (the player's adds a log line). Null reads every fish's.
+    const PassiveSkillTable* passiveSkills = &FishPassiveSkills();
+    /// Projectiles (FishProjectiles.h): taken from their pools ("dartFloating",
     /// "dartForward", "inkFloating", "chillyWaveFloating"), placed at the fish under
     /// the match's spawn parent and started. Without the pool nothing is spawned.
     /// The forward dart flies along the fish's movement direction.
@@ -209,18 +212,18 @@ public:
     virtual void SpawnDartForward();
     virtual void SpawnInkFloating();
     virtual void SpawnChillyWaveFloating(bool isFromPlayer);
-    /// 39. Nothing in the base.
+    /// Nothing in the base.
     virtual void OnFishGotInk();
-    /// 40. The chill debuff: negativeSpeed (a part of MoveSpeed) for
+    /// The chill debuff: negativeSpeed (a part of MoveSpeed) for
     /// ChillyWaveDebuffDuration seconds; the fish swims that much slower meanwhile.
     virtual void OnFishGotChillyWave();
-    /// 41. The revive skill's revive: the match revives the player, then the glove
+    /// The revive skill's revive: the match revives the player, then the glove
     /// progress is emptied (the level stays) and the glove rebuilt. A match that has
     /// left Playing meanwhile (its clock ran out) is not brought back.
     virtual void ReviveAndResetCurrentBladeProgress();
-    /// 42. The renderer's parts go back to their pools and the scale resets.
+    /// The renderer's parts go back to their pools and the scale resets.
     virtual void ReturnToPool();
-    /// 43. Applies a hit; true exactly when Health <= 0 afterwards.
+    /// Applies a hit; true exactly when Health <= 0 afterwards.
     virtual bool TakeDamage(float damage, DamageSource dmgSource, FishBehavior* damageDealer);
 
     // --- taking the command ----------------------------------------------------------
@@ -270,17 +273,12 @@ public:
     /// slash; the figure the contact carries for a dart (source Unknow, see
     /// FishProjectiles.h); nothing for the play zone.
     float HitDamage(const Blade::StrikeData& contact) const;
-    /// The rush-time handler: each hero skill in turn through RunPassiveSkillWhenRush.
+    /// The rush-time walk: each hero skill's rush hook for a frame of `deltaTime` s.
     /// Nothing in a match calls it yet (no rush state is ever entered), so the rush
     /// skills (RushSpawnDart, RushSpawnInk, RushSpawnChillyWave, RushSpawnClone,
     /// GainSpeedRushWhenFullEnergy) stay quiet in play; it is here, tested, for the
     /// day rushing gets a driver.
     void CheckPassiveSkillWhenRush(float deltaTime);
-    /// One rush skill for a frame of `deltaTime` seconds. The spawning skills share one
-    /// clock: the interval is taken once from the first of them met (while
-    /// rushIntervalSkill is 0) and each time rushSkillTime reaches it, it is taken off
-    /// and that skill fires.
-    void RunPassiveSkillWhenRush(SkillEnum skill, float deltaTime);
     /// A small clone of this fish joins the field when it is a boss (the match's bots
     /// decide; see MatchContext::CreateCloneBoss).
     void SpawnClone();
@@ -299,12 +297,23 @@ public:
 
     /// The match this fish was last initialised in; null outside a match or once the
     /// match has gone.
-    MatchContext* Match() const { return match.get(); }
+    MatchContext* Match() const { return link.match.get(); }
+    /// What the fish reads of its match: the tuning, the remote values and the run's
+    /// pools; outside a match the records' defaults and no pools.
+    const GamePlayConfig& Tuning() const { return link.Tuning(); }
+    const RemoteConfigData& Remote() const { return link.Remote(); }
+    SharedPool* Pools() const { return link.Pools(); }
+    /// Where the fish's draws come from: its match's source; outside a match a source
+    /// of the fish's own.
+    eng::Random& Random() {
+        MatchContext* m = Match();
+        return m ? m->Random() : ownRandom;
+    }
 
 protected:
-    /// 4. Per-frame update (runs only while initialised and alive).
+    /// Per-frame update (runs only while initialised and alive).
     void Update() override;
-    /// 12. Called at the end of Strike; nothing in the base.
+    /// Called at the end of Strike; nothing in the base.
     virtual void OnStrike(StrikeData strikeData);
     /// The rules a command is taken by. Steering: while the fish is initialised. A
     /// press: when IsAbleToStrike allows it (the strike cooldown, energy for a power
@@ -323,7 +332,8 @@ protected:
     eng::tween::TweenManager& Tweens() const;
 
 private:
-    eng::InterfaceRef<MatchContext> match;
+    FishLink link;  // the match of the last Init and its pools
+    eng::Random ownRandom;
     void ApplyMotion();
     /// Units per second along CurDirection: speed and bonuses less a chill, times the
     /// level's multiplier; never below 0.

@@ -5,7 +5,6 @@
 #include "engine/core/Random.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/fish/Blade.h"
-#include "game/fish/MatchConfig.h"
 #include "game/fish/StrikeSlash.h"
 #include "game/boot/SharedPool.h"
 
@@ -51,14 +50,14 @@ void FishBody::CancelPending() {
     endStrikeTween = lockDirectionTween = 0;
 }
 
-void FishBody::Strike(StrikeType strikeType) {
+void FishBody::Strike(StrikeType strikeType, eng::Random& rng) {
     if (!animator) {
         eng::log::Error("Can't found animator of {}", gameObject()->name);
         if (!FindAnimator()) return;
     }
     CancelPending();
     dashTrailShown = false;
-    const int32_t hash = eng::Rng().Range(0, 2147483647);
+    const int32_t hash = rng.Range(0, 2147483647);
     if (blade) blade->Strike(strikeType, hash);
     auto& tweens = eng::TweenSystem::Of(engine());
     auto alive = gameObject()->Weak();
@@ -78,7 +77,7 @@ void FishBody::Strike(StrikeType strikeType) {
             },
             true, this, alive);
         lockDirectionTween = tweens.DelayedCall(
-            Remote().input_disable_dash_strike, [this] { lockMovementInput = false; }, true, this, alive);
+            link.Remote().input_disable_dash_strike, [this] { lockMovementInput = false; }, true, this, alive);
         return;
     }
     const double now = engine().RealtimeSinceStartup();
@@ -102,6 +101,12 @@ void FishBody::StopAll() {
     ShowBody(true);
 }
 
+void FishBody::SetLink(const FishLink& fishLink) {
+    link = fishLink;
+    if (blade) blade->link = fishLink;
+    if (StrikeSlash) StrikeSlash->link = fishLink;
+}
+
 void FishBody::ReturnToPool() {
     TriggerEnterEvent = nullptr;
     isDestroy = true;
@@ -109,7 +114,7 @@ void FishBody::ReturnToPool() {
     if (blade) blade->DisableCollider();
     if (StrikeSlash) StrikeSlash->Recall();
     if (BladeParent) BladeParent->SetActive(true);
-    if (auto* pools = SharedPool::Instance()) pools->Return(gameObject());
+    if (SharedPool* pools = link.Pools()) pools->Return(gameObject());
 }
 
 void FishBody::OnTriggerEnter(eng::Collider& other) {

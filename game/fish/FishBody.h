@@ -14,8 +14,10 @@
 #include "engine/core/Animator.h"
 #include "engine/core/Copied.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/config/Enums.h"
+#include "game/fish/MatchContext.h"
 
 namespace gb {
 
@@ -24,6 +26,8 @@ class StrikeSlash;
 
 class FishBody : public eng::Copied<FishBody> {
 public:
+    /// The match and pools of the fish this part is on (handed in as it is put on).
+    FishLink link;
     static constexpr const char* IsIdle = "IsIdle";
     static constexpr const char* IsMove = "IsMove";
     static constexpr const char* IsHit = "IsHit";
@@ -67,8 +71,12 @@ public:
     static constexpr auto CopiedFields() { return std::make_tuple(&FishBody::BladeParent, &FishBody::blade, &FishBody::StrikeSlash, &FishBody::animator, &FishBody::strikeDuration, &FishBody::powerStrikeDuration); }
 
     void Init();
+    /// Puts the body on a fish: `fishLink` goes to the body, its glove and its slash.
+    void SetLink(const FishLink& fishLink);
     void SetState(FishState state, bool force);
-    void Strike(StrikeType strikeType);
+    /// The swing's hash (a target is hit once per swing) is drawn from `rng`, the
+    /// fish's source.
+    void Strike(StrikeType strikeType, eng::Random& rng);
     bool IsMovementInputLocked() const { return lockMovementInput; }
     void ShowBody(bool show) { visible = show; }
     void PlayPowerUpEffect(bool enable);

@@ -9,7 +9,6 @@
 #include "game/fish/FishBehavior.h"
 #include "game/fish/FishBody.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
 
 namespace gb {
 
@@ -34,6 +33,7 @@ FishBehavior* FishProjectile::LiveOwner() const {
 
 void FishProjectile::Begin(FishBehavior& fish, float timeout) {
     owner = &fish;
+    pools = fish.Pools();
     ownerId = fish.Data.Id;
     DestroyTimeout = timeout;
     currentTime = 0;
@@ -50,8 +50,8 @@ void FishProjectile::Update() {
 
 void FishProjectile::ReturnToPool() {
     isInit = false;
-    auto* pools = SharedPool::Instance();
-    if (pools && pools->Manager()) pools->Return(gameObject());
+    SharedPool* shared = pools.get();
+    if (shared && shared->Manager()) shared->Return(gameObject());
     else gameObject()->SetActive(false);
 }
 
@@ -83,14 +83,14 @@ void FishProjectile::ShowMesh(eng::GameObject* playerMesh, eng::GameObject* botM
 // --- forward dart ---------------------------------------------------------------------
 
 void FishDartForward::Init(FishBehavior& fish, eng::Vec2 direction) {
-    const auto& cfg = Tuning();
+    const auto& cfg = fish.Tuning();
     Begin(fish, cfg.DartForwardTimeout);
     Direction = direction;
     Speed = cfg.DartForwardSpeed;
     transform().SetPosition(transform().Position() + eng::Vec3::FromXZ(Direction * kDartForwardLead));
 
-    auto* pools = SharedPool::Instance();
-    sfxShot = pools ? pools->Get(ProjectilePool::DartEffectShoot) : nullptr;
+    SharedPool* shared = pools.get();
+    sfxShot = shared ? shared->Get(ProjectilePool::DartEffectShoot) : nullptr;
     if (!sfxShot) return;
     sfxShotLife = sfxShot->Weak();
     sfxShot->transform().SetLocalRotation(eng::Quat{});
@@ -111,8 +111,8 @@ void FishDartForward::ReturnToPool() {
     eng::GameObject* shot = ShotEffect();
     sfxShot = nullptr;
     if (shot) {
-        auto* pools = SharedPool::Instance();
-        if (pools && pools->Manager()) pools->Return(shot);
+        SharedPool* shared = pools.get();
+        if (shared && shared->Manager()) shared->Return(shot);
         else shot->SetActive(false);
     }
     FishProjectile::ReturnToPool();
@@ -126,8 +126,8 @@ void FishDartForward::OnDisable() {
 // --- floating dart, ink cloud, chill wave ---------------------------------------------------
 
 void FishDartFloating::Init(FishBehavior& fish, bool isFromPlayer) {
-    Begin(fish, Tuning().DartFloatingTimeout);
-    hash = eng::Rng().Range(0, 2147483647);
+    Begin(fish, fish.Tuning().DartFloatingTimeout);
+    hash = fish.Random().Range(0, 2147483647);
     ShowMesh(PlayerMesh, BotMesh, isFromPlayer);
 }
 
@@ -135,14 +135,14 @@ void FishDartFloating::OnContact(FishBehavior& fish, eng::Collider& other) {
     fish.OnSwordCollide(Blade::StrikeData{&other, DartDamage::Floating, DamageSource::Unknow, hash});
 }
 
-void FishInkFloating::Init(FishBehavior& fish) { Begin(fish, Tuning().InkFloatingTimeout); }
+void FishInkFloating::Init(FishBehavior& fish) { Begin(fish, fish.Tuning().InkFloatingTimeout); }
 
 void FishInkFloating::OnContact(FishBehavior& fish, eng::Collider& other) {
     if (FishBehavior* victim = TouchedFish(fish, other)) victim->OnFishGotInk();
 }
 
 void FishChillyWaveFloating::Init(FishBehavior& fish, bool isFromPlayer) {
-    Begin(fish, Tuning().ChillyWaveTimeout);
+    Begin(fish, fish.Tuning().ChillyWaveTimeout);
     ShowMesh(PlayerMesh, BotMesh, isFromPlayer);
 }
 

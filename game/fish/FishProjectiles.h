@@ -73,6 +73,8 @@ public:
     float currentTime = 0;     ///< seconds of scaled time since Init
     bool isInit = false;       ///< flying (or floating); false once back in the pool
     eng::Ref<FishBehavior> owner;
+    /// The pools it goes back to: its owner's at Begin (they outlive the owner).
+    eng::Ref<SharedPool> pools;
 
     FishProjectile() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "game/fish/FishBody.h"
-#include "game/fish/MatchConfig.h"
 #include "game/fish/StrikeSlash.h"
 #include "game/boot/SharedPool.h"
 
@@ -33,7 +32,7 @@ void FishRenderer::CreateBody(const std::string& fishAssetId) {
         fishBody->ReturnToPool();
         fishBody = nullptr;
     }
-    auto* pools = SharedPool::Instance();
+    SharedPool* pools = link.Pools();
     const std::string pool = fishAssetId + (isBoss ? "BossBody" : "Body");
     eng::GameObject* go = pools ? pools->Get(pool, false) : nullptr;
     FishBody* body = go ? go->GetComponent<FishBody>() : nullptr;
@@ -49,6 +48,7 @@ void FishRenderer::CreateBody(const std::string& fishAssetId) {
     body->TriggerEnterEvent = [this](eng::Collider& c) {
         if (OnFishBodyCollide) OnFishBodyCollide(c);
     };
+    body->SetLink(link);
     go->SetActive(true);
     body->Init();
     fishBody = body;
@@ -73,7 +73,7 @@ void FishRenderer::CreateBlade(const std::string& bladeAssetId, int level, bool 
         blade->ReturnToPool();
         blade = nullptr;
     }
-    auto* pools = SharedPool::Instance();
+    SharedPool* pools = link.Pools();
     eng::GameObject* go = pools ? pools->Get(bladeAssetId + "_" + std::to_string(level), false) : nullptr;
     if (go) {
         eng::GameObject* parent = fishBody ? fishBody->GetBladeParent() : BodyParent();
@@ -82,6 +82,7 @@ void FishRenderer::CreateBlade(const std::string& bladeAssetId, int level, bool 
         go->transform().SetLocalRotation({});
         go->transform().SetLocalScale({1, 1, 1});
         blade = go->GetComponent<Blade>();
+        if (blade) blade->link = link;
         go->SetActive(true);
         if (blade) blade->Init(level, false);
     }
@@ -158,7 +159,7 @@ void FishRenderer::Update() {
     float diff = std::fmod(currentAngles - e.y, 360.0f);
     if (diff > 180) diff -= 360;
     if (diff < -180) diff += 360;
-    const float step = Tuning().RotateSpeed * engine().time().deltaTime;
+    const float step = link.Tuning().RotateSpeed * engine().time().deltaTime;
     const float yaw = std::fabs(diff) <= step ? currentAngles : e.y + (diff > 0 ? step : -step);
     root.SetLocalEulerAngles({e.x, yaw, e.z});
     settled_ = yaw == currentAngles && root.LocalRotation() == before;

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "game/config/Enums.h"
 #include "game/fish/Blade.h"
+#include "game/fish/MatchContext.h"
 
 namespace gb {
 
@@ -35,6 +36,8 @@ std::string NameTagText(const std::string& name);
 
 class FishRenderer : public eng::Copied<FishRenderer> {
 public:
+    /// The match and pools of the fish this part is on (handed in as it is put on).
+    FishLink link;
     std::function<void(eng::Collider&)> OnFishBodyCollide;
     std::function<void(const Blade::StrikeData&)> OnBladeCollide;
     /// Turns to the heading (yaw); defaults to the renderer's own object.

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/fish/MatchConfig.h"
 
 namespace gb {
 
@@ -21,7 +20,7 @@ void StrikeSlash::Awake() {
 void StrikeSlash::Fire(int32_t strikeHash) {
     strikedIDs.clear();
     hash = strikeHash;
-    const SlashData slash = Remote().slash_data.value_or(SlashData{});
+    const SlashData slash = link.Remote().slash_data.value_or(SlashData{});
     const float duration = slash.speed > 0 ? 1.0f / slash.speed : 0.0f;
     if (bladeCollider) bladeCollider->SetEnabled(true);
     gameObject()->SetParent(nullptr, true);

@@ -11,11 +11,14 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/fish/Blade.h"
+#include "game/fish/MatchContext.h"
 
 namespace gb {
 
 class StrikeSlash : public eng::Copied<StrikeSlash> {
 public:
+    /// The match and pools of the fish this part is on (handed in as it is put on).
+    FishLink link;
     std::vector<const eng::Collider*> strikedIDs;
     int32_t currentDamage = 0;
     DamageSource currentDmgSource = DamageSource::Slash;

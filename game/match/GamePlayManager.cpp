@@ -10,7 +10,7 @@
 #include "game/core/Constants.h"
 #include "game/core/Store.h"
 #include "game/fish/FishBehavior.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/pickups/Collectable.h"
 #include "game/pickups/CollectableSpawner.h"
 #include "game/arena/EnvironmentManager.h"
@@ -83,7 +83,7 @@ void GamePlayManager::CurState(GameState value) {
 void GamePlayManager::Start() {
     if (Instance != this) return;
     curState = GameState::Ready;
-    if (auto* a = Audio()) a->PlayBgMusic(std::string(SoundName::BattleMusicPrefix) + std::to_string(eng::Rng().Range(1, 6)));
+    if (auto* a = Audio()) a->PlayBgMusic(std::string(SoundName::BattleMusicPrefix) + std::to_string(Source().Range(1, 6)));
     tryFishId.clear();
     PlayerList.clear();
     ranking.Clear();
@@ -104,7 +104,9 @@ void GamePlayManager::Start() {
 
 void GamePlayManager::BuildEnvironment() {
     if (GameService::Instance() && GameConfigManager::Instance()) {
-        eng::GameObject* env = BuildArena(engine(), Arena ? *Arena : DefaultArenaData(), gameObject())->gameObject();
+        EnvironmentManager* arena = BuildArena(engine(), Arena ? *Arena : DefaultArenaData(), gameObject());
+        arena->random = &Source();
+        eng::GameObject* env = arena->gameObject();
         env->SetParent(gameObject(), false);
         env->transform().SetLocalPosition({});
         env->transform().SetLocalScale({1, 1, 1});
@@ -179,7 +181,7 @@ std::optional<std::string> GamePlayManager::PickTryHero() const {
     const auto* offered = Profile() ? &Profile()->FishOffered() : nullptr;
     for (const auto& id : candidates)
         if (!offered || std::find(offered->begin(), offered->end(), id) == offered->end()) return id;
-    return candidates[static_cast<size_t>(eng::Rng().Range(0, static_cast<int>(candidates.size())))];
+    return candidates[static_cast<size_t>(Source().Range(0, static_cast<int>(candidates.size())))];
 }
 
 std::optional<FishData> GamePlayManager::HeroForMatch(const std::string& fishId) const {
@@ -289,6 +291,21 @@ void GamePlayManager::Update() {
         env->playZone->UpdatePlayZone();
         env->playZone->CheckPlayZone(Player);
     }
+}
+
+SharedPool* GamePlayManager::Pools() { return SharedPool::Instance(); }
+void GamePlayManager::PlaySFX(const std::string& name, float volume) {
+    if (auto* a = Audio()) a->PlaySFX(name, volume);
+}
+void GamePlayManager::HapticHit() {
+    if (auto* a = Audio()) a->HapticHit();
+}
+const GamePlayConfig& GamePlayManager::Tuning() const { return gb::Tuning(); }
+const RemoteConfigData& GamePlayManager::Remote() const { return gb::Remote(); }
+int GamePlayManager::MatchStartedCount() const { return gb::MatchStartedCount(); }
+float GamePlayManager::RushRatio() const {
+    const auto* u = UserDataService::Instance();
+    return u ? u->GetRushRation() : 1.0f;
 }
 
 void GamePlayManager::CreateEnergy() {

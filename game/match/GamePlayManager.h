@@ -135,6 +135,11 @@ public:
     std::optional<ArenaData> Arena;
     /// The bots of the match; they register when they subscribe to the controller.
     eng::InterfaceRef<MatchBots> Bots;
+    /// The source every draw of the match comes from (music, the trial offer, the
+    /// arena and its food, every fish): handed in by whoever runs the match, seeded with
+    /// the match's seed, and outliving the scene. The bots are handed the same one. Null:
+    /// a source of the controller's own (a controller built alone).
+    eng::Random* random = nullptr;
 
     int EnergyCount = 0;
     /// Every fish in the match by id; the player is 0.
@@ -212,6 +217,15 @@ public:
     /// Passed on to the bots; nothing without them.
     void CreateCloneBoss(FishBehavior& boss) override;
     void ShowFloatingText(PointType type, const std::string& text, eng::Vec3 at, eng::Transform* follow) override;
+    eng::Random& Random() override { return Source(); }
+    /// The run's services as the controller finds them (null or defaults without them).
+    SharedPool* Pools() override;
+    void PlaySFX(const std::string& name, float volume) override;
+    void HapticHit() override;
+    const GamePlayConfig& Tuning() const override;
+    const RemoteConfigData& Remote() const override;
+    int MatchStartedCount() const override;
+    float RushRatio() const override;
 
     eng::Routine IStartGame();
 
@@ -222,6 +236,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    eng::Random& Source() const { return random ? *random : ownRandom; }
+    mutable eng::Random ownRandom;
     void CreateEnergy();
     void BuildEnvironment();
     std::optional<FishData> HeroForMatch(const std::string& fishId) const;

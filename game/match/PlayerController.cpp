@@ -9,7 +9,7 @@
 #include "game/core/Store.h"
 #include "game/fish/FishBody.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
 #include "game/services/AnalyticService.h"
 
@@ -29,6 +29,26 @@ const char* SkillName(SkillEnum s) {
     return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "Unknown";
 }
 void Event(const char* what) { GameAnalytics::Log(GameAnalytics::Battle(MatchStartedCount(), what)); }
+
+/// The player's passive skills: every fish's, with a log line after each start and end.
+const PassiveSkillTable& PlayerPassiveSkills() {
+    static const PassiveSkillTable table = [] {
+        PassiveSkillTable t = FishPassiveSkills();
+        for (auto& [skill, hooks] : t) {
+            auto logged = [s = skill](std::function<void(FishBehavior&)> base, bool isActive) {
+                return [s, base = std::move(base), isActive](FishBehavior& fish) {
+                    if (base) base(fish);
+                    eng::log::Info("RunPassiveSkill:: skill: {} :::isActive: {}", SkillName(s),
+                                   isActive ? "True" : "False");
+                };
+            };
+            hooks.atStart = logged(std::move(hooks.atStart), true);
+            hooks.atEnd = logged(std::move(hooks.atEnd), false);
+        }
+        return t;
+    }();
+    return table;
+}
 }  // namespace
 
 void PlayerController::Sfx(const char* name) {
@@ -84,6 +104,7 @@ void PlayerController::UpdateRanking(int rank) {
 }
 
 void PlayerController::Init(FishBase data, eng::Vec3 position, MatchContext* match) {
+    passiveSkills = &PlayerPassiveSkills();  // before the base starts the hero's skills
     FishBehavior::Init(std::move(data), position, match);
     isPlayer = true;
     listFishHeadCollected.clear();
@@ -216,11 +237,6 @@ void PlayerController::UpdatePoint(int32_t point) {
 }
 
 void PlayerController::AddScale(float scale) { FishBehavior::AddScale(scale); }
-
-void PlayerController::RunPassiveSkill(SkillEnum skill, bool isActive) {
-    FishBehavior::RunPassiveSkill(skill, isActive);
-    eng::log::Info("RunPassiveSkill:: skill: {} :::isActive: {}", SkillName(skill), isActive ? "True" : "False");
-}
 
 void PlayerController::SpawnDartFloating(bool isFromPlayer) {
     (void)isFromPlayer;

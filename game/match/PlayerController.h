@@ -91,7 +91,6 @@ public:
     void UpgradeFishSword() override;
     void UpdatePoint(int32_t point) override;
     void AddScale(float scale) override;
-    void RunPassiveSkill(SkillEnum skill, bool isActive) override;
     void SpawnDartFloating(bool isFromPlayer) override;
     void SpawnChillyWaveFloating(bool isFromPlayer) override;
     void OnFishGotInk() override;

@@ -72,7 +72,7 @@ Collectable* CreateEnergy(eng::PoolManager& pools, const RemoteConfigData& confi
     if (energyCount >= limit) return nullptr;
     const CollectableData values = config.collectable_data.value_or(CollectableData{});
 
-    const int r = eng::Rng().Range(0, 100);
+    const int r = arena.Random().Range(0, 100);
     TypeCollect kind = TypeCollect::Apple;
     float energy = values.apple_energy_added, health = values.apple_hp_restore;
     if (r > 90) {
@@ -162,19 +162,19 @@ Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng
     return c;
 }
 
-eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition) {
-    const float dx = eng::Rng().Range(-kDriftSpread, kDriftSpread);
-    const float dz = eng::Rng().Range(-kDriftSpread, kDriftSpread);
+eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition, eng::Random& rng) {
+    const float dx = rng.Range(-kDriftSpread, kDriftSpread);
+    const float dz = rng.Range(-kDriftSpread, kDriftSpread);
     return fishPosition + eng::Vec3{dx, 0, dz};
 }
 
-eng::Routine ISpillRemains(eng::PoolManager& pools, std::vector<SpillItem> items, std::weak_ptr<eng::GameObject> fish,
-                           float delayAfterEach, std::optional<eng::Vec3> driftTo) {
+eng::Routine ISpillRemains(eng::PoolManager& pools, eng::Random& rng, std::vector<SpillItem> items,
+                           std::weak_ptr<eng::GameObject> fish, float delayAfterEach, std::optional<eng::Vec3> driftTo) {
     for (const SpillItem& item : items) {
         auto object = fish.lock();
         if (!object || object->IsDestroyed()) co_return;
         // Remains drift inside the walls, where the fish that earned them can swim.
-        eng::Vec3 to = driftTo ? *driftTo : RandomDriftPoint(object->transform().Position());
+        eng::Vec3 to = driftTo ? *driftTo : RandomDriftPoint(object->transform().Position(), rng);
         if (const EnvironmentManager* arena = EnvironmentManager::Instance) to = arena->ClampToBounds(to);
         DropCollectable(pools, item, *object, to);
         object.reset();  // hold no strong reference across the wait

@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "game/config/Enums.h"
 #include "game/config/RemoteConfigData.h"
@@ -53,7 +54,7 @@ void CreateCollectablePools(eng::PoolManager& pools, eng::Engine& engine, eng::G
 
 /// One frame of food spawning (at most one item). Nothing when `energyCount` ≥
 /// energy_data.random_spawn_count (or energy_data is absent). Otherwise draws r in
-/// 0..99: r > 90 Ham, r > 60 Bread, else Apple, with the kind's energy and health of
+/// 0..99 from the arena's source (arena.Random(), the match's): r > 90 Ham, r > 60 Bread, else Apple, with the kind's energy and health of
 /// collectable_data; takes an activated object of that pool, puts it at
 /// arena.RandomPointNotInCamera() under `parent`, Init(health, 10, 0, energy), and
 /// raises `energyCount`. Returns the item, or null when nothing was spawned (a pool
@@ -88,8 +89,9 @@ std::vector<SpillItem> SpillList(const RemoteConfigData& config, int level, bool
 Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng::GameObject& dyingFish,
                              eng::Vec3 driftTo);
 
-/// Where a spilt item drifts: `fishPosition` + (dx, 0, dz), dx and dz uniform in [−10, 10].
-eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition);
+/// Where a spilt item drifts: `fishPosition` + (dx, 0, dz), dx and dz uniform in [−10, 10]
+/// drawn from `rng` (the match's source).
+eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition, eng::Random& rng);
 
 /// The spill of remains as a routine for the fish's death routine to co_await: each
 /// of `items` dropped towards its own RandomDriftPoint around the fish's position
@@ -97,8 +99,10 @@ eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition);
 /// `delayAfterEach` seconds of scaled time after each drop (the rules: 0.1; a tutorial
 /// bot's single Ham: 0). `driftTo`, when set, is where every item drifts instead (kept
 /// inside the bounds too). Ends early, quietly, once the fish's object is gone. The
-/// pool manager must outlive the routine.
-eng::Routine ISpillRemains(eng::PoolManager& pools, std::vector<SpillItem> items, std::weak_ptr<eng::GameObject> fish,
-                           float delayAfterEach = 0.1f, std::optional<eng::Vec3> driftTo = std::nullopt);
+/// pool manager and `rng` (the match's source, drawn from only while the fish lives)
+/// must outlive the routine.
+eng::Routine ISpillRemains(eng::PoolManager& pools, eng::Random& rng, std::vector<SpillItem> items,
+                           std::weak_ptr<eng::GameObject> fish, float delayAfterEach = 0.1f,
+                           std::optional<eng::Vec3> driftTo = std::nullopt);
 
 }  // namespace gb

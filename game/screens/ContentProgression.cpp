@@ -9,7 +9,7 @@
 #include "engine/ui/UICanvas.h"
 #include "game/boot/GameService.h"
 #include "game/config/GameConfigManager.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/Banner.h"

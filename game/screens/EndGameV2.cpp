@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/boot/GameService.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/profile/UserDataService.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/screens/Banner.h"

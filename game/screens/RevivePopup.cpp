@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
 #include "game/screens/PopupParts.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/fish/FishBehavior.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/pickups/Collectable.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/services/AnalyticService.h"

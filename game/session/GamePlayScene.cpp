@@ -2,6 +2,7 @@
 
 #include "engine/core/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/config/Assets.h"
 #include "game/config/GameConfigManager.h"
@@ -11,7 +12,7 @@
 #include "game/fish/FishBody.h"
 #include "game/fish/FishProjectiles.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/fish/StrikeSlash.h"
 #include "game/camera/CameraController.h"
 #include "game/pickups/CollectableSpawner.h"
@@ -203,7 +204,9 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
 
     eng::GameObject* botsGo = engine.CreateObject("BotManager");
     botsGo->SetActive(false);  // settings first, then Awake
+    eng::Random& random = options.random ? *options.random : eng::Rng();
     s.bots = botsGo->AddComponent<BotManager>();
+    s.bots->random = &random;
     s.bots->enableBot = options.enableBots;
     s.bots->enableBoss = options.enableBots;
     if (!options.enableBots) s.bots->botPoolInitialSize = 0;
@@ -242,6 +245,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     eng::GameObject* gmGo = engine.CreateObject("GamePlayManager");
     s.manager = gmGo->AddComponent<GamePlayManager>();
     GamePlayManager& gm = *s.manager;
+    gm.random = &random;
     gm.Player = s.player;
     camera->CameraDataApplied = &gm.onCameraDataApply;
     camera->CameraDataOwner = s.manager;

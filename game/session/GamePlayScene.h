@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "game/boot/SharedPool.h"
 #include "game/fish/FishTypes.h"
 #include "game/arena/ArenaLoader.h"
@@ -45,6 +46,12 @@ struct GamePlaySceneOptions {
     /// the end screen). Off: the match's rules play alone, no screen told anything; it
     /// still ends with its result (GamePlayManager::MatchEnded).
     bool withFlow = true;
+    /// The match's random source, handed to the match controller and the bots (and
+    /// through the controller to the arena and every fish); it must outlive the scene.
+    /// Null: the process-wide source (eng::Rng()). A session's matches use it: one
+    /// sequence runs through the menus, each match's line-up and the match itself, so a
+    /// session replays from its seed.
+    eng::Random* random = nullptr;
 };
 
 /// What the builder made, for drivers and tests.

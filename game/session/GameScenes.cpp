@@ -28,7 +28,7 @@
 #include "game/screens/Rating.h"
 #include "game/screens/Settings.h"
 #include "game/panels/Loading.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/PrefsKeys.h"
 #include "game/profile/DevSwitches.h"

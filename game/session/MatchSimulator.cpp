@@ -171,10 +171,11 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     result.index = index;
     result.seed = options.seed + static_cast<uint64_t>(index);
 
+    // The match's source, declared before the engine so it outlives the scene.
+    eng::Random random(result.seed);
     eng::Engine engine;
     if (!options.journal || index == 0) SetGameStore(eng::MakeMemoryStore());
     if (options.immortal) GameStore().SetInt("GameConfig_EnablePlayerImmortal", 1);
-    eng::Rng().Seed(result.seed);
     PrepareMatchServices(engine);
     if (options.journal) WireSession(engine, options);
 
@@ -188,7 +189,7 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
         configs->GamePlayConfig.TimeMatchTuutorial = *o.matchTime;
     }
 
-    GamePlayScene scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o));
+    GamePlayScene scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o), random);
     Autopilot* pilot = &AddAutopilot(engine, scene);
     pilot->Profile = FindPilotProfile(PilotProfileId(o, rc), rc);
     if (auto skill = FindPilotSkill(o.pilotSkill)) pilot->Skill = *skill;

@@ -1,8 +1,8 @@
 // Plays whole matches headless: the real match scene with its bots, the player's fish
 // flown by the Autopilot writing its command in the HUD's place, at a fixed 60
 // frames per second of virtual time. Each match runs in an engine of its own with a
-// fresh in-memory store, the shipped content, and eng::Rng() seeded with
-// seed + match index, so the same options give the same results, byte for byte.
+// fresh in-memory store, the shipped content, and a random source of its own seeded
+// with seed + match index, so the same options give the same results, byte for byte.
 //
 // The simulated player is a new profile unless `playedBefore` says otherwise: its
 // match is the first scripted one, coached (the autopilot taps through the coaching)
@@ -64,7 +64,7 @@ struct SimulationOptions : MatchStartOptions {
 
 struct MatchResult {
     int index = 0;        ///< from 0
-    uint64_t seed = 0;    ///< what eng::Rng() was seeded with
+    uint64_t seed = 0;    ///< what the match's random source was seeded with
     bool win = false;
     /// The place the end screen showed, from 1: at the clock's end the final place,
     /// after a death the place at the death (living fish with as many points ahead).

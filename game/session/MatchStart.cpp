@@ -9,7 +9,7 @@
 
 namespace gb {
 
-GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options) {
+GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options, eng::Random& random) {
     PrepareMatchServices(engine);
     auto* configs = GameConfigManager::Instance();
     auto* service = GameService::Instance();
@@ -32,11 +32,12 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options) 
     session.MapId = !options.mapId.empty() ? options.mapId
                     : catalogue.MapDatas.empty() ? std::string() : catalogue.MapDatas.front().Id;
     service->GameplayMode = GameMode::Offline;
-    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount());
-    configs->BotNameConfig.RandomNewBotName(options.countryCode);
+    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount(), random);
+    configs->BotNameConfig.RandomNewBotName(options.countryCode, random);
 
     GamePlaySceneOptions sceneOptions;  // the arena comes from the map chosen above
     sceneOptions.enableTimeCoolDown = options.timed;
+    sceneOptions.random = &random;
     return BuildGamePlayScene(engine, sceneOptions);
 }
 

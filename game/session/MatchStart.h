@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "game/session/GamePlayScene.h"
 
 namespace gb {
@@ -31,8 +32,10 @@ struct MatchStartOptions {
 
 /// Builds the match in the active scene; it starts on the next frame. Ids must be
 /// known (see ValidateSimulationOptions); an unknown map falls back to the default
-/// arena with an error log.
-GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options);
+/// arena with an error log. `random` is the match's source: the line-up's heroes and
+/// names are rolled from it first, then the match draws from it; it must outlive the
+/// scene.
+GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options, eng::Random& random);
 
 class Autopilot;
 /// Puts the autopilot at the controls of the scene's player: the pilot is added to the

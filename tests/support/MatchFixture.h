@@ -14,7 +14,7 @@
 #include "game/fish/FishBehavior.h"
 #include "game/fish/FishBody.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
 #include "game/arena/EnvironmentManager.h"
 #include "game/session/GamePlayScene.h"

@@ -53,12 +53,13 @@ struct DrawReplay {
 
 class ArenaFixture : public testing::Test {
 protected:
-    void SetUp() override { eng::Rng().Seed(1234); }
     EnvironmentManager* Build(const ArenaData& d) {
         EnvironmentManager* env = gb::BuildArena(engine, d);
+        env->random = &rng;  // the match's source, as the match controller hands it
         engine.StepFrame(1.0 / 60);
         return env;
     }
+    eng::Random rng{1234};
     eng::Engine engine;
 };
 
@@ -106,12 +107,12 @@ TEST_F(ArenaFixture, RandomPointAvoidsObstaclesAndKeepsThe22ndDrawWhenAllAreBloc
     d.Obstacles = {{"rock", "", 0, 0, 20, 2, 2, 0}};
     auto* env = Build(d);
 
-    DrawReplay replay{eng::Rng()};
+    DrawReplay replay{rng};
     Vec3 expected;
     for (int i = 0; i < 22; ++i) expected = replay.Next(-10, 10, -10, 10);
     EXPECT_EQ(env->RandomPoint(1), expected);
     // Exactly 22 draws were made: the generators are in step.
-    EXPECT_EQ(eng::Rng().NextU64(), replay.rng.NextU64());
+    EXPECT_EQ(rng.NextU64(), replay.rng.NextU64());
 
     // Only the left half blocked: every point lands on the free side.
     ArenaData half = OpenArena(10, 10);
@@ -131,11 +132,11 @@ TEST_F(ArenaFixture, RandomPointNotInCameraRetriesTenTimesAtMost) {
 
     // The view covers the whole arena: 11 draws, the last one kept.
     cam->orthographicSize = 100;
-    DrawReplay replay{eng::Rng()};
+    DrawReplay replay{rng};
     Vec3 expected;
     for (int i = 0; i < 11; ++i) expected = replay.Next(-20, 20, -20, 20);
     EXPECT_EQ(env->RandomPointNotInCamera(), expected);
-    EXPECT_EQ(eng::Rng().NextU64(), replay.rng.NextU64());
+    EXPECT_EQ(rng.NextU64(), replay.rng.NextU64());
 
     // A small view over the middle: points land outside it.
     cam->orthographicSize = 5;

@@ -190,7 +190,7 @@ struct SpawnWorld {
         for (int i = 0; i < 8; ++i) levels.BotLevels.push_back({"L" + std::to_string(i)});
         levels.BossLevels = {{"B1"}, {"B2"}};
         levels.BotAppears = {{"A", 0, 1}};
-        levels.RandomBotAppear(0);
+        levels.RandomBotAppear(0, eng::Rng());
         configs->BotNameConfig.botNameList = {{"Ann", "US"}, {"Bob", "US"}, {"Cid", "FR"}, {"Dan", "FR"}};
         configs->BotNameConfig.BossNameList = {"N1", "N2"};
         configs->GamePlayConfig.MaxBot = maxBot;

@@ -23,7 +23,7 @@
 #include "game/config/GameConfigManager.h"
 #include "game/core/Constants.h"
 #include "game/core/Store.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/profile/DevSwitches.h"
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/PrefsKeys.h"

@@ -67,6 +67,23 @@ TEST_F(SkillsTest, StartShieldsLastSixOrFiveSecondsAndNeverTwo) {
     }
 }
 
+// The player's fish plays every fish's skills and logs each start and end; a bot's
+// fish plays the same skills in silence.
+TEST_F(SkillsTest, ThePlayersSkillStartsAndEndsAreLoggedABotsAreNot) {
+    auto* bot = AddBot(101, {20, 0, 20}, "Manta", false, {SkillEnum::Immortal10s});
+    LogCapture log;
+    player().Data.FishData.Skills = {SkillEnum::StartWith3Horn, SkillEnum::Immortal10s};
+    player().CheckPassiveSkill();
+    player().RunPassiveSkill(SkillEnum::Immortal10s, false);
+    bot->CheckPassiveSkill();
+    bot->RunPassiveSkill(SkillEnum::Immortal10s, false);
+    EXPECT_EQ(log.Count("RunPassiveSkill:: skill: StartWith3Horn :::isActive: True"), 1);
+    EXPECT_EQ(log.Count("RunPassiveSkill:: skill: Immortal10s :::isActive: True"), 1);
+    EXPECT_EQ(log.Count("RunPassiveSkill:: skill: Immortal10s :::isActive: False"), 1);
+    EXPECT_FALSE(player().fishRenderer->shieldShown) << "the end still takes the shield off";
+    EXPECT_FALSE(bot->fishRenderer->shieldShown);
+}
+
 TEST_F(SkillsTest, AKillShieldReplacesWhatIsLeftOfTheRunningOneLongerOrShorter) {
     auto* bot = AddBot(101, {20, 0, 20}, "Manta", false, {SkillEnum::Gain4sShieldPerKill});
     for (float running : {6.0f, 0.5f}) {

@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         MatchFixture::SetUp();
         // The bots' heroes and names, as the match request rolls them.
-        gb::GameConfigManager::Instance()->BotLevelConfig.RandomBotAppear(profile().UserPlayedCount());
-        gb::GameConfigManager::Instance()->BotNameConfig.RandomNewBotName("US");
+        gb::GameConfigManager::Instance()->BotLevelConfig.RandomBotAppear(profile().UserPlayedCount(), eng::Rng());
+        gb::GameConfigManager::Instance()->BotNameConfig.RandomNewBotName("US", eng::Rng());
     }
 
     gb::UIGamePlay& hud() { return *s.hud; }

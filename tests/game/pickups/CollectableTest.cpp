@@ -42,20 +42,21 @@ struct FoodDriver : eng::Component {
 /// Runs the spill routine from a component, as a fish's death routine would.
 struct SpillRunner : eng::Component {
     eng::PoolManager* pools = nullptr;
+    eng::Random rng{77};
     void Run(std::vector<gb::SpillItem> items, float delay) {
-        StartRoutine(gb::ISpillRemains(*pools, std::move(items), gameObject()->Weak(), delay));
+        StartRoutine(gb::ISpillRemains(*pools, rng, std::move(items), gameObject()->Weak(), delay));
     }
 };
 
 class CollectableFixture : public testing::Test {
 protected:
     void SetUp() override {
-        eng::Rng().Seed(77);
         config = ShippedRemoteConfig();
         ASSERT_TRUE(config.collectable_data.has_value());
         gb::ArenaData arena;
         arena.Boundary = {{0, 0, 0, 40, 30, 0}};
         env = gb::BuildArena(engine, arena);
+        env->random = &rng;
         gb::CreateCollectablePools(pools, engine, nullptr, {{40, 8, 0}, {1, 1, 0}});
         engine.StepFrame(1.0 / 60);
     }
@@ -77,6 +78,7 @@ protected:
         }
     }
 
+    eng::Random rng{77};  // the match's source, as the match controller hands it to the arena
     eng::Engine engine;
     eng::PoolManager pools{engine};
     gb::RemoteConfigData config;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/session/MatchSimulator.h"
 
 namespace {
@@ -89,6 +90,23 @@ TEST(SimulatorTest, TheSameSeedGivesTheSameSummary) {
 
     o.seed = 6;
     EXPECT_NE(FormatSummaryJson(o, RunSimulation(o)), first) << "another seed plays another match";
+}
+
+// A match draws only from its own source: the process-wide one is neither read nor
+// moved on, so two matches can run side by side and a stray draw elsewhere (a menu's
+// music) cannot change what a match does.
+TEST(SimulatorTest, AMatchDrawsFromItsOwnSourceAndLeavesTheProcessWideOneAlone) {
+    QuietLog quiet;
+    SimulationOptions o;
+    o.seed = 4;
+    o.matchTime = 8;
+    eng::Rng().Seed(123);
+    const std::string first = FormatSummaryJson(o, RunSimulation(o));
+    eng::Random untouched(123);
+    EXPECT_EQ(eng::Rng().NextU64(), untouched.NextU64()) << "the match moved the process-wide source on";
+
+    for (int i = 0; i < 7; ++i) eng::Rng().NextU64();  // draws between the matches
+    EXPECT_EQ(FormatSummaryJson(o, RunSimulation(o)), first);
 }
 
 TEST(SimulatorTest, AMatchThatDoesNotEndIsCutAtTheLimitWithANote) {

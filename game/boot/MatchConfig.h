@@ -1,6 +1,7 @@
-// Where match code reads its tuning: the gameplay record of the data catalogue and the
-// remote record the boot parsed. Both are looked up at each call; without a running
-// service a default-constructed record stands in (logged once).
+// Where the match's managers, the bots and the screens read the tuning: the gameplay
+// record of the data catalogue and the remote record the boot parsed. Both are looked
+// up at each call; without a running service a default-constructed record stands in.
+// The fish do not call these: their match hands them the same records (MatchContext).
 #pragma once
 
 #include "game/config/GamePlayConfig.h"

@@ -1,4 +1,4 @@
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 
 #include "engine/core/Log.h"
 #include "game/config/GameConfigManager.h"

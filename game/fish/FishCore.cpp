@@ -1,0 +1,43 @@
+#include "game/fish/FishCore.h"
+
+#include <algorithm>
+
+namespace gb::fishcore {
+
+GloveStep UpgradeStep(int level, int32_t counter) {
+    switch (level) {
+        case 1: return counter >= 4 ? GloveStep{2, 0} : GloveStep{1, counter};
+        case 2: return counter >= 6 ? GloveStep{3, 0} : GloveStep{2, counter};
+        case 3: return {3, counter};
+        default: return {level, counter, false};
+    }
+}
+
+float ClampEnergy(float value, float maxEnergy) { return std::clamp(value, 0.0f, std::max(0.0f, maxEnergy)); }
+float ClampHealth(float value, float maxHealth) { return std::clamp(value, 0.0f, std::max(0.0f, maxHealth)); }
+
+float MaxHealthAfterBottle(float maxHealth, float added, float cap) {
+    const float raised = std::max(0.0f, maxHealth + added);
+    return cap > 0 ? std::min(raised, cap) : raised;
+}
+
+float GrownScale(float scale, float by, float maxScale) { return std::clamp(scale + by, 1.0f, std::max(1.0f, maxScale)); }
+
+LevelStats StatsAtStep(const LevelStats& current, const LevelUpData& step, float baseDamage,
+                       float basePowerStrikeDamage, bool& levelledUp) {
+    LevelStats next = current;
+    levelledUp = step.levelID != current.level;
+    if (levelledUp) next.maxEnergy += step.additional_energy;
+    next.scale = step.scale;
+    next.level = step.levelID;
+    next.damage = baseDamage + static_cast<float>(step.additional_damage);
+    next.powerStrikeDamage = basePowerStrikeDamage + static_cast<float>(step.additional_damage);
+    next.speedMul = step.speed;
+    return next;
+}
+
+float SwimSpeed(float speed, float plusSpeed, float powerSpeed, float negativeSpeed, float levelMul) {
+    return std::max(0.0f, speed + plusSpeed + powerSpeed - negativeSpeed) * levelMul;
+}
+
+}  // namespace gb::fishcore

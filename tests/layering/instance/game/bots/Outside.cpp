@@ -1,0 +1,2 @@
+// Not deep code: the bots may use the published accessors.
+int Outside() { return Manager::Instance()->count; }
