@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser build's C and C++ libraries (SDL2, freetype, SDL2_ttf, SDL2_mixer,
-# SDL2_image, Box2D, SQLite) from Debian's own source packages with emscripten, into a cache folder
+# SDL2_image, Box2D, SQLite, zlib) from Debian's own source packages with emscripten, into a cache folder
 # outside the clone. Prints that folder (the prefix to give CMake) on its last line.
 #
 # The folder is named after the emscripten version and a hash of every source package
@@ -43,9 +43,9 @@ EOF
     $sudo apt-get update -qq >&2
 fi
 
-sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image box2d sqlite3)
+sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image box2d sqlite3 zlib)
 # Bump when the recipe below changes in a way that needs a rebuild.
-recipe=2
+recipe=3
 
 source_version() {  # the version apt-get source would fetch
     # (awk reads all its input: an early exit would break the pipe under pipefail)
@@ -127,6 +127,9 @@ emcc -O2 -c "$dir/build/sqlite3/sqlite3.c" -o "$dir/build/sqlite3/sqlite3.o" \
     -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 >>"$log" 2>&1 &&
     emar rcs "$prefix/lib/libsqlite3.a" "$dir/build/sqlite3/sqlite3.o" &&
     cp "$dir/build/sqlite3/sqlite3.h" "$dir/build/sqlite3/sqlite3ext.h" "$prefix/include/" || fail sqlite3
+
+# zlib: the recordings' compression. Its own CMake build; only the static library is used.
+cmake_lib zlib "$(srcdir zlib)" -DZLIB_BUILD_EXAMPLES=OFF || fail zlib
 
 for h in nlohmann spdlog fmt CLI stb; do ln -sfn "/usr/include/$h" "$prefix/include/$h"; done
 
