@@ -83,6 +83,7 @@ public:
         if (problem_.empty()) problem_ = std::move(problem);
     }
     bool AtEnd() const { return pos_ == in_.size(); }
+    std::size_t Position() const { return pos_; }
 
     uint64_t Le(int n, const std::string& what) {
         if (!ok()) return 0;
@@ -167,7 +168,12 @@ std::string Seconds(double v) {
     return buf;
 }
 
+// Frames are stored as three columns (the flags of every frame, then the frame lengths
+// that changed, then the steers that changed), each prefixed by nothing but what the
+// flags imply, except the lengths' column, whose size comes first: like values sit
+// together, which the compression packs far better than frames one after another.
 void EncodeFrames(Writer& w, const std::vector<RecordedFrame>& frames) {
+    Writer lengths, steers;
     double lastDt = 0;
     int64_t lastNanos = 0;
     eng::Vec2 lastSteer{};
@@ -184,58 +190,80 @@ void EncodeFrames(Writer& w, const std::vector<RecordedFrame>& frames) {
         w.U8(flags);
         if (nanos) {
             const int64_t change = *nanos - lastNanos;  // zig-zag: small either way
-            w.Varint((static_cast<uint64_t>(change) << 1) ^ static_cast<uint64_t>(change >> 63));
+            lengths.Varint((static_cast<uint64_t>(change) << 1) ^ static_cast<uint64_t>(change >> 63));
             lastNanos = *nanos;
         } else if (newDt) {
-            w.F64(f.dt);
+            lengths.F64(f.dt);
         }
         if (newSteer) {
-            w.F32(c.steer.x);
-            w.F32(c.steer.y);
+            steers.F32(c.steer.x);
+            steers.F32(c.steer.y);
         }
         lastDt = f.dt;
         lastSteer = c.steer;
     }
+    w.U32(static_cast<uint32_t>(lengths.bytes().size()));
+    w.bytes() += lengths.bytes();
+    w.bytes() += steers.bytes();
 }
 
-void DecodeFrames(Reader& r, std::vector<RecordedFrame>& frames, std::size_t count) {
+/// Reads `count` frames: `r` is at the flags column (see EncodeFrames).
+void DecodeFrames(Reader& r, std::string_view body, std::size_t& columnsEnd, std::vector<RecordedFrame>& frames,
+                  std::size_t count) {
+    std::vector<uint8_t> flags(count);
+    for (std::size_t i = 0; i < count && r.ok(); ++i) {
+        flags[i] = r.U8("frame " + std::to_string(i) + "'s flags");
+        if (r.ok() && (flags[i] & ~kKnownFlags))
+            r.Fail("frame " + std::to_string(i) + ": unknown flags " + std::to_string(flags[i]));
+        if (r.ok() && (flags[i] & kNanosFollow) && (flags[i] & kSecondsFollow))
+            r.Fail("frame " + std::to_string(i) + ": two frame lengths");
+    }
+    const auto lengthBytes = static_cast<std::size_t>(r.Le(4, "the frame lengths' size"));
+    if (!r.ok()) return;
+    const std::size_t lengthsAt = r.Position();
+    if (body.size() - lengthsAt < lengthBytes) {
+        r.Fail("truncated: the data ends inside the frame lengths");
+        return;
+    }
+    Reader lengths(body.substr(lengthsAt, lengthBytes));
+    Reader steers(body.substr(lengthsAt + lengthBytes));
     double dt = 0;
     int64_t nanos = 0;
     eng::Vec2 steer{};
     frames.reserve(count);
-    for (std::size_t i = 0; i < count && r.ok(); ++i) {
+    for (std::size_t i = 0; i < count && lengths.ok() && steers.ok(); ++i) {
         const std::string at = "frame " + std::to_string(i);
-        const uint8_t flags = r.U8(at);
-        if (!r.ok()) break;
-        if (flags & ~kKnownFlags) r.Fail(at + ": unknown flags " + std::to_string(flags));
-        if ((flags & kNanosFollow) && (flags & kSecondsFollow)) r.Fail(at + ": two frame lengths");
-        if (flags & kNanosFollow) {
-            const uint64_t z = r.Varint(at + "'s length");
+        if (flags[i] & kNanosFollow) {
+            const uint64_t z = lengths.Varint(at + "'s length");
             const auto change = static_cast<int64_t>((z >> 1) ^ (~(z & 1) + 1));
-            if (change < -1'000'000'000 || change > 1'000'000'000) r.Fail(at + ": a frame length beyond 1 s");
+            if (change < -1'000'000'000 || change > 1'000'000'000) lengths.Fail(at + ": a frame length beyond 1 s");
             nanos += change;
             dt = static_cast<double>(nanos) / 1e9;
-        } else if (flags & kSecondsFollow) {
-            dt = r.F64(at + "'s length");
+        } else if (flags[i] & kSecondsFollow) {
+            dt = lengths.F64(at + "'s length");
         }
-        if (r.ok() && !(dt >= 0 && dt <= kMaxFrameSeconds))
-            r.Fail(at + ": a frame length of " + Seconds(dt) + " s, outside 0-1 s");
-        if (flags & kSteerFollows) {
-            steer.x = r.F32(at + "'s steer");
-            steer.y = r.F32(at + "'s steer");
-            if (r.ok() && !(std::abs(steer.x) <= kMaxSteer && std::abs(steer.y) <= kMaxSteer))
-                r.Fail(at + ": a steer of (" + Seconds(steer.x) + ", " + Seconds(steer.y) + "), not a finite direction");
+        if (lengths.ok() && !(dt >= 0 && dt <= kMaxFrameSeconds))
+            lengths.Fail(at + ": a frame length of " + Seconds(dt) + " s, outside 0-1 s");
+        if (flags[i] & kSteerFollows) {
+            steer.x = steers.F32(at + "'s steer");
+            steer.y = steers.F32(at + "'s steer");
+            if (steers.ok() && !(std::abs(steer.x) <= kMaxSteer && std::abs(steer.y) <= kMaxSteer))
+                steers.Fail(at + ": a steer of (" + Seconds(steer.x) + ", " + Seconds(steer.y) +
+                            "), not a finite direction");
         }
-        if (!r.ok()) break;
         RecordedFrame f;
         f.dt = dt;
         f.command.steer = steer;
-        f.command.steering = flags & kSteering;
-        f.command.strike = flags & kStrike;
-        f.command.powerStrike = flags & kPowerStrike;
-        f.command.channel = flags & kChannel;
+        f.command.steering = flags[i] & kSteering;
+        f.command.strike = flags[i] & kStrike;
+        f.command.powerStrike = flags[i] & kPowerStrike;
+        f.command.channel = flags[i] & kChannel;
         frames.push_back(f);
     }
+    if (!lengths.ok()) r.Fail(lengths.problem());
+    else if (!steers.ok()) r.Fail(steers.problem());
+    else if (!lengths.AtEnd()) r.Fail("bytes follow the last frame length");
+    columnsEnd = lengthsAt + lengthBytes + steers.Position();
 }
 
 constexpr uint8_t kTimed = 1, kImmortal = 2, kHasMatchTime = 4, kHasMaxBot = 8;
@@ -344,8 +372,9 @@ RecordingRead DecodeRecording(std::string_view bytes) {
         r.Fail("the frame count " + std::to_string(count) + " is more than " + std::to_string(kMaxRecordedFrames));
     // Each frame takes at least its flags byte: a count the body cannot hold is a lie.
     if (r.ok() && count > body.bytes.size()) r.Fail("truncated: " + std::to_string(count) + " frames claimed");
-    if (r.ok()) DecodeFrames(r, rec.frames, count);
-    if (r.ok() && !r.AtEnd()) r.Fail("bytes follow the last frame");
+    std::size_t end = 0;
+    if (r.ok()) DecodeFrames(r, body.bytes, end, rec.frames, count);
+    if (r.ok() && end != body.bytes.size()) r.Fail("bytes follow the last frame");
     if (!r.ok()) {
         out.problem = r.problem();
         return out;
