@@ -184,9 +184,13 @@ void AddSimulateCommand(CLI::App& app) {
         if (!args->options.recordFolder.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(args->options.recordFolder, ec);
-            if (args->matrix || ec || !std::filesystem::is_directory(args->options.recordFolder)) {
+            // A matrix would write every cell's match-001; a session's adverts are not
+            // part of a recording.
+            const bool combined = args->matrix || !args->journal.empty();
+            if (combined || ec || !std::filesystem::is_directory(args->options.recordFolder)) {
                 std::cerr << "simulate: --record " << eng::log::Printable(args->options.recordFolder)
-                          << (args->matrix ? " cannot be combined with --matrix" : " is not a folder that can be made")
+                          << (combined ? " cannot be combined with --matrix or --journal"
+                                       : " is not a folder that can be made")
                           << std::endl;
                 throw CLI::RuntimeError(2);
             }
