@@ -128,8 +128,16 @@ emcc -O2 -c "$dir/build/sqlite3/sqlite3.c" -o "$dir/build/sqlite3/sqlite3.o" \
     emar rcs "$prefix/lib/libsqlite3.a" "$dir/build/sqlite3/sqlite3.o" &&
     cp "$dir/build/sqlite3/sqlite3.h" "$dir/build/sqlite3/sqlite3ext.h" "$prefix/include/" || fail sqlite3
 
-# zlib: the recordings' compression. Its own CMake build; only the static library is used.
-cmake_lib zlib "$(srcdir zlib)" -DZLIB_BUILD_EXAMPLES=OFF || fail zlib
+# zlib (the recordings' compression): Debian's source lacks the files its CMake build
+# names for Windows, so the library's C files are compiled directly (no gz* file API).
+echo "  zlib" >&2
+zs="$(srcdir zlib)"
+mkdir -p "$dir/build/zlib"
+(cd "$dir/build/zlib" &&
+    for c in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
+        emcc -O2 -c "$zs/$c.c" -o "$c.o" || exit 1
+    done && emar rcs "$prefix/lib/libz.a" ./*.o) >>"$log" 2>&1 &&
+    cp "$zs/zlib.h" "$zs/zconf.h" "$prefix/include/" || fail zlib
 
 for h in nlohmann spdlog fmt CLI stb; do ln -sfn "/usr/include/$h" "$prefix/include/$h"; done
 
