@@ -20,8 +20,9 @@
 //
 // Recordings are kept in a folder of their own (replays/ in the data folder), written
 // atomically (a temporary beside the target, renamed), named
-// "<stamp>-<map>-<seed>.gbreplay" so the names sort by age; after each save only the
-// newest kKeptRecordings stay.
+// "<stamp>-<map>-<seed>.gbreplay" so the names sort by age (to the stamp's second; a
+// second save under the same name gets "-2" and so on); after each save only the
+// newest kKeptRecordings names stay.
 #pragma once
 
 #include <cstddef>
