@@ -1,13 +1,13 @@
 #include "game/match/RecordingFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Compat.h"
 #include "engine/core/Compression.h"
 #include "engine/core/RegularFile.h"
 #include "engine/kv/AtomicFile.h"
@@ -50,8 +50,8 @@ public:
     void U32(uint32_t v) { Le(v, 4); }
     void U64(uint64_t v) { Le(v, 8); }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
-    void F64(double v) { U64(std::bit_cast<uint64_t>(v)); }
+    void F32(float v) { U32(eng::BitCast<uint32_t>(v)); }
+    void F64(double v) { U64(eng::BitCast<uint64_t>(v)); }
     void Varint(uint64_t v) {
         while (v >= 0x80) {
             U8(static_cast<uint8_t>(v | 0x80));
@@ -98,8 +98,8 @@ public:
     }
     uint8_t U8(const std::string& what) { return static_cast<uint8_t>(Le(1, what)); }
     uint64_t U64(const std::string& what) { return Le(8, what); }
-    double F64(const std::string& what) { return std::bit_cast<double>(Le(8, what)); }
-    float F32(const std::string& what) { return std::bit_cast<float>(static_cast<uint32_t>(Le(4, what))); }
+    double F64(const std::string& what) { return eng::BitCast<double>(Le(8, what)); }
+    float F32(const std::string& what) { return eng::BitCast<float>(static_cast<uint32_t>(Le(4, what))); }
 
     int Int(const std::string& what, int low, int high) {
         const auto v = static_cast<int32_t>(static_cast<uint32_t>(Le(4, what)));
@@ -181,11 +181,11 @@ void EncodeFrames(Writer& w, const std::vector<RecordedFrame>& frames) {
         const FishCommand& c = f.command;
         uint8_t flags = (c.steering ? kSteering : 0) | (c.strike ? kStrike : 0) | (c.powerStrike ? kPowerStrike : 0) |
                         (c.channel ? kChannel : 0);
-        const bool newDt = std::bit_cast<uint64_t>(f.dt) != std::bit_cast<uint64_t>(lastDt);
+        const bool newDt = eng::BitCast<uint64_t>(f.dt) != eng::BitCast<uint64_t>(lastDt);
         const std::optional<int64_t> nanos = newDt ? WholeNanos(f.dt) : std::nullopt;
         if (newDt) flags |= nanos ? kNanosFollow : kSecondsFollow;
-        const bool newSteer = std::bit_cast<uint32_t>(c.steer.x) != std::bit_cast<uint32_t>(lastSteer.x) ||
-                              std::bit_cast<uint32_t>(c.steer.y) != std::bit_cast<uint32_t>(lastSteer.y);
+        const bool newSteer = eng::BitCast<uint32_t>(c.steer.x) != eng::BitCast<uint32_t>(lastSteer.x) ||
+                              eng::BitCast<uint32_t>(c.steer.y) != eng::BitCast<uint32_t>(lastSteer.y);
         if (newSteer) flags |= kSteerFollows;
         w.U8(flags);
         if (nanos) {

@@ -1,8 +1,8 @@
 #include "game/session/MatchRecorder.h"
 
-#include <bit>
 #include <cstdio>
 
+#include "engine/core/Compat.h"
 #include "game/bots/BotManager.h"
 #include "game/fish/FishBehavior.h"
 #include "game/match/GamePlayManager.h"
@@ -62,7 +62,7 @@ uint64_t HashFish(uint64_t hash, const FishBehavior& f) {
     auto add = [&hash](uint64_t v) {
         for (int i = 0; i < 8; ++i) hash = (hash ^ ((v >> (8 * i)) & 0xff)) * 0x100000001b3ull;
     };
-    auto addF = [&add](float v) { add(std::bit_cast<uint32_t>(v)); };
+    auto addF = [&add](float v) { add(eng::BitCast<uint32_t>(v)); };
     const eng::Vec3 at = f.transform().Position();
     add(static_cast<uint64_t>(f.Data.Id));
     add(static_cast<uint64_t>(f.Data.Point));
