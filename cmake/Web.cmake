@@ -41,6 +41,9 @@ add_library(spdlog::spdlog ALIAS gb_web_spdlog)
 add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${GB_WEB_PREFIX}/lib/libsqlite3.a"
                                                  INTERFACE_INCLUDE_DIRECTORIES "${GB_WEB_PREFIX}/include")
+add_library(ZLIB::ZLIB STATIC IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION "${GB_WEB_PREFIX}/lib/libz.a"
+                                            INTERFACE_INCLUDE_DIRECTORIES "${GB_WEB_PREFIX}/include")
 
 # Exceptions are off by default in emscripten; the game's loaders use them. JS-based
 # exceptions rather than wasm ones: the frame loop's hand-over to the browser unwinds

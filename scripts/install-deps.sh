@@ -10,7 +10,7 @@ packages=(
   build-essential cmake pkg-config ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
-  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
+  libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev libstb-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--web" ]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser build's C and C++ libraries (SDL2, freetype, SDL2_ttf, SDL2_mixer,
-# SDL2_image, Box2D, SQLite) from Debian's own source packages with emscripten, into a cache folder
+# SDL2_image, Box2D, SQLite, zlib) from Debian's own source packages with emscripten, into a cache folder
 # outside the clone. Prints that folder (the prefix to give CMake) on its last line.
 #
 # The folder is named after the emscripten version and a hash of every source package
@@ -43,9 +43,9 @@ EOF
     $sudo apt-get update -qq >&2
 fi
 
-sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image box2d sqlite3)
+sources=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image box2d sqlite3 zlib)
 # Bump when the recipe below changes in a way that needs a rebuild.
-recipe=2
+recipe=4
 
 source_version() {  # the version apt-get source would fetch
     # (awk reads all its input: an early exit would break the pipe under pipefail)
@@ -96,10 +96,22 @@ cmake_lib() {  # name source-folder cmake-options...
 
 fail() { echo "Building the web libraries failed at $1; see $log" >&2; exit 1; }
 
+# zlib (the recordings' compression; freetype uses it too, instead of the copy it
+# bundles, whose symbols would clash): Debian's source lacks the files its CMake build
+# names for Windows, so the library's C files are compiled directly (no gz* file API).
+echo "  zlib" >&2
+zs="$(srcdir zlib)"
+mkdir -p "$dir/build/zlib" "$prefix/lib"
+(cd "$dir/build/zlib" &&
+    for c in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
+        emcc -O2 -c "$zs/$c.c" -o "$c.o" || exit 1
+    done && emar rcs "$prefix/lib/libz.a" ./*.o) >>"$log" 2>&1 &&
+    cp "$zs/zlib.h" "$zs/zconf.h" "$prefix/include/" || fail zlib
+
 # No threads: the page runs on the browser's main thread only (see engine/web/).
 cmake_lib SDL2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF || fail SDL2
-cmake_lib freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+cmake_lib freetype "$(srcdir freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON || fail freetype
 cmake_lib SDL2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DSDL2TTF_SAMPLES=OFF || fail SDL2_ttf
@@ -127,6 +139,7 @@ emcc -O2 -c "$dir/build/sqlite3/sqlite3.c" -o "$dir/build/sqlite3/sqlite3.o" \
     -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 >>"$log" 2>&1 &&
     emar rcs "$prefix/lib/libsqlite3.a" "$dir/build/sqlite3/sqlite3.o" &&
     cp "$dir/build/sqlite3/sqlite3.h" "$dir/build/sqlite3/sqlite3ext.h" "$prefix/include/" || fail sqlite3
+
 
 for h in nlohmann spdlog fmt CLI stb; do ln -sfn "/usr/include/$h" "$prefix/include/$h"; done
 

@@ -9,6 +9,7 @@
 #include "app/commands/DataDir.h"
 #include "app/commands/Options.h"
 #include "app/commands/PlayCommand.h"
+#include "app/commands/ReplayCommand.h"
 #include "app/commands/SimulateCommand.h"
 #include "app/commands/Settings.h"
 #include "app/commands/ValidateContentCommand.h"
@@ -63,6 +64,7 @@ int Run(int argc, char** argv) {
 
     AddPlayCommand(app, setup);
     AddSimulateCommand(app);
+    AddReplayCommand(app);
     AddValidateContentCommand(app);
     AddAnalyticsCommand(app, setup);
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -143,6 +144,9 @@ void AddSimulateCommand(CLI::App& app) {
         ->check(app::PositiveSeconds(app::kMaxTimeLimitSeconds));
     cmd->add_flag("--untimed", args->untimed, "Play until the last fish stands instead of the match clock");
     cmd->add_flag("--immortal", args->options.immortal, "Turn on the developer switch: the player takes no damage");
+    cmd->add_option("--record", o.recordFolder,
+                    "Write each match's recording into folder DIR (match-001.gbreplay, ...; made when missing), "
+                    "for `replay`");
     cmd->add_flag("--json", args->json, "Print JSON instead of a table");
     cmd->add_flag("--timing", args->timing, "Print wall time per match and peak memory on standard error");
     cmd->add_flag("--log", args->log, "Keep the game's log on while matches run");
@@ -174,6 +178,20 @@ void AddSimulateCommand(CLI::App& app) {
             if (args->journal.empty()) break;
             if (const eng::OutputTarget out = eng::ResolveOutputPath(path); !out.problem.empty()) {
                 std::cerr << "simulate: --journal " << eng::log::Printable(path) << " " << out.problem << std::endl;
+                throw CLI::RuntimeError(2);
+            }
+        }
+        if (!args->options.recordFolder.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(args->options.recordFolder, ec);
+            // A matrix would write every cell's match-001; a session's adverts are not
+            // part of a recording.
+            const bool combined = args->matrix || !args->journal.empty();
+            if (combined || ec || !std::filesystem::is_directory(args->options.recordFolder)) {
+                std::cerr << "simulate: --record " << eng::log::Printable(args->options.recordFolder)
+                          << (combined ? " cannot be combined with --matrix or --journal"
+                                       : " is not a folder that can be made")
+                          << std::endl;
                 throw CLI::RuntimeError(2);
             }
         }

@@ -8,7 +8,8 @@ namespace gb {
 
 /// Registers `simulate [--map ID] [--hero ID] [--glove ID] [--seed N] [--matches K]
 /// [--wins W] [--max-bot N] [--match-time S] [--pilot PROFILE] [--pilot-skill SKILL] [--jobs N]
-/// [--matrix [--heroes A,B] [--maps X,Y] [--gloves G,H]] [--immortal] [--untimed] [--time-limit S] [--json] [--timing] [--log]`.
+/// [--matrix [--heroes A,B] [--maps X,Y] [--gloves G,H]] [--immortal] [--untimed] [--time-limit S] [--record DIR] [--json] [--timing] [--log]`.
+/// --record writes each match's recording into DIR (RecordingFile.h), to replay.
 /// --jobs plays the matches on N threads (SimJobs.h) with the same output as one;
 /// --matrix plays the run once per hero x map (MatchMatrix.h) and prints one table.
 /// Defaults: the catalogue's first map, hero and glove, seed 1, one match. The result

@@ -4,8 +4,9 @@
 //  - <coroutine>: it has the same machinery as <experimental/coroutine>; eng::coro
 //    names whichever the library offers, so routines are written once;
 //  - floating-point std::to_chars: ShortestFloatText falls back to printf's %g at the
-//    smallest precision that reads back to the same float.
-// Both are chosen by feature tests, never by platform: a library that gains the
+//    smallest precision that reads back to the same float;
+//  - std::bit_cast: eng::BitCast copies the bytes where the library lacks it.
+// All are chosen by feature tests, never by platform: a library that gains the
 // feature uses it. (libc++ 13 also has no std::format, and clang 14 cannot capture a
 // structured binding in a lambda: don't use either; an init-capture `[x = x]` works.)
 #pragma once
@@ -32,9 +33,26 @@ using std::experimental::suspend_never;
 #endif
 
 #include <charconv>
+#include <type_traits>
 #include <version>
+#if defined(__cpp_lib_bit_cast)
+#include <bit>
+#endif
 
 namespace eng {
+
+/// The bits of `from` read as a `To` of the same size (a float's bit pattern).
+template <typename To, typename From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+#endif
+}
 
 /// The fallback of ShortestFloatText: printf's %g at the smallest precision that
 /// reads back to `f` (9 significant digits always do), giving the same number as

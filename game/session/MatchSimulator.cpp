@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,9 @@
 #include "game/arena/EnvironmentManager.h"
 #include "game/match/GamePlayManager.h"
 #include "game/session/GamePlayScene.h"
+#include "game/match/RecordingFile.h"
+#include "game/session/MatchRecorder.h"
+#include "game/session/RulesFingerprint.h"
 #include "game/arena/PlayZone.h"
 #include "game/match/PlayerController.h"
 #include "game/screens/EndGameV2.h"
@@ -165,7 +169,13 @@ SimulationIds CatalogueIds() {
     return ids;
 }
 
-MatchResult SimulateMatch(const SimulationOptions& options, int index) {
+namespace {
+
+/// One match: simulated (the autopilot, frames of kFrame until the end screen) or
+/// replayed (the recorded frame lengths, as many as were recorded). `record`, when
+/// given, receives the recording; nothing it does changes the match.
+MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRecording* replay,
+                      MatchRecording* record) {
     const auto wallStart = std::chrono::steady_clock::now();
     MatchResult result;
     result.index = index;
@@ -189,6 +199,15 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
         configs->GamePlayConfig.TimeMatchTuutorial = *o.matchTime;
     }
 
+    if (record) {
+        *record = RecordingSetup(o, result.seed);
+        record->immortal = o.immortal;
+        record->matchTime = o.matchTime;
+        record->maxBot = o.maxBot;
+        record->pilotSkill = o.pilotSkill;
+        record->pilotProfile = PilotProfileId(o, rc);
+    }
+    if (replay) UserDataService::Instance()->UserData.Level = replay->level;
     GamePlayScene scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o), random);
     Autopilot* pilot = &AddAutopilot(engine, scene);
     pilot->Profile = FindPilotProfile(PilotProfileId(o, rc), rc);
@@ -197,10 +216,12 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     auto* gui = GUIManagerBase::Instance();
     DeathWatch deaths;
     StillWatch still;
-    const long maxFrames = static_cast<long>(options.timeLimit / kFrame);
+    const long maxFrames = replay ? static_cast<long>(replay->frames.size()) : static_cast<long>(options.timeLimit / kFrame);
     long frame = 0;
     for (; frame < maxFrames; ++frame) {
-        engine.StepFrame(kFrame);
+        const double dt = replay ? replay->frames[static_cast<size_t>(frame)].dt : kFrame;
+        engine.StepFrame(dt);
+        if (record) record->frames.push_back({dt, PlayerCommandOfFrame(scene)});
         deaths.Frame(*scene.player, *scene.manager);
         if (scene.manager->CurState() == GameState::Playing) {
             std::vector<const FishBehavior*> live;
@@ -238,8 +259,58 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index) {
     deaths.Finish(result);
     result.longestStill = still.Longest();
     if (result.cut) result.causeOfDeath = "cut";
+    if (record) FinishRecording(*record, scene);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
+}
+
+}  // namespace
+
+MatchResult SimulateMatch(const SimulationOptions& options, int index, MatchRecording* recording) {
+    MatchRecording own;
+    MatchRecording* record = recording ? recording : options.recordFolder.empty() ? nullptr : &own;
+    MatchResult result = PlayMatch(options, index, nullptr, record);
+    if (!options.recordFolder.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "match-%03d.gbreplay", index + 1);
+        const std::string path = (std::filesystem::path(options.recordFolder) / name).string();
+        if (auto problem = WriteRecordingFile(path, *record))
+            eng::log::Error("The recording {} could not be written: {}", path, *problem);
+    }
+    return result;
+}
+
+ReplayOutcome ReplayMatch(const MatchRecording& recording) {
+    ReplayOutcome out;
+    out.problem = FingerprintRefusal(recording.rulesFingerprint, recording.contentFingerprint);
+    if (!out.problem.empty()) return out;
+    if (recording.pilotSkill.empty()) {
+        out.problem = "a match played by a person replays only where the fish takes its recorded commands";
+        return out;
+    }
+    SimulationOptions o;
+    o.mapId = recording.mapId;
+    o.heroId = recording.heroId;
+    o.gloveId = recording.gloveId;
+    o.wins = recording.wins;
+    o.countryCode = recording.countryCode;
+    o.playedBefore = recording.played;
+    o.timed = recording.timed;
+    o.immortal = recording.immortal;
+    o.matchTime = recording.matchTime;
+    o.maxBot = recording.maxBot;
+    o.pilotSkill = recording.pilotSkill;
+    o.pilotProfile = recording.pilotProfile;
+    o.seed = recording.seed;
+    if (auto problem = ValidateSimulationOptions(o)) {
+        out.problem = "the recording's setup is not playable here: " + *problem;
+        return out;
+    }
+    MatchRecording replayed;  // the replay's own figures, read the same way
+    PlayMatch(o, 0, &recording, &replayed);
+    out.result = replayed.result;
+    out.finalStateHash = replayed.finalStateHash;
+    return out;
 }
 
 void StillWatch::Sample(double playTime, const std::vector<const FishBehavior*>& fish) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/MatchRecording.h"
 #include "game/session/MatchStart.h"
 #include "game/session/SimStats.h"
 
@@ -60,6 +61,9 @@ struct SimulationOptions : MatchStartOptions {
     /// to their end: a rewarded video for every revive offer, the interstitials the
     /// pacing allows.
     SimulatedAdNetwork* adNetwork = nullptr;
+    /// When set, each match's recording is written there as match-<n>.gbreplay (n from
+    /// 1, three digits at least).
+    std::string recordFolder;
 };
 
 struct MatchResult {
@@ -169,8 +173,25 @@ struct SimulationIds {
 };
 SimulationIds CatalogueIds();
 
-/// Plays match `index` (0-based) of `options`. Options must be valid.
-MatchResult SimulateMatch(const SimulationOptions& options, int index);
+/// Plays match `index` (0-based) of `options`. Options must be valid. With `recording`,
+/// the match is recorded into it as well (the autopilot named as its player).
+MatchResult SimulateMatch(const SimulationOptions& options, int index, MatchRecording* recording = nullptr);
+
+/// A replayed recording: the result line and final state hash it ended with.
+struct ReplayOutcome {
+    std::string problem;  ///< why it could not be replayed; empty when it was
+    std::string result;
+    uint64_t finalStateHash = 0;
+    /// Both equal to the recorded ones.
+    bool Matches(const MatchRecording& r) const {
+        return problem.empty() && result == r.result && finalStateHash == r.finalStateHash;
+    }
+};
+
+/// Replays `recording` headless: refused under other fingerprints (RulesFingerprint.h);
+/// otherwise the match is set up as recorded and stepped with the recorded frame
+/// lengths, the recorded autopilot flying a simulated match's player.
+ReplayOutcome ReplayMatch(const MatchRecording& recording);
 
 /// Plays all matches on this thread and aggregates them. `onMatch`, when given, sees each result as
 /// it is finished (progress, timing).

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/session/MatchSimulator.h"
+#include "game/session/RulesFingerprint.h"
 
 namespace {
 
@@ -50,17 +51,9 @@ TEST(SimulatorTest, AWeakHeroAgainstTheHardestLineUpLosesToABot) {
     EXPECT_LT(m.timeSurvived, 120);
 }
 
-// The rules' fingerprint: the summaries of a fixed set of matches (four per map, from
-// seed 1) hashed together. Any change of what a match does changes it. When a change of
-// the rules is meant, run this test, check the simulator's output for the change you
-// expect, and store the hash it prints.
-constexpr uint64_t kRulesFingerprint = 0x19f3d4edbc4200bfull;
-
-uint64_t Fnv1a(const std::string& text, uint64_t hash = 0xcbf29ce484222325ull) {
-    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
-    return hash;
-}
-
+// The rules' fingerprint (game/session/RulesFingerprint.h): the summaries of a fixed
+// set of matches (four per map, from seed 1) hashed together. Any change of what a
+// match does changes it.
 TEST(SimulatorTest, TheSummariesOfTheFixedSeedsMatchTheStoredFingerprint) {
     QuietLog quiet;
     uint64_t hash = Fnv1a("");

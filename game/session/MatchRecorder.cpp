@@ -1,0 +1,97 @@
+#include "game/session/MatchRecorder.h"
+
+#include <cstdio>
+
+#include "engine/core/Compat.h"
+#include "game/bots/BotManager.h"
+#include "game/fish/FishBehavior.h"
+#include "game/match/GamePlayManager.h"
+#include "game/match/PlayerController.h"
+#include "game/panels/GUIManagerBase.h"
+#include "game/profile/UserDataService.h"
+#include "game/screens/EndGameV2.h"
+#include "game/screens/UIGamePlay.h"
+#include "game/session/RulesFingerprint.h"
+
+namespace gb {
+
+MatchRecording RecordingSetup(const MatchStartOptions& options, uint64_t seed) {
+    MatchRecording r;
+    r.rulesFingerprint = kRulesFingerprint;
+    r.contentFingerprint = ContentFingerprint();
+    r.seed = seed;
+    r.mapId = options.mapId;
+    r.heroId = options.heroId;
+    r.gloveId = options.gloveId;
+    r.wins = options.wins;
+    r.countryCode = options.countryCode;
+    r.timed = options.timed;
+    if (auto* profile = UserDataService::Instance()) {
+        r.played = options.playedBefore ? *options.playedBefore : profile->UserPlayedCount();
+        r.level = profile->UserData.Level;
+        r.tutorialStep = options.playedBefore ? (*options.playedBefore > 0 ? 3 : 0) : profile->UserData.TutorialStep;
+    }
+    return r;
+}
+
+FishCommand PlayerCommandOfFrame(const GamePlayScene& scene) {
+    FishCommand c;
+    const UIGamePlay* hud = scene.hud;
+    if (hud && hud->UIJoystick && hud->UIJoystick->activeInHierarchy() && hud->Joystick) {
+        c.steer = hud->Joystick->Direction();
+        c.steering = hud->Joystick->IsHeld();
+    }
+    return c;
+}
+
+std::string ResultLine(const GamePlayScene& scene) {
+    auto* gui = GUIManagerBase::Instance();
+    const auto* end = gui ? gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler) : nullptr;
+    if (!end || !gui->IsShowing(GUIName::GUI_EndGameV2Handler) || !scene.player || !scene.manager) return "not ended";
+    const int rank = end->Player ? end->Player->Ranking : scene.manager->PlayerRanking;
+    char line[160];
+    std::snprintf(line, sizeof line, "%s, rank %d, kills %d, heads %d, %.2f s", end->IsWin ? "win" : "loss", rank,
+                  static_cast<int>(scene.player->CurKill), static_cast<int>(scene.player->listHeadInOrder.size()),
+                  scene.manager->eslapsedGameTime);
+    return line;
+}
+
+namespace {
+
+uint64_t HashFish(uint64_t hash, const FishBehavior& f) {
+    auto add = [&hash](uint64_t v) {
+        for (int i = 0; i < 8; ++i) hash = (hash ^ ((v >> (8 * i)) & 0xff)) * 0x100000001b3ull;
+    };
+    auto addF = [&add](float v) { add(eng::BitCast<uint32_t>(v)); };
+    const eng::Vec3 at = f.transform().Position();
+    add(static_cast<uint64_t>(f.Data.Id));
+    add(static_cast<uint64_t>(f.Data.Point));
+    add(static_cast<uint64_t>(f.CurKill));
+    add(static_cast<uint64_t>(f.CurBladeLevel));
+    addF(f.Health);
+    addF(f.CurEnergy);
+    addF(f.CurScale);
+    addF(f.CurAngle);
+    addF(at.x);
+    addF(at.y);
+    addF(at.z);
+    add(f.isDead);
+    return hash;
+}
+
+}  // namespace
+
+uint64_t FinalStateHash(const GamePlayScene& scene) {
+    uint64_t hash = Fnv1a("");
+    if (scene.player) hash = HashFish(hash, *scene.player);
+    if (scene.bots)
+        for (const FishBehavior* b : scene.bots->LiveBots()) hash = HashFish(hash, *b);
+    return hash;
+}
+
+void FinishRecording(MatchRecording& recording, const GamePlayScene& scene) {
+    recording.result = ResultLine(scene);
+    recording.finalStateHash = FinalStateHash(scene);
+}
+
+}  // namespace gb
