@@ -9,6 +9,9 @@
 #include "app/commands/DataDir.h"
 #include "app/commands/Options.h"
 #include "app/commands/PlayCommand.h"
+#ifndef __EMSCRIPTEN__
+#include "app/commands/ServeCommand.h"
+#endif
 #include "app/commands/SimulateCommand.h"
 #include "app/commands/Settings.h"
 #include "app/commands/ValidateContentCommand.h"
@@ -65,6 +68,9 @@ int Run(int argc, char** argv) {
     AddSimulateCommand(app);
     AddValidateContentCommand(app);
     AddAnalyticsCommand(app, setup);
+#ifndef __EMSCRIPTEN__
+    AddServeCommand(app, setup);  // a desktop server; a page cannot listen
+#endif
 
     try {
         app.parse(argc, argv);
