@@ -25,7 +25,7 @@ svg text { fill: #e0e6ee; font-size: 11px; } .legend span { margin-right: 12px; 
 "use strict";
 const COLORS = ["#4cc9f0", "#f72585", "#b5e48c", "#ffb703", "#9d4edd", "#90a955", "#ff6d00", "#48cae4"];
 const pct = v => v == null ? "–" : (100 * v).toFixed(1) + "%";
-const num = v => v == null ? "–" : (Math.round(v * 100) / 100).toString();
+const money = v => v == null ? "–" : "$" + v.toFixed(4);
 function el(tag, attrs, parent) {
   const ns = ["svg", "rect", "line", "text", "g"].includes(tag) ? "http://www.w3.org/2000/svg" : null;
   const e = ns ? document.createElementNS(ns, tag) : document.createElement(tag);
@@ -43,9 +43,9 @@ function section(id, title, note) {
 function bars(parent, items, opts) {
   opts = opts || {};
   const rowH = 22, left = opts.left || 130, width = 420;
-  const svg = el("svg", {width: width + 10, height: Math.max(1, items.length) * rowH + 6}, parent);
+  const svg = el("svg", {width: width + 40, height: Math.max(1, items.length) * rowH + 6}, parent);
   const max = opts.max || Math.max(1e-9, ...items.map(i => Math.max(i.value || 0, i.high || 0)));
-  const scale = v => (width - left - 70) * Math.max(0, v) / max;
+  const scale = v => (width - left - 130) * Math.max(0, v) / max;
   items.forEach((it, n) => {
     const y = n * rowH + 3;
     const g = el("g", {class: "bar", "data-label": it.label, "data-value": it.value == null ? "" : it.value}, svg);
@@ -95,7 +95,7 @@ function draw(f) {
   const formats = [...new Set(f.ads.map(a => a.format))];
   legend(ads, formats);
   bars(ads, f.ads.map(a => ({label: a.day + " " + a.format, value: a.revenue, series: a.impressions,
-    text: a.impressions + " imp. · $" + a.revenue.toFixed(4), color: COLORS[formats.indexOf(a.format) % COLORS.length]})));
+    text: a.impressions + " imp. · " + money(a.revenue), color: COLORS[formats.indexOf(a.format) % COLORS.length]})));
 
   for (const ex of f.experiments) {
     const s = section("experiment-" + ex.name, "Experiment " + ex.name, "arms side by side, 95% intervals");
@@ -107,7 +107,7 @@ function draw(f) {
       const svg = bars(s, ex.arms.map((a, i) => {
         const v = a[key], value = isShare ? v.rate : v.mean;
         return {label: a.name, value: value, low: v.low, high: v.high, series: key, color: COLORS[i % COLORS.length],
-                text: isShare ? pct(value) + " of " + v.n : "$" + num(value) + " (" + v.n + ")"};
+                text: isShare ? pct(value) + " of " + v.n : money(value) + " (" + v.n + " players)"};
       }), isShare ? {max: 1} : {});
       svg.setAttribute("data-figure", key);
     }
@@ -131,8 +131,20 @@ document.getElementById("tokenForm").addEventListener("submit", e => {
   document.getElementById("login").hidden = true;
   load(t);
 });
-const m = location.hash.match(/token=([^&]+)/);
-if (m) { sessionStorage.setItem("gbToken", decodeURIComponent(m[1])); history.replaceState(null, "", location.pathname); }
+// The token from the fragment, which then leaves the address bar (and the history).
+function tokenFromAddress() {
+  const m = location.hash.match(/token=([^&]+)/);
+  if (!m) return false;
+  sessionStorage.setItem("gbToken", decodeURIComponent(m[1]));
+  history.replaceState(null, "", location.pathname);
+  return true;
+}
+window.addEventListener("hashchange", () => {
+  if (!tokenFromAddress()) return;
+  document.getElementById("login").hidden = true;
+  load(sessionStorage.getItem("gbToken"));
+});
+tokenFromAddress();
 const token = sessionStorage.getItem("gbToken");
 if (token) load(token); else ask();
 </script></body></html>
