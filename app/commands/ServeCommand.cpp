@@ -11,6 +11,7 @@
 #include "game/config/Assets.h"
 #include "game/config/RemoteConfigManager.h"
 #include "server/BackOffice.h"
+#include "server/ClickHouseEventStore.h"
 #include "server/SqliteEventStore.h"
 
 namespace gb::app {
@@ -21,11 +22,15 @@ void AddServeCommand(CLI::App& app, DataDirSetup setup) {
     struct Args {
         int port = 8090;
         std::string host = "127.0.0.1";
+        std::string clickhouse;
     };
     auto args = std::make_shared<Args>();
     cmd->add_option("--port", args->port, "Port to listen on (default 8090)")->check(CLI::Range(1, 65535));
     cmd->add_option("--host", args->host,
                     "Address to listen on (default 127.0.0.1; put a TLS proxy in front before opening it to players)");
+    cmd->add_option("--clickhouse", args->clickhouse,
+                    "Keep events in ClickHouse at this HTTP address instead of the embedded SQLite store "
+                    "(e.g. http://127.0.0.1:8123/?database=gillblade&cluster=events)");
     cmd->callback([args, setup] {
         const DataDir dirs = setup(DataAccess::ReadWrite);
         server::BackOfficeOptions options;
@@ -45,7 +50,13 @@ void AddServeCommand(CLI::App& app, DataDirSetup setup) {
         }
         std::unique_ptr<server::EventStore> store;
         try {
-            store = std::make_unique<server::SqliteEventStore>(options.folder + "/events.db");
+            if (args->clickhouse.empty()) {
+                store = std::make_unique<server::SqliteEventStore>(options.folder + "/events.db");
+            } else {
+                server::ClickHouseEventStore::Options ch;
+                ch.url = args->clickhouse;
+                store = std::make_unique<server::ClickHouseEventStore>(ch);
+            }
         } catch (const server::StoreError& e) {
             std::cerr << "serve: " << eng::log::Printable(e.what()) << std::endl;
             throw CLI::RuntimeError(2);
