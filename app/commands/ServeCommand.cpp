@@ -25,7 +25,8 @@ void AddServeCommand(CLI::App& app, DataDirSetup setup) {
         std::string clickhouse;
     };
     auto args = std::make_shared<Args>();
-    cmd->add_option("--port", args->port, "Port to listen on (default 8090)")->check(CLI::Range(1, 65535));
+    cmd->add_option("--port", args->port, "Port to listen on (default 8090; 0: any free one, printed)")
+        ->check(CLI::Range(0, 65535));
     cmd->add_option("--host", args->host,
                     "Address to listen on (default 127.0.0.1; put a TLS proxy in front before opening it to players)");
     cmd->add_option("--clickhouse", args->clickhouse,

@@ -1,7 +1,7 @@
 // The `serve` subcommand: the back office (server/BackOffice.h) on one port until
 // interrupted (Ctrl-C or SIGTERM finish the requests in flight, then end).
 //
-//   gillblade serve [--port N] [--host ADDR] [--data-dir DIR] [--clickhouse URL]
+//   gillblade serve [--port N (0: any free port)] [--host ADDR] [--data-dir DIR] [--clickhouse URL]
 //
 // Its folder is `server` inside the data folder (DIR, or the game's default one): the
 // operator's config.json, the server's settings.json (the operator token) and the

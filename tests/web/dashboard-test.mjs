@@ -7,7 +7,6 @@
 // Exits 77 (a skip) when there is no Chromium; writes DIR/dashboard.png.
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync, mkdirSync, readFileSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { MiniWebSocket } from "./websocket.mjs";
@@ -39,10 +38,6 @@ function check(what, got, want) {
   else { console.error(`FAIL: ${what}\n  page: ${a}\n  want: ${b}`); failures++; }
 }
 
-const freePort = () => new Promise((ok) => {
-  const s = createServer().listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => ok(p)); });
-});
-
 // --- the server, on a seeded store ------------------------------------------------------
 const dataDir = mkdtempSync(join(tmpdir(), "gb-dashboard-"));
 mkdirSync(join(dataDir, "server"));
@@ -51,8 +46,18 @@ writeFileSync(join(dataDir, "server", "config.json"), JSON.stringify({
   experiments: [{ name: "revive", arms: [{ name: "control", share: 0.5 },
                                          { name: "off", share: 0.5, overrides: { AB_Revive: false } }] }],
 }));
-const port = await freePort();
-const server = spawn(gillblade, ["--data-dir", dataDir, "serve", "--port", String(port)], { stdio: ["ignore", "pipe", "inherit"] });
+// Port 0: the server takes a free port and prints it, so no other test can take it first.
+const server = spawn(gillblade, ["--data-dir", dataDir, "serve", "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+const port = await new Promise((ok, ko) => {
+  let text = "";
+  const timer = setTimeout(() => ko(new Error("the server printed no address:\n" + text)), 60000);
+  server.stdout.on("data", (d) => {
+    text += d;
+    const m = /Back office on http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
+    if (m) { clearTimeout(timer); ok(Number(m[1])); }
+  });
+  server.on("exit", (code) => ko(new Error(`the server ended (${code}):\n${text}`)));
+});
 const base = `http://127.0.0.1:${port}`;
 let chromium;
 const cleanUp = () => {
