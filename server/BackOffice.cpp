@@ -1,6 +1,7 @@
 #include "server/BackOffice.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <deque>
@@ -185,6 +186,16 @@ void BackOffice::Route() {
     s.set_write_timeout(5, 0);
     s.set_keep_alive_max_count(100);
     s.set_keep_alive_timeout(5);
+    // An answer is written in two pieces (head, body); without this the second waits
+    // for the client's delayed acknowledgement, some 40 ms per request.
+    s.set_tcp_nodelay(true);
+    // The library's default shares the port with any other process that asks (a second
+    // server started by mistake would silently take half the players): a port is ours
+    // alone, and a restart may still bind it while old connections linger.
+    s.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     auto operatorOnly = [this](const httplib::Request& req, httplib::Response& res) {
         if (SameSecret(BearerToken(req.get_header_value("Authorization")), settings_.operatorToken)) return true;

@@ -81,39 +81,74 @@ void SqliteEventStore::Exec(const char* sql) {
 }
 
 StoreOutcome SqliteEventStore::Store(const CollectorBatch& batch, const std::string& device) {
+    Pending me{&batch, &device, {}, nullptr};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&me);
+    queueCv_.wait(lock, [&] { return me.done || !committing_; });
+    if (!me.done) {
+        // No commit under way: this caller commits everything queued, its own included.
+        committing_ = true;
+        std::vector<Pending*> group;
+        group.swap(queue_);
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            CommitGroup(group);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        for (Pending* p : group) {
+            p->error = error;
+            p->done = true;
+        }
+        committing_ = false;
+        queueCv_.notify_all();
+    }
+    if (me.error) std::rethrow_exception(me.error);
+    return me.outcome;
+}
+
+void SqliteEventStore::CommitGroup(const std::vector<Pending*>& group) {
     std::lock_guard lock(mutex_);
-    StoreOutcome out;
     Exec("BEGIN IMMEDIATE");
     try {
         Statement insert = Prepare(db_,
                                    "INSERT OR IGNORE INTO events(journal, seq, device, ch, event, t, day, params) "
                                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         Statement property = Prepare(db_, kUpsertProperty);
-        for (const JournalEntry& e : batch.events) {
-            sqlite3_reset(insert.get());
-            BindText(insert.get(), 1, batch.journal);
-            sqlite3_bind_int64(insert.get(), 2, static_cast<sqlite3_int64>(e.seq));
-            BindText(insert.get(), 3, device);
-            BindText(insert.get(), 4, e.channel);
-            BindText(insert.get(), 5, e.event);
-            sqlite3_bind_int64(insert.get(), 6, e.timeMs);
-            sqlite3_bind_int64(insert.get(), 7, DayOf(e.timeMs));
-            BindText(insert.get(), 8, e.params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-            if (sqlite3_step(insert.get()) != SQLITE_DONE) throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db_));
-            if (sqlite3_changes(db_) == 0) {
-                ++out.repeats;
-                continue;
-            }
-            ++out.stored;
-            // The game's own user properties arrive as journal lines on their channel.
-            if (e.channel == "user_property" && e.params.contains("value") && e.params["value"].is_string()) {
-                sqlite3_reset(property.get());
-                BindText(property.get(), 1, device);
-                BindText(property.get(), 2, e.event);
-                BindText(property.get(), 3, e.params["value"].get<std::string>());
-                sqlite3_bind_int64(property.get(), 4, e.timeMs);
-                if (sqlite3_step(property.get()) != SQLITE_DONE)
+        for (Pending* p : group) {
+            const CollectorBatch& batch = *p->batch;
+            const std::string& device = *p->device;
+            StoreOutcome& out = p->outcome;
+            out = {};
+            for (const JournalEntry& e : batch.events) {
+                sqlite3_reset(insert.get());
+                BindText(insert.get(), 1, batch.journal);
+                sqlite3_bind_int64(insert.get(), 2, static_cast<sqlite3_int64>(e.seq));
+                BindText(insert.get(), 3, device);
+                BindText(insert.get(), 4, e.channel);
+                BindText(insert.get(), 5, e.event);
+                sqlite3_bind_int64(insert.get(), 6, e.timeMs);
+                sqlite3_bind_int64(insert.get(), 7, DayOf(e.timeMs));
+                BindText(insert.get(), 8, e.params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                if (sqlite3_step(insert.get()) != SQLITE_DONE)
                     throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db_));
+                if (sqlite3_changes(db_) == 0) {
+                    ++out.repeats;
+                    continue;
+                }
+                ++out.stored;
+                // The game's own user properties arrive as journal lines on their channel.
+                if (e.channel == "user_property" && e.params.contains("value") && e.params["value"].is_string()) {
+                    sqlite3_reset(property.get());
+                    BindText(property.get(), 1, device);
+                    BindText(property.get(), 2, e.event);
+                    BindText(property.get(), 3, e.params["value"].get<std::string>());
+                    sqlite3_bind_int64(property.get(), 4, e.timeMs);
+                    if (sqlite3_step(property.get()) != SQLITE_DONE)
+                        throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db_));
+                }
             }
         }
         insert.reset();
@@ -123,7 +158,6 @@ StoreOutcome SqliteEventStore::Store(const CollectorBatch& batch, const std::str
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    return out;
 }
 
 void SqliteEventStore::SetUserProperty(const std::string& device, const std::string& name, const std::string& value,

@@ -139,6 +139,16 @@ TEST_F(BackOfficeTest, AServerStartedOnABrokenFileServesNothingRatherThanAGuess)
     EXPECT_FALSE(a.retryAfter.empty());
 }
 
+TEST_F(BackOfficeTest, ASecondServerOnTheSamePortIsRefusedRatherThanSharingThePlayers) {
+    auto office = StartOffice(folder, Options(folder));
+    gbtest::TempDir other{"gb_backoffice_other"};
+    BackOffice second(Options(other.path.string(), office->Port()),
+                      std::make_unique<SqliteEventStore>(other.File("events.db")), ServerSettings{kToken});
+    std::string problem;
+    EXPECT_FALSE(second.Start(problem));
+    EXPECT_NE(problem.find("cannot listen"), std::string::npos) << problem;
+}
+
 TEST_F(BackOfficeTest, ANewFolderStartsServingTheShippedDocumentAtOnce) {
     auto office = StartOffice(folder, Options(folder));
     const Answer a = Get(office->Port(), "/config?device=d1");
