@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -226,6 +227,38 @@ TEST_F(BackOfficeTest, TheCollectorRefusesWhatItCannotTakeWithAClearStatusAndSto
     }
     std::sort(seqs.begin(), seqs.end());
     EXPECT_EQ(seqs, (std::vector<uint64_t>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(BackOfficeTest, BatchesCommittedTogetherAreEachStoredOnceAndEachToldItsOwnOutcome) {
+    // Eight writers at once, so batches share transactions; half of what each sends
+    // overlaps what another sends.
+    SqliteEventStore store(dir.File("events.db"));
+    std::atomic<std::size_t> stored{0}, repeats{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w) {
+        writers.emplace_back([&, w] {
+            for (int b = 0; b < 40; ++b) {
+                CollectorBatch batch;
+                batch.journal = "journal" + std::to_string(w / 2);  // two writers per journal
+                for (int i = 0; i < 10; ++i) {
+                    JournalEntry e;
+                    e.seq = static_cast<uint64_t>(b * 10 + i + 1);
+                    e.channel = "events";
+                    e.event = "e";
+                    e.timeMs = 1798832919291;
+                    batch.events.push_back(e);
+                }
+                const StoreOutcome out = store.Store(batch, "device" + std::to_string(w / 2));
+                EXPECT_EQ(out.stored + out.repeats, 10u);
+                stored += out.stored;
+                repeats += out.repeats;
+            }
+        });
+    }
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(stored.load(), 4u * 400u);
+    EXPECT_EQ(repeats.load(), 4u * 400u);
+    EXPECT_EQ(store.Events().size(), 4u * 400u);
 }
 
 // --- kills --------------------------------------------------------------------------
