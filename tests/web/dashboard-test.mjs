@@ -138,16 +138,23 @@ const evaluate = async (expression) => {
   if (r.exceptionDetails) throw new Error(r.exceptionDetails.text);
   return r.result.value;
 };
+// Polls `expression` until it is true; a page still loading (its script throws) counts as not yet.
+const waitFor = async (expression, ms) => {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) {
+    try { if (await evaluate(expression)) return true; } catch {}
+  }
+  return false;
+};
 await page("Emulation.setDeviceMetricsOverride", { width: 1400, height: 1500, deviceScaleFactor: 1, mobile: false });
 
 // Without the token the page shows no figure.
 await page("Page.navigate", { url: base + "/" });
-for (let i = 0; i < 100 && !(await evaluate(`!document.getElementById("login").hidden`)); i++) await sleep(50);
+await waitFor(`document.getElementById("login")?.hidden === false`, 30000);
 check("without a token the page asks for one and draws nothing",
       await evaluate(`[!document.getElementById("login").hidden, document.querySelectorAll("g.bar").length]`), [true, 0]);
 
 await page("Page.navigate", { url: `${base}/#token=${token}` });
-for (let i = 0; i < 200 && !(await evaluate(`document.body && document.body.dataset.loaded === "yes"`)); i++) await sleep(50);
+await waitFor(`document.body?.dataset.loaded === "yes"`, 30000);
 check("the token left the address bar", await evaluate(`location.hash`), "");
 const bars = (plot) => evaluate(`[...document.querySelectorAll('[data-plot="${plot}"] g.bar')].map(g => {
   const r = [g.dataset.label, g.dataset.value === "" ? null : Math.round(+g.dataset.value * 1e4) / 1e4];
