@@ -1,6 +1,7 @@
 #include "app/commands/AnalyticsCommand.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -9,6 +10,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#ifndef __EMSCRIPTEN__
+#include "server/SqliteEventStore.h"
+#endif
 
 namespace gb::app {
 namespace {
@@ -103,8 +107,32 @@ std::string FormatAnalyticsReport(const std::vector<JournalEntry>& entries, std:
 void AddAnalyticsCommand(CLI::App& app, DataDirSetup setup) {
     auto* cmd = app.add_subcommand("analytics", "Summarise an analytics journal: events, funnel, matches, adverts");
     auto journal = std::make_shared<std::string>();
+    auto store = std::make_shared<std::string>();  // stays empty in a page: no back office there
     cmd->add_option("--journal", *journal, "Journal file (default: analytics.jsonl in the data folder)");
-    cmd->callback([journal, setup] {
+#ifndef __EMSCRIPTEN__
+    cmd->add_option("--store", *store, "A back office's store instead (the events.db of its server folder)")
+        ->excludes("--journal");
+#endif
+    cmd->callback([journal, store, setup] {
+#ifndef __EMSCRIPTEN__
+        if (!store->empty()) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(*store, ec)) {
+                std::cerr << "analytics: the store " << eng::log::Printable(*store) << " is not a file" << std::endl;
+                throw CLI::RuntimeError(1);
+            }
+            std::vector<JournalEntry> entries;
+            try {
+                server::SqliteEventStore events(*store);
+                for (auto& e : events.Events()) entries.push_back(std::move(e.entry));
+            } catch (const server::StoreError& e) {
+                std::cerr << "analytics: " << eng::log::Printable(e.what()) << std::endl;
+                throw CLI::RuntimeError(1);
+            }
+            std::cout << "Store " << *store << "\n" << FormatAnalyticsReport(entries, 0) << std::flush;
+            return;
+        }
+#endif
         std::string path = *journal;
         if (path.empty()) path = setup(DataAccess::ReadOnly).root + "/analytics.jsonl";
         std::size_t skipped = 0;

@@ -10,6 +10,9 @@
 #include "app/commands/Options.h"
 #include "app/commands/PlayCommand.h"
 #include "app/commands/ReplayCommand.h"
+#ifndef __EMSCRIPTEN__
+#include "app/commands/ServeCommand.h"
+#endif
 #include "app/commands/SimulateCommand.h"
 #include "app/commands/Settings.h"
 #include "app/commands/ValidateContentCommand.h"
@@ -67,6 +70,9 @@ int Run(int argc, char** argv) {
     AddReplayCommand(app);
     AddValidateContentCommand(app);
     AddAnalyticsCommand(app, setup);
+#ifndef __EMSCRIPTEN__
+    AddServeCommand(app, setup);  // a desktop server; a page cannot listen
+#endif
 
     try {
         app.parse(argc, argv);

@@ -4,7 +4,9 @@
 // profile, pools) is the game's boot, run frame by frame by GameService.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/commands/DataDir.h"
 #include "app/commands/Settings.h"
@@ -28,6 +30,17 @@ struct GameBackends {
     /// URLs, or asks for a route when none is set.
     std::unique_ptr<eng::NetworkMonitor> network;
 };
+
+/// The addresses the game asks: the remote configuration and the collector of the
+/// settings, each with "{device}" replaced by `deviceId` (a back office assigns
+/// experiments by it); an empty one is the back office's (`backOfficeUrl`) endpoint
+/// with the device's id when that is set. `deviceId` is asked only when one is needed,
+/// so a game without a back office never makes one earlier than it did.
+struct ServiceUrls {
+    std::string remoteConfig;
+    std::string collector;
+};
+ServiceUrls ResolveServiceUrls(const GameSettings& settings, const std::function<std::string()>& deviceId);
 
 /// Installs the SQLite store of `dirs`, makes the clients into `backends` and returns
 /// the scene options that hand them to the game. The network is reachable when one

@@ -27,6 +27,7 @@ void ForEachSetting(GameSettings& s, F&& f) {
     f("remoteConfigUrl", s.remoteConfigUrl);
     f("allowCrossHostRedirects", s.allowCrossHostRedirects);
     f("analyticsCollectorUrl", s.analyticsCollectorUrl);
+    f("backOfficeUrl", s.backOfficeUrl);
     f("geolocationUrl", s.geolocationUrl);
     f("storePageUrl", s.storePageUrl);
     f("adFillRate", s.adFillRate);

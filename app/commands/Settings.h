@@ -34,6 +34,11 @@ struct GameSettings {
     bool allowCrossHostRedirects = false;
     /// Where analytics batches are posted. Empty: events stay in the local journal.
     std::string analyticsCollectorUrl;
+    /// A back office (`gillblade serve`) to use for both of the above, e.g.
+    /// "http://127.0.0.1:8090": the remote configuration becomes <it>/config and the
+    /// collector <it>/collect, each asked with this device's id. An explicit URL above
+    /// wins over it. Empty: none.
+    std::string backOfficeUrl;
     /// IP geolocation endpoint answering JSON with a country code. Empty: use LANG.
     std::string geolocationUrl;
     /// The game's store page, opened in the browser by a five-star rating. Empty: none.

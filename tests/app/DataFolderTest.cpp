@@ -21,6 +21,7 @@
 
 #include "app/commands/Commands.h"
 #include "app/commands/Settings.h"
+#include "server/SqliteEventStore.h"
 #include "engine/core/Log.h"
 #include "engine/kv/KeyValueStore.h"
 #include "game/services/EventJournal.h"
@@ -256,3 +257,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ContentCommand>& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+// The same report over a back office's store: every player's events, each once.
+TEST(AnalyticsStore, TheReportReadsABackOfficesStoreAndRefusesAMissingOne) {
+    gbtest::TempDir dir("gb_analyticsstore");
+    const std::string db = (dir.path / "events.db").string();
+    {
+        gb::server::SqliteEventStore store(db);
+        gb::server::CollectorBatch batch;
+        batch.journal = "j1";
+        for (uint64_t seq = 1; seq <= 3; ++seq)
+            batch.events.push_back({seq, "events", 1766545200123, seq == 3 ? "battle_1_win" : "battle_1_start", {}});
+        store.Store(batch, "d1");
+        store.Store(batch, "d1");  // a repeat changes nothing
+    }
+    const std::string output = (dir.path / "out.txt").string();
+    const gbtest::ChildOutcome child = gbtest::RunInChild(kStartSeconds, [&] {
+        return RunGillbladeTo(output, {"--data-dir", dir.path.string(), "analytics", "--store", db});
+    });
+    const std::string out = ReadText(output);
+    EXPECT_TRUE(child.Ok()) << child.Describe() << "\n" << out;
+    EXPECT_NE(out.find("3 events"), std::string::npos) << out;
+    EXPECT_NE(out.find("started 2, won 1"), std::string::npos) << out;
+    const gbtest::ChildOutcome missing = gbtest::RunInChild(kStartSeconds, [&] {
+        return RunGillbladeTo(output, {"--data-dir", dir.path.string(), "analytics", "--store", db + ".none"});
+    });
+    EXPECT_TRUE(missing.Ok(1)) << missing.Describe();
+}
