@@ -69,5 +69,5 @@ done
 echo "ok: the simulator in node matches the native one byte for byte (5 maps, seed 1: 20 coached first matches and 5 ordinary matches each; $(( $(date +%s) - t )) s)"
 
 t=$(date +%s)
-node tests/web/browser-test.mjs --dir build/web/app --out "$out" "${measure[@]}"
+node tests/web/browser-test.mjs --dir build/web/site --out "$out" "${measure[@]}"
 echo "browser checks: $(( $(date +%s) - t )) s; total $(( $(date +%s) - start )) s"

@@ -154,6 +154,10 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         nlohmann::json j;
         auto* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
         j["loading"] = gui && gui->IsShowing(GUIName::GUI_LoadingHandler);
+        // The boot's progress (its loading bar, 0 to 1) and its end, the first screen.
+        auto* service = GameService::IsInstanceValid() ? GameService::Instance() : nullptr;
+        j["boot"] = service ? service->progress : 0.0f;
+        j["bootFinished"] = service && service->IsBootFinished();
         // "home": the first screen (the hero selection's home area) is up.
         auto* home = gui && gui->IsShowing(GUIName::GUI_ChoseFishHandler)
                          ? gui->GetGUI<ChoseFish>(GUIName::GUI_ChoseFishHandler)
