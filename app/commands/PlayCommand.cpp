@@ -180,6 +180,8 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         nlohmann::json j;
         auto* gpm = GamePlayManager::Instance;
         j["state"] = gpm ? static_cast<int>(gpm->CurState()) : -1;
+        auto* service = GameService::IsInstanceValid() ? GameService::Instance() : nullptr;
+        j["online"] = service && service->GameplayMode == GameMode::Online;  // came through match making
         if (gpm && gpm->Player) {
             const eng::Vec3 p = gpm->Player->transform().Position();
             j["player"] = {{"x", p.x}, {"z", p.z}, {"lastStrikeTime", gpm->Player->lastStrikeTime}};

@@ -5,8 +5,12 @@
 // down; sound starts with the first touch; the page follows rotations; the profile's
 // played count survives a reload; the remote configuration comes through the
 // browser's fetch; after the scripted matches the page boots to the hero selection and Play starts a
-// match by touch; the back gesture is the game's back key. State is read back from the
-// program (its probes, engine/core/Probe.h), not guessed from pixels.
+// match by touch; the back gesture is the game's back key, and on home it asks before
+// leaving. As an app: the bytes a first and a second visit transfer (over a throttled
+// phone link), the page held upright pausing the match, a second tab refused while the
+// first owns the profile (and the first tab's newer save surviving both tabs hiding),
+// and a start without any network. State is read back from the program (its probes,
+// engine/core/Probe.h), not guessed from pixels.
 //
 //   node browser-test.mjs --dir build/web/app --out DIR
 //        [--measure]   also a 60 s autoplay with frame times (not part of the CI run)
@@ -44,7 +48,11 @@ const PROFILE_CHECKS = true;
 // The phone the checks run on: a landscape phone of 844x390 CSS pixels at 3x.
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
                 screenOrientation: { type: "landscapePrimary", angle: 90 } };
-const GAME_STATE_PLAYING = 3;
+const GAME_STATE_PLAYING = 3, GAME_STATE_PAUSING = 4;
+// A phone's link: 4 Mbit/s down, 1 up, 100 ms there and back.
+const PHONE_LINK = { offline: false, latency: 100, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 };
+// The most a first visit may transfer, and a second (only the page's revalidation).
+const FIRST_VISIT_MAX_BYTES = 2.5e6, SECOND_VISIT_MAX_BYTES = 10e3;
 
 const results = {};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -154,7 +162,7 @@ class Page {
   }
   // Loads the page and waits for its first screen: a match (a new player's scripted
   // matches start at once) or the hero selection. Returns which, and how long it took.
-  async load(url) {
+  async load(url, { timeoutMs = 90000 } = {}) {
     const navigated = Date.now();
     await this.send("Page.navigate", { url });
     const first = await this.waitFor("the first screen", async () => {
@@ -162,7 +170,7 @@ class Page {
       if (screen && screen.home && screen.playButton) return { kind: "home", screen };
       const match = await this.probe("match");
       return match && match.state >= 0 && match.player ? { kind: "match", match } : null;
-    }, 90000);
+    }, timeoutMs);
     const firstScreenMs = Date.now() - navigated;
     // The program's start (download, compile, preload) within that, as the page saw it.
     const runtimeReadyMs = await this.eval(`window.gillbladeTimes ? Math.round(window.gillbladeTimes.runtimeReadyMs) : null`);
@@ -192,6 +200,14 @@ class Page {
     }, 10000);
     await sleep(300);  // the panel's own "fully shown" comes with the end of its motion
     return settled;
+  }
+  visible(id) {
+    return this.eval(`getComputedStyle(document.getElementById(${JSON.stringify(id)})).display !== "none"`);
+  }
+  // Hides the page as a phone does when another app comes up: the page's last word.
+  hideAway() {
+    return this.eval(`(() => { Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange")); window.dispatchEvent(new Event("pagehide")); return true; })()`);
   }
   async playFromHome() {
     const settled = await this.homeSettled();
@@ -236,12 +252,23 @@ async function main() {
     await page.send("Emulation.setDeviceMetricsOverride", PHONE);
     await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
 
-    // 1. Boot to the first screen: a new player's first scripted match.
+    // 1. Boot to the first screen: a new player's first scripted match, over a phone's
+    // link, counting the bytes the server sends.
+    await page.send("Network.enable");
+    await page.send("Network.emulateNetworkConditions", PHONE_LINK);
+    let sentBefore = server.bytesSent();
     const first = await page.load(`${base}?args=${encodeURIComponent("play --seed 1")}`);
+    // The service worker keeps its copy (from the browser's cache) before the next start.
+    await page.waitFor("the service worker to control the page", async () =>
+      page.eval(`navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)`), 30000);
+    results.firstVisitBytes = server.bytesSent() - sentBefore;
+    await page.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    if (results.firstVisitBytes > FIRST_VISIT_MAX_BYTES) fail(`a first visit transferred ${results.firstVisitBytes} bytes`);
+    pass(`a first visit transfers ${results.firstVisitBytes} bytes`);
     results.firstScreenMs = first.firstScreenMs;
     results.runtimeReadyMs = first.runtimeReadyMs;
     if (first.kind !== "match") fail(`a new player's first screen is ${first.kind}, not the first scripted match`);
-    pass(`the page boots to its first screen (a new player's first match) in ${first.firstScreenMs} ms (program running after ${first.runtimeReadyMs} ms)`);
+    pass(`the page boots to its first screen (a new player's first match) in ${first.firstScreenMs} ms over the phone link (program running after ${first.runtimeReadyMs} ms)`);
     const canvas = await page.eval(`(() => { const c = document.getElementById("canvas");
         return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight }; })()`);
     if (canvas.cssW !== PHONE.width || canvas.cssH !== PHONE.height) fail(`canvas is ${canvas.cssW}x${canvas.cssH} CSS px`);
@@ -321,6 +348,12 @@ async function main() {
                                                             screenOrientation: { type: "portraitPrimary", angle: 0 } });
     await page.waitFor("the portrait layout", async () => page.eval(`getComputedStyle(document.getElementById("turn")).display === "flex"
         && document.getElementById("canvas").width === ${PHONE.height * 3}`), 5000);
+    // The match was being played: upright, it pauses (a scripted match stops).
+    await page.waitFor("the match to pause while upright", async () => (await page.probe("match")).state === GAME_STATE_PAUSING, 3000);
+    const pausedAt = (await page.probe("match")).player;
+    await sleep(500);
+    if (distance(pausedAt, (await page.probe("match")).player) > 0.01) fail("the fish moves on behind the turn notice");
+    pass("held upright, the match pauses behind the turn notice");
     await page.send("Emulation.setDeviceMetricsOverride", PHONE);
     await page.waitFor("the landscape layout", async () => page.eval(`getComputedStyle(document.getElementById("turn")).display === "none"
         && document.getElementById("canvas").width === ${PHONE.width * 3}`), 5000);
@@ -331,8 +364,16 @@ async function main() {
     const playedBefore = PROFILE_CHECKS ? (await page.probe("profile")).playedCount : null;
     await page.eval(`Module.ccall("gb_web_flush", null, [], [])`);
     await page.waitFor("the store to reach IndexedDB", async () => page.eval(`(Module.gbSyncs || 0) > 0 && !Module.gbSyncing`), 10000);
+    // A second visit over the same link: everything comes from the service worker's copy.
+    await page.send("Network.emulateNetworkConditions", PHONE_LINK);
+    sentBefore = server.bytesSent();
     const second = await page.load(`${base}?args=${encodeURIComponent("play --seed 2")}`);
+    await sleep(500);  // the browser's look for a new service worker
+    results.secondVisitBytes = server.bytesSent() - sentBefore;
+    await page.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     results.reloadFirstScreenMs = second.firstScreenMs;
+    if (results.secondVisitBytes > SECOND_VISIT_MAX_BYTES) fail(`a second visit transferred ${results.secondVisitBytes} bytes`);
+    pass(`a second visit transfers ${results.secondVisitBytes} bytes and shows its first screen in ${second.firstScreenMs} ms over the phone link`);
     if (second.kind !== "match") fail(`the second start shows ${second.kind}, not the second scripted match`);
     const stored = await page.eval(`(() => { try { return FS.stat("/data/gillblade/profile.db").size; } catch (e) { return 0; } })()`);
     if (!stored) fail("no store file in the data folder after a reload");
@@ -370,18 +411,73 @@ async function main() {
     results.homeFirstScreenMs = third.firstScreenMs;
     pass(`after the scripted matches the page boots home (${third.firstScreenMs} ms), and a tap on Play starts a match`);
 
-    // 7. The back gesture (the browser's back) is the game's back key: on home it
-    // quits the game, and the page then says so.
+    // 7. The back gesture (the browser's back) is the game's back key; on home, where
+    // the game would quit, the page asks first and the game runs on when the player stays.
     const fourth = await page.load(`${base}?args=${encodeURIComponent("play --seed 4")}`);
     if (fourth.kind !== "home") fail(`a returning player's first screen is ${fourth.kind}, not home`);
     await page.homeSettled();
     const history = await page.send("Page.getNavigationHistory");
     await page.send("Page.navigateToHistoryEntry", { entryId: history.entries[history.currentIndex - 1].id });
-    await page.waitFor("the back key to reach the game", async () =>
-      page.eval(`getComputedStyle(document.getElementById("ended")).display === "flex"`), 5000);
-    pass("the back gesture reaches the game as its back key (home quits the game, the page stays)");
+    await page.waitFor("the question whether to leave", async () => page.visible("leave"), 5000);
+    await page.eval(`document.getElementById("stay").click(), true`);
+    await sleep(300);
+    if (await page.visible("ended") || !(await page.probe("screen")).home) fail("the back gesture on home ended the game");
+    pass("the back gesture on home asks whether to leave, and staying keeps the game");
 
-    // 8. Frame times of a 60 s autoplay (measurement only).
+    // 8. One tab owns the profile. A second tab, opened while this one plays, is refused
+    // at once and runs nothing; this tab's save, newer than anything the second could
+    // hold, survives both tabs hiding; taking over starts the second tab on that save,
+    // and this tab, having lost the profile, writes nothing when it hides.
+    await page.eval(`Module.ccall("gb_web_flush", null, [], [])`);
+    await page.waitFor("the save", async () => page.eval(`!Module.gbSyncing`), 10000);
+    const ownersCount = (await page.probe("profile")).playedCount;
+    const other = await cdp.send("Target.createTarget", { url: "about:blank" });
+    const otherSession = (await cdp.send("Target.attachToTarget", { targetId: other.targetId, flatten: true })).sessionId;
+    const tab2 = new Page(cdp, otherSession);
+    await tab2.send("Runtime.enable");
+    await tab2.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await tab2.send("Page.navigate", { url: `${base}?args=${encodeURIComponent("play --seed 5")}` });
+    await tab2.waitFor("the second tab's notice", async () => {
+      try { return await tab2.visible("owner"); } catch { return false; }
+    }, 10000);
+    const noticeText = await tab2.eval(`document.getElementById("owner").textContent`);
+    if (!noticeText.includes("Gillblade is open in another tab")) fail(`the second tab says "${noticeText}"`);
+    if (await tab2.eval(`!!(window.Module && Module.calledRun)`)) fail("the refused tab runs the game");
+    const syncsBefore = await page.eval(`Module.gbSyncs || 0`);
+    await tab2.hideAway();
+    await page.hideAway();
+    await page.waitFor("the owner's save on hiding", async () => page.eval(`(Module.gbSyncs || 0) > ${syncsBefore} && !Module.gbSyncing`), 10000);
+    await tab2.eval(`document.getElementById("take-over").click(), true`);
+    const taken = await tab2.waitFor("the second tab to start", async () => {
+      const s = await tab2.probe("screen");
+      return s && s.bootFinished ? s : null;
+    }, 60000);
+    const takenCount = (await tab2.probe("profile")).playedCount;
+    if (takenCount !== ownersCount) fail(`the tab that took over has played count ${takenCount}, the owner saved ${ownersCount}`);
+    await page.waitFor("the first tab to learn it lost the profile", async () => page.visible("owner"), 5000);
+    const lostSyncs = await page.eval(`Module.gbSyncs || 0`);
+    await page.hideAway();
+    await sleep(500);
+    if (await page.eval(`(Module.gbSyncs || 0) !== ${lostSyncs} || !Module.gbWriteRefused`)) fail("the tab that lost the profile still saves");
+    results.tabs = { ownersCount, takenCount, takenHome: !!taken.home };
+    pass(`a second tab is refused while the first owns the profile; the first's save (played ${ownersCount}) survives both hiding, and after a take-over only the new owner saves`);
+
+    // 9. Without any network (the server gone, the browser offline) the game starts
+    // from the service worker's copy, offline, and a match starts without match making.
+    await tab2.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    const port = server.address().port;
+    await new Promise((done) => { server.close(done); server.closeAllConnections(); });
+    await tab2.send("Network.enable");
+    await tab2.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const offline = await tab2.load(`${base}?args=${encodeURIComponent("play --seed 6")}`, { timeoutMs: 30000 });
+    if (offline.kind !== "home") fail(`offline the first screen is ${offline.kind}`);
+    const offlineMatch = await tab2.playFromHome();
+    if (offlineMatch.online) fail("offline, the match went through match making");
+    pass(`with no network the page starts from its offline copy (${offline.firstScreenMs} ms) and a match starts offline`);
+    await cdp.send("Target.closeTarget", { targetId: other.targetId });
+    await new Promise((done) => server.listen(port, "127.0.0.1", done));
+
+    // 10. Frame times of a 60 s autoplay (measurement only).
     if (measure) {
       const shown = await page.load(`${base}?args=${encodeURIComponent("play --autoplay --seed 3")}`);
       if (shown.kind === "home") await page.playFromHome();
