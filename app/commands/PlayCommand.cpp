@@ -190,7 +190,23 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     });
     eng::SetProbe("profile", [] {
         auto* profile = UserDataService::IsInstanceValid() ? UserDataService::Instance() : nullptr;
-        return nlohmann::json{{"playedCount", profile ? profile->UserPlayedCount() : -1}}.dump();
+        return nlohmann::json{{"playedCount", profile ? profile->UserPlayedCount() : -1},
+                              {"playerName", profile ? profile->UserData.PlayerName : std::string()}}
+            .dump();
+    });
+    // The text field being edited (its place in drawable pixels and its text): the
+    // browser page lays an input element of its own over it, which raises a phone's
+    // on-screen keyboard, and types what the player types into the game.
+    eng::SetProbe("textField", [&engine] {
+        auto* field = dynamic_cast<eng::InputField*>(eng::UISystem::Of(engine).Focused());
+        nlohmann::json j;
+        j["editing"] = field && field->IsEditing();
+        if (field && field->IsEditing()) {
+            const eng::Rect r = field->ScreenRect();
+            j["rect"] = {r.x, r.y, r.w, r.h};
+            j["text"] = field->GetText();
+        }
+        return j.dump();
     });
     MatchView view(engine);
     bool paused = false;
@@ -231,6 +247,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     };
     callbacks.onFlush = [] { PrefsHelper::Save(); };
     const int rc = window->Run(engine, callbacks);
+    eng::SetProbe("textField", {});  // it reads this engine
     eng::UISystem::Of(engine).EndEditing();  // closing keeps a name being typed, too
     SaveWindowSettings(dirs.settingsFile, static_cast<int>(windowed.x), static_cast<int>(windowed.y),
                        window->IsFullscreen());
