@@ -167,6 +167,10 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
             const eng::Rect r = home->playButton->ScreenRect();
             j["playButton"] = {r.x, r.y, r.w, r.h};
         }
+        if (home && home->YourNameInput) {
+            const eng::Rect r = home->YourNameInput->ScreenRect();
+            j["nameField"] = {r.x, r.y, r.w, r.h};
+        }
         // The rating prompt opens over the first screen on a first visit; its close button.
         auto* rating = gui && gui->IsShowing(GUIName::GUI_RatingHandler) ? gui->GetGUI<Rating>(GUIName::GUI_RatingHandler)
                                                                        : nullptr;

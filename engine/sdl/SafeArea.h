@@ -37,4 +37,10 @@ void SafeAreaFromInsets(Vec2 windowSize, Vec2 drawableSize, const SafeInsets& in
 /// The platform's insets for `window` now (desktop or page, see the top of this file).
 SafeInsets ReadSafeInsets(SDL_Window* window);
 
+/// Whether the device's main pointer is a finger, the other fact of the screen that
+/// only the platform knows: never on a desktop (a touch panel beside a mouse counts
+/// once it is touched, see Input::TouchScreen); a page's coarse pointer (a phone's or
+/// tablet's browser).
+bool MainPointerIsTouch();
+
 }  // namespace eng::sdl

@@ -17,4 +17,6 @@ SafeInsets ReadSafeInsets(SDL_Window* window) {
     return InsetsWithin(x, y, w, h, usable.x, usable.y, usable.w, usable.h);
 }
 
+bool MainPointerIsTouch() { return false; }
+
 }  // namespace eng::sdl

@@ -424,6 +424,23 @@ async function main() {
     if (await page.visible("ended") || !(await page.probe("screen")).home) fail("the back gesture on home ended the game");
     pass("the back gesture on home asks whether to leave, and staying keeps the game");
 
+    // The name field: a tap lays the page's input element over it (what raises a
+    // phone's keyboard); the name typed there becomes the player's, and Enter closes it.
+    const [nx, ny, nw, nh] = (await page.probe("screen")).nameField.map((v) => v / PHONE.deviceScaleFactor);
+    await page.touch("touchStart", [[nx + nw / 2, ny + nh / 2, 11]]);
+    await sleep(60);
+    await page.touch("touchEnd", [[nx + nw / 2, ny + nh / 2, 11]]);
+    await page.waitFor("the keyboard's input element", async () =>
+      page.eval(`document.activeElement && document.activeElement.id === "field"`), 5000);
+    await page.eval(`document.getElementById("field").select(), true`);
+    const typedName = "Finn";
+    await page.send("Input.insertText", { text: typedName });
+    for (const type of ["keyDown", "keyUp"])
+      await page.send("Input.dispatchKeyEvent", { type, key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+    await page.waitFor("the typed name in the profile", async () => (await page.probe("profile")).playerName === typedName, 5000);
+    await page.waitFor("the keyboard to close", async () => !(await page.visible("field")), 2000);
+    pass(`a name typed on the on-screen keyboard ("${typedName}") becomes the player's, and Enter closes it`);
+
     // 8. One tab owns the profile. A second tab, opened while this one plays, is refused
     // at once and runs nothing; this tab's save, newer than anything the second could
     // hold, survives both tabs hiding; taking over starts the second tab on that save,
@@ -452,8 +469,10 @@ async function main() {
       const s = await tab2.probe("screen");
       return s && s.bootFinished ? s : null;
     }, 60000);
-    const takenCount = (await tab2.probe("profile")).playedCount;
+    const taken2 = await tab2.probe("profile");
+    const takenCount = taken2.playedCount;
     if (takenCount !== ownersCount) fail(`the tab that took over has played count ${takenCount}, the owner saved ${ownersCount}`);
+    if (taken2.playerName !== typedName) fail(`the profile kept the name "${taken2.playerName}", not the typed "${typedName}"`);
     await page.waitFor("the first tab to learn it lost the profile", async () => page.visible("owner"), 5000);
     const lostSyncs = await page.eval(`Module.gbSyncs || 0`);
     await page.hideAway();
