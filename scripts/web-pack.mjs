@@ -119,10 +119,11 @@ export function pack(appDir, siteDir) {
   }, null, 2)));
 
   const version = createHash("sha256").update(Object.values(files).map((f) => f.url).join(" ")).digest("hex").slice(0, 12);
+  // The page's links first, then the table (whose keys are the plain names).
   const page = readFileSync(join(appDir, "index.html"), "utf8")
-    .replace("/*GILLBLADE-FILES*/null", JSON.stringify(files))
-    .replaceAll("manifest.webmanifest", files["manifest.webmanifest"].url)
-    .replaceAll("icon-192.png", files["icon-192.png"].url);
+    .replaceAll('href="manifest.webmanifest"', `href="${files["manifest.webmanifest"].url}"`)
+    .replaceAll('href="icon-192.png"', `href="${files["icon-192.png"].url}"`)
+    .replace("/*GILLBLADE-FILES*/null", JSON.stringify(files));
   writeCompressed(join(siteDir, "index.html"), Buffer.from(page));
   const worker = readFileSync(join(webSource, "sw.js"), "utf8")
     .replace('"/*GILLBLADE-VERSION*/"', JSON.stringify(version))
