@@ -9,9 +9,9 @@
 //   node web-pack.mjs APP-DIR SITE-DIR     APP-DIR: index.html, gillblade.{js,wasm,data}
 //
 // SITE-DIR is emptied first. The page learns the hashed names from a table written
-// into it (window.gillbladeFiles: name -> {url, size}); the service worker from the
-// list written into it, with a version made of every hash, so a new build is a new
-// service worker that replaces the old one and its cache in one step.
+// into it (name -> {url, size}); the service worker from the list written into it,
+// with a version made of every hash and the page, so a new build is a new service
+// worker that replaces the old one and its cache in one step.
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
@@ -118,13 +118,15 @@ export function pack(appDir, siteDir) {
                                     purpose: "any maskable" })),
   }, null, 2)));
 
-  const version = createHash("sha256").update(Object.values(files).map((f) => f.url).join(" ")).digest("hex").slice(0, 12);
   // The page's links first, then the table (whose keys are the plain names).
   const page = readFileSync(join(appDir, "index.html"), "utf8")
     .replaceAll('href="manifest.webmanifest"', `href="${files["manifest.webmanifest"].url}"`)
     .replaceAll('href="icon-192.png"', `href="${files["icon-192.png"].url}"`)
     .replace("/*GILLBLADE-FILES*/null", JSON.stringify(files));
   writeCompressed(join(siteDir, "index.html"), Buffer.from(page));
+  // The worker keeps the page too: a new page alone is a new version.
+  const version = createHash("sha256").update(Object.values(files).map((f) => f.url).join(" ")).update(page)
+    .digest("hex").slice(0, 12);
   const worker = readFileSync(join(webSource, "sw.js"), "utf8")
     .replace('"/*GILLBLADE-VERSION*/"', JSON.stringify(version))
     .replace("/*GILLBLADE-FILES*/[]", JSON.stringify(Object.values(files).map((f) => f.url)));

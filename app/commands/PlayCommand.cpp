@@ -21,6 +21,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/Rating.h"
+#include "game/panels/GUIHandlerBase.h"
 #include "game/panels/GUIManagerBase.h"
 #include "engine/core/Random.h"
 #include "engine/sdl/SdlApp.h"
@@ -163,6 +164,10 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
                          ? gui->GetGUI<ChoseFish>(GUIName::GUI_ChoseFishHandler)
                          : nullptr;
         j["home"] = home && !home->IsShopOpen();
+        // The back key would quit the game: home's view is the top panel that takes it
+        // (no advert, prompt or popup over it).
+        auto* homeHandler = home ? gui->GetHandler<GUIHandlerBase>(GUIName::GUI_ChoseFishHandler) : nullptr;
+        j["backQuits"] = home && !home->IsShopOpen() && homeHandler && gui->IsGUIOnTop(homeHandler->guiName);
         if (home && home->playButton) {
             const eng::Rect r = home->playButton->ScreenRect();
             j["playButton"] = {r.x, r.y, r.w, r.h};

@@ -441,6 +441,45 @@ async function main() {
     await page.waitFor("the keyboard to close", async () => !(await page.visible("field")), 2000);
     pass(`a name typed on the on-screen keyboard ("${typedName}") becomes the player's, and Enter closes it`);
 
+    // A phone and two tablets, each way up: upright the page asks to turn (a tablet
+    // too), sideways home's Play button and name field sit on screen apart.
+    const landscape = { type: "landscapePrimary", angle: 90 }, portrait = { type: "portraitPrimary", angle: 0 };
+    const layouts = [
+      { width: 844, height: 390, deviceScaleFactor: 3, screenOrientation: landscape },
+      { width: 390, height: 844, deviceScaleFactor: 3, screenOrientation: portrait },
+      { width: 1024, height: 1366, deviceScaleFactor: 2, screenOrientation: portrait },
+      { width: 1366, height: 1024, deviceScaleFactor: 2, screenOrientation: landscape },
+    ];
+    const overlap = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+    for (const layout of layouts) {
+      const name = `${layout.width}x${layout.height}`;
+      const upright = layout.height > layout.width;
+      await page.send("Emulation.setDeviceMetricsOverride", { ...layout, mobile: true });
+      const shape = () => page.eval(`(() => { const c = document.getElementById("canvas");
+          return { width: c.width, turn: getComputedStyle(document.getElementById("turn")).display === "flex",
+                   css: innerWidth + "x" + innerHeight }; })()`);
+      try {
+        await page.waitFor(`the ${name} layout`, async () => {
+          const now = await shape();
+          return now.width === layout.width * layout.deviceScaleFactor && now.turn === upright;
+        }, 5000);
+      } catch (e) {
+        fail(`at ${name} the page is ${JSON.stringify(await shape())}`);
+      }
+      await sleep(800);  // the art drawn again at the new size
+      if (!upright) {
+        const s = await page.probe("screen");
+        const inside = (r) => r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= layout.width * layout.deviceScaleFactor
+                              && r[1] + r[3] <= layout.height * layout.deviceScaleFactor;
+        if (!inside(s.playButton) || !inside(s.nameField) || overlap(s.playButton, s.nameField))
+          fail(`at ${name} home's Play button ${JSON.stringify(s.playButton)} and name field ${JSON.stringify(s.nameField)} overlap or leave the screen`);
+      }
+      const shot = await page.send("Page.captureScreenshot", { format: "png" });
+      writeFileSync(join(out, `screenshot-home-${name}.png`), Buffer.from(shot.data, "base64"));
+    }
+    await page.send("Emulation.setDeviceMetricsOverride", PHONE);
+    pass("home at 844x390, 390x844, 1024x1366 and 1366x1024: upright ones ask to turn, sideways ones keep Play and the name apart (screenshots written)");
+
     // 8. One tab owns the profile. A second tab, opened while this one plays, is refused
     // at once and runs nothing; this tab's save, newer than anything the second could
     // hold, survives both tabs hiding; taking over starts the second tab on that save,

@@ -61,6 +61,9 @@ try {
   const again = pack(app, join(work, "site2"));
   assert.notEqual(again.files["gillblade.wasm"].url, files["gillblade.wasm"].url);
   assert.notEqual(again.version, version);
+  // A new page alone (the program unchanged) is a new version too: the worker keeps it.
+  writeFileSync(join(app, "index.html"), readFileSync(join(app, "index.html"), "utf8") + "<!-- changed -->");
+  assert.notEqual(pack(app, join(work, "site3")).version, again.version, "a changed page kept the worker's version");
   console.log("ok: the packed folder has hashed names, decodable copies, the page's table and the worker's list");
 
   // Serving.
