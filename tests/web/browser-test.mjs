@@ -30,6 +30,7 @@ const opt = (name, fallback) => {
   return i >= 0 ? argv[i + 1] : fallback;
 };
 const dir = opt("--dir");
+const siteDir = dir;  // (main has a "dir" of its own: a direction)
 const out = opt("--out", "web-test-out");
 const measure = argv.includes("--measure");
 const chromiumPath = opt("--chromium", "chromium");
@@ -225,8 +226,8 @@ class Page {
 async function main() {
   // The remote configuration document the fetch check points the game at.
   const remotePath = "/test/remoteconfig.json";
-  const server = await serve(dir, 0, { [remotePath]: { type: "application/json",
-                                                        body: JSON.stringify({ gbWebTestParameter: 1 }) } });
+  const served = { [remotePath]: { type: "application/json", body: JSON.stringify({ gbWebTestParameter: 1 }) } };
+  const server = await serve(dir, 0, served);
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
   const profileDir = mkdtempSync(join(tmpdir(), "gillblade-chromium-"));
   const { child, endpoint } = startChromium(profileDir);
@@ -533,9 +534,30 @@ async function main() {
     if (offlineMatch.online) fail("offline, the match went through match making");
     pass(`with no network the page starts from its offline copy (${offline.firstScreenMs} ms) and a match starts offline`);
     await cdp.send("Target.closeTarget", { targetId: other.targetId });
+    // The closed tab's hold on the profile ends with its page, a moment later.
+    await page.waitFor("the closed tab to let go of the profile", async () =>
+      page.eval(`navigator.locks.query().then((q) => q.held.length === 0)`), 5000);
     await new Promise((done) => server.listen(port, "127.0.0.1", done));
 
-    // 10. Frame times of a 60 s autoplay (measurement only).
+    // 10. A new build (here: its service worker with another version): it installs
+    // beside the running one, the page says an update is ready, and Restart brings the
+    // page up under the new build, the old build's copy deleted.
+    const worker = readFileSync(join(siteDir, "sw.js"), "utf8");
+    const oldVersion = /const VERSION = "([^"]+)"/.exec(worker)[1];
+    served["/sw.js"] = { type: "text/javascript; charset=utf-8", body: worker.replace(oldVersion, `${oldVersion}-next`) };
+    await page.load(`${base}?args=${encodeURIComponent("play --seed 7")}`);
+    await page.waitFor("the update notice", async () => page.visible("update"), 20000);
+    await page.eval(`document.getElementById("restart").click(), true`);
+    await page.waitFor("the new build's worker alone", async () => {
+      try {
+        return await page.eval(`caches.keys().then((k) => k.join() === "gillblade-${oldVersion}-next"
+            && navigator.serviceWorker.controller && !document.getElementById("update").offsetParent)`);
+      } catch { return false; }  // the page reloads meanwhile
+    }, 20000);
+    delete served["/sw.js"];
+    pass("a new build's worker installs beside the running one; the page offers the update, and Restart starts under it alone");
+
+    // 11. Frame times of a 60 s autoplay (measurement only).
     if (measure) {
       const shown = await page.load(`${base}?args=${encodeURIComponent("play --autoplay --seed 3")}`);
       if (shown.kind === "home") await page.playFromHome();
