@@ -3,10 +3,11 @@
 // resized, another display) and hands it to Input::SetSafeArea each frame.
 //
 // Where it comes from:
-//  - desktop (SafeAreaDesktop.cpp): the window's rectangle cut by the usable bounds of
-//    its display (SDL_GetDisplayUsableBounds: the display less its panels, docks and
-//    task bars). SDL 2.26 has no notch query of its own; a desktop window has no notch,
-//    but a fullscreen window under a panel does lose that band.
+//  - desktop (SafeAreaDesktop.cpp): a fullscreen window's rectangle cut by the usable
+//    bounds of its display (SDL_GetDisplayUsableBounds: the display less its panels,
+//    docks and task bars); a windowed window has none. SDL 2.26 has no notch query of
+//    its own; a desktop window has no notch, but a fullscreen window under a panel
+//    does lose that band.
 //  - browser page (engine/web/SafeArea.cpp): the page's CSS safe-area insets
 //    (env(safe-area-inset-*)), which a phone's browser sets around its notch.
 #pragma once

@@ -258,7 +258,28 @@ async function main() {
     await page.send("Network.enable");
     await page.send("Network.emulateNetworkConditions", PHONE_LINK);
     let sentBefore = server.bytesSent();
+    // The loading bar, sampled while it is up: it moves with the bytes and the boot,
+    // never back, and is never full while it is still up.
+    const bar = [];
+    let sampling = true;
+    const sampler = (async () => {
+      while (sampling) {
+        try {
+          const v = await page.eval(`(() => { const l = document.getElementById("loading");
+              return l && getComputedStyle(l).display !== "none" ? parseFloat(document.getElementById("fill").style.width) || 0 : null; })()`);
+          if (v !== null) bar.push(v);
+        } catch { /* between documents */ }
+        await sleep(100);
+      }
+    })();
     const first = await page.load(`${base}?args=${encodeURIComponent("play --seed 1")}`);
+    sampling = false;
+    await sampler;
+    results.loadingBar = { samples: bar.length, max: Math.max(...bar) };
+    if (bar.some((v, i) => i > 0 && v < bar[i - 1])) fail(`the loading bar moved back: ${bar.join(" ")}`);
+    if (Math.max(...bar) >= 100) fail(`the loading bar was full while still up: ${bar.join(" ")}`);
+    if (bar.filter((v) => v > 5 && v < 80).length < 3) fail(`the loading bar did not follow the download: ${bar.join(" ")}`);
+    pass(`the loading bar moves with the bytes and the boot (${bar.length} samples, at most ${Math.max(...bar).toFixed(1)}% while up)`);
     // The service worker keeps its copy (from the browser's cache) before the next start.
     await page.waitFor("the service worker to control the page", async () =>
       page.eval(`navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)`), 30000);
@@ -373,6 +394,8 @@ async function main() {
     results.secondVisitBytes = server.bytesSent() - sentBefore;
     await page.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     results.reloadFirstScreenMs = second.firstScreenMs;
+    results.reloadRuntimeReadyMs = second.runtimeReadyMs;
+    results.reloadBootMs = await page.eval(`Math.round(window.gillbladeTimes.firstScreenMs - window.gillbladeTimes.runtimeReadyMs)`);
     if (results.secondVisitBytes > SECOND_VISIT_MAX_BYTES) fail(`a second visit transferred ${results.secondVisitBytes} bytes`);
     pass(`a second visit transfers ${results.secondVisitBytes} bytes and shows its first screen in ${second.firstScreenMs} ms over the phone link`);
     if (second.kind !== "match") fail(`the second start shows ${second.kind}, not the second scripted match`);
