@@ -541,8 +541,14 @@ async function main() {
     await page.hideAway();
     await sleep(500);
     if (await page.eval(`(Module.gbSyncs || 0) !== ${lostSyncs} || !Module.gbWriteRefused`)) fail("the tab that lost the profile still saves");
+    // Without the lock (a page with no Web Locks), the write count in the browser's
+    // storage still tells a tab that another wrote after it read: it stops saving.
+    await tab2.eval(`localStorage.setItem("gillblade-profile-writes", String(1e6)), true`);
+    await tab2.eval(`Module.ccall("gb_web_flush", null, [], [])`);
+    if (!(await tab2.eval(`!!Module.gbWriteRefused`)) || !(await tab2.visible("owner")))
+      fail("a tab whose profile was written by another after it read still saves");
     results.tabs = { ownersCount, takenCount, takenHome: !!taken.home };
-    pass(`a second tab is refused while the first owns the profile; the first's save (played ${ownersCount}) survives both hiding, and after a take-over only the new owner saves`);
+    pass(`a second tab is refused while the first owns the profile; the first's save (played ${ownersCount}) survives both hiding, after a take-over only the new owner saves, and a tab written over since it read stops saving`);
 
     // 9. Without any network (the server gone, the browser offline) the game starts
     // from the service worker's copy, offline, and a match starts without match making.
