@@ -504,7 +504,31 @@ async function main() {
     await page.send("Emulation.setDeviceMetricsOverride", PHONE);
     pass("home at 844x390, 390x844, 1024x1366 and 1366x1024: upright ones ask to turn, sideways ones keep Play and the name apart (screenshots written)");
 
-    // 8. One tab owns the profile. A second tab, opened while this one plays, is refused
+    // 8. A new build (here: its service worker with another version): it installs
+    // beside the running one, the page says an update is ready, and Restart brings the
+    // page up under the new build, the old build's copy deleted.
+    const worker = readFileSync(join(siteDir, "sw.js"), "utf8");
+    const oldVersion = /const VERSION = "([^"]+)"/.exec(worker)[1];
+    served["/sw.js"] = { type: "text/javascript; charset=utf-8", body: worker.replace(oldVersion, `${oldVersion}-next`) };
+    await page.load(`${base}?args=${encodeURIComponent("play --seed 7")}`);
+    try {
+      await page.waitFor("the update notice", async () => page.visible("update"), 20000);
+    } catch (e) {
+      fail(`no update notice; the workers: ${JSON.stringify(await page.eval(`navigator.serviceWorker.getRegistration().then(async (r) => ({
+          active: r && r.active && r.active.state, waiting: !!(r && r.waiting), installing: !!(r && r.installing),
+          controlled: !!navigator.serviceWorker.controller, caches: await caches.keys() }))`))}`);
+    }
+    await page.eval(`document.getElementById("restart").click(), true`);
+    await page.waitFor("the new build's worker alone", async () => {
+      try {
+        return await page.eval(`caches.keys().then((k) => k.join() === "gillblade-${oldVersion}-next"
+            && navigator.serviceWorker.controller && !document.getElementById("update").offsetParent)`);
+      } catch { return false; }  // the page reloads meanwhile
+    }, 20000);
+    // (The new build stays served: no later start finds another.)
+    pass("a new build's worker installs beside the running one; the page offers the update, and Restart starts under it alone");
+
+    // 9. One tab owns the profile. A second tab, opened while this one plays, is refused
     // at once and runs nothing; this tab's save, newer than anything the second could
     // hold, survives both tabs hiding; taking over starts the second tab on that save,
     // and this tab, having lost the profile, writes nothing when it hides.
@@ -550,7 +574,7 @@ async function main() {
     results.tabs = { ownersCount, takenCount, takenHome: !!taken.home };
     pass(`a second tab is refused while the first owns the profile; the first's save (played ${ownersCount}) survives both hiding, after a take-over only the new owner saves, and a tab written over since it read stops saving`);
 
-    // 9. Without any network (the server gone, the browser offline) the game starts
+    // 10. Without any network (the server gone, the browser offline) the game starts
     // from the service worker's copy, offline, and a match starts without match making.
     await tab2.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     const port = server.address().port;
@@ -568,23 +592,6 @@ async function main() {
       page.eval(`navigator.locks.query().then((q) => q.held.length === 0)`), 5000);
     await new Promise((done) => server.listen(port, "127.0.0.1", done));
 
-    // 10. A new build (here: its service worker with another version): it installs
-    // beside the running one, the page says an update is ready, and Restart brings the
-    // page up under the new build, the old build's copy deleted.
-    const worker = readFileSync(join(siteDir, "sw.js"), "utf8");
-    const oldVersion = /const VERSION = "([^"]+)"/.exec(worker)[1];
-    served["/sw.js"] = { type: "text/javascript; charset=utf-8", body: worker.replace(oldVersion, `${oldVersion}-next`) };
-    await page.load(`${base}?args=${encodeURIComponent("play --seed 7")}`);
-    await page.waitFor("the update notice", async () => page.visible("update"), 20000);
-    await page.eval(`document.getElementById("restart").click(), true`);
-    await page.waitFor("the new build's worker alone", async () => {
-      try {
-        return await page.eval(`caches.keys().then((k) => k.join() === "gillblade-${oldVersion}-next"
-            && navigator.serviceWorker.controller && !document.getElementById("update").offsetParent)`);
-      } catch { return false; }  // the page reloads meanwhile
-    }, 20000);
-    delete served["/sw.js"];
-    pass("a new build's worker installs beside the running one; the page offers the update, and Restart starts under it alone");
 
     // 11. Frame times of a 60 s autoplay (measurement only).
     if (measure) {
