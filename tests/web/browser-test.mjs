@@ -526,6 +526,9 @@ async function main() {
       } catch { return false; }  // the page reloads meanwhile
     }, 20000);
     // (The new build stays served: no later start finds another.)
+    await page.waitFor("the game under the new build", async () => {
+      try { return !!(await page.probe("screen"))?.bootFinished; } catch { return false; }
+    }, 60000);
     pass("a new build's worker installs beside the running one; the page offers the update, and Restart starts under it alone");
 
     // 9. One tab owns the profile. A second tab, opened while this one plays, is refused
