@@ -4,9 +4,11 @@
 #     native one prints for the same maps and seed, for a new player's coached first
 #     match as for ordinary ones;
 #  2. the page in headless Chromium on a landscape phone (844x390 at 3x): boot, touch
-#     steering, a strike with a second finger, sound, rotation, the profile across a
-#     reload, a fetch, home and Play, the back gesture, a screenshot
-#     (tests/web/browser-test.mjs).
+#     steering, a strike with a second finger, sound, rotation (an upright match
+#     pauses), the profile across a reload, a fetch, home and Play, the back gesture,
+#     the on-screen keyboard's name, the bytes of a first and a second visit over a
+#     throttled phone link, a second tab refused, an offline start, an update, and
+#     screenshots at a phone's and two tablets' sizes (tests/web/browser-test.mjs).
 #
 #   ./scripts/web-test.sh [--native PATH-TO-gillblade] [--measure]
 # --native defaults to build/release/app/gillblade, built when missing; --measure adds
@@ -69,5 +71,5 @@ done
 echo "ok: the simulator in node matches the native one byte for byte (5 maps, seed 1: 20 coached first matches and 5 ordinary matches each; $(( $(date +%s) - t )) s)"
 
 t=$(date +%s)
-node tests/web/browser-test.mjs --dir build/web/app --out "$out" "${measure[@]}"
+node tests/web/browser-test.mjs --dir build/web/site --out "$out" "${measure[@]}"
 echo "browser checks: $(( $(date +%s) - t )) s; total $(( $(date +%s) - start )) s"

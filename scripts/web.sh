@@ -2,9 +2,9 @@
 # The game in a browser: builds it to WebAssembly and serves the page on 127.0.0.1.
 #
 #   ./scripts/web.sh           build, then serve at http://127.0.0.1:8080/ (GB_WEB_PORT)
-#   ./scripts/web.sh --build   build only (build/web/app: index.html, gillblade.js,
-#                              .wasm, .data; gillblade-node.js runs the headless
-#                              commands in node)
+#   ./scripts/web.sh --build   build only (build/web/site: the page's folder, for any
+#                              static web server; build/web/app: the linker's output,
+#                              where gillblade-node.js runs the headless commands in node)
 #
 # The first run installs emscripten and friends (scripts/install-deps.sh --web) and
 # builds the C libraries from Debian's source packages into a cache folder outside
@@ -28,4 +28,4 @@ if ! cmake --build build/web -j"$jobs"; then
 fi
 
 [ "${1:-}" = "--build" ] && exit 0
-exec node scripts/web-serve.mjs build/web/app "${GB_WEB_PORT:-8080}"
+exec node scripts/web-serve.mjs build/web/site "${GB_WEB_PORT:-8080}"

@@ -21,6 +21,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/Rating.h"
+#include "game/panels/GUIHandlerBase.h"
 #include "game/panels/GUIManagerBase.h"
 #include "engine/core/Random.h"
 #include "engine/sdl/SdlApp.h"
@@ -154,14 +155,26 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         nlohmann::json j;
         auto* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
         j["loading"] = gui && gui->IsShowing(GUIName::GUI_LoadingHandler);
+        // The boot's progress (its loading bar, 0 to 1) and its end, the first screen.
+        auto* service = GameService::IsInstanceValid() ? GameService::Instance() : nullptr;
+        j["boot"] = service ? service->progress : 0.0f;
+        j["bootFinished"] = service && service->IsBootFinished();
         // "home": the first screen (the hero selection's home area) is up.
         auto* home = gui && gui->IsShowing(GUIName::GUI_ChoseFishHandler)
                          ? gui->GetGUI<ChoseFish>(GUIName::GUI_ChoseFishHandler)
                          : nullptr;
         j["home"] = home && !home->IsShopOpen();
+        // The back key would quit the game: home's view is the top panel that takes it
+        // (no advert, prompt or popup over it).
+        auto* homeHandler = home ? gui->GetHandler<GUIHandlerBase>(GUIName::GUI_ChoseFishHandler) : nullptr;
+        j["backQuits"] = home && !home->IsShopOpen() && homeHandler && gui->IsGUIOnTop(homeHandler->guiName);
         if (home && home->playButton) {
             const eng::Rect r = home->playButton->ScreenRect();
             j["playButton"] = {r.x, r.y, r.w, r.h};
+        }
+        if (home && home->YourNameInput) {
+            const eng::Rect r = home->YourNameInput->ScreenRect();
+            j["nameField"] = {r.x, r.y, r.w, r.h};
         }
         // The rating prompt opens over the first screen on a first visit; its close button.
         auto* rating = gui && gui->IsShowing(GUIName::GUI_RatingHandler) ? gui->GetGUI<Rating>(GUIName::GUI_RatingHandler)
@@ -176,6 +189,8 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         nlohmann::json j;
         auto* gpm = GamePlayManager::Instance;
         j["state"] = gpm ? static_cast<int>(gpm->CurState()) : -1;
+        auto* service = GameService::IsInstanceValid() ? GameService::Instance() : nullptr;
+        j["online"] = service && service->GameplayMode == GameMode::Online;  // came through match making
         if (gpm && gpm->Player) {
             const eng::Vec3 p = gpm->Player->transform().Position();
             j["player"] = {{"x", p.x}, {"z", p.z}, {"lastStrikeTime", gpm->Player->lastStrikeTime}};
@@ -184,7 +199,23 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     });
     eng::SetProbe("profile", [] {
         auto* profile = UserDataService::IsInstanceValid() ? UserDataService::Instance() : nullptr;
-        return nlohmann::json{{"playedCount", profile ? profile->UserPlayedCount() : -1}}.dump();
+        return nlohmann::json{{"playedCount", profile ? profile->UserPlayedCount() : -1},
+                              {"playerName", profile ? profile->UserData.PlayerName : std::string()}}
+            .dump();
+    });
+    // The text field being edited (its place in drawable pixels and its text): the
+    // browser page lays an input element of its own over it, which raises a phone's
+    // on-screen keyboard, and types what the player types into the game.
+    eng::SetProbe("textField", [&engine] {
+        auto* field = dynamic_cast<eng::InputField*>(eng::UISystem::Of(engine).Focused());
+        nlohmann::json j;
+        j["editing"] = field && field->IsEditing();
+        if (field && field->IsEditing()) {
+            const eng::Rect r = field->ScreenRect();
+            j["rect"] = {r.x, r.y, r.w, r.h};
+            j["text"] = field->GetText();
+        }
+        return j.dump();
     });
     MatchView view(engine);
     bool paused = false;
@@ -225,6 +256,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     };
     callbacks.onFlush = [] { PrefsHelper::Save(); };
     const int rc = window->Run(engine, callbacks);
+    eng::SetProbe("textField", {});  // it reads this engine
     eng::UISystem::Of(engine).EndEditing();  // closing keeps a name being typed, too
     SaveWindowSettings(dirs.settingsFile, static_cast<int>(windowed.x), static_cast<int>(windowed.y),
                        window->IsFullscreen());

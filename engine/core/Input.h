@@ -75,6 +75,11 @@ public:
     bool GetPadButtonUp(PadButton b) const { return padReleased_[static_cast<size_t>(b)]; }
     /// Size of the drawable area in pixels (0,0 headless).
     Vec2 ScreenSize() const { return screenSize_; }
+    /// The player plays on a touch screen: the platform says the device's main pointer
+    /// is a finger (a phone's or tablet's browser), or a finger has touched the screen.
+    /// Hints then show touch only: no keys in the coaching, no focus ring on panels.
+    bool TouchScreen() const { return touchScreen_; }
+    void SetTouchScreen(bool on) { touchScreen_ = on; }
     /// The safe area (see SetSafeArea); the whole screen when the platform gave none.
     Vec2 SafeAreaOrigin() const { return HasSafeArea() ? safeOrigin_ : Vec2{}; }
     Vec2 SafeAreaSize() const { return HasSafeArea() ? safeSize_ : screenSize_; }
@@ -120,6 +125,7 @@ private:
     Vec2 padStick_;
     Vec2 screenSize_;
     Vec2 safeOrigin_, safeSize_;
+    bool touchScreen_ = false;
 };
 
 }  // namespace eng

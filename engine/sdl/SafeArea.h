@@ -3,10 +3,11 @@
 // resized, another display) and hands it to Input::SetSafeArea each frame.
 //
 // Where it comes from:
-//  - desktop (SafeAreaDesktop.cpp): the window's rectangle cut by the usable bounds of
-//    its display (SDL_GetDisplayUsableBounds: the display less its panels, docks and
-//    task bars). SDL 2.26 has no notch query of its own; a desktop window has no notch,
-//    but a fullscreen window under a panel does lose that band.
+//  - desktop (SafeAreaDesktop.cpp): a fullscreen window's rectangle cut by the usable
+//    bounds of its display (SDL_GetDisplayUsableBounds: the display less its panels,
+//    docks and task bars); a windowed window has none. SDL 2.26 has no notch query of
+//    its own; a desktop window has no notch, but a fullscreen window under a panel
+//    does lose that band.
 //  - browser page (engine/web/SafeArea.cpp): the page's CSS safe-area insets
 //    (env(safe-area-inset-*)), which a phone's browser sets around its notch.
 #pragma once
@@ -36,5 +37,11 @@ void SafeAreaFromInsets(Vec2 windowSize, Vec2 drawableSize, const SafeInsets& in
 
 /// The platform's insets for `window` now (desktop or page, see the top of this file).
 SafeInsets ReadSafeInsets(SDL_Window* window);
+
+/// Whether the device's main pointer is a finger, the other fact of the screen that
+/// only the platform knows: never on a desktop (a touch panel beside a mouse counts
+/// once it is touched, see Input::TouchScreen); a page's coarse pointer (a phone's or
+/// tablet's browser).
+bool MainPointerIsTouch();
 
 }  // namespace eng::sdl

@@ -1,5 +1,8 @@
-// The desktop's safe area: the window cut by its display's usable bounds (the browser
-// page has its own, in engine/web/SafeArea.cpp).
+// The desktop's safe area: a fullscreen window cut by its display's usable bounds
+// (the browser page has its own, in engine/web/SafeArea.cpp). A windowed window has
+// none: what of it lies beyond the display or under a panel is where the player put
+// it, and the panels of the game keep their places in it (the UI lays out within the
+// safe area, engine/ui/UICanvas.h).
 #include <SDL.h>
 
 #include "engine/sdl/SafeArea.h"
@@ -7,7 +10,7 @@
 namespace eng::sdl {
 
 SafeInsets ReadSafeInsets(SDL_Window* window) {
-    if (!window) return {};
+    if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return {};
     const int display = SDL_GetWindowDisplayIndex(window);
     SDL_Rect usable{};
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
@@ -16,5 +19,7 @@ SafeInsets ReadSafeInsets(SDL_Window* window) {
     SDL_GetWindowSize(window, &w, &h);
     return InsetsWithin(x, y, w, h, usable.x, usable.y, usable.w, usable.h);
 }
+
+bool MainPointerIsTouch() { return false; }
 
 }  // namespace eng::sdl

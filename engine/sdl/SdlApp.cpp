@@ -285,7 +285,10 @@ struct SdlApp::Impl {
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
                 Pointer(input, 0, ToPixels(e.motion.x, e.motion.y), PointerPhase::Move);
                 break;
-            case SDL_FINGERDOWN: OnFinger(input, e.tfinger, PointerPhase::Down); break;
+            case SDL_FINGERDOWN:
+                input.SetTouchScreen(true);
+                OnFinger(input, e.tfinger, PointerPhase::Down);
+                break;
             case SDL_FINGERMOTION: OnFinger(input, e.tfinger, PointerPhase::Move); break;
             case SDL_FINGERUP: OnFinger(input, e.tfinger, PointerPhase::Up); break;
             case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
@@ -379,6 +382,7 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
     const double pace = m.options.maxFps > 0 ? 1.0 / m.options.maxFps : 0;
     std::optional<SteadyTime::time_point> last;
     SteadyTime::time_point frameStart;
+    if (sdl::MainPointerIsTouch()) engine.input().SetTouchScreen(true);
     FrameLoop loop;
     loop.frame = [&] {
         if (m.quit) return false;

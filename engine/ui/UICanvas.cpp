@@ -39,7 +39,20 @@ void UICanvas::Traverse(GameObject& o, Walk w, Visit&& visit) const {
     }
 }
 
-float UICanvas::Layout(Vec2 screenSizePx) {
+float UICanvas::Layout(Vec2 screenSizePx) { return Layout(screenSizePx, Rect{}); }
+
+namespace {
+
+/// An element that covers its whole parent: anchors 0 to 1 on both axes, no margins.
+bool CoversParent(const RectTransform& rt) {
+    return rt.anchorMin.x == 0 && rt.anchorMin.y == 0 && rt.anchorMax.x == 1 && rt.anchorMax.y == 1 &&
+           rt.sizeDelta.x == 0 && rt.sizeDelta.y == 0 && rt.AnchoredPosition().x == 0 &&
+           rt.AnchoredPosition().y == 0;
+}
+
+}  // namespace
+
+float UICanvas::Layout(Vec2 screenSizePx, const Rect& safePx) {
     if (!(screenSizePx.x > 0 && screenSizePx.y > 0)) screenSizePx = referenceResolution;
     screen_ = screenSizePx;
     Vec2 ref{std::max(referenceResolution.x, 1.0f), std::max(referenceResolution.y, 1.0f)};
@@ -47,23 +60,36 @@ float UICanvas::Layout(Vec2 screenSizePx) {
     float logW = std::log2(screen_.x / ref.x), logH = std::log2(screen_.y / ref.y);
     scale_ = std::exp2(Lerp(logW, logH, match));
     Rect whole{0, 0, screen_.x / scale_, screen_.y / scale_};
-    LayoutNode(*gameObject(), whole, {1, 1}, 0);
+    // The safe area in units (y up), cut to the screen; an empty one is the screen.
+    Rect safe = whole;
+    if (safePx.w > 0 && safePx.h > 0) {
+        const float left = std::clamp(safePx.x, 0.0f, screen_.x), top = std::clamp(safePx.y, 0.0f, screen_.y);
+        const float right = std::clamp(safePx.x + safePx.w, left, screen_.x);
+        const float bottom = std::clamp(safePx.y + safePx.h, top, screen_.y);
+        safe = {left / scale_, (screen_.y - bottom) / scale_, (right - left) / scale_, (bottom - top) / scale_};
+    }
+    LayoutNode(*gameObject(), whole, safe, {1, 1}, 0);
     return scale_;
 }
 
-void UICanvas::LayoutNode(GameObject& o, const Rect& parentUnits, Vec2 parentScale, float parentTurn) {
+void UICanvas::LayoutNode(GameObject& o, const Rect& parentUnits, const Rect& safeUnits, Vec2 parentScale,
+                          float parentTurn) {
     for (auto& c : o.components())
         if (auto* e = dynamic_cast<UIElement*>(c.get()); e && e->enabled()) e->PreLayout();
 
     // Units here: reference units, y up, origin at the canvas's bottom-left.
     Rect r = parentUnits;
+    Rect safeBelow = safeUnits;  // what the children see as the safe area
     Vec2 scale = parentScale;
     float turn = parentTurn;
     Vec2 pivotUnits = r.Center();
     RectTransform* rt = o.GetComponent<RectTransform>();
     if (rt && &o != gameObject()) {
-        Vec2 aMin = parentUnits.Min() + Mul(rt->anchorMin, parentUnits.Size());
-        Vec2 aMax = parentUnits.Min() + Mul(rt->anchorMax, parentUnits.Size());
+        // A cover takes the whole parent; anything else is placed within the safe area.
+        const bool covers = CoversParent(*rt);
+        const Rect within = covers ? parentUnits : safeUnits;
+        Vec2 aMin = within.Min() + Mul(rt->anchorMin, within.Size());
+        Vec2 aMax = within.Min() + Mul(rt->anchorMax, within.Size());
         Vec2 size = (aMax - aMin) + Mul(rt->sizeDelta, parentScale);
         pivotUnits = aMin + Mul(aMax - aMin, rt->pivot) + Mul(rt->AnchoredPosition(), parentScale);
         Vec3 e = o.transform().LocalEulerAngles();
@@ -74,6 +100,7 @@ void UICanvas::LayoutNode(GameObject& o, const Rect& parentUnits, Vec2 parentSca
         size = {std::max(size.x, 0.0f), std::max(size.y, 0.0f)};
         r = {pivotUnits.x - size.x * rt->pivot.x, pivotUnits.y - size.y * rt->pivot.y, size.x, size.y};
         turn = Signed(e.z);
+        if (!covers) safeBelow = r;  // inside the safe area, all of it is safe
     }
 
     Rect px{r.x * scale_, screen_.y - (r.y + r.h) * scale_, r.w * scale_, r.h * scale_};
@@ -95,7 +122,7 @@ void UICanvas::LayoutNode(GameObject& o, const Rect& parentUnits, Vec2 parentSca
     for (const auto& child : o.children()) {
         if (child->GetComponent<UICanvas>()) continue;
         // A turn is drawn around each element's own pivot; children keep no turn.
-        LayoutNode(*child, r, scale, 0);
+        LayoutNode(*child, r, safeBelow, scale, 0);
     }
 }
 
@@ -183,8 +210,18 @@ std::vector<UICanvas*> UISystem::Canvases() const {
     return all;
 }
 
+Rect UISystem::SafeAreaFor(Vec2 screenSizePx) const {
+    const Input& input = engine_.input();
+    // The input's safe area belongs to its screen size; laid out at another size (a
+    // draw list for a resized window before the input has heard of it), none is used.
+    if (input.ScreenSize() != screenSizePx) return {};
+    const Vec2 origin = input.SafeAreaOrigin(), size = input.SafeAreaSize();
+    return {origin.x, origin.y, size.x, size.y};
+}
+
 void UISystem::Layout(Vec2 screenSizePx) {
-    for (UICanvas* c : Canvases()) c->Layout(screenSizePx);
+    const Rect safe = SafeAreaFor(screenSizePx);
+    for (UICanvas* c : Canvases()) c->Layout(screenSizePx, safe);
 }
 
 void UISystem::Update(Engine& engine) {
@@ -373,8 +410,9 @@ void UISystem::HandlePointer(const PointerEvent& e) {
 
 std::vector<UIDrawCommand> UISystem::BuildDrawList(Vec2 screenSizePx) {
     std::vector<UIDrawCommand> out;
+    const Rect safe = SafeAreaFor(screenSizePx);
     for (UICanvas* c : Canvases()) {
-        c->Layout(screenSizePx);
+        c->Layout(screenSizePx, safe);
         c->BuildDrawList(out);
     }
     return out;

@@ -8,6 +8,14 @@
 // gives the same scale). A canvas always covers the whole screen; a canvas placed
 // inside another canvas's tree is laid out and sorted on its own.
 //
+// Safe area (a phone's notch, rounded corners, system bars): given one, what is
+// placed on the screen keeps inside it, while what covers the screen still covers
+// all of it. An element that stretches over its whole parent (anchors 0 to 1 on both
+// axes, no margins) is a cover (a background, a dimmer, a panel's frame): it takes the
+// whole screen, and its children see the safe area as the parent's rectangle. Any
+// other element is laid out within the safe area and, below it, as usual. With no
+// safe area (desktop windows, headless runs) both are the screen.
+//
 // Several canvases draw in ascending sortingOrder (ties: creation order); the
 // pointer goes to the topmost one that has a target under it.
 //
@@ -86,6 +94,9 @@ public:
     /// returns the scale factor. A zero or negative size lays out at the reference
     /// resolution.
     float Layout(Vec2 screenSizePx);
+    /// The same within a safe area (`safePx`, pixels, y down; see the top of this file).
+    /// An empty safe area is the whole screen.
+    float Layout(Vec2 screenSizePx, const Rect& safePx);
     float ScaleFactor() const { return scale_; }
     Vec2 ScreenSize() const { return screen_; }
 
@@ -103,7 +114,8 @@ private:
     struct Walk;
     template <typename Visit>
     void Traverse(GameObject& o, Walk w, Visit&& visit) const;
-    void LayoutNode(GameObject& o, const Rect& parentUnits, Vec2 parentScale, float parentTurn);
+    void LayoutNode(GameObject& o, const Rect& parentUnits, const Rect& safeUnits, Vec2 parentScale,
+                    float parentTurn);
 
     Vec2 screen_{1920, 1080};
     float scale_ = 1;
@@ -165,6 +177,9 @@ private:
     std::vector<Selectable*> FocusCandidates(UICanvas& canvas) const;
     /// Keeps the focus inside the navigation canvas and applies this frame's keys.
     void Navigate(const Input& input, UICanvas& canvas);
+
+    /// The input's safe area when it is that of this screen size, else none.
+    Rect SafeAreaFor(Vec2 screenSizePx) const;
 
     Engine& engine_;
     std::unordered_map<int, Ref<Selectable>> pressed_;  // by pointer id

@@ -70,7 +70,9 @@ bool Slider::OnMove(Vec2 direction) {
 }
 
 void Selectable::PreLayout() {
-    if (Graphic* g = focusGraphic.get(); g && g->enabled() != focused_) g->SetEnabled(focused_);
+    // The ring shows where Enter and the pad go: no hint for a finger.
+    const bool ring = focused_ && !engine().input().TouchScreen();
+    if (Graphic* g = focusGraphic.get(); g && g->enabled() != ring) g->SetEnabled(ring);
 }
 
 void Toggle::PreLayout() {

@@ -10,16 +10,28 @@ namespace {
 
 // clang-format off
 // One write-back at a time; a flush during one asks for one more after it, so the
-// last commit always reaches IndexedDB.
+// last commit always reaches IndexedDB. The page may refuse a write-back
+// (Module.gbMayWrite, app/web/index.html): another tab of the game owns the profile,
+// or wrote it after this one read it, and this copy must never replace that one. The
+// store's file in memory stays as it is; only the browser's storage is left alone.
 EM_JS(void, gb_web_sync_fs, (), {
+    function allowed() {
+        if (!Module["gbMayWrite"] || Module["gbMayWrite"]()) return true;
+        if (!Module["gbWriteRefused"]) console.warn("Not saving: another tab of the game holds the profile");
+        Module["gbWriteRefused"] = (Module["gbWriteRefused"] || 0) + 1;
+        return false;
+    }
     if (Module["gbSyncing"]) { Module["gbSyncAgain"] = true; return; }
+    if (!allowed()) return;
     Module["gbSyncing"] = true;
     FS.syncfs(false, function done(err) {
         if (err) console.error("Saving to the browser's storage failed: " + err);
         if (Module["gbSyncAgain"]) {
             Module["gbSyncAgain"] = false;
-            FS.syncfs(false, done);
-            return;
+            if (allowed()) {
+                FS.syncfs(false, done);
+                return;
+            }
         }
         Module["gbSyncing"] = false;
         Module["gbSyncs"] = (Module["gbSyncs"] || 0) + 1;

@@ -27,6 +27,11 @@ EM_JS(double, gb_web_safe_inset, (int edge), {
 
 namespace eng::sdl {
 
+bool MainPointerIsTouch() {
+    return emscripten_run_script_int(
+               "(typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches) ? 1 : 0") != 0;
+}
+
 SafeInsets ReadSafeInsets(SDL_Window*) {
     auto inset = [](int edge) { return static_cast<float>(gb_web_safe_inset(edge)); };
     return {inset(0), inset(1), inset(2), inset(3)};

@@ -21,6 +21,8 @@ if (typeof window !== "undefined") {
     addRunDependency("gb-idbfs");
     FS.syncfs(true, function (err) {
       if (err) console.error("The browser's storage could not be read: " + err);
+      // The page notes which of the profile's writes it has read (its owner check).
+      if (Module["gbOnStorageRead"]) Module["gbOnStorageRead"]();
       removeRunDependency("gb-idbfs");
     });
   });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "game/match/GamePlayManager.h"
 #include "game/camera/CameraController.h"
 #include "game/match/PlayerController.h"
@@ -298,8 +299,11 @@ void HudView::DrawTutorial(eng::Canvas2D& c, const UIGamePlay& hud, const HudLay
     c.FillRoundedRect(card, 36 * unit, {0.047f, 0.157f, 0.282f, 0.92f * alpha});
     c.DrawText(shown->caption, {card.x, card.y + 20 * unit, card.w, 100 * unit}, 70 * unit,
                {0.957f, 0.945f, 0.910f, alpha});
-    c.DrawText(shown->keys, {card.x, card.y + 125 * unit, card.w, 50 * unit}, 34 * unit,
-               {0.624f, 0.714f, 0.800f, alpha});
+    // The other ways to pass the step, for keyboards and pads; a touch screen's player
+    // is told to tap, which is all they have.
+    if (!hud.engine().input().TouchScreen())
+        c.DrawText(shown->keys, {card.x, card.y + 125 * unit, card.w, 50 * unit}, 34 * unit,
+                   {0.624f, 0.714f, 0.800f, alpha});
 }
 
 }  // namespace gb

@@ -5,8 +5,12 @@
 // down; sound starts with the first touch; the page follows rotations; the profile's
 // played count survives a reload; the remote configuration comes through the
 // browser's fetch; after the scripted matches the page boots to the hero selection and Play starts a
-// match by touch; the back gesture is the game's back key. State is read back from the
-// program (its probes, engine/core/Probe.h), not guessed from pixels.
+// match by touch; the back gesture is the game's back key, and on home it asks before
+// leaving. As an app: the bytes a first and a second visit transfer (over a throttled
+// phone link), the page held upright pausing the match, a second tab refused while the
+// first owns the profile (and the first tab's newer save surviving both tabs hiding),
+// and a start without any network. State is read back from the program (its probes,
+// engine/core/Probe.h), not guessed from pixels.
 //
 //   node browser-test.mjs --dir build/web/app --out DIR
 //        [--measure]   also a 60 s autoplay with frame times (not part of the CI run)
@@ -26,6 +30,7 @@ const opt = (name, fallback) => {
   return i >= 0 ? argv[i + 1] : fallback;
 };
 const dir = opt("--dir");
+const siteDir = dir;  // (main has a "dir" of its own: a direction)
 const out = opt("--out", "web-test-out");
 const measure = argv.includes("--measure");
 const chromiumPath = opt("--chromium", "chromium");
@@ -44,7 +49,11 @@ const PROFILE_CHECKS = true;
 // The phone the checks run on: a landscape phone of 844x390 CSS pixels at 3x.
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
                 screenOrientation: { type: "landscapePrimary", angle: 90 } };
-const GAME_STATE_PLAYING = 3;
+const GAME_STATE_PLAYING = 3, GAME_STATE_PAUSING = 4;
+// A phone's link: 4 Mbit/s down, 1 up, 100 ms there and back.
+const PHONE_LINK = { offline: false, latency: 100, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 };
+// The most a first visit may transfer, and a second (only the page's revalidation).
+const FIRST_VISIT_MAX_BYTES = 2.5e6, SECOND_VISIT_MAX_BYTES = 10e3;
 
 const results = {};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -154,7 +163,7 @@ class Page {
   }
   // Loads the page and waits for its first screen: a match (a new player's scripted
   // matches start at once) or the hero selection. Returns which, and how long it took.
-  async load(url) {
+  async load(url, { timeoutMs = 90000 } = {}) {
     const navigated = Date.now();
     await this.send("Page.navigate", { url });
     const first = await this.waitFor("the first screen", async () => {
@@ -162,7 +171,7 @@ class Page {
       if (screen && screen.home && screen.playButton) return { kind: "home", screen };
       const match = await this.probe("match");
       return match && match.state >= 0 && match.player ? { kind: "match", match } : null;
-    }, 90000);
+    }, timeoutMs);
     const firstScreenMs = Date.now() - navigated;
     // The program's start (download, compile, preload) within that, as the page saw it.
     const runtimeReadyMs = await this.eval(`window.gillbladeTimes ? Math.round(window.gillbladeTimes.runtimeReadyMs) : null`);
@@ -193,6 +202,14 @@ class Page {
     await sleep(300);  // the panel's own "fully shown" comes with the end of its motion
     return settled;
   }
+  visible(id) {
+    return this.eval(`getComputedStyle(document.getElementById(${JSON.stringify(id)})).display !== "none"`);
+  }
+  // Hides the page as a phone does when another app comes up: the page's last word.
+  hideAway() {
+    return this.eval(`(() => { Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange")); window.dispatchEvent(new Event("pagehide")); return true; })()`);
+  }
   async playFromHome() {
     const settled = await this.homeSettled();
     const [x, y, w, h] = settled.playButton.map((v) => v / PHONE.deviceScaleFactor);
@@ -209,8 +226,8 @@ class Page {
 async function main() {
   // The remote configuration document the fetch check points the game at.
   const remotePath = "/test/remoteconfig.json";
-  const server = await serve(dir, 0, { [remotePath]: { type: "application/json",
-                                                        body: JSON.stringify({ gbWebTestParameter: 1 }) } });
+  const served = { [remotePath]: { type: "application/json", body: JSON.stringify({ gbWebTestParameter: 1 }) } };
+  const server = await serve(dir, 0, served);
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
   const profileDir = mkdtempSync(join(tmpdir(), "gillblade-chromium-"));
   const { child, endpoint } = startChromium(profileDir);
@@ -236,12 +253,44 @@ async function main() {
     await page.send("Emulation.setDeviceMetricsOverride", PHONE);
     await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
 
-    // 1. Boot to the first screen: a new player's first scripted match.
+    // 1. Boot to the first screen: a new player's first scripted match, over a phone's
+    // link, counting the bytes the server sends.
+    await page.send("Network.enable");
+    await page.send("Network.emulateNetworkConditions", PHONE_LINK);
+    let sentBefore = server.bytesSent();
+    // The loading bar, sampled while it is up: it moves with the bytes and the boot,
+    // never back, and is never full while it is still up.
+    const bar = [];
+    let sampling = true;
+    const sampler = (async () => {
+      while (sampling) {
+        try {
+          const v = await page.eval(`(() => { const l = document.getElementById("loading");
+              return l && getComputedStyle(l).display !== "none" ? parseFloat(document.getElementById("fill").style.width) || 0 : null; })()`);
+          if (v !== null) bar.push(v);
+        } catch { /* between documents */ }
+        await sleep(100);
+      }
+    })();
     const first = await page.load(`${base}?args=${encodeURIComponent("play --seed 1")}`);
+    sampling = false;
+    await sampler;
+    results.loadingBar = { samples: bar.length, max: Math.max(...bar) };
+    if (bar.some((v, i) => i > 0 && v < bar[i - 1])) fail(`the loading bar moved back: ${bar.join(" ")}`);
+    if (Math.max(...bar) >= 100) fail(`the loading bar was full while still up: ${bar.join(" ")}`);
+    if (bar.filter((v) => v > 5 && v < 80).length < 3) fail(`the loading bar did not follow the download: ${bar.join(" ")}`);
+    pass(`the loading bar moves with the bytes and the boot (${bar.length} samples, at most ${Math.max(...bar).toFixed(1)}% while up)`);
+    // The service worker keeps its copy (from the browser's cache) before the next start.
+    await page.waitFor("the service worker to control the page", async () =>
+      page.eval(`navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)`), 30000);
+    results.firstVisitBytes = server.bytesSent() - sentBefore;
+    await page.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    if (results.firstVisitBytes > FIRST_VISIT_MAX_BYTES) fail(`a first visit transferred ${results.firstVisitBytes} bytes`);
+    pass(`a first visit transfers ${results.firstVisitBytes} bytes`);
     results.firstScreenMs = first.firstScreenMs;
     results.runtimeReadyMs = first.runtimeReadyMs;
     if (first.kind !== "match") fail(`a new player's first screen is ${first.kind}, not the first scripted match`);
-    pass(`the page boots to its first screen (a new player's first match) in ${first.firstScreenMs} ms (program running after ${first.runtimeReadyMs} ms)`);
+    pass(`the page boots to its first screen (a new player's first match) in ${first.firstScreenMs} ms over the phone link (program running after ${first.runtimeReadyMs} ms)`);
     const canvas = await page.eval(`(() => { const c = document.getElementById("canvas");
         return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight }; })()`);
     if (canvas.cssW !== PHONE.width || canvas.cssH !== PHONE.height) fail(`canvas is ${canvas.cssW}x${canvas.cssH} CSS px`);
@@ -321,6 +370,12 @@ async function main() {
                                                             screenOrientation: { type: "portraitPrimary", angle: 0 } });
     await page.waitFor("the portrait layout", async () => page.eval(`getComputedStyle(document.getElementById("turn")).display === "flex"
         && document.getElementById("canvas").width === ${PHONE.height * 3}`), 5000);
+    // The match was being played: upright, it pauses (a scripted match stops).
+    await page.waitFor("the match to pause while upright", async () => (await page.probe("match")).state === GAME_STATE_PAUSING, 3000);
+    const pausedAt = (await page.probe("match")).player;
+    await sleep(500);
+    if (distance(pausedAt, (await page.probe("match")).player) > 0.01) fail("the fish moves on behind the turn notice");
+    pass("held upright, the match pauses behind the turn notice");
     await page.send("Emulation.setDeviceMetricsOverride", PHONE);
     await page.waitFor("the landscape layout", async () => page.eval(`getComputedStyle(document.getElementById("turn")).display === "none"
         && document.getElementById("canvas").width === ${PHONE.width * 3}`), 5000);
@@ -331,8 +386,18 @@ async function main() {
     const playedBefore = PROFILE_CHECKS ? (await page.probe("profile")).playedCount : null;
     await page.eval(`Module.ccall("gb_web_flush", null, [], [])`);
     await page.waitFor("the store to reach IndexedDB", async () => page.eval(`(Module.gbSyncs || 0) > 0 && !Module.gbSyncing`), 10000);
+    // A second visit over the same link: everything comes from the service worker's copy.
+    await page.send("Network.emulateNetworkConditions", PHONE_LINK);
+    sentBefore = server.bytesSent();
     const second = await page.load(`${base}?args=${encodeURIComponent("play --seed 2")}`);
+    await sleep(500);  // the browser's look for a new service worker
+    results.secondVisitBytes = server.bytesSent() - sentBefore;
+    await page.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     results.reloadFirstScreenMs = second.firstScreenMs;
+    results.reloadRuntimeReadyMs = second.runtimeReadyMs;
+    results.reloadBootMs = await page.eval(`Math.round(window.gillbladeTimes.firstScreenMs - window.gillbladeTimes.runtimeReadyMs)`);
+    if (results.secondVisitBytes > SECOND_VISIT_MAX_BYTES) fail(`a second visit transferred ${results.secondVisitBytes} bytes`);
+    pass(`a second visit transfers ${results.secondVisitBytes} bytes and shows its first screen in ${second.firstScreenMs} ms over the phone link`);
     if (second.kind !== "match") fail(`the second start shows ${second.kind}, not the second scripted match`);
     const stored = await page.eval(`(() => { try { return FS.stat("/data/gillblade/profile.db").size; } catch (e) { return 0; } })()`);
     if (!stored) fail("no store file in the data folder after a reload");
@@ -370,18 +435,168 @@ async function main() {
     results.homeFirstScreenMs = third.firstScreenMs;
     pass(`after the scripted matches the page boots home (${third.firstScreenMs} ms), and a tap on Play starts a match`);
 
-    // 7. The back gesture (the browser's back) is the game's back key: on home it
-    // quits the game, and the page then says so.
+    // 7. The back gesture (the browser's back) is the game's back key; on home, where
+    // the game would quit, the page asks first and the game runs on when the player stays.
     const fourth = await page.load(`${base}?args=${encodeURIComponent("play --seed 4")}`);
     if (fourth.kind !== "home") fail(`a returning player's first screen is ${fourth.kind}, not home`);
     await page.homeSettled();
     const history = await page.send("Page.getNavigationHistory");
     await page.send("Page.navigateToHistoryEntry", { entryId: history.entries[history.currentIndex - 1].id });
-    await page.waitFor("the back key to reach the game", async () =>
-      page.eval(`getComputedStyle(document.getElementById("ended")).display === "flex"`), 5000);
-    pass("the back gesture reaches the game as its back key (home quits the game, the page stays)");
+    await page.waitFor("the question whether to leave", async () => page.visible("leave"), 5000);
+    await page.eval(`document.getElementById("stay").click(), true`);
+    await sleep(300);
+    if (await page.visible("ended") || !(await page.probe("screen")).home) fail("the back gesture on home ended the game");
+    pass("the back gesture on home asks whether to leave, and staying keeps the game");
 
-    // 8. Frame times of a 60 s autoplay (measurement only).
+    // The name field: a tap lays the page's input element over it (what raises a
+    // phone's keyboard); the name typed there becomes the player's, and Enter closes it.
+    const [nx, ny, nw, nh] = (await page.probe("screen")).nameField.map((v) => v / PHONE.deviceScaleFactor);
+    await page.touch("touchStart", [[nx + nw / 2, ny + nh / 2, 11]]);
+    await sleep(60);
+    await page.touch("touchEnd", [[nx + nw / 2, ny + nh / 2, 11]]);
+    await page.waitFor("the keyboard's input element", async () =>
+      page.eval(`document.activeElement && document.activeElement.id === "field"`), 5000);
+    await page.eval(`document.getElementById("field").select(), true`);
+    const typedName = "Finn";
+    await page.send("Input.insertText", { text: typedName });
+    for (const type of ["keyDown", "keyUp"])
+      await page.send("Input.dispatchKeyEvent", { type, key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+    await page.waitFor("the typed name in the profile", async () => (await page.probe("profile")).playerName === typedName, 5000);
+    await page.waitFor("the keyboard to close", async () => !(await page.visible("field")), 2000);
+    pass(`a name typed on the on-screen keyboard ("${typedName}") becomes the player's, and Enter closes it`);
+
+    // A phone and two tablets, each way up: upright the page asks to turn (a tablet
+    // too), sideways home's Play button and name field sit on screen apart.
+    const landscape = { type: "landscapePrimary", angle: 90 }, portrait = { type: "portraitPrimary", angle: 0 };
+    const layouts = [
+      { width: 844, height: 390, deviceScaleFactor: 3, screenOrientation: landscape },
+      { width: 390, height: 844, deviceScaleFactor: 3, screenOrientation: portrait },
+      { width: 1024, height: 1366, deviceScaleFactor: 2, screenOrientation: portrait },
+      { width: 1366, height: 1024, deviceScaleFactor: 2, screenOrientation: landscape },
+    ];
+    const overlap = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+    for (const layout of layouts) {
+      const name = `${layout.width}x${layout.height}`;
+      const upright = layout.height > layout.width;
+      await page.send("Emulation.setDeviceMetricsOverride", { ...layout, mobile: true });
+      const shape = () => page.eval(`(() => { const c = document.getElementById("canvas");
+          return { width: c.width, turn: getComputedStyle(document.getElementById("turn")).display === "flex",
+                   css: innerWidth + "x" + innerHeight }; })()`);
+      try {
+        await page.waitFor(`the ${name} layout`, async () => {
+          const now = await shape();
+          return now.width === layout.width * layout.deviceScaleFactor && now.turn === upright;
+        }, 5000);
+      } catch (e) {
+        fail(`at ${name} the page is ${JSON.stringify(await shape())}`);
+      }
+      await sleep(800);  // the art drawn again at the new size
+      if (!upright) {
+        const s = await page.probe("screen");
+        const inside = (r) => r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= layout.width * layout.deviceScaleFactor
+                              && r[1] + r[3] <= layout.height * layout.deviceScaleFactor;
+        if (!inside(s.playButton) || !inside(s.nameField) || overlap(s.playButton, s.nameField))
+          fail(`at ${name} home's Play button ${JSON.stringify(s.playButton)} and name field ${JSON.stringify(s.nameField)} overlap or leave the screen`);
+      }
+      const shot = await page.send("Page.captureScreenshot", { format: "png" });
+      writeFileSync(join(out, `screenshot-home-${name}.png`), Buffer.from(shot.data, "base64"));
+    }
+    await page.send("Emulation.setDeviceMetricsOverride", PHONE);
+    pass("home at 844x390, 390x844, 1024x1366 and 1366x1024: upright ones ask to turn, sideways ones keep Play and the name apart (screenshots written)");
+
+    // 8. A new build (here: its service worker with another version): it installs
+    // beside the running one, the page says an update is ready, and Restart brings the
+    // page up under the new build, the old build's copy deleted.
+    const worker = readFileSync(join(siteDir, "sw.js"), "utf8");
+    const oldVersion = /const VERSION = "([^"]+)"/.exec(worker)[1];
+    served["/sw.js"] = { type: "text/javascript; charset=utf-8", body: worker.replace(oldVersion, `${oldVersion}-next`) };
+    await page.load(`${base}?args=${encodeURIComponent("play --seed 7")}`);
+    try {
+      await page.waitFor("the update notice", async () => page.visible("update"), 20000);
+    } catch (e) {
+      fail(`no update notice; the workers: ${JSON.stringify(await page.eval(`navigator.serviceWorker.getRegistration().then(async (r) => ({
+          active: r && r.active && r.active.state, waiting: !!(r && r.waiting), installing: !!(r && r.installing),
+          controlled: !!navigator.serviceWorker.controller, caches: await caches.keys() }))`))}`);
+    }
+    await page.eval(`document.getElementById("restart").click(), true`);
+    await page.waitFor("the new build's worker alone", async () => {
+      try {
+        return await page.eval(`caches.keys().then((k) => k.join() === "gillblade-${oldVersion}-next"
+            && navigator.serviceWorker.controller && !document.getElementById("update").offsetParent)`);
+      } catch { return false; }  // the page reloads meanwhile
+    }, 20000);
+    // (The new build stays served: no later start finds another.)
+    await page.waitFor("the game under the new build", async () => {
+      try { return !!(await page.probe("screen"))?.bootFinished; } catch { return false; }
+    }, 60000);
+    pass("a new build's worker installs beside the running one; the page offers the update, and Restart starts under it alone");
+
+    // 9. One tab owns the profile. A second tab, opened while this one plays, is refused
+    // at once and runs nothing; this tab's save, newer than anything the second could
+    // hold, survives both tabs hiding; taking over starts the second tab on that save,
+    // and this tab, having lost the profile, writes nothing when it hides.
+    await page.eval(`Module.ccall("gb_web_flush", null, [], [])`);
+    await page.waitFor("the save", async () => page.eval(`!Module.gbSyncing`), 10000);
+    const ownersCount = (await page.probe("profile")).playedCount;
+    const other = await cdp.send("Target.createTarget", { url: "about:blank" });
+    const otherSession = (await cdp.send("Target.attachToTarget", { targetId: other.targetId, flatten: true })).sessionId;
+    const tab2 = new Page(cdp, otherSession);
+    await tab2.send("Runtime.enable");
+    await tab2.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await tab2.send("Page.navigate", { url: `${base}?args=${encodeURIComponent("play --seed 5")}` });
+    await tab2.waitFor("the second tab's notice", async () => {
+      try { return await tab2.visible("owner"); } catch { return false; }
+    }, 10000);
+    const noticeText = await tab2.eval(`document.getElementById("owner").textContent`);
+    if (!noticeText.includes("Gillblade is open in another tab")) fail(`the second tab says "${noticeText}"`);
+    if (await tab2.eval(`!!(window.Module && Module.calledRun)`)) fail("the refused tab runs the game");
+    const syncsBefore = await page.eval(`Module.gbSyncs || 0`);
+    await tab2.hideAway();
+    await page.hideAway();
+    await page.waitFor("the owner's save on hiding", async () => page.eval(`(Module.gbSyncs || 0) > ${syncsBefore} && !Module.gbSyncing`), 10000);
+    await tab2.eval(`document.getElementById("take-over").click(), true`);
+    const taken = await tab2.waitFor("the second tab to start", async () => {
+      const s = await tab2.probe("screen");
+      return s && s.bootFinished ? s : null;
+    }, 60000);
+    const taken2 = await tab2.probe("profile");
+    const takenCount = taken2.playedCount;
+    if (takenCount !== ownersCount) fail(`the tab that took over has played count ${takenCount}, the owner saved ${ownersCount}`);
+    if (taken2.playerName !== typedName) fail(`the profile kept the name "${taken2.playerName}", not the typed "${typedName}"`);
+    await page.waitFor("the first tab to learn it lost the profile", async () => page.visible("owner"), 5000);
+    const lostSyncs = await page.eval(`Module.gbSyncs || 0`);
+    await page.hideAway();
+    await sleep(500);
+    if (await page.eval(`(Module.gbSyncs || 0) !== ${lostSyncs} || !Module.gbWriteRefused`)) fail("the tab that lost the profile still saves");
+    // Without the lock (a page with no Web Locks), the write count in the browser's
+    // storage still tells a tab that another wrote after it read: it stops saving.
+    await tab2.eval(`localStorage.setItem("gillblade-profile-writes", String(1e6)), true`);
+    await tab2.eval(`Module.ccall("gb_web_flush", null, [], [])`);
+    if (!(await tab2.eval(`!!Module.gbWriteRefused`)) || !(await tab2.visible("owner")))
+      fail("a tab whose profile was written by another after it read still saves");
+    results.tabs = { ownersCount, takenCount, takenHome: !!taken.home };
+    pass(`a second tab is refused while the first owns the profile; the first's save (played ${ownersCount}) survives both hiding, after a take-over only the new owner saves, and a tab written over since it read stops saving`);
+
+    // 10. Without any network (the server gone, the browser offline) the game starts
+    // from the service worker's copy, offline, and a match starts without match making.
+    await tab2.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    const port = server.address().port;
+    await new Promise((done) => { server.close(done); server.closeAllConnections(); });
+    await tab2.send("Network.enable");
+    await tab2.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const offline = await tab2.load(`${base}?args=${encodeURIComponent("play --seed 6")}`, { timeoutMs: 30000 });
+    if (offline.kind !== "home") fail(`offline the first screen is ${offline.kind}`);
+    const offlineMatch = await tab2.playFromHome();
+    if (offlineMatch.online) fail("offline, the match went through match making");
+    pass(`with no network the page starts from its offline copy (${offline.firstScreenMs} ms) and a match starts offline`);
+    await cdp.send("Target.closeTarget", { targetId: other.targetId });
+    // The closed tab's hold on the profile ends with its page, a moment later.
+    await page.waitFor("the closed tab to let go of the profile", async () =>
+      page.eval(`navigator.locks.query().then((q) => q.held.length === 0)`), 5000);
+    await new Promise((done) => server.listen(port, "127.0.0.1", done));
+
+
+    // 11. Frame times of a 60 s autoplay (measurement only).
     if (measure) {
       const shown = await page.load(`${base}?args=${encodeURIComponent("play --autoplay --seed 3")}`);
       if (shown.kind === "home") await page.playFromHome();

@@ -128,6 +128,20 @@ TEST_F(FocusTest, OnlyTheTopNavigableCanvasHoldsTheFocusAndAFocusRingFollowsIt) 
     EXPECT_TRUE(clicks.empty());
 }
 
+// The ring tells a keyboard or pad where Enter goes; a touch screen shows none, while
+// the focus itself stays (a pad plugged in later still has somewhere to start).
+TEST_F(FocusTest, ATouchScreenShowsNoFocusRing) {
+    auto* ring = MakeBox(top->gameObject(), {320, 120})->AddComponent<eng::Image>();
+    top->focusGraphic = ring;
+    for (const bool touch : {false, true, false}) {
+        engine.input().SetTouchScreen(touch);
+        Frame();
+        ui->BuildDrawList({1280, 720});
+        EXPECT_EQ(ui->Focused(), top);
+        EXPECT_EQ(ring->enabled(), !touch) << (touch ? "touch" : "keyboard");
+    }
+}
+
 TEST_F(FocusTest, AFocusedSliderTakesLeftAndRightAndAClickMovesTheFocus) {
     eng::GameObject* o = MakeBox(menu, {400, 40}, {0, -300});
     o->AddComponent<eng::Image>();

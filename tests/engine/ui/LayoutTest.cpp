@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "UITestSupport.h"
 
 namespace {
@@ -75,6 +78,60 @@ TEST_F(LayoutTest, StretchedPanelWithMarginsAndCentredChild) {
     auto* filler = engine.CreateObject("Filler", panel)->AddComponent<eng::Image>();
     canvasObj->GetComponent<eng::UICanvas>()->Layout({1280, 720});
     ExpectRect(filler->ScreenRect(), prt->ScreenRect());
+}
+
+// A notch on the left (100 px) and a bar at the bottom (50 px): covers (a background
+// and what stretches over it) still fill the screen, anything placed keeps inside the
+// safe area at any depth below covers, and its own children lay out inside it as usual.
+TEST_F(LayoutTest, PlacedElementsKeepInsideTheSafeAreaWhileCoversFillTheScreen) {
+    auto* canvasObj = MakeCanvas();
+    auto* background = engine.CreateObject("Background", canvasObj);
+    background->AddComponent<eng::RectTransform>()->Stretch(0);
+    auto* frame = engine.CreateObject("Frame", background);  // a cover over a cover
+    frame->AddComponent<eng::RectTransform>()->Stretch(0);
+    auto* corner = MakeButton(frame, {200, 80}, {-40, 40}, {1, 0});
+    auto* topLeft = MakeBox(background, {100, 100}, {20, -20}, {0, 1});
+    auto* inner = engine.CreateObject("Inner", topLeft)->AddComponent<eng::Image>();
+    auto* margins = engine.CreateObject("Margins", canvasObj)->AddComponent<eng::RectTransform>();
+    margins->Stretch(100);
+    const auto* backgroundRect = background->GetComponent<eng::RectTransform>();
+    const auto* topLeftRect = topLeft->GetComponent<eng::RectTransform>();
+    struct Case {
+        const char* what;
+        std::function<Rect()> rect;
+        Rect withSafeArea, without;
+    };
+    const Case cases[] = {
+        {"background", [&] { return backgroundRect->ScreenRect(); }, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {"corner button under two covers", [&] { return corner->ScreenRect(); },
+         {1920 - 240, 1030 - 120, 200, 80}, {1920 - 240, 1080 - 120, 200, 80}},
+        {"top-left box", [&] { return topLeftRect->ScreenRect(); }, {100 + 20, 20, 100, 100}, {20, 20, 100, 100}},
+        {"the box's filling child", [&] { return inner->ScreenRect(); }, {100 + 20, 20, 100, 100}, {20, 20, 100, 100}},
+        {"a panel with margins", [&] { return margins->ScreenRect(); }, {200, 100, 1620, 830}, {100, 100, 1720, 880}},
+    };
+    auto* canvas = canvasObj->GetComponent<eng::UICanvas>();
+    for (const bool safe : {true, false}) {
+        canvas->Layout({1920, 1080}, safe ? Rect{100, 0, 1820, 1030} : Rect{});
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (safe ? " (safe area)" : " (none)"));
+            ExpectRect(c.rect(), safe ? c.withSafeArea : c.without);
+        }
+    }
+}
+
+// The UI system lays out within the input's safe area, and only when that area is
+// the one of the screen size being laid out (a draw list for a resized window comes
+// before the input learns the new size).
+TEST_F(LayoutTest, TheSystemUsesTheInputsSafeAreaOfTheSameScreenSize) {
+    auto* canvasObj = MakeCanvas();
+    auto* button = MakeButton(canvasObj, {200, 80}, {40, -40}, {0, 1});
+    engine.input().SetScreenSize({1920, 1080});
+    engine.input().SetSafeArea({150, 0}, {1770, 1080});
+    auto& ui = eng::UISystem::Of(engine);
+    ui.BuildDrawList({1920, 1080});
+    ExpectRect(button->ScreenRect(), {150 + 40, 40, 200, 80});
+    ui.BuildDrawList({1080, 1920});  // another size: no safe area of its own yet
+    EXPECT_NEAR(button->ScreenRect().x, 40 * canvasObj->GetComponent<eng::UICanvas>()->ScaleFactor(), 1e-3f);
 }
 
 TEST_F(LayoutTest, ScaleAndFlipTurnShrinkAroundThePivotAndCarryChildren) {

@@ -214,6 +214,27 @@ TEST_F(HudViewTest, TheCoachingsRingedButtonKeepsItsLetter) {
     }
 }
 
+// Each coaching step names its keys and pad buttons below the caption, except on a
+// touch screen, where tapping (the caption) is all a player has.
+TEST_F(HudViewTest, TheCoachingNamesKeysOnlyOffATouchScreen) {
+    hud().ShowInputBtn(false);
+    hud().tutorialDash->SetActive(false);
+    hud().tutorialStrike->SetActive(true);
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "keyboard");
+        engine.input().SetTouchScreen(touch);
+        eng::RecordingCanvas2D rec({kW, kH});
+        view->Draw(rec);
+        bool caption = false, keys = false;
+        for (const auto* t : rec.OfKind(eng::RecordingCanvas2D::Kind::Text)) {
+            caption = caption || t->text == "Tap to strike!";
+            keys = keys || t->text.find("Enter") != std::string::npos;
+        }
+        EXPECT_TRUE(caption);
+        EXPECT_EQ(keys, !touch);
+    }
+}
+
 // --- the minimap -------------------------------------------------------------------------
 
 TEST_F(HudViewTest, TheMinimapsPlayerArrowMovesWithThePlayerAndOthersAreRed) {
