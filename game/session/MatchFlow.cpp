@@ -11,7 +11,7 @@
 #include "game/core/Constants.h"
 #include "game/fish/Blade.h"
 #include "game/fish/FishRenderer.h"
-#include "game/fish/MatchConfig.h"
+#include "game/boot/MatchConfig.h"
 #include "game/match/GamePlayManager.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/profile/DevSwitches.h"
