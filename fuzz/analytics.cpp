@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!again || again->seq != entry->seq || again->channel != entry->channel || again->timeMs != entry->timeMs)
         std::abort();
     // Text with invalid UTF-8 is replaced when written; the rest must survive exactly.
-    if (again->event == entry->event && again->params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) !=
-                                            entry->params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+    if (again->event == entry->event &&
+        again->params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) !=
+            entry->params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
         std::abort();
     return 0;
 }

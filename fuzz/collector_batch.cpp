@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gbfuzz::Check(e.seq >= 1 && e.seq <= (1ull << 53), "sequence numbers are from 1 to 2^53");
         gbfuzz::Check(!e.event.empty() && e.event.size() <= gb::server::kMaxEventNameBytes, "event names are bounded");
         gbfuzz::Check(e.params.is_object(), "parameters are an object");
-        events.push_back({{"seq", e.seq}, {"ch", e.channel}, {"t", e.timeMs}, {"event", e.event}, {"params", e.params}});
+        events.push_back(
+            {{"seq", e.seq}, {"ch", e.channel}, {"t", e.timeMs}, {"event", e.event}, {"params", e.params}});
     }
-    const std::string again =
-        nlohmann::json{{"journal", b.journal}, {"dropped", b.dropped}, {"events", events}}.dump(
-            -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string again = nlohmann::json{{"journal", b.journal}, {"dropped", b.dropped}, {"events", events}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
     const gb::server::BatchReading r2 = gb::server::ReadCollectorBatch(again);
     gbfuzz::Check(r2.batch && r2.batch->events.size() == b.events.size(), "a batch written back reads again");
     return 0;

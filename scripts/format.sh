@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Formats every C++ source file of the repository with the root's .clang-format
-# (installs clang-format when missing). The layering check's fixture tree
-# (tests/layering/tree) is left as it is: its test names the lines of its includes. With --check, changes nothing and lists the
-# files that formatting would change (status 1 when there are any).
+# (installs clang-format when missing). The layering checks' fixture trees
+# (tests/layering) are left as they are: their tests name lines by number. With
+# --check, changes nothing and lists the files that formatting would change (status 1
+# when there are any).
 #
 #   ./scripts/format.sh            # rewrite in place
 #   ./scripts/format.sh --check
@@ -10,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh --format
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!tests/layering/tree')
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!tests/layering')
 if [ "${1:-}" = "--check" ]; then
   status=0
   for f in "${files[@]}"; do

@@ -210,7 +210,8 @@ void BackOffice::Route() {
 
     s.Get("/config", [this](const httplib::Request& req, httplib::Response& res) {
         const std::optional<std::string> device = DeviceOf(req);
-        if (req.has_param("device") && !device) return Refuse(res, 400, "\"device\" must be 1 to 64 letters, digits, '_' or '-'");
+        if (req.has_param("device") && !device)
+            return Refuse(res, 400, "\"device\" must be 1 to 64 letters, digits, '_' or '-'");
         if (!configLimiter_.Allow(device ? *device : req.remote_addr)) {
             res.set_header("Retry-After", "60");
             return Refuse(res, 429, "too many requests");
@@ -232,8 +233,9 @@ void BackOffice::Route() {
             }
         }
         res.status = 200;
-        res.set_content(DocumentFor(*served, arms).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                        "application/json");
+        res.set_content(
+            DocumentFor(*served, arms).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+            "application/json");
     });
 
     s.Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
@@ -267,8 +269,9 @@ void BackOffice::Route() {
     });
 
     s.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Content-Security-Policy", "default-src 'self'; style-src 'self' 'unsafe-inline'; "
-                                                  "script-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
+        res.set_header("Content-Security-Policy",
+                       "default-src 'self'; style-src 'self' 'unsafe-inline'; "
+                       "script-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
         res.set_header("X-Content-Type-Options", "nosniff");
         res.set_content(std::string(DashboardPage()), "text/html; charset=utf-8");
     });

@@ -104,8 +104,8 @@ private:
 
     mutable std::mutex configMutex_;
     std::shared_ptr<const ServeConfig> served_;
-    std::string lastText_;    // the file's content last looked at
-    std::string problem_;     // why that content is not served ("" when it is)
+    std::string lastText_;  // the file's content last looked at
+    std::string problem_;   // why that content is not served ("" when it is)
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stopping_ = false;

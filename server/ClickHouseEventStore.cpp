@@ -76,7 +76,8 @@ std::string ClickHouseEventStore::SchemaStatements(const std::string& db, const 
            " (day Date, device String, journal String, seq UInt64, ch String, event String, t Int64, params String) "
            "ENGINE = ReplacingMergeTree() PARTITION BY toYYYYMM(day) ORDER BY (day, device, journal, seq);\n";
     out += "CREATE TABLE IF NOT EXISTS " + db + "." + props +
-           " (device String, name String, value String, t Int64) ENGINE = ReplacingMergeTree(t) ORDER BY (device, name);\n";
+           " (device String, name String, value String, t Int64) ENGINE = ReplacingMergeTree(t) ORDER BY (device, "
+           "name);\n";
     if (!cluster.empty()) {
         out += "CREATE TABLE IF NOT EXISTS " + db + ".events AS " + db + ".events_local ENGINE = Distributed(" +
                cluster + ", " + db + ", events_local, cityHash64(journal));\n";
@@ -108,7 +109,8 @@ ClickHouseEventStore::ClickHouseEventStore(Options options) : options_(std::move
     if (!IsPlainId(database_) || database_.find('-') != std::string::npos ||
         (!cluster_.empty() && (!IsPlainId(cluster_) || cluster_.find('-') != std::string::npos)))
         throw StoreError("ClickHouse: the database and cluster names must be letters, digits or underscores");
-    base_ = url + "/?output_format_json_quote_64bit_integers=0&insert_distributed_sync=1" + (pass.empty() ? "" : "&" + pass);
+    base_ = url + "/?output_format_json_quote_64bit_integers=0&insert_distributed_sync=1" +
+            (pass.empty() ? "" : "&" + pass);
     std::stringstream statements(SchemaStatements(database_, cluster_));
     for (std::string s; std::getline(statements, s);)
         if (!s.empty()) Run(s.substr(0, s.size() - 1));
@@ -179,23 +181,29 @@ StoreOutcome ClickHouseEventStore::Store(const CollectorBatch& batch, const std:
         }
         ++out.stored;
         const std::string params = e.params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        rows += nlohmann::json{{"day", DayText(DayOf(e.timeMs))}, {"device", device}, {"journal", batch.journal},
-                               {"seq", e.seq}, {"ch", e.channel}, {"event", e.event}, {"t", e.timeMs},
+        rows += nlohmann::json{{"day", DayText(DayOf(e.timeMs))},
+                               {"device", device},
+                               {"journal", batch.journal},
+                               {"seq", e.seq},
+                               {"ch", e.channel},
+                               {"event", e.event},
+                               {"t", e.timeMs},
                                {"params", params}}
                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
                 "\n";
         if (e.channel == "user_property" && e.params.contains("value") && e.params["value"].is_string())
-            props += nlohmann::json{{"device", device}, {"name", e.event}, {"value", e.params["value"]}, {"t", e.timeMs}}
-                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                     "\n";
+            props +=
+                nlohmann::json{{"device", device}, {"name", e.event}, {"value", e.params["value"]}, {"t", e.timeMs}}
+                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                "\n";
     }
     if (!rows.empty()) Run("INSERT INTO " + database_ + ".events FORMAT JSONEachRow", rows, true);
     if (!props.empty()) Run("INSERT INTO " + database_ + ".user_properties FORMAT JSONEachRow", props, true);
     return out;
 }
 
-void ClickHouseEventStore::SetUserProperty(const std::string& device, const std::string& name,
-                                           const std::string& value, int64_t timeMs) {
+void ClickHouseEventStore::SetUserProperty(const std::string& device, const std::string& name, const std::string& value,
+                                           int64_t timeMs) {
     Run("INSERT INTO " + database_ + ".user_properties FORMAT JSONEachRow",
         nlohmann::json{{"device", device}, {"name", name}, {"value", value}, {"t", timeMs}}.dump(
             -1, ' ', false, nlohmann::json::error_handler_t::replace) +
@@ -206,14 +214,15 @@ void ClickHouseEventStore::SetUserProperty(const std::string& device, const std:
 std::vector<DeviceSummary> ClickHouseEventStore::Summaries() {
     std::vector<DeviceSummary> out;
     std::map<std::string, std::size_t> index;
-    for (const auto& row : Rows(
-             "SELECT device, toString(min(day)) AS first, groupUniqArray(toString(day)) AS days, "
-             "max(event = 'gameplay_show') AS show, max(match(event, '^tutorial_[0-9]+_strike$')) AS strike, "
-             "max(match(event, '^tutorial_[0-9]+_run$')) AS run, max(match(event, '^tutorial_[0-9]+_dash$')) AS dash, "
-             "sum(match(event, '^battle_[0-9]+_win$')) AS won, sum(match(event, '^battle_[0-9]+_lose$')) AS lost, "
-             "sum(event = 'ad_impression') AS impressions, "
-             "sum(if(event = 'ad_impression', visitParamExtractFloat(params, 'value'), 0)) AS revenue "
-             "FROM " + Fold(database_ + ".events") + " WHERE ch = 'events' GROUP BY device ORDER BY device")) {
+    for (const auto& row :
+         Rows("SELECT device, toString(min(day)) AS first, groupUniqArray(toString(day)) AS days, "
+              "max(event = 'gameplay_show') AS show, max(match(event, '^tutorial_[0-9]+_strike$')) AS strike, "
+              "max(match(event, '^tutorial_[0-9]+_run$')) AS run, max(match(event, '^tutorial_[0-9]+_dash$')) AS dash, "
+              "sum(match(event, '^battle_[0-9]+_win$')) AS won, sum(match(event, '^battle_[0-9]+_lose$')) AS lost, "
+              "sum(event = 'ad_impression') AS impressions, "
+              "sum(if(event = 'ad_impression', visitParamExtractFloat(params, 'value'), 0)) AS revenue "
+              "FROM " +
+              Fold(database_ + ".events") + " WHERE ch = 'events' GROUP BY device ORDER BY device")) {
         DeviceSummary d;
         d.device = row.value("device", "");
         d.firstDay = DayNumber(row.value("first", "")).value_or(0);
@@ -245,11 +254,14 @@ std::vector<DeviceSummary> ClickHouseEventStore::Summaries() {
 
 std::vector<AdDay> ClickHouseEventStore::AdsPerDay() {
     std::vector<AdDay> out;
-    for (const auto& row : Rows(
-             "SELECT if(visitParamHas(params, 'ad_format'), visitParamExtractString(params, 'ad_format'), '?') AS format, "
-             "toString(day) AS d, count() AS impressions, sum(visitParamExtractFloat(params, 'value')) AS revenue "
-             "FROM " + Fold(database_ + ".events") + " WHERE ch = 'events' AND event = 'ad_impression' "
-             "GROUP BY format, d ORDER BY d, format"))
+    for (const auto& row :
+         Rows("SELECT if(visitParamHas(params, 'ad_format'), visitParamExtractString(params, 'ad_format'), '?') AS "
+              "format, "
+              "toString(day) AS d, count() AS impressions, sum(visitParamExtractFloat(params, 'value')) AS revenue "
+              "FROM " +
+              Fold(database_ + ".events") +
+              " WHERE ch = 'events' AND event = 'ad_impression' "
+              "GROUP BY format, d ORDER BY d, format"))
         out.push_back({row.value("format", "?"), DayNumber(row.value("d", "")).value_or(0), Int(row["impressions"]),
                        Real(row["revenue"])});
     return out;
@@ -257,8 +269,8 @@ std::vector<AdDay> ClickHouseEventStore::AdsPerDay() {
 
 std::vector<StoredEvent> ClickHouseEventStore::Events() {
     std::vector<StoredEvent> out;
-    for (const auto& row : Rows("SELECT journal, device, seq, ch, event, t, params FROM " + Fold(database_ + ".events") +
-                                " ORDER BY t, journal, seq")) {
+    for (const auto& row : Rows("SELECT journal, device, seq, ch, event, t, params FROM " +
+                                Fold(database_ + ".events") + " ORDER BY t, journal, seq")) {
         StoredEvent e;
         e.journal = row.value("journal", "");
         e.device = row.value("device", "");

@@ -73,8 +73,8 @@ private:
     std::vector<nlohmann::json> Rows(const std::string& sql);
 
     Options options_;
-    std::string base_;      // scheme, host, port and the pass-through parameters
-    std::string origin_;    // for the log: scheme and host only
+    std::string base_;    // scheme, host, port and the pass-through parameters
+    std::string origin_;  // for the log: scheme and host only
     std::string database_ = "gillblade";
     std::string cluster_;
 };

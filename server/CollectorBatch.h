@@ -41,8 +41,6 @@ struct BatchReading {
 BatchReading ReadCollectorBatch(std::string_view body);
 
 /// The day (days since 1970-01-01, UTC) of an event time in milliseconds.
-inline int64_t DayOf(int64_t timeMs) {
-    return timeMs >= 0 ? timeMs / 86400000 : -((-timeMs + 86399999) / 86400000);
-}
+inline int64_t DayOf(int64_t timeMs) { return timeMs >= 0 ? timeMs / 86400000 : -((-timeMs + 86399999) / 86400000); }
 
 }  // namespace gb::server

@@ -18,7 +18,10 @@ nlohmann::json Share(int64_t part, int64_t whole) {
     const double denom = 1 + kZ * kZ / n;
     const double centre = (p + kZ * kZ / (2 * n)) / denom;
     const double half = kZ * std::sqrt(p * (1 - p) / n + kZ * kZ / (4 * n * n)) / denom;
-    return {{"n", whole}, {"count", part}, {"rate", p}, {"low", std::max(0.0, centre - half)},
+    return {{"n", whole},
+            {"count", part},
+            {"rate", p},
+            {"low", std::max(0.0, centre - half)},
             {"high", std::min(1.0, centre + half)}};
 }
 
@@ -52,12 +55,9 @@ nlohmann::json GroupFigures(const std::vector<const DeviceSummary*>& group, int6
         played += d->matchesWon + d->matchesLost;
         revenue.push_back(d->adRevenue);
     }
-    return {{"players", group.size()},
-            {"d1", Share(d1, d1n)},
-            {"d7", Share(d7, d7n)},
-            {"tutorial", Share(dash, static_cast<int64_t>(group.size()))},
-            {"winRate", Share(won, played)},
-            {"revenuePerPlayer", Mean(revenue)}};
+    return {{"players", group.size()},       {"d1", Share(d1, d1n)},
+            {"d7", Share(d7, d7n)},          {"tutorial", Share(dash, static_cast<int64_t>(group.size()))},
+            {"winRate", Share(won, played)}, {"revenuePerPlayer", Mean(revenue)}};
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ Experiment ReadExperiment(const nlohmann::ordered_json& j, std::size_t index) {
         const auto n = a.find("name");
         if (n == a.end() || !n->is_string() || !IsPlainId(n->get<std::string>(), 40) ||
             n->get<std::string>().find('-') != std::string::npos)
-            throw ConfigRefused{"experiment " + e.name + ": an arm's \"name\" must be 1 to 40 letters, digits or underscores"};
+            throw ConfigRefused{"experiment " + e.name +
+                                ": an arm's \"name\" must be 1 to 40 letters, digits or underscores"};
         arm.name = n->get<std::string>();
         if (!seen.insert(arm.name).second) throw ConfigRefused{"experiment " + e.name + ": two arms named " + arm.name};
         const std::string armAt = "experiment " + e.name + ", arm " + arm.name;
@@ -118,7 +119,8 @@ ServeConfig ReadConfig(std::string_view text) {
                 for (const auto& [key, value] : arm.overrides.items()) {
                     auto [it, fresh] = ownerOfMember.emplace(key, e.name);
                     if (!fresh && it->second != e.name)
-                        throw ConfigRefused{"experiments " + it->second + " and " + e.name + " both override \"" + key + "\""};
+                        throw ConfigRefused{"experiments " + it->second + " and " + e.name + " both override \"" + key +
+                                            "\""};
                 }
                 if (auto why = RecordRefusal(Apply(config.document, arm.overrides)))
                     throw ConfigRefused{"experiment " + e.name + ", arm " + arm.name + ": " + *why};

@@ -210,8 +210,9 @@ FROM events WHERE ch = 'events' GROUP BY device ORDER BY device)");
         index[d.device] = out.size();
         out.push_back(std::move(d));
     }
-    Statement p = Prepare(db_, "SELECT device, name, value FROM user_properties "
-                               "WHERE name = 'lvl' OR name GLOB 'experiment_*'");
+    Statement p = Prepare(db_,
+                          "SELECT device, name, value FROM user_properties "
+                          "WHERE name = 'lvl' OR name GLOB 'experiment_*'");
     for (int rc; (rc = sqlite3_step(p.get())) != SQLITE_DONE;) {
         if (rc != SQLITE_ROW) throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db_));
         const auto it = index.find(Text(p.get(), 0));
@@ -242,7 +243,8 @@ FROM events WHERE ch = 'events' AND event = 'ad_impression' GROUP BY 1, 2 ORDER 
 std::vector<StoredEvent> SqliteEventStore::Events() {
     std::lock_guard lock(mutex_);
     std::vector<StoredEvent> out;
-    Statement s = Prepare(db_, "SELECT journal, device, seq, ch, event, t, params FROM events ORDER BY t, journal, seq");
+    Statement s = Prepare(db_,
+                          "SELECT journal, device, seq, ch, event, t, params FROM events ORDER BY t, journal, seq");
     for (int rc; (rc = sqlite3_step(s.get())) != SQLITE_DONE;) {
         if (rc != SQLITE_ROW) throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db_));
         StoredEvent e;

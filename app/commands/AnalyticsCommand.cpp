@@ -52,12 +52,14 @@ std::string FormatAnalyticsReport(const std::vector<JournalEntry>& entries, std:
         }
         if (StartsWith(e.event, "d0_") || EndsWith(e.event, "_on_D0")) ++firstDay[e.event];
         if (e.event == "ad_impression" || e.event == "ad_impression_threshold") {
-            const std::string format =
-                e.params.contains("ad_format") && e.params["ad_format"].is_string() ? e.params["ad_format"].get<std::string>() : "?";
+            const std::string format = e.params.contains("ad_format") && e.params["ad_format"].is_string()
+                                           ? e.params["ad_format"].get<std::string>()
+                                           : "?";
             Ads& a = ads[format];
             if (e.event == "ad_impression") {
                 ++a.impressions;
-                if (e.params.contains("value") && e.params["value"].is_number()) a.revenue += e.params["value"].get<double>();
+                if (e.params.contains("value") && e.params["value"].is_number())
+                    a.revenue += e.params["value"].get<double>();
             } else {
                 ++a.thresholdReports;
             }

@@ -40,8 +40,8 @@ int Run(int argc, char** argv) {
                    "Folder for settings, the profile store and logs (default: $XDG_DATA_HOME/gillblade)");
     // Applied while parsing, so every subcommand sees it.
     app.add_option_function<std::string>(
-        "--content", [](const std::string& d) { SetContentDir(d); },
-        "Folder of the shipped content (default: the build's content/)")
+           "--content", [](const std::string& d) { SetContentDir(d); },
+           "Folder of the shipped content (default: the build's content/)")
         ->check(ContentFolder());
     bool quiet = false;
     app.add_flag("--quiet", quiet,

@@ -8,10 +8,10 @@
 namespace gb::app {
 
 struct DataDir {
-    std::string root;         // the folder itself
-    std::string settingsFile; // settings.json
-    std::string storeFile;    // profile.db (the key-value store)
-    std::string logFile;      // gillblade.log
+    std::string root;          // the folder itself
+    std::string settingsFile;  // settings.json
+    std::string storeFile;     // profile.db (the key-value store)
+    std::string logFile;       // gillblade.log
 };
 
 /// What a command does with the data folder. Reading (the `analytics` report) needs

@@ -17,7 +17,8 @@ std::string Fixed(double v, int digits) {
 std::optional<std::string> Unknown(const std::vector<std::string>& chosen, const std::vector<std::string>& known,
                                    const char* kind) {
     for (const std::string& id : chosen)
-        if (std::find(known.begin(), known.end(), id) == known.end()) return std::string("unknown ") + kind + " \"" + id + "\"";
+        if (std::find(known.begin(), known.end(), id) == known.end())
+            return std::string("unknown ") + kind + " \"" + id + "\"";
     return std::nullopt;
 }
 
@@ -54,9 +55,9 @@ std::string FormatMatrix(const SimulationOptions& base, const std::vector<Matrix
     std::string out = "matrix: " + std::to_string(base.matches) + " match" + (base.matches == 1 ? "" : "es") +
                       " per cell from seed " + std::to_string(base.seed) + ", pilot " + base.pilotSkill + "\n\n";
     char line[256];
-    std::snprintf(line, sizeof line, "%-15s %-11s %-11s %6s %13s %5s %5s %6s %6s %6s %6s %5s %5s %5s %5s\n", "map", "hero",
-                  "glove", "win%", "95% Wilson", "kills", "heads", "length", "surviv", "boss%", "beat%", "bot%", "boss",
-                  "zone", "still");
+    std::snprintf(line, sizeof line, "%-15s %-11s %-11s %6s %13s %5s %5s %6s %6s %6s %6s %5s %5s %5s %5s\n", "map",
+                  "hero", "glove", "win%", "95% Wilson", "kills", "heads", "length", "surviv", "boss%", "beat%", "bot%",
+                  "boss", "zone", "still");
     out += line;
     for (const MatrixCell& c : cells) {
         const SimulationSummary& s = c.summary;
@@ -71,8 +72,10 @@ std::string FormatMatrix(const SimulationOptions& base, const std::vector<Matrix
                       Fixed(100 * s.byZone / n, 1).c_str(), Fixed(s.longestStill, 0).c_str());
         out += line;
     }
-    out += "\n(win% and its interval; kills: mean; heads, length, surviv: medians in matches and seconds; boss%: "
-           "matches a boss came, beat%: matches the player beat one; bot%/boss/zone: deaths by cause; still: the longest seconds a live fish stood still)\n";
+    out +=
+        "\n(win% and its interval; kills: mean; heads, length, surviv: medians in matches and seconds; boss%: "
+        "matches a boss came, beat%: matches the player beat one; bot%/boss/zone: deaths by cause; still: the longest "
+        "seconds a live fish stood still)\n";
     // Per map: how far the cells spread around their mean.
     std::vector<std::string> maps;
     for (const MatrixCell& c : cells)

@@ -77,9 +77,10 @@ GameScenesOptions SceneOptions(const PlayOptions& opts, const GameSettings& sett
 void PrintBootTiming(const BootTiming& t, double ownWork) {
     const double total = ownWork >= 0 ? ownWork + t.designedWaits : t.firstScreen;
     const double rest = ownWork >= 0 ? ownWork : total - t.designedWaits;
-    std::printf("boot: first screen after %.3f s: the design's pauses %.3f s, our own work %.3f s%s"
-                " (remote-configuration wait %.3f s)\n",
-                total, t.designedWaits, rest, ownWork >= 0 ? "" : " with frame pacing", t.remoteConfigWait);
+    std::printf(
+        "boot: first screen after %.3f s: the design's pauses %.3f s, our own work %.3f s%s"
+        " (remote-configuration wait %.3f s)\n",
+        total, t.designedWaits, rest, ownWork >= 0 ? "" : " with frame pacing", t.remoteConfigWait);
     std::fflush(stdout);
 }
 
@@ -98,8 +99,7 @@ struct AdvertPreview {
         auto* ads = AdsMediationManager::Instance();
         if (kind == "rewarded")
             ads->ShowRewardVideoAds("Unknow", [](bool ok) { eng::log::Info("preview: rewarded {}", ok); });
-        else
-            ads->ShowInterstitialAds([](bool ok) { eng::log::Info("preview: interstitial {}", ok); });
+        else ads->ShowInterstitialAds([](bool ok) { eng::log::Info("preview: interstitial {}", ok); });
     }
 };
 
@@ -177,8 +177,9 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
             j["nameField"] = {r.x, r.y, r.w, r.h};
         }
         // The rating prompt opens over the first screen on a first visit; its close button.
-        auto* rating = gui && gui->IsShowing(GUIName::GUI_RatingHandler) ? gui->GetGUI<Rating>(GUIName::GUI_RatingHandler)
-                                                                       : nullptr;
+        auto* rating = gui && gui->IsShowing(GUIName::GUI_RatingHandler)
+                           ? gui->GetGUI<Rating>(GUIName::GUI_RatingHandler)
+                           : nullptr;
         if (rating && rating->closeButton) {
             const eng::Rect r = rating->closeButton->ScreenRect();
             j["ratingClose"] = {r.x, r.y, r.w, r.h};
@@ -256,7 +257,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     };
     callbacks.onFlush = [] { PrefsHelper::Save(); };
     const int rc = window->Run(engine, callbacks);
-    eng::SetProbe("textField", {});  // it reads this engine
+    eng::SetProbe("textField", {});          // it reads this engine
     eng::UISystem::Of(engine).EndEditing();  // closing keeps a name being typed, too
     SaveWindowSettings(dirs.settingsFile, static_cast<int>(windowed.x), static_cast<int>(windowed.y),
                        window->IsFullscreen());
@@ -282,7 +283,8 @@ int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         auto* service = GameService::Instance();
         for (int frame = 0; frame < kBootFrameLimit && !service->IsBootFinished(); ++frame) engine.StepFrame(1.0 / 60);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (!service->IsBootFinished()) eng::log::Error("play: the boot did not finish within a minute of virtual time");
+        if (!service->IsBootFinished())
+            eng::log::Error("play: the boot did not finish within a minute of virtual time");
         else if (opts.timing) PrintBootTiming(service->Timing, wall);
         PrefsHelper::ApplicationPause(engine, true);  // closing: the profile writes itself, the store flushes
     }

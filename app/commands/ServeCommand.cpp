@@ -17,8 +17,9 @@
 namespace gb::app {
 
 void AddServeCommand(CLI::App& app, DataDirSetup setup) {
-    auto* cmd = app.add_subcommand(
-        "serve", "Run the back office: the remote configuration, the analytics collector and the dashboard");
+    auto* cmd =
+        app.add_subcommand("serve",
+                           "Run the back office: the remote configuration, the analytics collector and the dashboard");
     struct Args {
         int port = 8090;
         std::string host = "127.0.0.1";

@@ -37,7 +37,7 @@ struct MatchRun {
     std::vector<MatchResult> matches;
     std::optional<std::string> error;
 };
-MatchRun RunMatches(const SimulationOptions& options, int jobs,
-                    void (*onMatch)(const MatchResult&, void*) = nullptr, void* context = nullptr);
+MatchRun RunMatches(const SimulationOptions& options, int jobs, void (*onMatch)(const MatchResult&, void*) = nullptr,
+                    void* context = nullptr);
 
 }  // namespace gb

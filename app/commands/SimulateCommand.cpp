@@ -54,8 +54,9 @@ void ReportThroughput(const std::vector<MatchResult>& matches, double elapsed, i
     double virtualSeconds = 0;
     for (const MatchResult& m : matches) virtualSeconds += m.virtualSeconds;
     if (elapsed <= 0 || matches.empty()) return;
-    std::fprintf(stderr, "throughput: %zu match(es) in %.2f s wall on %d thread(s): %.1f matches/s, %.1f ms per match "
-                         "per thread, %.0fx real time\n",
+    std::fprintf(stderr,
+                 "throughput: %zu match(es) in %.2f s wall on %d thread(s): %.1f matches/s, %.1f ms per match "
+                 "per thread, %.0fx real time\n",
                  matches.size(), elapsed, jobs, static_cast<double>(matches.size()) / elapsed,
                  elapsed * 1000.0 * jobs / static_cast<double>(matches.size()), virtualSeconds / elapsed);
 }
@@ -85,7 +86,8 @@ void RunMatrix(const SimulateArgs& args) {
     }
     std::cout << FormatMatrix(args.options, cells) << std::flush;
     if (args.timing)
-        ReportThroughput(all, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), args.jobs);
+        ReportThroughput(all, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                         args.jobs);
 }
 
 void ReportTiming(const MatchResult& m, void*) {
@@ -110,16 +112,16 @@ void AddSimulateCommand(CLI::App& app) {
         ->default_val(0)
         ->check(app::WholeNumber(0, std::numeric_limits<int>::max()));
     cmd->add_option_function<int>(
-        "--max-bot", [args](int n) { args->options.maxBot = n; },
-        "Bots kept by the line-up (-1: each map entry's own count; default: the tuning's)")
+           "--max-bot", [args](int n) { args->options.maxBot = n; },
+           "Bots kept by the line-up (-1: each map entry's own count; default: the tuning's)")
         ->check(app::WholeNumber(-1, 10000));
     cmd->add_option_function<int>(
-        "--match-time", [args](int n) { args->options.matchTime = n; },
-        "Seconds on the match clock (default: the tuning's TimeMatch)")
+           "--match-time", [args](int n) { args->options.matchTime = n; },
+           "Seconds on the match clock (default: the tuning's TimeMatch)")
         ->check(app::WholeNumber(1, static_cast<long long>(app::kMaxTimeLimitSeconds)));
     cmd->add_option_function<int>(
-        "--played", [args](int n) { args->options.playedBefore = n; },
-        "Matches the profile has played before (default: a new profile, whose first match is scripted and coached)")
+           "--played", [args](int n) { args->options.playedBefore = n; },
+           "Matches the profile has played before (default: a new profile, whose first match is scripted and coached)")
         ->check(app::WholeNumber(0, UserDataService::kMaxPlayedCount));
     cmd->add_option("--pilot", o.pilotProfile, "AI profile of the autopilot (default: hunter)");
     cmd->add_option("--pilot-skill", o.pilotSkill,
@@ -224,8 +226,9 @@ void AddSimulateCommand(CLI::App& app) {
         std::cout << (args->json ? FormatSummaryJson(args->options, summary)
                                  : FormatSummaryTable(args->options, summary))
                   << std::flush;
-        if (args->track) std::cout << "\nProgression track (a new profile, every match after the scripted ones):\n"
-                                   << FormatTrackPace(pace) << std::flush;
+        if (args->track)
+            std::cout << "\nProgression track (a new profile, every match after the scripted ones):\n"
+                      << FormatTrackPace(pace) << std::flush;
         if (args->timing) {
             double wall = 0;
             for (const MatchResult& m : summary.matches) wall += m.wallSeconds;

@@ -34,8 +34,9 @@ void Populate(eng::Engine& e, const Load& load) {
         eng::tween::TweenOptions opts;
         opts.loops = -1;
         opts.yoyo = true;
-        tweens.FromTo(eng::Vec3{0, 0, 0}, eng::Vec3{1, 2, 3}, 1.0f,
-                      [o](eng::Vec3 v) { o->transform().SetLocalPosition(v); }, opts);
+        tweens.FromTo(
+            eng::Vec3{0, 0, 0}, eng::Vec3{1, 2, 3}, 1.0f, [o](eng::Vec3 v) { o->transform().SetLocalPosition(v); },
+            opts);
     }
     for (int i = 0; i < load.triggers; ++i) {
         auto* o = e.CreateObject("food");

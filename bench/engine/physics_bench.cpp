@@ -23,10 +23,12 @@ struct Arena {
         std::uniform_real_distribution<float> coord(-kHalfArena + 2, kHalfArena - 2);
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
 
-        const struct { eng::Vec2 pos, half; } walls[] = {{{0, kHalfArena}, {kHalfArena, 1}},
-                                                        {{0, -kHalfArena}, {kHalfArena, 1}},
-                                                        {{kHalfArena, 0}, {1, kHalfArena}},
-                                                        {{-kHalfArena, 0}, {1, kHalfArena}}};
+        const struct {
+            eng::Vec2 pos, half;
+        } walls[] = {{{0, kHalfArena}, {kHalfArena, 1}},
+                     {{0, -kHalfArena}, {kHalfArena, 1}},
+                     {{kHalfArena, 0}, {1, kHalfArena}},
+                     {{-kHalfArena, 0}, {1, kHalfArena}}};
         for (const auto& w : walls) {
             eng::BodyId b = world.CreateBody({.type = eng::BodyType::Static, .position = w.pos});
             eng::ColliderDef box;

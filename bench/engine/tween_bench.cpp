@@ -20,8 +20,8 @@ void BM_Step100Vec3Tweens(benchmark::State& state) {
     opts.yoyo = true;
     for (int i = 0; i < kTweens; ++i) {
         Vec3* p = &positions[i];
-        tweens.FromTo(Vec3{0, 0, 0}, Vec3{float(i), 1, -float(i)}, 0.5f + 0.01f * float(i),
-                      [p](Vec3 v) { *p = v; }, opts);
+        tweens.FromTo(
+            Vec3{0, 0, 0}, Vec3{float(i), 1, -float(i)}, 0.5f + 0.01f * float(i), [p](Vec3 v) { *p = v; }, opts);
     }
     for (auto _ : state) {
         tweens.Step(1.0f / 60, 1.0f / 60);

@@ -8,7 +8,8 @@
 namespace {
 
 void BM_RenderGameClips(benchmark::State& state) {
-    const auto effects = gb::LoadRecordAsset<gb::SoundEffectsContent>("audio/effects").value_or(gb::SoundEffectsContent{});
+    const auto effects =
+        gb::LoadRecordAsset<gb::SoundEffectsContent>("audio/effects").value_or(gb::SoundEffectsContent{});
     const auto music = gb::LoadRecordAsset<gb::MusicContent>("audio/music").value_or(gb::MusicContent{});
     size_t samples = 0;
     for (auto _ : state) {

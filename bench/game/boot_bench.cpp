@@ -31,7 +31,8 @@ void BM_BootToFirstScreenWithoutNetwork(benchmark::State& state) {
     for (auto _ : state) {
         SetGameStore(eng::MakeMemoryStore());
         // The desktop's own clients, as the binary wires them without an operator URL.
-        HttpRemoteConfigClient remote("", [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); });
+        HttpRemoteConfigClient remote("",
+                                      [](std::function<void()> f) { DoOnMainThread::QueueOnMainThread(std::move(f)); });
         EventJournal journal(journalPath);
         {
             eng::Engine engine;

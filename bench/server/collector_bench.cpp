@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
         else if (a == "--clients") clients = std::atoi(argv[i + 1]);
     }
     eng::log::SetLevel(eng::log::Level::Warn);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("gb_bench_collector_" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("gb_bench_collector_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     if (!clickhouse.empty()) {
         eng::HttpRequest drop;
@@ -142,10 +142,12 @@ int main(int argc, char** argv) {
             for (int b = 0; b < perClient && !stop; ++b) {
                 const auto t0 = std::chrono::steady_clock::now();
                 auto r = cli.Post("/collect?device=bench" + std::to_string(c), bodies[c][b], "application/json");
-                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 if (!r || r->status != 200) {
                     std::fprintf(stderr, "batch refused: %s\n",
-                                 r ? (std::to_string(r->status) + " " + r->body).c_str() : httplib::to_string(r.error()).c_str());
+                                 r ? (std::to_string(r->status) + " " + r->body).c_str()
+                                   : httplib::to_string(r.error()).c_str());
                     continue;
                 }
                 stored += nlohmann::json::parse(r->body)["stored"].get<uint64_t>();
@@ -163,10 +165,13 @@ int main(int argc, char** argv) {
     ::waitpid(server, nullptr, 0);
     std::filesystem::remove_all(folder);
     std::sort(latencies.begin(), latencies.end());
-    auto pct = [&](double p) { return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, std::size_t(p * latencies.size()))]; };
-    std::printf("collector on %s, server on one core, %d clients, batches of %d: %.0f events/s stored; "
-                "acknowledgement p50 %.2f ms, p99 %.2f ms (%zu batches in %.1f s)\n",
-                clickhouse.empty() ? "SQLite" : "ClickHouse", clients, batch, stored / elapsed, pct(0.5), pct(0.99),
-                latencies.size(), elapsed);
+    auto pct = [&](double p) {
+        return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, std::size_t(p * latencies.size()))];
+    };
+    std::printf(
+        "collector on %s, server on one core, %d clients, batches of %d: %.0f events/s stored; "
+        "acknowledgement p50 %.2f ms, p99 %.2f ms (%zu batches in %.1f s)\n",
+        clickhouse.empty() ? "SQLite" : "ClickHouse", clients, batch, stored / elapsed, pct(0.5), pct(0.99),
+        latencies.size(), elapsed);
     return 0;
 }

@@ -18,9 +18,7 @@ struct AudioClip {
     std::vector<float> samples;
 
     /// Length in seconds.
-    double Length() const {
-        return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
-    }
+    double Length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

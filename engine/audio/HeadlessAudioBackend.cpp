@@ -116,8 +116,8 @@ double HeadlessAudioBackend::Position(AudioSourceId source) const {
 }
 
 int HeadlessAudioBackend::ActiveOneShots(AudioSourceId source) const {
-    return static_cast<int>(std::count_if(oneShots_.begin(), oneShots_.end(),
-                                          [&](const Voice& v) { return v.source == source; }));
+    return static_cast<int>(
+        std::count_if(oneShots_.begin(), oneShots_.end(), [&](const Voice& v) { return v.source == source; }));
 }
 
 }  // namespace eng

@@ -83,7 +83,8 @@ void AddVoice(const Voice& v, double gate, double startHz, double endHz, float g
             if (v.vibratoCents != 0 && v.vibratoHz > 0)
                 hz *= std::pow(2.0, v.vibratoCents / 1200.0 * std::sin(kTwoPi * v.vibratoHz * t));
             if (v.lowpassStartHz > 0) {
-                const double cutoff = v.lowpassStartHz * (lpRatio == 1.0 ? 1.0 : std::pow(lpRatio, std::min(1.0, t / total)));
+                const double cutoff = v.lowpassStartHz *
+                                      (lpRatio == 1.0 ? 1.0 : std::pow(lpRatio, std::min(1.0, t / total)));
                 lpCoef = 1.0 - std::exp(-kTwoPi * cutoff / rate);
             }
         }
@@ -187,8 +188,8 @@ RenderCost CostOf(const Song& song) {
 
 std::string RenderRefusal(const RenderCost& cost, int sampleRate) {
     if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
-        return "sample rate " + std::to_string(sampleRate) + " Hz is outside " + std::to_string(kMinSampleRate) +
-               ".." + std::to_string(kMaxSampleRate);
+        return "sample rate " + std::to_string(sampleRate) + " Hz is outside " + std::to_string(kMinSampleRate) + ".." +
+               std::to_string(kMaxSampleRate);
     // Written so that a NaN fails as well.
     if (!(cost.seconds >= 0 && cost.seconds * sampleRate <= kMaxClipSamples))
         return fmt::format("{:g} s of audio, more than the {:.0f} samples a clip may hold", cost.seconds,

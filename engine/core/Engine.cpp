@@ -190,7 +190,8 @@ void Engine::CompactRegistry() {
         PhaseList& list = phases_[p];
         if (list.holes == 0) continue;
         std::erase_if(list.members, [](const PhaseList::Member& e) { return e.component == nullptr; });
-        for (size_t i = 0; i < list.members.size(); ++i) list.members[i].component->phaseSlot_[p] = static_cast<long>(i);
+        for (size_t i = 0; i < list.members.size(); ++i)
+            list.members[i].component->phaseSlot_[p] = static_cast<long>(i);
         list.holes = 0;
     }
 }
@@ -376,7 +377,8 @@ void Engine::FlushDestroyQueue() {
             Unregister(c);
             auto& list = c->owner_->components_;
             GameObject* owner = c->owner_;
-            list.erase(std::remove_if(list.begin(), list.end(), [comp = c](auto& p) { return p.get() == comp; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [comp = c](auto& p) { return p.get() == comp; }),
+                       list.end());
             owner->ForgetLookups();
         }
         auto objs = std::move(destroyQueue_);

@@ -67,7 +67,10 @@ struct AsyncSceneLoad {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void FixedStep(Engine& engine, float dt) { (void)engine; (void)dt; }
+    virtual void FixedStep(Engine& engine, float dt) {
+        (void)engine;
+        (void)dt;
+    }
     virtual void Update(Engine& engine) { (void)engine; }
     virtual void EndOfFrame(Engine& engine) { (void)engine; }
     /// An object is about to be freed (its components already had OnDestroy).
@@ -173,8 +176,7 @@ public:
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     /// The load is carried out over the following frames; the returned record
     /// reports progress and isDone.
-    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name,
-                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     Scene* ActiveScene() const { return active_; }
     Scene* GetSceneByName(const std::string& name) const;
     /// The loaded scenes, the one that survives loads first.

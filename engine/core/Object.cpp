@@ -9,9 +9,7 @@ namespace eng {
 
 // --- Transform ---------------------------------------------------------------
 
-Transform* Transform::parent() const {
-    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
 void Transform::Changed() {
     if (stale_) return;
@@ -83,9 +81,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return engine().routines().Start(std::move(routine), this);
 }
 
-bool Component::StopRoutine(RoutineHandle handle) {
-    return owner_ && engine().routines().Stop(handle);
-}
+bool Component::StopRoutine(RoutineHandle handle) { return owner_ && engine().routines().Stop(handle); }
 
 void Component::StopAllRoutines() {
     if (owner_) engine().routines().StopOwner(this);
@@ -93,8 +89,7 @@ void Component::StopAllRoutines() {
 
 // --- GameObject ------------------------------------------------------------------
 
-GameObject::GameObject(Engine* engine, std::string n)
-    : name(std::move(n)), engine_(engine), transform_(this) {}
+GameObject::GameObject(Engine* engine, std::string n) : name(std::move(n)), engine_(engine), transform_(this) {}
 
 GameObject::~GameObject() = default;
 

@@ -219,7 +219,7 @@ private:
     bool started_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
-    long registryIndex_ = -1;      // slot in the engine's update list, -1 when absent
+    long registryIndex_ = -1;                    // slot in the engine's update list, -1 when absent
     std::array<long, 3> phaseSlot_{-1, -1, -1};  // slot in each of the engine's phase lists, -1 when absent
     uint64_t registrationOrder_ = 0;
     /// Sets onEnableCalled_, keeping the engine's per-frame lists in step.

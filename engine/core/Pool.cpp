@@ -9,8 +9,9 @@ namespace eng {
 void PoolManager::CreatePool(const std::string& name, const GameObject& templ, PoolSettings settings,
                              GameObject* container) {
     if (!connected_) {
-        destroyedConnection_ = ScopedConnection<GameObject&>(
-            engine_.objectDestroyed, engine_.objectDestroyed.Connect([this](GameObject& o) { Forget(o); }));
+        destroyedConnection_ = ScopedConnection<GameObject&>(engine_.objectDestroyed,
+                                                             engine_.objectDestroyed.Connect(
+                                                                 [this](GameObject& o) { Forget(o); }));
         connected_ = true;
     }
     Pool& p = pools_[name];
@@ -61,7 +62,8 @@ GameObject* PoolManager::Get(const std::string& name, bool activate, bool allowG
         for (int i = 0; i < step; ++i) {
             GameObject* g = Grow(name, p);
             if (!g) break;
-            if (!o) o = g; else p.free.push_back(g);
+            if (!o) o = g;
+            else p.free.push_back(g);
         }
     }
     if (!o) {

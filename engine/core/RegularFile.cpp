@@ -140,7 +140,7 @@ OutputTarget ResolveOutputPath(const std::string& path) {
             out.path = path;
         } else if (!S_ISLNK(st.st_mode)) {
             out.problem = NotRegular(st.st_mode);
-        } else if (struct stat target {}; ::stat(path.c_str(), &target) != 0) {
+        } else if (struct stat target{}; ::stat(path.c_str(), &target) != 0) {
             out.problem = Errno("is a symbolic link to nothing usable", errno);
         } else if (!S_ISREG(target.st_mode)) {
             out.problem = "is a symbolic link to " + DescribeFileType(target.st_mode) + ", not to a regular file";
@@ -166,10 +166,10 @@ TempFile CreateTempBeside(const std::string& target, mode_t mode) {
     TempFile out;
     const fs::path t(target);
     const fs::path folder = t.has_parent_path() ? t.parent_path() : fs::path(".");
-    thread_local std::mt19937_64 gen{std::random_device{}() ^
-                                     static_cast<std::uint64_t>(
-                                         std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                                     static_cast<std::uint64_t>(::getpid())};
+    thread_local std::mt19937_64 gen{
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        static_cast<std::uint64_t>(::getpid())};
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     int error = EEXIST;
     for (int attempt = 0; attempt < 64 && error == EEXIST; ++attempt) {

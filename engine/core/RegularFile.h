@@ -59,10 +59,10 @@ private:
 
 /// What OpenRegularFile found.
 struct OpenedFile {
-    FileHandle file;          // open when `problem` is empty
-    bool missing = false;     // nothing at the path (and O_CREAT was not asked for)
-    std::string problem;      // why the file was refused; empty on success
-    std::uint64_t size = 0;   // its size when opened
+    FileHandle file;         // open when `problem` is empty
+    bool missing = false;    // nothing at the path (and O_CREAT was not asked for)
+    std::string problem;     // why the file was refused; empty on success
+    std::uint64_t size = 0;  // its size when opened
 };
 
 /// No size limit for OpenRegularFile (a file that is appended to, never read whole).

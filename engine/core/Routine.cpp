@@ -48,7 +48,7 @@ struct RoutineScheduler::Entry {
     const void* owner = nullptr;
     RoutineHandle parent = 0;
     RoutineWait wait;
-    int64_t frame = 0;          // frame in which it last suspended
+    int64_t frame = 0;  // frame in which it last suspended
     bool suspendedInEnd = false;
     bool running = false;
     bool stopRequested = false;

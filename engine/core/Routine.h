@@ -35,10 +35,10 @@ struct Time;
 struct RoutineWait {
     enum class Kind { None, NextFrame, EndOfFrame, ScaledSeconds, RealSeconds, Until, Child, Completion };
     Kind kind = Kind::None;
-    double seconds = 0;      // the duration asked for; converted to a deadline on suspend
-    double deadline = 0;     // scaled or unscaled time at which the wait ends
+    double seconds = 0;   // the duration asked for; converted to a deadline on suspend
+    double deadline = 0;  // scaled or unscaled time at which the wait ends
     std::function<bool()> predicate;
-    uint64_t child = 0;      // id of the routine being awaited
+    uint64_t child = 0;                     // id of the routine being awaited
     std::shared_ptr<const bool> completed;  // the Completion waited for
 };
 
@@ -49,9 +49,7 @@ public:
         RoutineScheduler* scheduler = nullptr;
         bool finished = false;
 
-        Routine get_return_object() {
-            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept {
             finished = true;
@@ -105,13 +103,9 @@ inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame}}
 /// Resumes at the end of the current frame, after the late updates.
 inline detail::WaitAwaiter EndOfFrame() { return {{RoutineWait::Kind::EndOfFrame}}; }
 /// Resumes once `seconds` of scaled time have passed (stretches under slow motion).
-inline detail::WaitAwaiter WaitSeconds(float seconds) {
-    return {{RoutineWait::Kind::ScaledSeconds, seconds}};
-}
+inline detail::WaitAwaiter WaitSeconds(float seconds) { return {{RoutineWait::Kind::ScaledSeconds, seconds}}; }
 /// Resumes once `seconds` of unscaled time have passed (ignores the time scale).
-inline detail::WaitAwaiter WaitRealSeconds(float seconds) {
-    return {{RoutineWait::Kind::RealSeconds, seconds}};
-}
+inline detail::WaitAwaiter WaitRealSeconds(float seconds) { return {{RoutineWait::Kind::RealSeconds, seconds}}; }
 /// Polls `condition` once per frame after the updates; resumes when it is true.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     RoutineWait w{RoutineWait::Kind::Until};

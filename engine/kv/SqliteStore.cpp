@@ -239,8 +239,7 @@ OpenResult Connection::Open(const std::string& path, ValueMap& values, bool excl
     if (!journal || sqlite3_step(journal.get()) != SQLITE_ROW) return Failure("cannot switch to WAL");
     const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
     if (!mode || std::string_view(mode) != "wal") {
-        log::Warn("KeyValueStore: '{}' could not switch to WAL journaling (mode is '{}')", path,
-                  mode ? mode : "?");
+        log::Warn("KeyValueStore: '{}' could not switch to WAL journaling (mode is '{}')", path, mode ? mode : "?");
     }
     journal.reset();
 
@@ -382,8 +381,8 @@ public:
             return false;
         }
         if (auto error = connection->Commit(pending)) {
-            log::Error("KeyValueStore: flush of '{}' failed ({}); changes stay pending for the next flush",
-                       path, *error);
+            log::Error("KeyValueStore: flush of '{}' failed ({}); changes stay pending for the next flush", path,
+                       *error);
             return false;
         }
         pending = {};
@@ -403,8 +402,9 @@ private:
     void OpenOrRecover() {
         OpenResult result = TryOpen();
         if (result.status == OpenStatus::NotAStore) {
-            log::Error("KeyValueStore: '{}' is not a valid store ({}); moving it aside to '{}.corrupt' and starting empty",
-                       path, result.reason, path);
+            log::Error(
+                "KeyValueStore: '{}' is not a valid store ({}); moving it aside to '{}.corrupt' and starting empty",
+                path, result.reason, path);
             ValueMap salvaged = std::move(result.salvaged);
             if (!MoveAside(path)) {
                 log::Error("KeyValueStore: '{}' stays untouched; working from memory only", path);
@@ -429,14 +429,14 @@ private:
             // saved profile and their writes; a second process is then kept out.
             const OpenResult alone = TryOpen(/*exclusive=*/true);
             if (alone.status == OpenStatus::Ok) {
-                log::Warn("KeyValueStore: '{}' could not be opened shared ({}); opened for this process alone",
-                          path, result.reason);
+                log::Warn("KeyValueStore: '{}' could not be opened shared ({}); opened for this process alone", path,
+                          result.reason);
                 return;
             }
         }
         if (result.status != OpenStatus::Ok) {
-            log::Error("KeyValueStore: '{}' unusable ({}); working from memory only, nothing will be saved",
-                       path, result.reason);
+            log::Error("KeyValueStore: '{}' unusable ({}); working from memory only, nothing will be saved", path,
+                       result.reason);
         }
     }
 
@@ -475,8 +475,6 @@ std::optional<std::string> StoreFileProblem(const std::string& path) {
     return std::nullopt;
 }
 
-std::unique_ptr<KeyValueStore> MakeSqliteStore(const std::string& path) {
-    return std::make_unique<SqliteStore>(path);
-}
+std::unique_ptr<KeyValueStore> MakeSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
 
 }  // namespace eng

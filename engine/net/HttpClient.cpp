@@ -189,8 +189,8 @@ HttpResponse HttpPerform(const HttpRequest& request) {
             return response;
         }
         if (!request.allowCrossHostRedirects && UrlHost(target) != host) {
-            response.error = "redirect from " + UrlOriginForLog(url) + " to another host (" +
-                             UrlOriginForLog(target) + ") refused";
+            response.error = "redirect from " + UrlOriginForLog(url) + " to another host (" + UrlOriginForLog(target) +
+                             ") refused";
             return response;
         }
         // A 303 (and, as every browser does, a 301 or 302 after a POST) continues as GET.

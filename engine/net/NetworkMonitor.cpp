@@ -119,9 +119,9 @@ void NetworkMonitor::Start() {
 
 bool NetworkMonitor::WaitForFirstRound(double seconds) {
     std::unique_lock lock(state->mutex);
-    return state->wake.wait_for(lock, std::chrono::duration<double>(seconds),
-                                [&] { return state->firstRoundDone || state->stopping; }) &&
-           state->firstRoundDone;
+    return state->wake.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+        return state->firstRoundDone || state->stopping;
+    }) && state->firstRoundDone;
 }
 
 bool NetworkMonitor::Reachable() const {

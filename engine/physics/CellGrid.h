@@ -56,7 +56,8 @@ public:
     /// `visit(item)` returns false. Returns false when a visit stopped the walk.
     template <typename Visit>
     bool Query(Range q, Visit&& visit) const {
-        q = {std::max(q.x0, bounds_.x0), std::max(q.y0, bounds_.y0), std::min(q.x1, bounds_.x1), std::min(q.y1, bounds_.y1)};
+        q = {std::max(q.x0, bounds_.x0), std::max(q.y0, bounds_.y0), std::min(q.x1, bounds_.x1),
+             std::min(q.y1, bounds_.y1)};
         if (q.Empty()) return true;
         for (int32_t y = q.y0; y <= q.y1; ++y)
             for (int32_t x = q.x0; x <= q.x1; ++x)
@@ -111,7 +112,8 @@ private:
         bounds_ = b;
         cells_.assign(static_cast<size_t>(b.x1 - b.x0 + 1) * static_cast<size_t>(b.y1 - b.y0 + 1), {});
         for (uint32_t item = 0; item < ranges_.size(); ++item)
-            if (!ranges_[item].Empty()) ForCells(ranges_[item], [item](std::vector<uint32_t>& cell) { cell.push_back(item); });
+            if (!ranges_[item].Empty())
+                ForCells(ranges_[item], [item](std::vector<uint32_t>& cell) { cell.push_back(item); });
     }
 
     Range bounds_;                              // the cells stored; empty at first

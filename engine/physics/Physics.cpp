@@ -38,7 +38,8 @@ Rigidbody* Collider::FindCarrier() const {
 
 void Collider::PlacementOnCarrier(const Transform::Pose& pose, float scale, Vec2& offsetOut, float& angleOut) const {
     const float bodyAngle = system_->world().GetAngle(carrier_->body_);
-    const Vec2 bodyAt = carrier_->gameObject() == gameObject() ? pose.position.XZ() : carrier_->transform().Position().XZ();
+    const Vec2 bodyAt = carrier_->gameObject() == gameObject() ? pose.position.XZ()
+                                                               : carrier_->transform().Position().XZ();
     const float relative = TurnMatters() ? PlaneAngle(pose) - bodyAngle : 0.0f;
     offsetOut = Rotated(pose.position.XZ() - bodyAt, -bodyAngle) + Rotated(offset * scale, relative);
     angleOut = shape == ColliderDef::Shape::Box ? angleDeg + relative : 0.0f;
@@ -110,7 +111,8 @@ void Collider::Create() {
         bd.angleDeg = PlaneAngle(pose);
         bd.userData = key_;
         bd.queryOnly = isStatic && mask == 0;
-        const float extent = shape == ColliderDef::Shape::Circle ? 2 * d.radius : 2 * std::max(d.halfExtents.x, d.halfExtents.y);
+        const float extent = shape == ColliderDef::Shape::Circle ? 2 * d.radius
+                                                                 : 2 * std::max(d.halfExtents.x, d.halfExtents.y);
         bd.large = extent > kLargeExtent;
         ownBody_ = w.CreateBody(bd);
         syncedPosition_ = bd.position;
@@ -339,14 +341,16 @@ void PhysicsSystem::Deliver(const TriggerEvent& e, bool enter) {
     Collider* trig = FromKey(e.triggerUserData);
     Collider* other = FromKey(e.otherUserData);
     if (!trig || !other) return;  // one side is gone: nobody to tell about the other
-    ForEachComponent(*trig->gameObject(), [&](Component& c) { enter ? c.OnTriggerEnter(*other) : c.OnTriggerExit(*other); });
+    ForEachComponent(*trig->gameObject(),
+                     [&](Component& c) { enter ? c.OnTriggerEnter(*other) : c.OnTriggerExit(*other); });
     if (other->isTrigger) return;  // the other side reports its own pair
     if (!FromKey(e.otherUserData) || !FromKey(e.triggerUserData)) return;
-    ForEachComponent(*other->gameObject(), [&](Component& c) { enter ? c.OnTriggerEnter(*trig) : c.OnTriggerExit(*trig); });
+    ForEachComponent(*other->gameObject(),
+                     [&](Component& c) { enter ? c.OnTriggerEnter(*trig) : c.OnTriggerExit(*trig); });
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapCircle(Vec2 center, float radius, uint16_t mask,
-                                                   bool includeTriggers) const {
+                                                    bool includeTriggers) const {
     std::vector<Collider*> out;
     ForEachOverlap(center, radius, mask, includeTriggers, [&out](Collider& c) {
         out.push_back(&c);
@@ -356,7 +360,7 @@ std::vector<Collider*> PhysicsSystem::OverlapCircle(Vec2 center, float radius, u
 }
 
 std::optional<PhysicsSystem::Hit> PhysicsSystem::RayCast(Vec2 from, Vec2 to, uint16_t mask,
-                                                        bool includeTriggers) const {
+                                                         bool includeTriggers) const {
     auto h = world_.RayCast(from, to, mask, includeTriggers);
     if (!h) return std::nullopt;
     Collider* c = FromKey(h->userData);

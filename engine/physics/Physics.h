@@ -39,10 +39,10 @@ class Rigidbody;
 class Collider : public Copied<Collider> {
 public:
     ColliderDef::Shape shape = ColliderDef::Shape::Circle;
-    float radius = 0.5f;            ///< circle radius (times the object's x scale)
-    Vec2 halfExtents{0.5f, 0.5f};   ///< box half size in x and z (times the scale)
-    Vec2 offset{};                  ///< centre relative to the object, in x–z
-    float angleDeg = 0;             ///< box rotation relative to the object
+    float radius = 0.5f;           ///< circle radius (times the object's x scale)
+    Vec2 halfExtents{0.5f, 0.5f};  ///< box half size in x and z (times the scale)
+    Vec2 offset{};                 ///< centre relative to the object, in x–z
+    float angleDeg = 0;            ///< box rotation relative to the object
     bool isTrigger = false;
     uint16_t category = 1;
     uint16_t mask = 0xFFFF;
@@ -131,8 +131,8 @@ private:
     Rigidbody* carrier_ = nullptr;  // whose body holds the shape, when not our own
     Vec2 placedOffset_{};           // placement last given to the carried shape
     float placedAngle_ = 0;
-    BodyId ownBody_{};      // when no Rigidbody carries it
-    uint64_t key_ = 0;      // our id in the system's maps
+    BodyId ownBody_{};  // when no Rigidbody carries it
+    uint64_t key_ = 0;  // our id in the system's maps
     float appliedRadius_ = 0;
     Vec2 syncedPosition_{};  // where the own body was last put
     float syncedAngle_ = 0;

@@ -85,10 +85,12 @@ bool Overlap(const b2Shape* a, int32 childA, const b2Transform& xfA, const b2Sha
     // grass) has a direct test too: the deepest face, then the nearest corner.
     if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_polygon) {
         b2Manifold m;
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(b), xfB, static_cast<const b2CircleShape*>(a), xfA);
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(b), xfB, static_cast<const b2CircleShape*>(a),
+                                  xfA);
         return m.pointCount > 0;
     }
-    if (a->GetType() == b2Shape::e_polygon && b->GetType() == b2Shape::e_circle) return Overlap(b, childB, xfB, a, childA, xfA);
+    if (a->GetType() == b2Shape::e_polygon && b->GetType() == b2Shape::e_circle)
+        return Overlap(b, childB, xfB, a, childA, xfA);
     return b2TestOverlap(a, childA, b, childB, xfA, xfB);
 }
 
@@ -149,8 +151,7 @@ constexpr float kLargestGridShape = 32.0f;
 class ClosestRay final : public b2RayCastCallback {
 public:
     ClosestRay(uint16_t mask, bool includeTriggers) : mask_(mask), includeTriggers_(includeTriggers) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
         if (!QueryAccepts(fixture, mask_, includeTriggers_)) return -1.0f;
         // One ray may walk several worlds: a farther hit in a later one is no hit.
         if (hit && fraction >= hitFraction) return fraction;
@@ -306,7 +307,8 @@ struct PhysicsWorld::Impl {
             if (b.home != kQueryLarge && b.body->GetType() == b2_staticBody) {
                 s.fixture->GetShape()->ComputeAABB(&box, b.body->GetTransform(), 0);
                 const b2Vec2 size = box.upperBound - box.lowerBound;
-                if (std::max(size.x, size.y) <= ToB2(kLargestGridShape) && grids[b.home].Fits(CellGrid::RangeOf(GridBox(box))))
+                if (std::max(size.x, size.y) <= ToB2(kLargestGridShape) &&
+                    grids[b.home].Fits(CellGrid::RangeOf(GridBox(box))))
                     now = Found::Grid;
             }
         }
@@ -336,8 +338,8 @@ struct PhysicsWorld::Impl {
     }
 
     void AddPair(std::vector<TriggerPair>& out, const b2Fixture* trigger, const b2Fixture* other) const {
-        out.push_back({IdOf(trigger), IdOf(other), colliders[SlotOf(trigger)].userData,
-                       colliders[SlotOf(other)].userData});
+        out.push_back(
+            {IdOf(trigger), IdOf(other), colliders[SlotOf(trigger)].userData, colliders[SlotOf(other)].userData});
     }
 
     void CollectSolverPairs(std::vector<TriggerPair>& out) {
@@ -383,12 +385,10 @@ struct PhysicsWorld::Impl {
         std::sort(now.begin(), now.end(), PairLess);
 
         std::vector<TriggerPair> changed;
-        std::set_difference(stays.begin(), stays.end(), now.begin(), now.end(),
-                            std::back_inserter(changed), PairLess);
+        std::set_difference(stays.begin(), stays.end(), now.begin(), now.end(), std::back_inserter(changed), PairLess);
         for (const TriggerPair& p : changed) events.push_back(MakeEvent(TriggerEvent::Kind::Exit, p));
         changed.clear();
-        std::set_difference(now.begin(), now.end(), stays.begin(), stays.end(),
-                            std::back_inserter(changed), PairLess);
+        std::set_difference(now.begin(), now.end(), stays.begin(), stays.end(), std::back_inserter(changed), PairLess);
         for (const TriggerPair& p : changed) events.push_back(MakeEvent(TriggerEvent::Kind::Enter, p));
         stays = std::move(now);
     }
@@ -415,8 +415,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     if (IsFinite(def.position)) {
         bd.position = ToB2(def.position);
     } else {
-        log::Warn("physics: body position ({}, {}) is not finite, using the origin", def.position.x,
-                  def.position.y);
+        log::Warn("physics: body position ({}, {}) is not finite, using the origin", def.position.x, def.position.y);
     }
     if (IsFinite(def.angleDeg)) {
         bd.angle = def.angleDeg * kDeg2Rad;
@@ -534,8 +533,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDef& def) {
     if (w.RefuseWhileStepping("AddCollider")) return {};
     Impl::BodySlot* bs = w.Find(body);
     if (!bs) {
-        log::Warn("physics: AddCollider on a stale body id {}:{}; no collider made", body.index,
-                  body.generation);
+        log::Warn("physics: AddCollider on a stale body id {}:{}; no collider made", body.index, body.generation);
         return {};
     }
     uint32_t index;
@@ -731,8 +729,9 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec2 from, Vec2 to, uint16_t mask, b
     for (size_t home = 0; home < w.worlds.size(); ++home)
         if (w.categories[home].present & mask) w.worlds[home].RayCast(&ray, ToB2(from), ToB2(to));
     if (!ray.hit) return std::nullopt;
-    return RayHit{FromB2(ray.hitPoint), Vec2{ray.hitNormal.x, ray.hitNormal.y}, ray.hitFraction, w.IdOf(ray.hit),
-                  w.IdOf(ray.hit->GetBody()), w.colliders[Impl::SlotOf(ray.hit)].userData};
+    return RayHit{
+        FromB2(ray.hitPoint),       Vec2{ray.hitNormal.x, ray.hitNormal.y},     ray.hitFraction, w.IdOf(ray.hit),
+        w.IdOf(ray.hit->GetBody()), w.colliders[Impl::SlotOf(ray.hit)].userData};
 }
 
 }  // namespace eng

@@ -196,7 +196,7 @@ public:
     /// in the body's frame), as when a part moves relative to the body carrying it. The
     /// broad phase catches up during the next Step (at once for a static body).
     void SetColliderPlacement(ColliderId collider, Vec2 offset, float angleDeg);
-    float GetColliderRadius(ColliderId collider) const;  ///< 0 for a stale id or a box
+    float GetColliderRadius(ColliderId collider) const;       ///< 0 for a stale id or a box
     uint64_t GetColliderUserData(ColliderId collider) const;  ///< 0 for a stale id
 
     // --- stepping and triggers ----------------------------------------------------
@@ -234,8 +234,7 @@ public:
     /// The hit closest to `from` along the segment from → to, with the same filtering
     /// as OverlapCircle. A ray starting inside a shape does not hit that shape. Empty
     /// when nothing is hit or the segment is degenerate.
-    std::optional<RayHit> RayCast(Vec2 from, Vec2 to, uint16_t mask = 0xFFFF,
-                                  bool includeTriggers = false) const;
+    std::optional<RayHit> RayCast(Vec2 from, Vec2 to, uint16_t mask = 0xFFFF, bool includeTriggers = false) const;
 
 private:
     bool VisitOverlaps(Vec2 center, float radius, uint16_t mask, bool includeTriggers,

@@ -39,9 +39,9 @@ std::string FrameTimeLog::Summary() const {
     std::string s = fmt::format("{} frames, median {:.2f} ms, 99th percentile {:.2f} ms", Count(), Median(),
                                 Percentile(0.99));
     if (!drawCalls_.empty())
-        s += fmt::format(", draw calls per frame median {:.0f} (max {:.0f}), texture switches median {:.0f} (max {:.0f})",
-                         MedianDrawCalls(), NearestRank(drawCalls_, 1), MedianTextureSwitches(),
-                         NearestRank(switches_, 1));
+        s += fmt::format(
+            ", draw calls per frame median {:.0f} (max {:.0f}), texture switches median {:.0f} (max {:.0f})",
+            MedianDrawCalls(), NearestRank(drawCalls_, 1), MedianTextureSwitches(), NearestRank(switches_, 1));
     return s;
 }
 

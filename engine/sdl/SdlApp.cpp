@@ -90,8 +90,7 @@ static DeviceHardware DescribeHardware(const SDL_RendererInfo& renderer) {
     if (platform == "Windows" || platform == "Mac OS X" || platform == "Linux" || platform == "FreeBSD" ||
         platform == "OpenBSD" || platform == "NetBSD")
         h.deviceType = DeviceType::Desktop;
-    else if (platform == "Android" || platform == "iOS")
-        h.deviceType = DeviceType::Handheld;
+    else if (platform == "Android" || platform == "iOS") h.deviceType = DeviceType::Handheld;
     h.graphicsApi = renderer.name ? renderer.name : "";
     h.maxTextureSize = std::max(renderer.max_texture_width, renderer.max_texture_height);
     h.processorCount = SDL_GetCPUCount();
@@ -296,8 +295,7 @@ struct SdlApp::Impl {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 if (e.cbutton.which != padId) break;
-                if (auto b = MapPadButton(e.cbutton.button))
-                    input.SetPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (auto b = MapPadButton(e.cbutton.button)) input.SetPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             default: break;
         }
@@ -331,18 +329,17 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     // offscreen run (screenshots, tests) has no monitor: it keeps the size it asks for.
     WindowExtent size{options.width, options.height};
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool onAScreen =
-        driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+    const bool onAScreen = driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
     if (SDL_Rect usable{}; onAScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         size = FitWindowToDisplay(size, {usable.w, usable.h});
         if (size != WindowExtent{options.width, options.height})
-            log::Info("Window {}x{} does not fit the display's {}x{}: opened at {}x{}", options.width,
-                      options.height, usable.w, usable.h, size.width, size.height);
+            log::Info("Window {}x{} does not fit the display's {}x{}: opened at {}x{}", options.width, options.height,
+                      usable.w, usable.h, size.width, size.height);
     } else {
         size = FitWindowToDisplay(size, {});
     }
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    size.width, size.height, flags);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                    size.height, flags);
     if (!impl->window) {
         log::Error("Window could not be opened: {}", SDL_GetError());
         return nullptr;

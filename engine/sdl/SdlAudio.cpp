@@ -26,7 +26,8 @@ class Limiter {
 public:
     static constexpr float kCeiling = 0.89f;  // -1 dBFS
     Limiter(int frequency, int channels)
-        : channels_(std::max(1, channels)), release_(1.0f - std::exp(-1.0f / (0.15f * static_cast<float>(frequency)))) {}
+        : channels_(std::max(1, channels)),
+          release_(1.0f - std::exp(-1.0f / (0.15f * static_cast<float>(frequency)))) {}
 
     static void SDLCALL PostMix(void* self, Uint8* stream, int len) {
         auto* l = static_cast<Limiter*>(self);

@@ -19,15 +19,12 @@ Curve& Curve::AddKey(float time, float value, Ease ease) {
         log::Warn("Curve: key with NaN time or value left out");
         return *this;
     }
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const CurveKey& k) { return t < k.time; });
+    auto at = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
     keys_.insert(at, CurveKey{time, value, ease});
     return *this;
 }
 
-float Curve::Duration() const {
-    return keys_.size() < 2 ? 0.0f : keys_.back().time - keys_.front().time;
-}
+float Curve::Duration() const { return keys_.size() < 2 ? 0.0f : keys_.back().time - keys_.front().time; }
 
 float Curve::Evaluate(float time) const {
     if (keys_.empty()) return 0;

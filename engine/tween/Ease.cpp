@@ -9,7 +9,7 @@ namespace eng::tween {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kBack = 1.70158f;          // overshoot of the back curves (about 10%)
+constexpr float kBack = 1.70158f;             // overshoot of the back curves (about 10%)
 constexpr float kBackInOut = kBack * 1.525f;  // same visible overshoot on each half
 
 float Pow(float v, int n) {
@@ -21,9 +21,7 @@ float Pow(float v, int n) {
 // The power families share one shape: t^n in, its mirror out, halves joined in-out.
 float PowIn(float t, int n) { return Pow(t, n); }
 float PowOut(float t, int n) { return 1 - Pow(1 - t, n); }
-float PowInOut(float t, int n) {
-    return t < 0.5f ? Pow(2, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) / 2;
-}
+float PowInOut(float t, int n) { return t < 0.5f ? Pow(2, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) / 2; }
 
 }  // namespace
 
@@ -47,17 +45,15 @@ float Evaluate(Ease ease, float t) {
         case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                            : (std::sqrt(1 - Pow(-2 * t + 2, 2)) + 1) / 2;
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - Pow(-2 * t + 2, 2)) + 1) / 2;
         case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             float u = t - 1;
             return 1 + (kBack + 1) * u * u * u + kBack * u * u;
         }
         case Ease::InOutBack:
-            return t < 0.5f
-                       ? (4 * t * t * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
-                       : (Pow(2 * t - 2, 2) * ((kBackInOut + 1) * (2 * t - 2) + kBackInOut) + 2) / 2;
+            return t < 0.5f ? (4 * t * t * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
+                            : (Pow(2 * t - 2, 2) * ((kBackInOut + 1) * (2 * t - 2) + kBackInOut) + 2) / 2;
     }
     log::Warn("Unknown ease {}, using linear", static_cast<int>(ease));
     return t;

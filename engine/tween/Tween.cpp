@@ -85,21 +85,20 @@ Tweener Tweener::Make(Getter<T> getter, Setter<T> setter, T from, T to, float du
         return Tweener(nullptr, 0, ease);
     }
     float checked = static_cast<float>(CheckedTime(duration, "duration"));
-    return Tweener(std::make_unique<ValueTrack<T>>(std::move(getter), std::move(setter), from, to), checked,
-                   ease);
+    return Tweener(std::make_unique<ValueTrack<T>>(std::move(getter), std::move(setter), from, to), checked, ease);
 }
 
 // The getter form needs a getter; an empty one would silently fix the start at T{}.
-#define GB_TWEENER_FACTORIES(T)                                                                       \
-    Tweener Tweener::FromTo(T from, T to, float duration, Setter<T> setter, Ease ease) {              \
-        return Make<T>(nullptr, std::move(setter), from, to, duration, ease);                          \
-    }                                                                                                  \
-    Tweener Tweener::To(Getter<T> getter, Setter<T> setter, T to, float duration, Ease ease) {        \
-        if (!getter) {                                                                                 \
-            log::Warn("Tween: empty getter, nothing to animate");                                     \
-            return Tweener(nullptr, 0, ease);                                                          \
-        }                                                                                              \
-        return Make<T>(std::move(getter), std::move(setter), to, to, duration, ease);                  \
+#define GB_TWEENER_FACTORIES(T)                                                                \
+    Tweener Tweener::FromTo(T from, T to, float duration, Setter<T> setter, Ease ease) {       \
+        return Make<T>(nullptr, std::move(setter), from, to, duration, ease);                  \
+    }                                                                                          \
+    Tweener Tweener::To(Getter<T> getter, Setter<T> setter, T to, float duration, Ease ease) { \
+        if (!getter) {                                                                         \
+            log::Warn("Tween: empty getter, nothing to animate");                              \
+            return Tweener(nullptr, 0, ease);                                                  \
+        }                                                                                      \
+        return Make<T>(std::move(getter), std::move(setter), to, to, duration, ease);          \
     }
 GB_TWEENER_FACTORIES(float)
 GB_TWEENER_FACTORIES(Vec2)
@@ -167,8 +166,8 @@ struct TweenManager::Running {
     bool yoyo = false;
     std::function<void()> onComplete;
 
-    int passes = 0;    // passes finished
-    double pos = 0;    // playhead within the current pass, 0..length
+    int passes = 0;  // passes finished
+    double pos = 0;  // playhead within the current pass, 0..length
     bool dead = false;
     bool completing = false;  // inside Complete: a nested Kill(id, true) adds nothing
 
@@ -185,13 +184,12 @@ TweenId TweenManager::Start(Tweener tween, TweenOptions opts) {
     return Play(std::move(sequence), std::move(opts));
 }
 
-#define GB_MANAGER_FACTORIES(T)                                                                         \
-    TweenId TweenManager::FromTo(T from, T to, float duration, Setter<T> setter, TweenOptions opts) {   \
-        return Start(Tweener::FromTo(from, to, duration, std::move(setter), opts.ease), std::move(opts)); \
-    }                                                                                                    \
-    TweenId TweenManager::To(Getter<T> getter, Setter<T> setter, T to, float duration, TweenOptions opts) { \
-        return Start(Tweener::To(std::move(getter), std::move(setter), to, duration, opts.ease),        \
-                     std::move(opts));                                                                   \
+#define GB_MANAGER_FACTORIES(T)                                                                                    \
+    TweenId TweenManager::FromTo(T from, T to, float duration, Setter<T> setter, TweenOptions opts) {              \
+        return Start(Tweener::FromTo(from, to, duration, std::move(setter), opts.ease), std::move(opts));          \
+    }                                                                                                              \
+    TweenId TweenManager::To(Getter<T> getter, Setter<T> setter, T to, float duration, TweenOptions opts) {        \
+        return Start(Tweener::To(std::move(getter), std::move(setter), to, duration, opts.ease), std::move(opts)); \
     }
 GB_MANAGER_FACTORIES(float)
 GB_MANAGER_FACTORIES(Vec2)

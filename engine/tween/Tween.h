@@ -180,8 +180,8 @@ public:
 
     /// Calls `fn` once `seconds` have passed (scaled time unless realTime). Kill(id, true)
     /// calls it at once. Returns 0 and logs when `fn` is empty.
-    TweenId DelayedCall(float seconds, std::function<void()> fn, bool realTime = false,
-                        const void* target = nullptr, std::weak_ptr<void> alive = {});
+    TweenId DelayedCall(float seconds, std::function<void()> fn, bool realTime = false, const void* target = nullptr,
+                        std::weak_ptr<void> alive = {});
 
     /// Plays a sequence with the options' delay, time base, target, token, loops, yoyo
     /// and onComplete. An empty sequence completes at its first step.
@@ -216,7 +216,7 @@ private:
 
     std::vector<std::unique_ptr<Running>> running_;
     std::vector<std::unique_ptr<Running>> started_;  // started since the last Step
-    std::unordered_map<TweenId, Running*> byId_;      // active ones only
+    std::unordered_map<TweenId, Running*> byId_;     // active ones only
     TweenId nextId_ = 1;
     int dispatchDepth_ = 0;  // > 0 while user code runs: no list may shrink then
     bool stepping_ = false;

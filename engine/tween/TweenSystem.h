@@ -10,9 +10,7 @@ namespace eng {
 class TweenSystem final : public EngineSystem {
 public:
     tween::TweenManager& manager() { return manager_; }
-    void Update(Engine& engine) override {
-        manager_.Step(engine.time().deltaTime, engine.time().unscaledDeltaTime);
-    }
+    void Update(Engine& engine) override { manager_.Step(engine.time().deltaTime, engine.time().unscaledDeltaTime); }
 
     /// The engine's tween manager, adding the system on first use.
     static tween::TweenManager& Of(Engine& engine) {

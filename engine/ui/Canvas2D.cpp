@@ -57,9 +57,7 @@ void Canvas2D::StrokeEllipse(Vec2 center, Vec2 radii, float thickness, Color c) 
     FillTriangles(geom::BandTriangles(outer, in), c);
 }
 
-void Canvas2D::FillPolygon(std::span<const Vec2> points, Color c) {
-    FillTriangles(geom::FanTriangles(points), c);
-}
+void Canvas2D::FillPolygon(std::span<const Vec2> points, Color c) { FillTriangles(geom::FanTriangles(points), c); }
 
 void Canvas2D::DrawLine(Vec2 a, Vec2 b, float thickness, Color c) {
     FillTriangles(geom::LineTriangles(a, b, thickness), c);

@@ -101,8 +101,7 @@ public:
 
     /// Text in UTF-8, lines split at '\n' (no word wrapping), placed in `box` by
     /// `align`; it may overflow the box. `sizePx` is the font's pixel height.
-    virtual void DrawText(std::string_view utf8, const Rect& box, float sizePx, Color c,
-                          TextAlign align = {}) = 0;
+    virtual void DrawText(std::string_view utf8, const Rect& box, float sizePx, Color c, TextAlign align = {}) = 0;
     /// Width and height in pixels the text would take at that size.
     virtual Vec2 MeasureText(std::string_view utf8, float sizePx) = 0;
     /// Limits drawing to a rectangle until reset with nullopt.

@@ -21,7 +21,7 @@ std::optional<Vec2> RayExit(std::span<const Vec2> poly, Vec2 origin, Vec2 dir) {
         float denom = dir.x * e.y - dir.y * e.x;
         if (std::fabs(denom) < 1e-9f) continue;
         Vec2 ao = a - origin;
-        float t = (ao.x * e.y - ao.y * e.x) / denom;   // along the ray
+        float t = (ao.x * e.y - ao.y * e.x) / denom;      // along the ray
         float u = (ao.x * dir.y - ao.y * dir.x) / denom;  // along the edge
         if (t >= 0 && u >= -1e-4f && u <= 1 + 1e-4f && t > bestT) {
             bestT = t;
@@ -116,8 +116,7 @@ std::vector<Vec2> ClipConvex(std::span<const Vec2> polygon, Vec2 normal, float o
     return out.size() >= 3 ? out : std::vector<Vec2>{};
 }
 
-std::vector<Vec2> RadialWedge(std::span<const Vec2> convexOutline, Vec2 center, float startDeg,
-                              float sweepDeg) {
+std::vector<Vec2> RadialWedge(std::span<const Vec2> convexOutline, Vec2 center, float startDeg, float sweepDeg) {
     if (sweepDeg <= 0 || convexOutline.size() < 3) return {};
     if (sweepDeg >= 360) {
         // The whole shape, still as a fan around the centre.

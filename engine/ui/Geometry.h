@@ -59,8 +59,7 @@ std::vector<Vec2> ClipConvex(std::span<const Vec2> polygon, Vec2 normal, float o
 /// between angle `startDeg` and `startDeg + sweepDeg` (screen degrees, 0 = right,
 /// positive = clockwise on screen), with `center` first, ready for FanTriangles.
 /// A sweep of 360 or more gives the whole shape; 0 or less gives nothing.
-std::vector<Vec2> RadialWedge(std::span<const Vec2> convexOutline, Vec2 center, float startDeg,
-                              float sweepDeg);
+std::vector<Vec2> RadialWedge(std::span<const Vec2> convexOutline, Vec2 center, float startDeg, float sweepDeg);
 
 }  // namespace geom
 }  // namespace eng

@@ -14,7 +14,9 @@ namespace eng {
 namespace {
 
 using WallClock = std::chrono::steady_clock;
-double MsSince(WallClock::time_point t) { return std::chrono::duration<double, std::milli>(WallClock::now() - t).count(); }
+double MsSince(WallClock::time_point t) {
+    return std::chrono::duration<double, std::milli>(WallClock::now() - t).count();
+}
 
 bool AnyOpaque(const RgbaImage& img) {
     for (size_t i = 3; i < img.pixels.size(); i += 4)
@@ -122,7 +124,8 @@ ImageAtlas::Stats ImageAtlas::Build(Canvas2D& canvas, std::span<const VectorArtS
         RgbaImage& page = pages[static_cast<size_t>(placed[i].page)];
         for (int row = 0; row < pic.h; ++row)
             std::memcpy(&page.pixels[(static_cast<size_t>(placed[i].y + row) * static_cast<size_t>(page.w) +
-                                      static_cast<size_t>(placed[i].x)) * 4],
+                                      static_cast<size_t>(placed[i].x)) *
+                                     4],
                         &pic.pixels[static_cast<size_t>(row) * static_cast<size_t>(pic.w) * 4],
                         static_cast<size_t>(pic.w) * 4);
     }
@@ -130,8 +133,9 @@ ImageAtlas::Stats ImageAtlas::Build(Canvas2D& canvas, std::span<const VectorArtS
     for (size_t p = 0; p < pages.size(); ++p) {
         ids[p] = canvas.CreateImage(pages[p]);
         if (ids[p] != 0) pages_.push_back(ids[p]);
-        else log::Warn("Atlas page {} ({}x{}) could not be made; its art is drawn as plain shapes", p, pages[p].w,
-                       pages[p].h);
+        else
+            log::Warn("Atlas page {} ({}x{}) could not be made; its art is drawn as plain shapes", p, pages[p].w,
+                      pages[p].h);
     }
     for (size_t i = 0; i < sources.size(); ++i) {
         if (pictures[i].w <= 0 || placed[i].page < 0) {
@@ -143,8 +147,9 @@ ImageAtlas::Stats ImageAtlas::Build(Canvas2D& canvas, std::span<const VectorArtS
             ++stats.failed;
             continue;
         }
-        sprites_[sources[i].name] = {id, {static_cast<float>(placed[i].x), static_cast<float>(placed[i].y),
-                                          static_cast<float>(pictures[i].w), static_cast<float>(pictures[i].h)}};
+        sprites_[sources[i].name] = {id,
+                                     {static_cast<float>(placed[i].x), static_cast<float>(placed[i].y),
+                                      static_cast<float>(pictures[i].w), static_cast<float>(pictures[i].h)}};
     }
     stats.sprites = static_cast<int>(sprites_.size());
     stats.pages = static_cast<int>(pages_.size());

@@ -71,7 +71,9 @@ public:
     /// Rasterises and packs `sources` into images of `canvas`, replacing what this
     /// atlas held. Names should be unique; a later duplicate replaces an earlier one.
     Stats Build(Canvas2D& canvas, std::span<const VectorArtSource> sources, Options options);
-    Stats Build(Canvas2D& canvas, std::span<const VectorArtSource> sources) { return Build(canvas, sources, Options{}); }
+    Stats Build(Canvas2D& canvas, std::span<const VectorArtSource> sources) {
+        return Build(canvas, sources, Options{});
+    }
     /// Gives the pages back to their canvas (when it is still alive) and forgets all.
     void Release();
 

@@ -24,8 +24,7 @@ void RecordingCanvas2D::FillTriangles(std::span<const Vec2> vertices, Color c) {
     Add(Kind::Triangles, c).points.assign(vertices.begin(), vertices.end());
 }
 
-void RecordingCanvas2D::DrawText(std::string_view utf8, const Rect& box, float sizePx, Color c,
-                                 TextAlign align) {
+void RecordingCanvas2D::DrawText(std::string_view utf8, const Rect& box, float sizePx, Color c, TextAlign align) {
     Command& cmd = Add(Kind::Text, c);
     cmd.text = std::string(utf8);
     cmd.rect = box;
@@ -33,9 +32,7 @@ void RecordingCanvas2D::DrawText(std::string_view utf8, const Rect& box, float s
     cmd.align = align;
 }
 
-Vec2 RecordingCanvas2D::MeasureText(std::string_view utf8, float sizePx) {
-    return EstimateTextSize(utf8, sizePx);
-}
+Vec2 RecordingCanvas2D::MeasureText(std::string_view utf8, float sizePx) { return EstimateTextSize(utf8, sizePx); }
 
 void RecordingCanvas2D::SetClipRect(std::optional<Rect> clip) {
     Command& cmd = Add(Kind::Clip, {});
@@ -100,7 +97,8 @@ void RecordingCanvas2D::DestroyImage(ImageId image) {
 }
 
 void RecordingCanvas2D::DrawImageTriangles(ImageId image, std::span<const ImageVertex> vertices) {
-    const bool known = std::any_of(images_.begin(), images_.end(), [&](const auto& held) { return held.first == image; });
+    const bool known = std::any_of(images_.begin(), images_.end(),
+                                   [&](const auto& held) { return held.first == image; });
     if (!known || vertices.size() < 3) return;
     Command& cmd = Add(Kind::Image, vertices[0].tint);
     cmd.image = image;

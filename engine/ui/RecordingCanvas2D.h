@@ -18,21 +18,34 @@ namespace eng {
 
 class RecordingCanvas2D final : public Canvas2D {
 public:
-    enum class Kind { Clear, Triangles, Rect, StrokeRect, RoundedRect, Ellipse, StrokeEllipse, Polygon, Line, Text, Clip, Image };
+    enum class Kind {
+        Clear,
+        Triangles,
+        Rect,
+        StrokeRect,
+        RoundedRect,
+        Ellipse,
+        StrokeEllipse,
+        Polygon,
+        Line,
+        Text,
+        Clip,
+        Image
+    };
 
     /// One recorded call. Only the members that kind uses are set.
     struct Command {
         Kind kind = Kind::Clear;
         Color color;
-        Rect rect;              // Rect, StrokeRect, RoundedRect, Text (its box), Clip
-        Vec2 center, radii;     // Ellipse, StrokeEllipse
-        Vec2 a, b;              // Line
-        float radius = 0;       // RoundedRect
-        float thickness = 0;    // strokes and lines
-        float size = 0;         // Text: pixel height
-        TextAlign align;        // Text
-        bool clipOn = false;    // Clip: false when the clip was reset
-        std::string text;       // Text
+        Rect rect;                 // Rect, StrokeRect, RoundedRect, Text (its box), Clip
+        Vec2 center, radii;        // Ellipse, StrokeEllipse
+        Vec2 a, b;                 // Line
+        float radius = 0;          // RoundedRect
+        float thickness = 0;       // strokes and lines
+        float size = 0;            // Text: pixel height
+        TextAlign align;           // Text
+        bool clipOn = false;       // Clip: false when the clip was reset
+        std::string text;          // Text
         std::vector<Vec2> points;  // Triangles, Polygon, Image (screen positions)
         ImageId image = 0;         // Image
         std::vector<Vec2> uvs;     // Image: image positions in pixels, one per point

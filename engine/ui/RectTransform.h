@@ -43,7 +43,10 @@ public:
     /// Position of the pivot relative to the anchor box's pivot point, reference units.
     Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     /// Places the edges by their distances from the anchors: offsetMin is the
     /// bottom-left corner relative to anchorMin, offsetMax the top-right relative to
     /// anchorMax (a margin m on every side of a stretched rect: {m, m}, {-m, -m}).

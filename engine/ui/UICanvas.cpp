@@ -46,8 +46,7 @@ namespace {
 /// An element that covers its whole parent: anchors 0 to 1 on both axes, no margins.
 bool CoversParent(const RectTransform& rt) {
     return rt.anchorMin.x == 0 && rt.anchorMin.y == 0 && rt.anchorMax.x == 1 && rt.anchorMax.y == 1 &&
-           rt.sizeDelta.x == 0 && rt.sizeDelta.y == 0 && rt.AnchoredPosition().x == 0 &&
-           rt.AnchoredPosition().y == 0;
+           rt.sizeDelta.x == 0 && rt.sizeDelta.y == 0 && rt.AnchoredPosition().x == 0 && rt.AnchoredPosition().y == 0;
 }
 
 }  // namespace

@@ -114,8 +114,7 @@ private:
     struct Walk;
     template <typename Visit>
     void Traverse(GameObject& o, Walk w, Visit&& visit) const;
-    void LayoutNode(GameObject& o, const Rect& parentUnits, const Rect& safeUnits, Vec2 parentScale,
-                    float parentTurn);
+    void LayoutNode(GameObject& o, const Rect& parentUnits, const Rect& safeUnits, Vec2 parentScale, float parentTurn);
 
     Vec2 screen_{1920, 1080};
     float scale_ = 1;

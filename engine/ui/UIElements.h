@@ -177,7 +177,9 @@ public:
     /// Raised when pressed and released over the button while interactable.
     Signal<> onClick;
     /// Raises onClick as a click would (for keyboard and gamepad shortcuts).
-    void Click() { if (IsInteractable()) onClick.Emit(); }
+    void Click() {
+        if (IsInteractable()) onClick.Emit();
+    }
 
 protected:
     void OnClick() override { onClick.Emit(); }

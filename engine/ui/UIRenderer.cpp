@@ -122,9 +122,7 @@ void DrawUIList(Canvas2D& canvas, std::span<const UIDrawCommand> commands, UIPic
             switch (cmd.shape) {
                 case UIShape::Rect: canvas.FillRect(cmd.rect, cmd.color); break;
                 case UIShape::RoundedRect: canvas.FillRoundedRect(cmd.rect, cmd.cornerRadius, cmd.color); break;
-                case UIShape::Circle:
-                    canvas.FillEllipse(cmd.rect.Center(), cmd.rect.Size() * 0.5f, cmd.color);
-                    break;
+                case UIShape::Circle: canvas.FillEllipse(cmd.rect.Center(), cmd.rect.Size() * 0.5f, cmd.color); break;
             }
             continue;
         }

@@ -11,8 +11,8 @@
 namespace eng {
 
 std::string DeviceLocale() {
-    const char* language =
-        emscripten_run_script_string("(typeof navigator !== 'undefined' && navigator.language) || ''");
+    const char* language = emscripten_run_script_string(
+        "(typeof navigator !== 'undefined' && navigator.language) || ''");
     if (language && *language) return language;
     return LocaleFromEnvironment(std::getenv("LC_ALL"), std::getenv("LANG"));
 }

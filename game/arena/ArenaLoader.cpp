@@ -13,7 +13,7 @@ namespace gb {
 
 namespace {
 
-constexpr int kMaxTiles = 64;  // per decoration row; more is a typo, not a design
+constexpr int kMaxTiles = 64;         // per decoration row; more is a typo, not a design
 constexpr float kWallThickness = 20;  // beyond each edge; thick enough that no dash tunnels through
 
 std::string Member(const std::string& path, const char* reason) { return path + ": " + reason; }
@@ -114,8 +114,7 @@ std::optional<std::string> ValidateArenaData(const ArenaData& d) {
         if (!o.Tag.empty() && o.Tag.find(kEnvironmentTag) == std::string::npos)
             return Member(path + ".Tag", "must contain \"Environment\"");
         if (!Inside(o.x, o.z, d)) return Member(path, "lies outside the edges");
-        if (o.Shape == "grass" ? !(o.HalfX > 0 && o.HalfZ > 0) : !(o.Radius > 0))
-            return Member(path, "has no size");
+        if (o.Shape == "grass" ? !(o.HalfX > 0 && o.HalfZ > 0) : !(o.Radius > 0)) return Member(path, "has no size");
     }
     if (d.Boundary.empty()) return Member("Boundary", "needs at least one walkable area");
     for (size_t i = 0; i < d.Boundary.size(); ++i) {
@@ -226,7 +225,8 @@ EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::Gam
         eng::GameObject* g = Child(engine, obstacles, o.Shape + "_" + std::to_string(i), o.x, o.z);
         g->tag = o.Tag.empty() ? DefaultObstacleTag(o.Shape) : o.Tag;
         // Grass hides fish but does not stop them; rocks and tree trunks do.
-        eng::Collider* c = o.Shape == "grass" ? AddBox(g, o.HalfX, o.HalfZ, o.Angle, true) : AddCircle(g, o.Radius, false);
+        eng::Collider* c = o.Shape == "grass" ? AddBox(g, o.HalfX, o.HalfZ, o.Angle, true)
+                                              : AddCircle(g, o.Radius, false);
         c->category = o.Shape == "grass" ? PhysicsCategory::Grass : PhysicsCategory::Obstacle;
         c->Refresh();
     }
@@ -248,7 +248,8 @@ EnvironmentManager* BuildArena(eng::Engine& engine, const ArenaData& d, eng::Gam
     env->Foreground2 = BuildRow(engine, decoration, "Foreground2", d.Decoration.Foreground2);
     for (size_t i = 0; i < d.Decoration.Drifters.size(); ++i) {
         const ArenaDrifter& m = d.Decoration.Drifters[i];
-        auto* drifter = Child(engine, decoration, "Drifter_" + std::to_string(i), m.x, m.z)->AddComponent<EnvirMoving>();
+        auto* drifter =
+            Child(engine, decoration, "Drifter_" + std::to_string(i), m.x, m.z)->AddComponent<EnvirMoving>();
         drifter->Size = {m.SizeX, m.SizeZ};
         drifter->Speed = m.Speed;
         drifter->Direction = {m.DirX, 0, m.DirZ};

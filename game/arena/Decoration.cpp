@@ -13,7 +13,9 @@ const MatchCamera* ArenaCamera() {
     return EnvironmentManager::Instance ? EnvironmentManager::Instance->GPCamera.get() : nullptr;
 }
 
-gb::CameraBound ArenaView() { return EnvironmentManager::Instance ? EnvironmentManager::Instance->CameraBound() : gb::CameraBound{}; }
+gb::CameraBound ArenaView() {
+    return EnvironmentManager::Instance ? EnvironmentManager::Instance->CameraBound() : gb::CameraBound{};
+}
 
 void RemapAll(std::vector<eng::GameObject*>& objects, const eng::CloneMap& map) {
     for (auto*& g : objects)

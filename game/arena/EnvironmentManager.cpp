@@ -66,8 +66,9 @@ bool EnvironmentManager::IsOnObstacle(eng::Vec3 point, float radius) const {
 
 bool EnvironmentManager::IsOnBoundary(eng::Vec3 point, float radius) const {
     constexpr uint16_t mask = PhysicsCategory::Boundary;
-    return eng::PhysicsSystem::Of(engine()).AnyOverlap(point.XZ(), radius, mask, true,
-                                                       [](eng::Collider& c) { return c.gameObject()->tag == kBoundaryTag; });
+    return eng::PhysicsSystem::Of(engine()).AnyOverlap(point.XZ(), radius, mask, true, [](eng::Collider& c) {
+        return c.gameObject()->tag == kBoundaryTag;
+    });
 }
 
 eng::Vec3 EnvironmentManager::RandomPoint(float mapPercentage) const {
@@ -112,7 +113,8 @@ eng::Vec3 EnvironmentManager::RandomFishSpawnPoint(bool outOfView) const {
     const MatchCamera* cam = outOfView ? GPCamera.get() : nullptr;
     std::optional<eng::Vec3> clearOfRocks;
     for (int draw = 0; draw < kSpawnDraws; ++draw) {
-        const eng::Vec3 point{DrawWhole(Random(), std::ceil(minX), maxX), 0, DrawWhole(Random(), std::ceil(minZ), maxZ)};
+        const eng::Vec3 point{DrawWhole(Random(), std::ceil(minX), maxX), 0,
+                              DrawWhole(Random(), std::ceil(minZ), maxZ)};
         if (eng::Vec2::Distance(point.XZ(), centre.XZ()) > radius || IsOnObstacle(point)) continue;
         if (!cam || !cam->IsInView(point)) return point;
         if (!clearOfRocks) clearOfRocks = point;

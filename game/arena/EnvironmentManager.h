@@ -121,7 +121,14 @@ public:
 
     EnvironmentManager() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&EnvironmentManager::Left, &EnvironmentManager::Right, &EnvironmentManager::Top, &EnvironmentManager::Bottom, &EnvironmentManager::PaddingLeft, &EnvironmentManager::PaddingRight, &EnvironmentManager::PaddingBottom, &EnvironmentManager::PaddingTop, &EnvironmentManager::playZone, &EnvironmentManager::tutorialPoint, &EnvironmentManager::Foreground1, &EnvironmentManager::Foreground2, &EnvironmentManager::WaterEffects); }
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&EnvironmentManager::Left, &EnvironmentManager::Right, &EnvironmentManager::Top,
+                               &EnvironmentManager::Bottom, &EnvironmentManager::PaddingLeft,
+                               &EnvironmentManager::PaddingRight, &EnvironmentManager::PaddingBottom,
+                               &EnvironmentManager::PaddingTop, &EnvironmentManager::playZone,
+                               &EnvironmentManager::tutorialPoint, &EnvironmentManager::Foreground1,
+                               &EnvironmentManager::Foreground2, &EnvironmentManager::WaterEffects);
+    }
 
 protected:
     void Awake() override;

@@ -52,7 +52,10 @@ public:
 
     PlayZone() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&PlayZone::boundCollider, &PlayZone::smokeEffect, &PlayZone::shrinkInterval, &PlayZone::scaleReductionPerRound, &PlayZone::shrinkRounds, &PlayZone::damagePerSec); }
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&PlayZone::boundCollider, &PlayZone::smokeEffect, &PlayZone::shrinkInterval,
+                               &PlayZone::scaleReductionPerRound, &PlayZone::shrinkRounds, &PlayZone::damagePerSec);
+    }
 
     /// One frame of the zone's clock (the match controller's update in Playing):
     /// starts the next round when due, then reports the size.

@@ -131,8 +131,8 @@ struct Budget {
     /// Why `cost` does not fit what is left; empty (and the cost taken) when it does.
     std::string Take(const eng::synth::RenderCost& cost, std::string_view what) {
         if (Over(seconds + cost.seconds, maxSeconds))
-            return fmt::format("the file's {} would last {:g} s together, more than {:g}", what,
-                               seconds + cost.seconds, maxSeconds);
+            return fmt::format("the file's {} would last {:g} s together, more than {:g}", what, seconds + cost.seconds,
+                               maxSeconds);
         if (Over(voiceSeconds + cost.voiceSeconds, maxVoiceSeconds))
             return fmt::format("the file's {} would take {:g} voice-seconds together, more than {:g}", what,
                                voiceSeconds + cost.voiceSeconds, maxVoiceSeconds);
@@ -155,8 +155,8 @@ void PlanEffects(const SoundEffectsContent& content, SoundPlan& plan) {
         problems.Ranges(entry, {{"maxSeconds", e.maxSeconds, 0.01, kMaxVoiceTime}, {"peak", e.peak, 0, 1}});
         if (e.layers.empty()) problems.Add(entry + ".layers", "no layers: there is nothing to play");
         if (e.layers.size() > SoundCaps::kLayers)
-            problems.Add(entry + ".layers",
-                         fmt::format("{} layers, more than the {} an effect may have", e.layers.size(), SoundCaps::kLayers));
+            problems.Add(entry + ".layers", fmt::format("{} layers, more than the {} an effect may have",
+                                                        e.layers.size(), SoundCaps::kLayers));
         else
             for (std::size_t l = 0; l < e.layers.size(); ++l)
                 problems.Voice(entry + ".layers[" + std::to_string(l) + "]", e.layers[l]);
@@ -198,7 +198,8 @@ void PlanMusic(const MusicContent& content, SoundPlan& plan) {
         const SongRecord& record = songs[s];
         const std::string entry = EntryName("songs", s, record.name);
         const std::size_t before = problems.Count();
-        problems.Ranges(entry, {{"bpm", record.bpm, 40, 300}, {"beats", record.beats, 1, 256}, {"peak", record.peak, 0, 1}});
+        problems.Ranges(entry,
+                        {{"bpm", record.bpm, 40, 300}, {"beats", record.beats, 1, 256}, {"peak", record.peak, 0, 1}});
         if (problems.Count() == before && Over(record.beats * 60.0 / record.bpm, SoundCaps::kSongSeconds))
             problems.Add(entry, fmt::format("{:g} beats at {:g} bpm last {:g} s, longer than the {:g} s a song may",
                                             record.beats, record.bpm, record.beats * 60.0 / record.bpm,
@@ -339,7 +340,8 @@ GameClips RenderGameClips(const SoundEffectsContent& effects, const MusicContent
 
 const GameClips& SharedGameClips() {
     static const GameClips clips = [] {
-        SoundEffectsContent effects = LoadRecordAsset<SoundEffectsContent>("audio/effects").value_or(SoundEffectsContent{});
+        SoundEffectsContent effects =
+            LoadRecordAsset<SoundEffectsContent>("audio/effects").value_or(SoundEffectsContent{});
         MusicContent music = LoadRecordAsset<MusicContent>("audio/music").value_or(MusicContent{});
         GameClips c = RenderGameClips(effects, music);
         eng::log::Info("Sound: {} clips made in {:.0f} ms", c.library.size(), c.renderSeconds * 1000.0);

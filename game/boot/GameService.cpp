@@ -137,13 +137,13 @@ eng::Routine GameService::IServiceProcessing() {
     // 3. The client's dependency check, within our time limit (see the header).
     const double remoteFrom = engine().RealtimeSinceStartup();
     if (!remote->IsInitialized()) Creep(0.15f, kRemoteConfigInitTimeLimit);
-    while (!remote->IsInitialized() &&
-           engine().RealtimeSinceStartup() - remoteFrom < kRemoteConfigInitTimeLimit)
+    while (!remote->IsInitialized() && engine().RealtimeSinceStartup() - remoteFrom < kRemoteConfigInitTimeLimit)
         co_await eng::EndOfFrame();
     if (!remote->IsInitialized())
-        eng::log::Warn("IServiceProcessing: the remote configuration client did not initialise within {} s; "
-                       "the cached or shipped configuration is used",
-                       kRemoteConfigInitTimeLimit);
+        eng::log::Warn(
+            "IServiceProcessing: the remote configuration client did not initialise within {} s; "
+            "the cached or shipped configuration is used",
+            kRemoteConfigInitTimeLimit);
 
     // 4. A fetch, within its window.
     co_await ICheckRemoteConfig();

@@ -41,8 +41,8 @@ public:
     void Steer(eng::Vec2 direction) {
         // Screen y grows downwards; the heading is y-up.
         const eng::Vec2 d = direction.Normalized() * owner.ThumbTravel;
-        const eng::Vec2 deflection =
-            FadingJoystick::Deflection(owner.ThumbAt, owner.ThumbAt + eng::Vec2{d.x, -d.y}, owner.ThumbTravel);
+        const eng::Vec2 deflection = FadingJoystick::Deflection(owner.ThumbAt, owner.ThumbAt + eng::Vec2{d.x, -d.y},
+                                                                owner.ThumbTravel);
         player.Command.steer = deflection;
         player.Command.steering = FadingJoystick::Steers(deflection, true);
     }
@@ -141,8 +141,7 @@ void Autopilot::Update() {
         if (!burning) {
             FishBehavior* attacker = nullptr;
             float best = 0;
-            for (eng::Collider* c :
-                 eng::PhysicsSystem::Of(engine()).OverlapCircle(at.XZ(), BotBrain::kPowerReach)) {
+            for (eng::Collider* c : eng::PhysicsSystem::Of(engine()).OverlapCircle(at.XZ(), BotBrain::kPowerReach)) {
                 FishBehavior* f = BotBrain::FishOf(*c);
                 if (!f || f == player || f->isDead) continue;
                 const float d = eng::Vec2::Distance(f->transform().Position().XZ(), at.XZ());

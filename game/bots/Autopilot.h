@@ -75,7 +75,9 @@ public:
 
     Autopilot() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&Autopilot::Profile, &Autopilot::Skill, &Autopilot::ThumbAt, &Autopilot::ThumbTravel); }
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&Autopilot::Profile, &Autopilot::Skill, &Autopilot::ThumbAt, &Autopilot::ThumbTravel);
+    }
 
     /// The brain (for inspection; it steers only the player's fish).
     const BotBrain* Brain() const;

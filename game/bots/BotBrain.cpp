@@ -59,7 +59,9 @@ bool BotBrain::IsHiddenInGrass(eng::Engine& engine, eng::Vec3 position, eng::Vec
     // The distance test is the cheap one: a bot near the player is shown without a query.
     if (PlaneDistance(position, viewer) <= kSeeRange) return false;
     return eng::PhysicsSystem::Of(engine).AnyOverlap(position.XZ(), kGrassRange, PhysicsCategory::Grass, true,
-                                                     [](eng::Collider& c) { return c.gameObject()->CompareTag(kGrassTag); });
+                                                     [](eng::Collider& c) {
+                                                         return c.gameObject()->CompareTag(kGrassTag);
+                                                     });
 }
 
 eng::Vec3 BotBrain::Here() const { return BrainFish().transform().Position(); }
@@ -70,19 +72,21 @@ std::vector<eng::Collider*> BotBrain::Around(float radius) const {
 
 bool BotBrain::AnyLiveFishWithin(float radius) const {
     const FishBehavior* self = &BrainFish();
-    return eng::PhysicsSystem::Of(self->engine()).AnyOverlap(Here().XZ(), radius, 0xFFFF, true, [self](eng::Collider& c) {
-        const FishBehavior* f = FishOf(c);
-        return f && f != self && !f->isDead;
-    });
+    return eng::PhysicsSystem::Of(self->engine())
+        .AnyOverlap(Here().XZ(), radius, 0xFFFF, true, [self](eng::Collider& c) {
+            const FishBehavior* f = FishOf(c);
+            return f && f != self && !f->isDead;
+        });
 }
 
 eng::Collider* BotBrain::ObstacleAhead(float radius) const {
     eng::Collider* found = nullptr;
-    eng::PhysicsSystem::Of(BrainFish().engine()).ForEachOverlap(Here().XZ(), radius, 0xFFFF, true, [&found](eng::Collider& c) {
-        const eng::GameObject* o = c.gameObject();
-        if (o->CompareTag(kRockTag) || o->CompareTag(kTreeTag)) found = &c;
-        return found == nullptr;
-    });
+    eng::PhysicsSystem::Of(BrainFish().engine())
+        .ForEachOverlap(Here().XZ(), radius, 0xFFFF, true, [&found](eng::Collider& c) {
+            const eng::GameObject* o = c.gameObject();
+            if (o->CompareTag(kRockTag) || o->CompareTag(kTreeTag)) found = &c;
+            return found == nullptr;
+        });
     return found;
 }
 
@@ -239,10 +243,8 @@ bool BotBrain::StrikeIfConditionMet() {
     const bool powerReady = dashCoolDown.IsCooledDown();
     const float reach = powerReady ? kPowerReach : kNormalReach;
     bool holds = false;
-    if (const std::optional<eng::Vec3> at = currentChasingTarget.Position())
-        holds = PlaneDistance(Here(), *at) < reach;
-    else
-        holds = AnyLiveFishWithin(reach);
+    if (const std::optional<eng::Vec3> at = currentChasingTarget.Position()) holds = PlaneDistance(Here(), *at) < reach;
+    else holds = AnyLiveFishWithin(reach);
     if (!holds) return false;
     if (!powerReady) {
         StrikeBrainFish(StrikeType::Normal);
@@ -266,7 +268,8 @@ void BotBrain::RandomMoveOppositeTo(eng::Vec3 point) {
         return angle > -90 && angle < 90;
     };
     nextPosition = RandomPointNear(here, kWanderRange);
-    for (int i = 0; i < kFleeRedraws && onItsSide(nextPosition); ++i) nextPosition = RandomPointNear(here, kWanderRange);
+    for (int i = 0; i < kFleeRedraws && onItsSide(nextPosition); ++i)
+        nextPosition = RandomPointNear(here, kWanderRange);
     ClearTarget();
     currentAIProcessState = AIProcessState::RandomMove;
 }

@@ -25,9 +25,7 @@ namespace {
 
 GameConfigManager* Configs() { return GameConfigManager::Instance(); }
 
-GameState MatchState() {
-    return GamePlayManager::Instance ? GamePlayManager::Instance->CurState() : GameState::Ready;
-}
+GameState MatchState() { return GamePlayManager::Instance ? GamePlayManager::Instance->CurState() : GameState::Ready; }
 
 bool IsPlayingOrEnd() {
     const GameState s = MatchState();
@@ -223,7 +221,8 @@ BotController* BotManager::CreateBot(int id, const AIProfile& aiProfile, eng::Ve
     if (DevSwitch("GameConfig_EnablePoppy")) heroId = "Dozir";
     const auto& rc = Remote();
     std::optional<FishData> hero;
-    if (!heroId.empty()) hero = rc.hero_datas ? rc.hero_datas->GetFishByID(heroId, catalogue) : catalogue.GetFishById(heroId);
+    if (!heroId.empty())
+        hero = rc.hero_datas ? rc.hero_datas->GetFishByID(heroId, catalogue) : catalogue.GetFishById(heroId);
     if (!hero && !catalogue.FishDatas.empty()) {
         // A bot without a hero would leave a hole in the line-up: play the first hero.
         heroId = catalogue.FishDatas.front().Id;

@@ -89,7 +89,10 @@ public:
 
     BotManager() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&BotManager::enableBot, &BotManager::enableBoss, &BotManager::BotTemplate, &BotManager::botPoolInitialSize); }
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&BotManager::enableBot, &BotManager::enableBoss, &BotManager::BotTemplate,
+                               &BotManager::botPoolInitialSize);
+    }
 
     /// Spawns bots with the first AI profile until `CurBot` reaches `numberStartBot`
     /// (only with `enableBot`).

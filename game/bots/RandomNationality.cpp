@@ -47,16 +47,14 @@ RandomPlayerChild* MakeCard(eng::GameObject& parent) {
     eng::GameObject* hole = panel::MakeBox(*spinner, "Hole", {96, 96});
     panel::AddImage(*hole, Palette::Deep, eng::UIShape::Circle);
     c->LoadingGo = arc;
-    c->WaitingGo = panel::MakeLabel(*card, "Waiting", "Waiting...", 40, Palette::Mist, {280, 60}, {0, 34},
-                                    {0.5f, 0});
+    c->WaitingGo = panel::MakeLabel(*card, "Waiting", "Waiting...", 40, Palette::Mist, {280, 60}, {0, 34}, {0.5f, 0});
 
     eng::GameObject* flag = panel::MakeBox(*card, "Flag", {180, 120}, {0, 40});
     auto* painting = flag->AddComponent<eng::Painting>();
     painting->raycastTarget = false;
     c->FlagImage = painting;
     c->ShowFlag(c->FlagCode);
-    c->PlayerNameText = panel::MakeLabel(*card, "PlayerName", "", 44, Palette::Foam, {280, 60}, {0, 34},
-                                         {0.5f, 0});
+    c->PlayerNameText = panel::MakeLabel(*card, "PlayerName", "", 44, Palette::Foam, {280, 60}, {0, 34}, {0.5f, 0});
     (void)e;
     return c;
 }
@@ -221,8 +219,8 @@ void RandomNationality::OnEndHidding() {
 eng::GameObject* RandomNationality::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "RandomNationality", GUISorting::Screen, false);
     auto* content = root->AddComponent<RandomNationality>();
-    content->TitleText =
-        panel::MakeLabel(*root, "Title", Title(0), 96, Palette::Foam, {1400, 140}, {0, -90}, {0.5f, 1});
+    content->TitleText = panel::MakeLabel(*root, "Title", Title(0), 96, Palette::Foam, {1400, 140}, {0, -90},
+                                          {0.5f, 1});
     eng::GameObject* players = panel::MakeBox(*root, "PlayerParent", {1720, 720}, {0, -40});
     content->PlayerParent = players;
     content->PlayerTemplate = &MakeCard;

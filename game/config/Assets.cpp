@@ -65,8 +65,7 @@ std::optional<std::string> LoadTextAsset(std::string_view name) {
     if (!text) {
         if (std::filesystem::exists(file) && problem.rfind("missing", 0) != 0)
             eng::log::Error("Content file {} is refused, code defaults used instead: {}", file.string(), problem);
-        else
-            eng::log::Warn("LoadTextAsset: no asset '{}' ({})", name, file.string());
+        else eng::log::Warn("LoadTextAsset: no asset '{}' ({})", name, file.string());
     }
     return text;
 }

@@ -116,7 +116,8 @@ std::optional<eng::Color> ParseFlagColor(std::string_view hex) {
 const FlagSprite* FlagAssetConfig::GetSpriteByCountryCode(std::string_view countryCode,
                                                           std::string_view defaultCountry) const {
     for (std::string_view wanted : {countryCode, defaultCountry}) {
-        auto it = std::find_if(FlagSprites.begin(), FlagSprites.end(), [&](const FlagSprite& f) { return f.Name == wanted; });
+        auto it = std::find_if(FlagSprites.begin(), FlagSprites.end(),
+                               [&](const FlagSprite& f) { return f.Name == wanted; });
         if (it != FlagSprites.end()) return &*it;
     }
     return nullptr;

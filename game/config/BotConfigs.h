@@ -46,7 +46,7 @@ struct BotAppearInfo {
 GB_JSON_RECORD(BotAppearInfo, Id, Session, Ratio)
 
 struct BotLevelConfig {
-    std::vector<BotLevelBase> BotLevels;   // ordinary bots, weakest first
+    std::vector<BotLevelBase> BotLevels;  // ordinary bots, weakest first
     std::vector<BotLevelBase> BossLevels;
     std::vector<BotAppearInfo> BotAppears;
     /// Hero ids bots may play in the coming match: rolled by RandomBotAppear, so it is

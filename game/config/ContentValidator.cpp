@@ -111,11 +111,15 @@ const auto kMapId = [](const MapData& m) { return m.Id; };
 
 void CheckRemote(Checker& c, const RemoteConfigData& rc) {
     const std::pair<const char*, bool> nested[] = {
-        {"level_up_datas", rc.level_up_datas.has_value()},   {"collectable_data", rc.collectable_data.has_value()},
-        {"knock_back_data", rc.knock_back_data.has_value()}, {"hero_datas", rc.hero_datas.has_value()},
-        {"aiProfiles", rc.aiProfiles.has_value()},           {"mapConfigs", rc.mapConfigs.has_value()},
+        {"level_up_datas", rc.level_up_datas.has_value()},
+        {"collectable_data", rc.collectable_data.has_value()},
+        {"knock_back_data", rc.knock_back_data.has_value()},
+        {"hero_datas", rc.hero_datas.has_value()},
+        {"aiProfiles", rc.aiProfiles.has_value()},
+        {"mapConfigs", rc.mapConfigs.has_value()},
         {"banner_ads_settings", rc.banner_ads_settings.has_value()},
-        {"respawn_datas", rc.respawn_datas.has_value()},     {"energy_data", rc.energy_data.has_value()},
+        {"respawn_datas", rc.respawn_datas.has_value()},
+        {"energy_data", rc.energy_data.has_value()},
         {"slash_data", rc.slash_data.has_value()},
     };
     for (const auto& [name, present] : nested)
@@ -124,8 +128,9 @@ void CheckRemote(Checker& c, const RemoteConfigData& rc) {
     if (rc.level_up_datas) {
         const auto& steps = rc.level_up_datas->data;
         if (steps.empty()) c.Report(kRemote, "level_up_datas.data", "empty: kills would never change a fish");
-        c.Ascending(kRemote, "level_up_datas.data", steps, [](const LevelUpData& d) { return d.kill_required; },
-                    "kill_required");
+        c.Ascending(
+            kRemote, "level_up_datas.data", steps, [](const LevelUpData& d) { return d.kill_required; },
+            "kill_required");
         if (rc.collectable_data) {
             // Every fish starts at level 1, whatever the steps say.
             std::set<int> levels{1};
@@ -157,24 +162,27 @@ void CheckRemote(Checker& c, const RemoteConfigData& rc) {
             c.Report(kRemote, "mapConfigs.records[0]",
                      "winRequired " + std::to_string(records.front().winRequired) +
                          ": a new player with 0 wins would have no line-up");
-        c.Ascending(kRemote, "mapConfigs.records", records, [](const MapConfig& m) { return m.winRequired; },
-                    "winRequired");
+        c.Ascending(
+            kRemote, "mapConfigs.records", records, [](const MapConfig& m) { return m.winRequired; }, "winRequired");
     }
     if (rc.respawn_datas) {
         const auto& records = rc.respawn_datas->records;
         if (records.empty()) c.Report(kRemote, "respawn_datas.records", "empty: no respawn pacing");
-        c.Ascending(kRemote, "respawn_datas.records", records, [](const RespawnData& r) { return r.time; }, "time");
+        c.Ascending(
+            kRemote, "respawn_datas.records", records, [](const RespawnData& r) { return r.time; }, "time");
     }
     if (rc.hero_datas)
         c.Unique(kRemote, "hero_datas.heroes", rc.hero_datas->heroes, [](const HeroRemoteData& h) { return h.id; });
 }
 
 void CheckGameplay(Checker& c, const GamePlayConfig& gp) {
-    c.Ascending(kGameplay, "ListFishLevelUp", gp.ListFishLevelUp, [](const FishLevelUpPoint& p) { return p.KillCount; },
-                "KillCount");
+    c.Ascending(
+        kGameplay, "ListFishLevelUp", gp.ListFishLevelUp, [](const FishLevelUpPoint& p) { return p.KillCount; },
+        "KillCount");
     if (gp.MaxBot == 0 || gp.MaxBot < -1)
         c.Report(kGameplay, "MaxBot",
-                 std::to_string(gp.MaxBot) + " spawns no line-up bots (use -1 for each entry's count, or a positive cap)");
+                 std::to_string(gp.MaxBot) +
+                     " spawns no line-up bots (use -1 for each entry's count, or a positive cap)");
 }
 
 void CheckCatalogue(Checker& c, const FishDataConfig& fish) {
@@ -187,7 +195,8 @@ void CheckCatalogue(Checker& c, const FishDataConfig& fish) {
     c.Unique(kFish, "MapDatas", fish.MapDatas, kMapId);
     for (const auto& map : fish.MapDatas)
         if (!Contains(fish.BossDatas, map.BossId, kFishId))
-            c.Report(kFish, Keyed("MapDatas", map.Id) + ".BossId", "boss " + Quoted(map.BossId) + " is not in BossDatas");
+            c.Report(kFish, Keyed("MapDatas", map.Id) + ".BossId",
+                     "boss " + Quoted(map.BossId) + " is not in BossDatas");
     if (fish.CloneSmallBoss.Id.empty()) c.Report(kFish, "CloneSmallBoss.Id", "empty: boss clones would have no body");
 }
 
@@ -200,7 +209,8 @@ struct Spawnable {
     std::string Why;
 };
 
-std::vector<Spawnable> SpawnableIds(const FishDataConfig& fish, const RemoteConfigData* rc, const BotLevelConfig* bots) {
+std::vector<Spawnable> SpawnableIds(const FishDataConfig& fish, const RemoteConfigData* rc,
+                                    const BotLevelConfig* bots) {
     std::vector<Spawnable> out;
     auto add = [&](const std::string& id, SpawnKind kind, const std::string& why) {
         if (std::none_of(out.begin(), out.end(), [&](const Spawnable& s) { return s.Id == id; }))
@@ -224,8 +234,7 @@ void CheckSpawnables(Checker& c, const FishDataConfig& fish, const RemoteConfigD
         const std::string what = Quoted(s.Id) + " (" + s.Why + ")";
         switch (s.Kind) {
             case SpawnKind::Hero:
-                if (!Contains(fish.FishDatas, s.Id, kFishId))
-                    c.Report(kFish, "FishDatas", "no hero " + what);
+                if (!Contains(fish.FishDatas, s.Id, kFishId)) c.Report(kFish, "FishDatas", "no hero " + what);
                 if (assets && !Contains(assets->FishAssets, s.Id, [](const FishAsset& a) { return a.Id; }))
                     c.Report(kAssets, "FishAssets", "no asset for hero " + what);
                 break;
@@ -266,11 +275,13 @@ void CheckBotLevels(Checker& c, const BotLevelConfig& bots, const FishDataConfig
                      std::to_string(kMinBotLevels));
     if (bots.BossLevels.empty()) c.Report(kBotLevels, "BossLevels", "empty: bosses need a level record");
     // The played count is raised before the roll, so the first match rolls with 1.
-    if (std::none_of(bots.BotAppears.begin(), bots.BotAppears.end(), [](const BotAppearInfo& a) { return a.Session <= 1; }))
+    if (std::none_of(bots.BotAppears.begin(), bots.BotAppears.end(),
+                     [](const BotAppearInfo& a) { return a.Session <= 1; }))
         c.Report(kBotLevels, "BotAppears", "no entry with Session 0 or 1: the first match would have no bot heroes");
     for (const auto& a : bots.BotAppears) {
         if (a.Ratio <= 0)
-            c.Report(kBotLevels, Keyed("BotAppears", a.Id), "Ratio " + std::to_string(a.Ratio) + ": the hero never appears");
+            c.Report(kBotLevels, Keyed("BotAppears", a.Id),
+                     "Ratio " + std::to_string(a.Ratio) + ": the hero never appears");
         if (!fish) continue;
         const auto it = std::find_if(fish->FishDatas.begin(), fish->FishDatas.end(),
                                      [&](const FishData& f) { return f.Id == a.Id; });

@@ -55,9 +55,9 @@ std::vector<ContentProblem> ValidateArtFiles(const std::string& contentDir);
 
 /// The files ValidateContent reads, relative to the content folder.
 inline constexpr std::array<std::string_view, 9> kValidatedContentFiles = {
-    "configs/remoteconfig.json", "catalogue/gameplay.json",   "catalogue/fish.json", "catalogue/fish_assets.json",
-    "catalogue/bot_levels.json", "catalogue/bot_names.json", "catalogue/flags.json", "configs/progressionmap.json",
-    "configs/gloves.json",
+    "configs/remoteconfig.json",  "catalogue/gameplay.json",     "catalogue/fish.json",
+    "catalogue/fish_assets.json", "catalogue/bot_levels.json",   "catalogue/bot_names.json",
+    "catalogue/flags.json",       "configs/progressionmap.json", "configs/gloves.json",
 };
 
 /// Reads every file of kValidatedContentFiles under `contentDir` and returns all

@@ -14,7 +14,15 @@ enum class DamageSource : int { Strike = 0, PowerStrike = 1, Slash = 2, Boundary
 
 enum class StrikeType : int { Normal = 0, Power = 1 };
 
-enum class TypeCollect : int { Energy = 0, Sushi = 1, HealthBottle = 2, BigHealthBottle = 3, Apple = 4, Bread = 5, Ham = 6 };
+enum class TypeCollect : int {
+    Energy = 0,
+    Sushi = 1,
+    HealthBottle = 2,
+    BigHealthBottle = 3,
+    Apple = 4,
+    Bread = 5,
+    Ham = 6
+};
 
 /// Kind of a floating number shown over a fish.
 enum class PointType : int { Dame = 0, Heal = 1, Score = 2 };

@@ -11,8 +11,12 @@ const Asset* FirstWithId(const std::vector<Asset>& list, const std::string& id) 
 }
 }  // namespace
 
-const FishAsset* FishAssetsConfig::FindFishAssetById(const std::string& id) const { return FirstWithId(FishAssets, id); }
-const FishAsset* FishAssetsConfig::FindBossAssetById(const std::string& id) const { return FirstWithId(BossAssets, id); }
+const FishAsset* FishAssetsConfig::FindFishAssetById(const std::string& id) const {
+    return FirstWithId(FishAssets, id);
+}
+const FishAsset* FishAssetsConfig::FindBossAssetById(const std::string& id) const {
+    return FirstWithId(BossAssets, id);
+}
 const BladeAsset* FishAssetsConfig::FindBladeAssetById(const std::string& id) const {
     return FirstWithId(BladeAssets, id);
 }

@@ -49,11 +49,15 @@ BladeData BladeData::Clone() const {
     return copy;
 }
 
-std::optional<FishData> FishDataConfig::GetFishById(const std::string& id) const { return CloneOf(FindById(FishDatas, id)); }
+std::optional<FishData> FishDataConfig::GetFishById(const std::string& id) const {
+    return CloneOf(FindById(FishDatas, id));
+}
 FishData* FishDataConfig::GetFishShopById(const std::string& id) { return FindById(FishDatas, id); }
 const FishData* FishDataConfig::GetFishShopById(const std::string& id) const { return FindById(FishDatas, id); }
 int FishDataConfig::GetFishIndexById(const std::string& id) const { return IndexById(FishDatas, id); }
-std::optional<FishData> FishDataConfig::GetBossById(const std::string& id) const { return CloneOf(FindById(BossDatas, id)); }
+std::optional<FishData> FishDataConfig::GetBossById(const std::string& id) const {
+    return CloneOf(FindById(BossDatas, id));
+}
 std::optional<BladeData> FishDataConfig::GetBladeById(const std::string& id) const {
     return CloneOf(FindById(BladeDatas, id));
 }

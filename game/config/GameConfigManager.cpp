@@ -33,8 +33,8 @@ void LoadOverride(eng::KeyValueStore& store, const char* key, const char* label,
     try {
         T candidate = json::ParseRecord<T>(text);
         if (const std::string why = Unplayable(candidate); !why.empty()) {
-            eng::log::Error("{}:: stored override \"{}\" is refused, the shipped record stays in force: {}", label,
-                            key, why);
+            eng::log::Error("{}:: stored override \"{}\" is refused, the shipped record stays in force: {}", label, key,
+                            why);
             return;
         }
         record = std::move(candidate);

@@ -20,43 +20,43 @@ GB_JSON_RECORD(FishLevelUpPoint, KillCount, KillPoint)
 /// Members marked "panel only" are shown and edited by the developer panel but read by
 /// no gameplay code; "not read" ones are kept so stored overrides keep their shape.
 struct GamePlayConfig {
-    float CameraSpeed = 24;          // panel only
-    float RotateSpeed = 750;         // degrees per second of a rendered body's turn
-    int MaxEnergy = 30;              // panel only
-    int MaxBot = 0;                  // bots kept in a match; -1: each map entry's own count
-    float SpawnBotInterval = 2;      // seconds between bot spawns
-    int Fg1Speed = 25;               // panel only
-    int Fg2Speed = 17;               // panel only
-    int EnergyShushiValue = 7;       // not read
-    int EngergyValue = 3;            // panel only
-    int EnvergySkillValue = 9;       // not read
-    float MaxBotRotationPerSecond = 360;  // panel only
-    int TimeMatch = 120;             // seconds on the clock of an ordinary match
-    int TimeMatchTuutorial = 30;     // seconds on the clock of a scripted first match
-    int TotalRevivePerMap = 1;       // revives offered per match
-    float TimeplayToRevive = 15;     // seconds of play before a revive may be offered
-    float TimeoutRevive = 5;         // revive popup countdown, seconds
-    float TimetoSkipRevive = 3;      // seconds before the revive popup's skip shows
-    float TimeDeadAnim = 3;          // seconds of the death slow-down and end wait
-    float ZoomDeadFactor = 0.7f;     // not read
-    int MaxNumberHeadAnim = 11;      // most heads animated on the progression screen
-    bool IsDebug = false;            // bot debug labels and level names in bot names
-    int SushiValue = 0;              // not read
-    int EnergyValue = 0;             // not read
-    float ScalePerSushi = 0.005f;    // scale gained per sushi
-    float ScalePerKill = 0.01f;      // panel only
-    float MaxScale = 3;              // upper bound of a hero's or bot's scale
-    float MaxScaleBoss = 2;          // upper bound of a boss's scale
-    float NormalGloveScale = 0.6f;   // glove scale on the progression screen
-    float PowerUpGloveScale = 1;     // panel only
-    float LevelUpGloveScale = 1.5f;  // panel only
-    float MaximumGloveScale = 3;     // panel only
+    float CameraSpeed = 24;                         // panel only
+    float RotateSpeed = 750;                        // degrees per second of a rendered body's turn
+    int MaxEnergy = 30;                             // panel only
+    int MaxBot = 0;                                 // bots kept in a match; -1: each map entry's own count
+    float SpawnBotInterval = 2;                     // seconds between bot spawns
+    int Fg1Speed = 25;                              // panel only
+    int Fg2Speed = 17;                              // panel only
+    int EnergyShushiValue = 7;                      // not read
+    int EngergyValue = 3;                           // panel only
+    int EnvergySkillValue = 9;                      // not read
+    float MaxBotRotationPerSecond = 360;            // panel only
+    int TimeMatch = 120;                            // seconds on the clock of an ordinary match
+    int TimeMatchTuutorial = 30;                    // seconds on the clock of a scripted first match
+    int TotalRevivePerMap = 1;                      // revives offered per match
+    float TimeplayToRevive = 15;                    // seconds of play before a revive may be offered
+    float TimeoutRevive = 5;                        // revive popup countdown, seconds
+    float TimetoSkipRevive = 3;                     // seconds before the revive popup's skip shows
+    float TimeDeadAnim = 3;                         // seconds of the death slow-down and end wait
+    float ZoomDeadFactor = 0.7f;                    // not read
+    int MaxNumberHeadAnim = 11;                     // most heads animated on the progression screen
+    bool IsDebug = false;                           // bot debug labels and level names in bot names
+    int SushiValue = 0;                             // not read
+    int EnergyValue = 0;                            // not read
+    float ScalePerSushi = 0.005f;                   // scale gained per sushi
+    float ScalePerKill = 0.01f;                     // panel only
+    float MaxScale = 3;                             // upper bound of a hero's or bot's scale
+    float MaxScaleBoss = 2;                         // upper bound of a boss's scale
+    float NormalGloveScale = 0.6f;                  // glove scale on the progression screen
+    float PowerUpGloveScale = 1;                    // panel only
+    float LevelUpGloveScale = 1.5f;                 // panel only
+    float MaximumGloveScale = 3;                    // panel only
     std::vector<FishLevelUpPoint> ListFishLevelUp;  // ascending KillCount; see GetFishPoint
-    float MinScaleSpeed = 0.5f;      // not read (the remote GamePlayMinScaleSpeed is used)
-    float MaxScaleSpeed = 1;         // not read
-    float StepScaleSpeed = 0.1f;     // not read
-    float SpeedRatio = 1;            // move-speed ratio
-    float RushRatio = 1;             // rush-speed ratio
+    float MinScaleSpeed = 0.5f;                     // not read (the remote GamePlayMinScaleSpeed is used)
+    float MaxScaleSpeed = 1;                        // not read
+    float StepScaleSpeed = 0.1f;                    // not read
+    float SpeedRatio = 1;                           // move-speed ratio
+    float RushRatio = 1;                            // rush-speed ratio
     float ExpandPerKillTimeout = 3;
     float ExpandPerKillSize = 1.3f;
     float DartFloatingTimeout = 4;
@@ -90,7 +90,7 @@ struct GamePlayConfig {
     float ChillyWaveReduceSpeedPercent = 0.3f;
     float IntervalRushSpawnClone = 1;
     float CloneRushSpawnScale = 0.75f;
-    int CloneRushSpawnAILevel = 5;   // bound of a rush clone's bot level
+    int CloneRushSpawnAILevel = 5;  // bound of a rush clone's bot level
 
     /// Points for reaching `curKillCount` kills: the `KillPoint` of the first entry of
     /// `ListFishLevelUp` (in list order) whose `KillCount` is at least `curKillCount`;

@@ -183,8 +183,8 @@ struct RemoteConfigData {
     bool AB_Offer = false;
     bool AB_ZoomCamera = false;  // not read
     bool AB_Matching = false;
-    int AdsInterval = 20;        // seconds of play (match time) between interstitials
-    int AdsFirstShow = 2;        // played-match count from which an interstitial may show
+    int AdsInterval = 20;              // seconds of play (match time) between interstitials
+    int AdsFirstShow = 2;              // played-match count from which an interstitial may show
     std::string AppId = "1459316752";  // the app's store identifier; not read
     bool EnableRating = false;
     OfferInfo offerInfo{{5, 9, 12, 15}, 4};
@@ -239,8 +239,7 @@ GB_JSON_RECORD(RemoteConfigData, AB_Revive, AB_Offer, AB_ZoomCamera, AB_Matching
                GamePlayMinScaleSpeed, GamePlayMaxScaleSpeed, GamePlayStepScaleSpeed, GamePlayKillIncreaseSpeed,
                character_move_speed, power_strike_hold_time, strike_cooldown, character_damage,
                character_powerstrike_damage, character_max_health, character_dash_speed, input_disable_dash_strike,
-               scale_per_kill, level_up_datas, collectable_data, character_max_scale, character_hp_cap,
-               knock_back_data, hero_datas, aiProfiles, mapConfigs, banner_ads_settings, respawn_datas, energy_data,
-               slash_data)
+               scale_per_kill, level_up_datas, collectable_data, character_max_scale, character_hp_cap, knock_back_data,
+               hero_datas, aiProfiles, mapConfigs, banner_ads_settings, respawn_datas, energy_data, slash_data)
 
 }  // namespace gb

@@ -99,8 +99,8 @@ void RemoteConfigManager::EnableRemoteConfigModule() {
     defaultsConfig = StartingConfigText();
     client->SetDefaults({});
     client->FetchAsync(std::chrono::seconds(0), Guarded<FetchTaskResult>([](RemoteConfigManager& m, FetchTaskResult r) {
-                          m.OnFetchCompleted(r);
-                      }));
+                           m.OnFetchCompleted(r);
+                       }));
 }
 
 void RemoteConfigManager::OnFetchCompleted(FetchTaskResult result) {
@@ -114,8 +114,7 @@ void RemoteConfigManager::OnFetchCompleted(FetchTaskResult result) {
             // With no source configured the cached or shipped configuration is the plan.
             if (client->LastFetch().failureReason == FetchFailureReason::NotConfigured)
                 eng::log::Info("[RemoteConfig] Fetch encountered an error.");
-            else
-                eng::log::Error("[RemoteConfig] Fetch encountered an error.");
+            else eng::log::Error("[RemoteConfig] Fetch encountered an error.");
             break;
         case FetchTaskResult::Completed:
             eng::log::Info("[RemoteConfig] Fetch completed successfully!");
@@ -132,8 +131,7 @@ void RemoteConfigManager::OnFetchCompleted(FetchTaskResult result) {
         case LastFetchStatus::Failure:
             if (info.failureReason == FetchFailureReason::Throttled)
                 eng::log::Error("[RemoteConfig] Fetch throttled until {}", FormatTime(info.throttledEndTime));
-            else
-                eng::log::Error("[RemoteConfig] Fetch failed for unknown reason");
+            else eng::log::Error("[RemoteConfig] Fetch failed for unknown reason");
             return;
         case LastFetchStatus::Success:
             eng::log::Info("[RemoteConfig] Remote data loaded and ready (last fetch time {0}).",
@@ -220,8 +218,10 @@ void RemoteConfigManager::LogEvent(const std::string& eventName, const EventDict
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t>) p.value = static_cast<int64_t>(v);
-                else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>) p.value = static_cast<double>(v);
+                if constexpr (std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t>)
+                    p.value = static_cast<int64_t>(v);
+                else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>)
+                    p.value = static_cast<double>(v);
                 else if constexpr (std::is_same_v<V, bool>) p.value = std::string(v ? "true" : "false");
                 else if constexpr (std::is_same_v<V, std::string>) p.value = v;
             },

@@ -50,8 +50,8 @@ struct PhysicsCategory {
 /// Anything that is only ever found by a query pairs with nothing: every pair costs a
 /// contact per physics step for as long as the shapes overlap.
 struct PhysicsMask {
-    static constexpr unsigned short FishSolid =
-        PhysicsCategory::Default | PhysicsCategory::Obstacle | PhysicsCategory::FishSolid | PhysicsCategory::Wall;
+    static constexpr unsigned short FishSolid = PhysicsCategory::Default | PhysicsCategory::Obstacle |
+                                                PhysicsCategory::FishSolid | PhysicsCategory::Wall;
     static constexpr unsigned short Wall = PhysicsCategory::FishSolid;
     static constexpr unsigned short FishHitBox = PhysicsCategory::Default | PhysicsCategory::Strike;
     /// Gloves also touch rocks, trees and grass for their hit effects.

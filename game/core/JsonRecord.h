@@ -120,8 +120,7 @@ inline bool WithinDepth(std::string_view text, std::size_t limit = kMaxDepth) {
 /// parser's line and column), RangeError for a number beyond a double.
 template <class Json = nlohmann::json>
 Json ParseText(std::string_view text) {
-    if (!WithinDepth(text))
-        throw RecordError({}, "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (!WithinDepth(text)) throw RecordError({}, "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::out_of_range& e) {
@@ -140,14 +139,20 @@ struct Field {
 
 /// A type is a record when GB_JSON_RECORD listed its members (found by ADL).
 template <class T>
-concept Record = requires { RecordFields(static_cast<const T*>(nullptr)); };
+concept Record = requires {
+    RecordFields(static_cast<const T*>(nullptr));
+};
 
 namespace detail {
 
-template <class T> struct IsVector : std::false_type {};
-template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class E> struct IsOptional<std::optional<E>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class E>
+struct IsOptional<std::optional<E>> : std::true_type {};
 
 inline std::string Join(const std::string& path, const char* name) {
     return path.empty() ? std::string(name) : path + "." + name;
@@ -175,9 +180,7 @@ I ReadInteger(const nlohmann::json& j, const std::string& path) {
 
 /// A float as the shortest decimal that reads back to it, so 0.7f is written as 0.7
 /// and not 0.699999988079071 (saved overrides stay readable for the developer).
-inline double FloatForJson(float f) {
-    return std::strtod(eng::ShortestFloatText(f).c_str(), nullptr);
-}
+inline double FloatForJson(float f) { return std::strtod(eng::ShortestFloatText(f).c_str(), nullptr); }
 
 }  // namespace detail
 
@@ -357,13 +360,14 @@ std::string ToOrderedJsonText(const T& record) {
 #define GB_JSON_FOR_EACH_HELPER(macro, ctx, a1, ...) \
     macro(ctx, a1) __VA_OPT__(, GB_JSON_FOR_EACH_AGAIN GB_JSON_PARENS(macro, ctx, __VA_ARGS__))
 #define GB_JSON_FOR_EACH_AGAIN() GB_JSON_FOR_EACH_HELPER
-#define GB_JSON_FIELD(Type, m) ::gb::json::Field<decltype(&Type::m)>{#m, &Type::m}
+#define GB_JSON_FIELD(Type, m) \
+    ::gb::json::Field<decltype(&Type::m)> { #m, &Type::m }
 
 /// Lists the JSON members of `Type` (in declaration order) and gives it nlohmann's
 /// to_json/from_json. Use in the record's namespace, after its declaration.
-#define GB_JSON_RECORD(Type, ...)                                                                  \
-    inline auto RecordFields(const Type*) {                                                        \
-        return std::make_tuple(GB_JSON_FOR_EACH(GB_JSON_FIELD, Type, __VA_ARGS__));                \
-    }                                                                                              \
-    inline void to_json(nlohmann::json& j, const Type& r) { ::gb::json::WriteValue(j, r); }        \
+#define GB_JSON_RECORD(Type, ...)                                                           \
+    inline auto RecordFields(const Type*) {                                                 \
+        return std::make_tuple(GB_JSON_FOR_EACH(GB_JSON_FIELD, Type, __VA_ARGS__));         \
+    }                                                                                       \
+    inline void to_json(nlohmann::json& j, const Type& r) { ::gb::json::WriteValue(j, r); } \
     inline void from_json(const nlohmann::json& j, Type& r) { ::gb::json::ReadValue(j, r, {}); }

@@ -12,7 +12,12 @@
 
 namespace gb {
 
-enum class MessageBusType { NONE = 0, RequestUpdateRanking = 1, UpdatePlayerKillTutorial = 2, RequestUpdateShopItem = 3 };
+enum class MessageBusType {
+    NONE = 0,
+    RequestUpdateRanking = 1,
+    UpdatePlayerKillTutorial = 2,
+    RequestUpdateShopItem = 3
+};
 
 struct Message {
     MessageBusType messageType = MessageBusType::NONE;

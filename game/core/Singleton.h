@@ -44,8 +44,8 @@ namespace gb {
 template <typename T>
 std::string SimpleTypeName() {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                                     std::free);
     std::string full = status == 0 && demangled ? demangled.get() : typeid(T).name();
     if (auto lt = full.find('<'); lt != std::string::npos) full.resize(lt);
     if (auto colon = full.rfind("::"); colon != std::string::npos) full = full.substr(colon + 2);

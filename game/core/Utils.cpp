@@ -11,7 +11,7 @@ float ToAngle(eng::Vec3 v) { return eng::Atan2(v.x, v.z) * 57.29578f; }
 
 std::string CalTime(double timeInSecond) {
     long long t = static_cast<long long>(timeInSecond);  // truncates towards zero
-    if (t < 0) t = 0;  // a clock that ran past zero shows 00:00, not garbage
+    if (t < 0) t = 0;                                    // a clock that ran past zero shows 00:00, not garbage
     auto two = [](long long v, bool pad) { return (pad ? "0" : "") + std::to_string(v); };
     std::string hours;
     if (t >= 3600) hours = two(t / 3600, t <= 35999) + ":";

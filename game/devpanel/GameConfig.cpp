@@ -247,7 +247,9 @@ void GameConfig::ShowPage(Page page) {
         case Page::AccessCode: first = accessCodeField.get(); break;
         case Page::Menu: first = gamePlayPageButton.get(); break;
         case Page::GamePlay: first = tuningFields.empty() ? nullptr : tuningFields.front().get(); break;
-        case Page::FishData: first = fishRows.empty() || !fishRows.front() ? nullptr : fishRows.front()->moveSpeedText.get(); break;
+        case Page::FishData:
+            first = fishRows.empty() || !fishRows.front() ? nullptr : fishRows.front()->moveSpeedText.get();
+            break;
         case Page::Camera: first = cameraFields.empty() ? nullptr : cameraFields.front().get(); break;
         case Page::Count: break;
     }
@@ -408,8 +410,8 @@ void GameConfig::ApplyFishData() {
 void GameConfig::ApplyCameraData() {
     float v[6];
     for (size_t k = 0; k < 6; ++k) {
-        std::optional<float> p =
-            k < cameraFields.size() && cameraFields[k] ? ParseDecimal(cameraFields[k]->GetText()) : std::nullopt;
+        std::optional<float> p = k < cameraFields.size() && cameraFields[k] ? ParseDecimal(cameraFields[k]->GetText())
+                                                                            : std::nullopt;
         if (!p) return;
         v[k] = *p;
     }
@@ -572,8 +574,8 @@ eng::GameObject* GameConfig::Build(eng::GameObject& parent) {
 
     panel::MakeLabel(*root, "Title", "DEVELOPER", 56, Palette::Coral, {700, 80}, {60, -40}, kTopLeft,
                      {eng::HAlign::Left, eng::VAlign::Middle});
-    eng::Button* close = panel::MakeButton(*root, "CloseButton", "Close", {220, 80}, {-50, -40}, {1, 1},
-                                           Palette::Reef, Palette::Foam, 36);
+    eng::Button* close = panel::MakeButton(*root, "CloseButton", "Close", {220, 80}, {-50, -40}, {1, 1}, Palette::Reef,
+                                           Palette::Foam, 36);
     OnClick(close, self, [](GameConfig& c) { c.Close(); });
     g->noticeText = panel::MakeLabel(*root, "Notice", "", 34, Palette::Lagoon, {1300, 60}, {60, 40}, {0, 0},
                                      {eng::HAlign::Left, eng::VAlign::Middle});
@@ -597,10 +599,10 @@ eng::GameObject* GameConfig::Build(eng::GameObject& parent) {
     };
     for (size_t k = 0; k < std::size(menuButtons); ++k) {
         const bool danger = k == std::size(menuButtons) - 1;
-        g->*(menuButtons[k].second) =
-            MakeAction(*menu, std::string("Menu") + std::to_string(k), menuButtons[k].first, {480, 84},
-                       {0, -20 - 110.0f * static_cast<float>(k)}, danger ? Palette::Coral : Palette::Reef,
-                       danger ? Palette::Abyss : Palette::Foam);
+        g->*(menuButtons[k].second) = MakeAction(*menu, std::string("Menu") + std::to_string(k), menuButtons[k].first,
+                                                 {480, 84}, {0, -20 - 110.0f * static_cast<float>(k)},
+                                                 danger ? Palette::Coral : Palette::Reef,
+                                                 danger ? Palette::Abyss : Palette::Foam);
     }
     OnClick(g->gamePlayPageButton.get(), self, [](GameConfig& c) {
         c.ShowPage(Page::GamePlay);
@@ -631,19 +633,20 @@ eng::GameObject* GameConfig::Build(eng::GameObject& parent) {
     // Gameplay tuning: three columns of label over field; the debug switch, apply and
     // back fill the last places.
     eng::GameObject* tuning = MakePage(*root, "GamePlayPage");
-    auto cell = [](size_t k) { return eng::Vec2{440.0f * static_cast<float>(k / 8), -100.0f * static_cast<float>(k % 8)}; };
+    auto cell = [](size_t k) {
+        return eng::Vec2{440.0f * static_cast<float>(k / 8), -100.0f * static_cast<float>(k % 8)};
+    };
     for (size_t k = 0; k < Fields().size(); ++k) {
         eng::Vec2 at = cell(k);
         panel::MakeLabel(*tuning, std::string(Fields()[k].name) + "Label", Fields()[k].name, 24, Palette::Mist,
                          {420, 34}, at, kTopLeft, {eng::HAlign::Left, eng::VAlign::Middle});
-        g->tuningFields.emplace_back(
-            MakeField(*tuning, Fields()[k].name, {420, 54}, {at.x, at.y - 36}, kTopLeft, 28));
+        g->tuningFields.emplace_back(MakeField(*tuning, Fields()[k].name, {420, 54}, {at.x, at.y - 36}, kTopLeft, 28));
     }
     g->isDebugToggle = MakeToggle(*tuning, "IsDebugToggle", "IsDebug", cell(Fields().size()) + eng::Vec2{0, -10}, 420);
     g->applyTuningButton = MakeAction(*tuning, "ApplyTuning", "Apply", {200, 80},
                                       cell(Fields().size() + 1) + eng::Vec2{0, -8}, Palette::Coral, Palette::Abyss);
-    eng::Button* tuningBack =
-        MakeAction(*tuning, "TuningBack", "Menu", {200, 80}, cell(Fields().size() + 1) + eng::Vec2{220, -8});
+    eng::Button* tuningBack = MakeAction(*tuning, "TuningBack", "Menu", {200, 80},
+                                         cell(Fields().size() + 1) + eng::Vec2{220, -8});
     OnClick(g->applyTuningButton.get(), self, [](GameConfig& c) { c.ApplyGamePlayConfig(); });
     OnClick(tuningBack, self, [](GameConfig& c) { c.ShowPage(Page::Menu); });
 
@@ -651,11 +654,12 @@ eng::GameObject* GameConfig::Build(eng::GameObject& parent) {
     eng::GameObject* heroes = MakePage(*root, "FishDataPage");
     const char* headers[] = {"Hero", "Move speed", "Rush speed", "Energy"};
     for (size_t k = 0; k < 4; ++k)
-        panel::MakeLabel(*heroes, std::string("Header") + std::to_string(k), headers[k], 28, Palette::Mist,
-                         {260, 44}, {k == 0 ? 0.0f : 100.0f + 280.0f * static_cast<float>(k), 0}, kTopLeft,
+        panel::MakeLabel(*heroes, std::string("Header") + std::to_string(k), headers[k], 28, Palette::Mist, {260, 44},
+                         {k == 0 ? 0.0f : 100.0f + 280.0f * static_cast<float>(k), 0}, kTopLeft,
                          {eng::HAlign::Left, eng::VAlign::Middle});
     g->fishListContainer = panel::MakeBox(*heroes, "List", {1320, 690}, {0, -50}, kTopLeft)->Weak();
-    g->applyFishButton = MakeAction(*heroes, "ApplyFish", "Apply", {200, 70}, {0, -750}, Palette::Coral, Palette::Abyss);
+    g->applyFishButton = MakeAction(*heroes, "ApplyFish", "Apply", {200, 70}, {0, -750}, Palette::Coral,
+                                    Palette::Abyss);
     eng::Button* heroesBack = MakeAction(*heroes, "FishBack", "Menu", {200, 70}, {220, -750});
     OnClick(g->applyFishButton.get(), self, [](GameConfig& c) { c.ApplyFishData(); });
     OnClick(heroesBack, self, [](GameConfig& c) { c.ShowPage(Page::Menu); });
@@ -665,14 +669,13 @@ eng::GameObject* GameConfig::Build(eng::GameObject& parent) {
     const char* cameraLabels[] = {"Offset x", "Offset y", "Offset z", "Rotation x", "Rotation y", "Rotation z"};
     for (size_t k = 0; k < 6; ++k) {
         eng::Vec2 at{340.0f * static_cast<float>(k % 3), -160.0f * static_cast<float>(k / 3)};
-        panel::MakeLabel(*camera, std::string(cameraLabels[k]) + "Label", cameraLabels[k], 30, Palette::Mist,
-                         {320, 44}, at, kTopLeft, {eng::HAlign::Left, eng::VAlign::Middle});
-        g->cameraFields.emplace_back(
-            MakeField(*camera, cameraLabels[k], {320, 80}, {at.x, at.y - 50}, kTopLeft, 34));
+        panel::MakeLabel(*camera, std::string(cameraLabels[k]) + "Label", cameraLabels[k], 30, Palette::Mist, {320, 44},
+                         at, kTopLeft, {eng::HAlign::Left, eng::VAlign::Middle});
+        g->cameraFields.emplace_back(MakeField(*camera, cameraLabels[k], {320, 80}, {at.x, at.y - 50}, kTopLeft, 34));
         g->cameraFields.back()->SetText("0", false);
     }
-    g->applyCameraButton =
-        MakeAction(*camera, "ApplyCamera", "Apply", {200, 80}, {0, -360}, Palette::Coral, Palette::Abyss);
+    g->applyCameraButton = MakeAction(*camera, "ApplyCamera", "Apply", {200, 80}, {0, -360}, Palette::Coral,
+                                      Palette::Abyss);
     eng::Button* cameraBack = MakeAction(*camera, "CameraBack", "Menu", {200, 80}, {220, -360});
     OnClick(g->applyCameraButton.get(), self, [](GameConfig& c) { c.ApplyCameraData(); });
     OnClick(cameraBack, self, [](GameConfig& c) { c.ShowPage(Page::Menu); });

@@ -89,8 +89,9 @@ bool ArtSet::Prepare(eng::Canvas2D& canvas, float pixelsPerUnit) {
     stats_ = atlas_.Build(canvas, sources);
     stats_.failed += unread;
     builtPpu_ = pixelsPerUnit;
-    eng::log::Info("Art rasterised at {:.1f} px per unit: {} pictures on {} pages ({} failed), {:.1f} ms + {:.1f} ms packing",
-                   pixelsPerUnit, stats_.sprites, stats_.pages, stats_.failed, stats_.rasteriseMs, stats_.packMs);
+    eng::log::Info(
+        "Art rasterised at {:.1f} px per unit: {} pictures on {} pages ({} failed), {:.1f} ms + {:.1f} ms packing",
+        pixelsPerUnit, stats_.sprites, stats_.pages, stats_.failed, stats_.rasteriseMs, stats_.packMs);
     return true;
 }
 

@@ -58,7 +58,7 @@ public:
 private:
     void ReadFiles();
     std::vector<Picture> pictures_;
-    std::unordered_map<std::string, std::string> texts_;       // name -> SVG text ("" missing)
+    std::unordered_map<std::string, std::string> texts_;  // name -> SVG text ("" missing)
     std::unordered_map<std::string, eng::Vec2> worldSizes_;
     bool read_ = false;
     float builtPpu_ = 0;

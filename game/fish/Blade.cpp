@@ -49,7 +49,8 @@ void Blade::Strike(StrikeType strikeType, int32_t strikeHash) {
         bladeCollider->SetEnabled(true);
     } else {
         eng::Collider* c = bladeCollider;
-        armCall = tweens.DelayedCall(0.1f, [c] { c->SetEnabled(true); }, true, this, gameObject()->Weak());
+        armCall = tweens.DelayedCall(
+            0.1f, [c] { c->SetEnabled(true); }, true, this, gameObject()->Weak());
     }
 }
 
@@ -89,8 +90,8 @@ void Blade::WearShapeOf(const Blade* worn) {
     const eng::Collider* area = worn ? worn->gameObject()->GetComponent<eng::Collider>() : nullptr;
     if (area) {
         // The worn glove's area is given in its own frame; bring its centre into ours.
-        const eng::Vec3 centre =
-            transform().InverseTransformPoint(worn->transform().TransformPoint({area->offset.x, 0, area->offset.y}));
+        const eng::Vec3 centre = transform().InverseTransformPoint(
+            worn->transform().TransformPoint({area->offset.x, 0, area->offset.y}));
         own.shape = area->shape;
         own.radius = area->radius;
         own.halfExtents = area->halfExtents;

@@ -29,7 +29,7 @@ public:
         eng::Collider* collider = nullptr;
         int32_t damage = 0;  ///< figure carried by the contact; only a dart's (source Unknow) deals it
         DamageSource dmgSource = DamageSource::Strike;
-        int32_t hash = 0;    ///< identity of the strike that made the contact
+        int32_t hash = 0;  ///< identity of the strike that made the contact
     };
 
     std::function<void(const StrikeData&)> TriggerEnterEvent;
@@ -54,7 +54,9 @@ public:
 
     Blade() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&Blade::isClone, &Blade::environmentHitEffectCoolDown); }
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&Blade::isClone, &Blade::environmentHitEffectCoolDown);
+    }
 
     void Init(int level, bool isOnTop);
     /// Arms the glove for one strike: Power at once, Normal after 0.1 s of real time.

@@ -85,9 +85,12 @@ void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_)
     }
     // A fish cleared from the field before this fires (the match left at once) has
     // no body any more: nothing to set.
-    Tweens().DelayedCall(0.1f, [this] {
-        if (fishRenderer && fishRenderer->GetFishBody()) SetFishState(FishState::Idle);
-    }, true, this, gameObject()->Weak());
+    Tweens().DelayedCall(
+        0.1f,
+        [this] {
+            if (fishRenderer && fishRenderer->GetFishBody()) SetFishState(FishState::Idle);
+        },
+        true, this, gameObject()->Weak());
     CheckPassiveSkill();
     isInited = true;
     body = gameObject()->GetComponent<eng::Rigidbody>();
@@ -449,9 +452,9 @@ void FishBehavior::UpdatePropertiesByKill(int32_t kill) {
     const LevelUpData* found = Remote().GetLevelUpDataByKill(kill);
     if (!found) return;
     bool levelledUp = false;
-    const fishcore::LevelStats next =
-        fishcore::StatsAtStep({CurLevel, MaxEnergy, Damage, PowerStrikeDamage, CurScale, CurLevelUpSpeedMul}, *found,
-                              BaseDamage, BasePowerStrikeDamage, levelledUp);
+    const fishcore::LevelStats next = fishcore::StatsAtStep({CurLevel, MaxEnergy, Damage, PowerStrikeDamage, CurScale,
+                                                             CurLevelUpSpeedMul},
+                                                            *found, BaseDamage, BasePowerStrikeDamage, levelledUp);
     if (levelledUp) {
         if (fishRenderer) fishRenderer->PlayLevelUpEffect();
         if (isPlayer) GameAnalytics::LogBattleLevelUp(Match() ? Match()->MatchStartedCount() : 0);
@@ -528,8 +531,8 @@ void FishBehavior::Killed(FishBehavior* killer, bool isPlayerKilled) {
         o.target = this;
         o.alive = gameObject()->Weak();
         Tweens().Kill(deathMoveTween);
-        deathMoveTween =
-            Tweens().To([t] { return t->Position(); }, [t](eng::Vec3 p) { t->SetPosition(p); }, to, 0.5f, o);
+        deathMoveTween = Tweens().To([t] { return t->Position(); }, [t](eng::Vec3 p) { t->SetPosition(p); }, to, 0.5f,
+                                     o);
         float volume = 1;
         if (FishBehavior* player = Match() ? Match()->PlayerFish() : nullptr) {
             const float dist = eng::Vec3::Distance(transform().Position(), player->transform().Position());

@@ -68,7 +68,8 @@ void FishBody::Strike(StrikeType strikeType, eng::Random& rng) {
         dashTrailShown = true;
         ++leftSlashEffects;
         if (gb::StrikeSlash* s = StrikeSlash)
-            tweens.DelayedCall(0.4f * powerStrikeDuration, [s, hash] { s->Fire(hash); }, true, this, alive);
+            tweens.DelayedCall(
+                0.4f * powerStrikeDuration, [s, hash] { s->Fire(hash); }, true, this, alive);
         endStrikeTween = tweens.DelayedCall(
             0.75f * powerStrikeDuration,
             [this, b] {
@@ -87,7 +88,11 @@ void FishBody::Strike(StrikeType strikeType, eng::Random& rng) {
     animator->SetInteger(curState != FishState::Idle ? StrikeSequence : IdleStrikeSequence, currentStrikeSequence);
     rightSlashEffect = currentStrikeSequence;
     endStrikeTween = tweens.DelayedCall(
-        0.75f * strikeDuration, [b] { if (b) b->DisableCollider(); }, true, this, alive);
+        0.75f * strikeDuration,
+        [b] {
+            if (b) b->DisableCollider();
+        },
+        true, this, alive);
 }
 
 void FishBody::PlayPowerUpEffect(bool enable) {

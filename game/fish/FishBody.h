@@ -68,7 +68,10 @@ public:
 
     FishBody() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&FishBody::BladeParent, &FishBody::blade, &FishBody::StrikeSlash, &FishBody::animator, &FishBody::strikeDuration, &FishBody::powerStrikeDuration); }
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&FishBody::BladeParent, &FishBody::blade, &FishBody::StrikeSlash, &FishBody::animator,
+                               &FishBody::strikeDuration, &FishBody::powerStrikeDuration);
+    }
 
     void Init();
     /// Puts the body on a fish: `fishLink` goes to the body, its glove and its slash.

@@ -21,7 +21,9 @@ float MaxHealthAfterBottle(float maxHealth, float added, float cap) {
     return cap > 0 ? std::min(raised, cap) : raised;
 }
 
-float GrownScale(float scale, float by, float maxScale) { return std::clamp(scale + by, 1.0f, std::max(1.0f, maxScale)); }
+float GrownScale(float scale, float by, float maxScale) {
+    return std::clamp(scale + by, 1.0f, std::max(1.0f, maxScale));
+}
 
 LevelStats StatsAtStep(const LevelStats& current, const LevelUpData& step, float baseDamage,
                        float basePowerStrikeDamage, bool& levelledUp) {

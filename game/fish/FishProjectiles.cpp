@@ -180,25 +180,39 @@ void CreateProjectilePools(SharedPool& pools, eng::Engine& engine) {
     auto add = [&pools](const char* name, eng::GameObject* (*make)(eng::Engine&), eng::Engine& e) {
         if (!pools.HasPool(name)) pools.CreatePool(name, *make(e), kProjectilePoolSettings);
     };
-    add(ProjectilePool::DartForward, [](eng::Engine& e) {
-        eng::GameObject* t = MakeTemplate(e, ProjectilePool::DartForward, ProjectileSize::DartForward);
-        t->AddComponent<FishDartForward>();
-        return t;
-    }, engine);
-    add(ProjectilePool::DartEffectShoot, [](eng::Engine& e) { return e.CreateTemplate(ProjectilePool::DartEffectShoot); },
+    add(
+        ProjectilePool::DartForward,
+        [](eng::Engine& e) {
+            eng::GameObject* t = MakeTemplate(e, ProjectilePool::DartForward, ProjectileSize::DartForward);
+            t->AddComponent<FishDartForward>();
+            return t;
+        },
         engine);
-    add(ProjectilePool::DartFloating, [](eng::Engine& e) {
-        return WithMeshes<FishDartFloating>(e, MakeTemplate(e, ProjectilePool::DartFloating, ProjectileSize::DartFloating));
-    }, engine);
-    add(ProjectilePool::InkFloating, [](eng::Engine& e) {
-        eng::GameObject* t = MakeTemplate(e, ProjectilePool::InkFloating, ProjectileSize::InkFloating);
-        t->AddComponent<FishInkFloating>();
-        return t;
-    }, engine);
-    add(ProjectilePool::ChillyWaveFloating, [](eng::Engine& e) {
-        return WithMeshes<FishChillyWaveFloating>(
-            e, MakeTemplate(e, ProjectilePool::ChillyWaveFloating, ProjectileSize::ChillyWaveFloating));
-    }, engine);
+    add(
+        ProjectilePool::DartEffectShoot,
+        [](eng::Engine& e) { return e.CreateTemplate(ProjectilePool::DartEffectShoot); }, engine);
+    add(
+        ProjectilePool::DartFloating,
+        [](eng::Engine& e) {
+            return WithMeshes<FishDartFloating>(e, MakeTemplate(e, ProjectilePool::DartFloating,
+                                                                ProjectileSize::DartFloating));
+        },
+        engine);
+    add(
+        ProjectilePool::InkFloating,
+        [](eng::Engine& e) {
+            eng::GameObject* t = MakeTemplate(e, ProjectilePool::InkFloating, ProjectileSize::InkFloating);
+            t->AddComponent<FishInkFloating>();
+            return t;
+        },
+        engine);
+    add(
+        ProjectilePool::ChillyWaveFloating,
+        [](eng::Engine& e) {
+            return WithMeshes<FishChillyWaveFloating>(e, MakeTemplate(e, ProjectilePool::ChillyWaveFloating,
+                                                                      ProjectileSize::ChillyWaveFloating));
+        },
+        engine);
 }
 
 }  // namespace gb

@@ -117,8 +117,8 @@ private:
 /// The dart fired straight ahead after a kill (FireDartPerKill).
 class FishDartForward : public eng::Copied<FishDartForward, FishProjectile> {
 public:
-    float Speed = 0;           ///< units per second of scaled time
-    eng::Vec2 Direction{};     ///< in the ground plane (x, z)
+    float Speed = 0;        ///< units per second of scaled time
+    eng::Vec2 Direction{};  ///< in the ground plane (x, z)
     /// The shot effect taken at Init; null once given back.
     eng::GameObject* sfxShot = nullptr;
 

@@ -15,8 +15,8 @@ std::string NameTagText(const std::string& name) {
     return eng::Utf8Length(name) < 15 ? name : eng::Utf8Prefix(name, 13) + "...";
 }
 
-void FishRenderer::Init(const std::string& username, const std::string& fishAssetId,
-                        const std::string& bladeAssetId, int bladeLevel, bool boss, const std::string& countryCode) {
+void FishRenderer::Init(const std::string& username, const std::string& fishAssetId, const std::string& bladeAssetId,
+                        int bladeLevel, bool boss, const std::string& countryCode) {
     isBoss = boss;
     currentAngles = RootObject()->transform().LocalEulerAngles().y;
     SetShield(false);

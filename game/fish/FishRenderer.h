@@ -57,7 +57,9 @@ public:
 
     FishRenderer() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&FishRenderer::Root, &FishRenderer::RenderRoot, &FishRenderer::ShieldGo); }
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&FishRenderer::Root, &FishRenderer::RenderRoot, &FishRenderer::ShieldGo);
+    }
 
     /// Assembles the fish. A missing body pool logs "Didn't found this body,<id> " and
     /// leaves the fish without a body.

@@ -54,15 +54,18 @@ void FishBehavior::CheckPassiveSkill() {
 }
 
 void FishBehavior::CheckPassiveSkillPerAlgae() {
-    WalkPassiveSkills(*this, [](const PassiveSkillHooks& h) -> const auto& { return h.perAlgae; });
+    WalkPassiveSkills(
+        *this, [](const PassiveSkillHooks& h) -> const auto& { return h.perAlgae; });
 }
 
 void FishBehavior::CheckPassiveSkillPerSushi() {
-    WalkPassiveSkills(*this, [](const PassiveSkillHooks& h) -> const auto& { return h.perSushi; });
+    WalkPassiveSkills(
+        *this, [](const PassiveSkillHooks& h) -> const auto& { return h.perSushi; });
 }
 
 void FishBehavior::CheckPassiveSkillPerKill(FishBehavior& fishKilled) {
-    WalkPassiveSkills(*this, [](const PassiveSkillHooks& h) -> const auto& { return h.perKill; }, fishKilled);
+    WalkPassiveSkills(
+        *this, [](const PassiveSkillHooks& h) -> const auto& { return h.perKill; }, fishKilled);
 }
 
 bool FishBehavior::CheckPassiveSkillWhenDie() {
@@ -79,7 +82,8 @@ bool FishBehavior::CheckPassiveSkillWhenDie() {
 }
 
 void FishBehavior::CheckPassiveSkillWhenRush(float deltaTime) {
-    WalkPassiveSkills(*this, [](const PassiveSkillHooks& h) -> const auto& { return h.whenRushing; }, deltaTime);
+    WalkPassiveSkills(
+        *this, [](const PassiveSkillHooks& h) -> const auto& { return h.whenRushing; }, deltaTime);
 }
 
 void FishBehavior::SpawnClone() {
@@ -115,32 +119,33 @@ P* ProjectileOf(SharedPool* pools, eng::GameObject* go, const char* poolName) {
 
 void FishBehavior::SpawnDartFloating(bool isFromPlayer) {
     if (auto* dart = ProjectileOf<FishDartFloating>(Pools(), SpawnFromPool(ProjectilePool::DartFloating),
-                                                     ProjectilePool::DartFloating))
+                                                    ProjectilePool::DartFloating))
         dart->Init(*this, isFromPlayer);
 }
 
 void FishBehavior::SpawnDartForward() {
     if (auto* dart = ProjectileOf<FishDartForward>(Pools(), SpawnFromPool(ProjectilePool::DartForward),
-                                                    ProjectilePool::DartForward))
+                                                   ProjectilePool::DartForward))
         dart->Init(*this, CurDirection.XZ());
 }
 
 void FishBehavior::SpawnInkFloating() {
     if (auto* ink = ProjectileOf<FishInkFloating>(Pools(), SpawnFromPool(ProjectilePool::InkFloating),
-                                                   ProjectilePool::InkFloating))
+                                                  ProjectilePool::InkFloating))
         ink->Init(*this);
 }
 
 void FishBehavior::SpawnChillyWaveFloating(bool isFromPlayer) {
     if (auto* wave = ProjectileOf<FishChillyWaveFloating>(Pools(), SpawnFromPool(ProjectilePool::ChillyWaveFloating),
-                                                           ProjectilePool::ChillyWaveFloating))
+                                                          ProjectilePool::ChillyWaveFloating))
         wave->Init(*this, isFromPlayer);
 }
 
 void FishBehavior::TriggerCheckKillFromDart(eng::Collider& collider, FishDartForward& dart) {
     const int32_t kills = CurKill;
     isFromDart = true;
-    OnSwordCollide(Blade::StrikeData{&collider, DartDamage::Forward, DamageSource::Unknow, Random().Range(0, 2147483647)});
+    OnSwordCollide(
+        Blade::StrikeData{&collider, DartDamage::Forward, DamageSource::Unknow, Random().Range(0, 2147483647)});
     if (CurKill != kills) dart.currentTime += 1000;
     isFromDart = false;
 }

@@ -13,13 +13,13 @@ namespace gb {
 
 /// A fish's match identity; one per fish and match, owned by the fish (`Data`).
 struct FishBase {
-    int32_t Id = 0;          ///< 0 for the player, the bot id (100 and up) for bots
-    std::string Name;        ///< name-tag text
-    int32_t Point = 0;       ///< match score; reset by Init
+    int32_t Id = 0;     ///< 0 for the player, the bot id (100 and up) for bots
+    std::string Name;   ///< name-tag text
+    int32_t Point = 0;  ///< match score; reset by Init
     bool IsBoss = false;
-    std::string CountryCode; ///< empty: no flag
-    gb::FishData FishData;   ///< hero, with the remote combat values applied
-    gb::BladeData BladeData; ///< glove; its Id selects the glove pools
+    std::string CountryCode;  ///< empty: no flag
+    gb::FishData FishData;    ///< hero, with the remote combat values applied
+    gb::BladeData BladeData;  ///< glove; its Id selects the glove pools
 
     /// Adds `pointPlus` (it comes from content and remote values), saturating at the
     /// int32 range instead of overflowing.

@@ -41,8 +41,7 @@ void Grow(FishBehavior& fish, float by) {
 /// The rush skills that spawn share one clock: the interval is taken once from the
 /// first of them met (while rushIntervalSkill is 0) and each time rushSkillTime reaches
 /// it, it is taken off and that skill fires.
-std::function<void(FishBehavior&, float)> RushSpawn(float GamePlayConfig::*interval,
-                                                     void (*fire)(FishBehavior&)) {
+std::function<void(FishBehavior&, float)> RushSpawn(float GamePlayConfig::*interval, void (*fire)(FishBehavior&)) {
     return [interval, fire](FishBehavior& fish, float deltaTime) {
         if (fish.rushIntervalSkill == 0) fish.rushIntervalSkill = fish.Tuning().*interval;
         fish.rushSkillTime += deltaTime;
@@ -63,7 +62,8 @@ bool ReviveOnce(FishBehavior& fish) {
     }
     FishBehavior* self = &fish;
     eng::TweenSystem::Of(fish.engine())
-        .DelayedCall(3.0f, [self] { self->ReviveAndResetCurrentBladeProgress(); }, false, &fish, fish.gameObject()->Weak());
+        .DelayedCall(
+            3.0f, [self] { self->ReviveAndResetCurrentBladeProgress(); }, false, &fish, fish.gameObject()->Weak());
     ++fish.countReviveFromPassive;
     return true;
 }
@@ -135,14 +135,14 @@ PassiveSkillTable MakeFishPassiveSkills() {
 
     t[S::ReviveOncePerGame].whenDying = ReviveOnce;
 
-    t[S::RushSpawnDart].whenRushing =
-        RushSpawn(&GamePlayConfig::IntervalDartFloating, [](FishBehavior& f) { f.SpawnDartFloating(false); });
-    t[S::RushSpawnInk].whenRushing =
-        RushSpawn(&GamePlayConfig::IntervalInkFloating, [](FishBehavior& f) { f.SpawnInkFloating(); });
+    t[S::RushSpawnDart].whenRushing = RushSpawn(&GamePlayConfig::IntervalDartFloating,
+                                                [](FishBehavior& f) { f.SpawnDartFloating(false); });
+    t[S::RushSpawnInk].whenRushing = RushSpawn(&GamePlayConfig::IntervalInkFloating,
+                                               [](FishBehavior& f) { f.SpawnInkFloating(); });
     t[S::RushSpawnChillyWave].whenRushing = RushSpawn(&GamePlayConfig::IntervalChillyWaveFloating,
                                                       [](FishBehavior& f) { f.SpawnChillyWaveFloating(false); });
-    t[S::RushSpawnClone].whenRushing =
-        RushSpawn(&GamePlayConfig::IntervalRushSpawnClone, [](FishBehavior& f) { f.SpawnClone(); });
+    t[S::RushSpawnClone].whenRushing = RushSpawn(&GamePlayConfig::IntervalRushSpawnClone,
+                                                 [](FishBehavior& f) { f.SpawnClone(); });
     t[S::GainSpeedRushWhenFullEnergy].whenRushing = [](FishBehavior& f, float) {
         const auto& cfg = f.Tuning();
         const bool full = f.MaxEnergy > 0 && f.CurEnergy / f.MaxEnergy >= cfg.PercentFullManaToActiveSkill;

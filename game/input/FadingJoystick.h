@@ -76,7 +76,7 @@ private:
     float alpha = 1;
     bool held = false;
     bool deviceHeld = false;  // arrows or a stick deflect the handle this frame
-    int pointer = -1;  // the pointer that holds the handle
+    int pointer = -1;         // the pointer that holds the handle
 };
 
 }  // namespace gb

@@ -49,7 +49,7 @@ struct HudLayout {
         HudLayout l;
         const float u = std::max(1e-3f, std::min(size.x / 1920.0f, size.y / 1080.0f));
         l.unit = u;
-        const float m = 28 * u;  // the margin from every edge
+        const float m = 28 * u;    // the margin from every edge
         const float bar = 72 * u;  // the height of the top row
         l.kills = {m, m, 250 * u, bar};
         l.pause = {m + 250 * u + 16 * u, m, bar, bar};
@@ -72,7 +72,8 @@ struct HudLayout {
         l.strikeRadius = 110 * u;
         l.powerRadius = 85 * u;
         l.strikeCenter = {size.x - m - 40 * u - l.strikeRadius, size.y - m - 40 * u - l.strikeRadius};
-        l.powerCenter = {l.strikeCenter.x - l.strikeRadius - 50 * u - l.powerRadius, size.y - m - 20 * u - l.powerRadius};
+        l.powerCenter = {l.strikeCenter.x - l.strikeRadius - 50 * u - l.powerRadius,
+                         size.y - m - 20 * u - l.powerRadius};
         l.energy = {size.x / 2 - 280 * u, size.y - m - 34 * u, 560 * u, 34 * u};
         l.coachingCard = {size.x / 2 - 480 * u, size.y * 0.22f, 960 * u, 200 * u};
 

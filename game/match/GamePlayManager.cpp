@@ -83,7 +83,8 @@ void GamePlayManager::CurState(GameState value) {
 void GamePlayManager::Start() {
     if (Instance != this) return;
     curState = GameState::Ready;
-    if (auto* a = Audio()) a->PlayBgMusic(std::string(SoundName::BattleMusicPrefix) + std::to_string(Source().Range(1, 6)));
+    if (auto* a = Audio())
+        a->PlayBgMusic(std::string(SoundName::BattleMusicPrefix) + std::to_string(Source().Range(1, 6)));
     tryFishId.clear();
     PlayerList.clear();
     ranking.Clear();
@@ -422,8 +423,8 @@ void GamePlayManager::StopMatch(bool isDead) {
     if (isDead && BlurBG) {
         BlurBG->SetActive(true);
         eng::GameObject* blur = BlurBG;
-        eng::TweenSystem::Of(engine()).DelayedCall(Tuning().TimeDeadAnim, [blur] { blur->SetActive(false); }, true,
-                                                   this, blur->Weak());
+        eng::TweenSystem::Of(engine()).DelayedCall(
+            Tuning().TimeDeadAnim, [blur] { blur->SetActive(false); }, true, this, blur->Weak());
     }
     MatchStopped.Emit(isDead);
     if (!flowRunsTheEnd) StartRoutine(IFinishAlone(isDead));

@@ -32,7 +32,7 @@ void MatchPause::Update() {
         !in.GetPadButtonDown(eng::PadButton::Back))
         return;
     if (gui && QuestionShowing(*gui)) return;  // that panel has the key
-    if (gui) gui->ClaimBackKey();            // this press opens the panel; it does not close it
+    if (gui) gui->ClaimBackKey();              // this press opens the panel; it does not close it
     Pause();
 }
 

@@ -17,13 +17,30 @@ namespace gb {
 
 namespace {
 const char* SkillName(SkillEnum s) {
-    static constexpr const char* names[] = {
-        "EncreaseDoubleEnergyGetShushi", "Immortal10s", "StartWith3Horn", "Energy9PointsAddittional",
-        "Gain4sShieldPerKill", "RushSpawnDart", "FireDartPerKill", "ExpandPerKill", "RushSpawnInk",
-        "NoStaminaComsume", "ExpandAtBegin", "GainSizeAfterEatAlgaes", "GainSpeedAfterEatAlgaes",
-        "GainSizeAfterKillEnemies", "ResetSizeAfterKillEnemies", "GainShieldAfterKillEnemies",
-        "GainShieldAfterKillBoss", "GainSpeedRushWhenFullEnergy", "GainShieldAfterKillEnemies_2",
-        "ReviveOncePerGame", "GainSpeedAfterEatSushi", "RushSpawnChillyWave", "RushSpawnClone", "FishClonePassive"};
+    static constexpr const char* names[] = {"EncreaseDoubleEnergyGetShushi",
+                                            "Immortal10s",
+                                            "StartWith3Horn",
+                                            "Energy9PointsAddittional",
+                                            "Gain4sShieldPerKill",
+                                            "RushSpawnDart",
+                                            "FireDartPerKill",
+                                            "ExpandPerKill",
+                                            "RushSpawnInk",
+                                            "NoStaminaComsume",
+                                            "ExpandAtBegin",
+                                            "GainSizeAfterEatAlgaes",
+                                            "GainSpeedAfterEatAlgaes",
+                                            "GainSizeAfterKillEnemies",
+                                            "ResetSizeAfterKillEnemies",
+                                            "GainShieldAfterKillEnemies",
+                                            "GainShieldAfterKillBoss",
+                                            "GainSpeedRushWhenFullEnergy",
+                                            "GainShieldAfterKillEnemies_2",
+                                            "ReviveOncePerGame",
+                                            "GainSpeedAfterEatSushi",
+                                            "RushSpawnChillyWave",
+                                            "RushSpawnClone",
+                                            "FishClonePassive"};
     const int i = static_cast<int>(s);
     if (s == SkillEnum::FirstPlayImmortal5s) return "FirstPlayImmortal5s";
     return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "Unknown";

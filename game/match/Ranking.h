@@ -68,9 +68,9 @@ private:
 
     std::vector<std::optional<FishPoint>> slots;  // a removal frees its slot
     std::unordered_map<int, size_t> slotOfId;
-    std::vector<bool> outBySlot;                  // by slot, beside slots
-    std::vector<size_t> freeSlots;                // most recently freed last
-    std::vector<size_t> order;                    // the slot of each place
+    std::vector<bool> outBySlot;    // by slot, beside slots
+    std::vector<size_t> freeSlots;  // most recently freed last
+    std::vector<size_t> order;      // the slot of each place
 };
 
 }  // namespace gb

@@ -28,8 +28,8 @@ enum FrameFlag : uint8_t {
     kStrike = 1 << 1,
     kPowerStrike = 1 << 2,
     kChannel = 1 << 3,
-    kNanosFollow = 1 << 4,   ///< the frame length as a change of whole nanoseconds
-    kSecondsFollow = 1 << 5, ///< the frame length as its eight bytes
+    kNanosFollow = 1 << 4,    ///< the frame length as a change of whole nanoseconds
+    kSecondsFollow = 1 << 5,  ///< the frame length as its eight bytes
     kSteerFollows = 1 << 6,
 };
 constexpr uint8_t kKnownFlags = 0x7f;

@@ -65,7 +65,7 @@ RecordingRead ReadRecordingFile(const std::string& path);
 std::optional<std::string> WriteRecordingFile(const std::string& path, const MatchRecording& recording);
 
 struct SavedRecording {
-    std::string path;     ///< the file written, when `problem` is empty
+    std::string path;  ///< the file written, when `problem` is empty
     std::string problem;
 };
 

@@ -272,7 +272,9 @@ eng::Routine GUIHandlerBase::IAnimate(bool showing, GUIParameters parameters) {
                 for (size_t i = 0; i < children.size(); ++i) {
                     switch (motion) {
                         case GUIAnimShowHide::MoveHorizontal:
-                        case GUIAnimShowHide::MoveVertical: children[i]->SetLocalPosition(oPosition[i] + offset * v); break;
+                        case GUIAnimShowHide::MoveVertical:
+                            children[i]->SetLocalPosition(oPosition[i] + offset * v);
+                            break;
                         case GUIAnimShowHide::Zoom: children[i]->SetLocalScale(oScale[i] * v); break;
                         default: children[i]->SetLocalEulerAngles(oEulerAngles[i] + offset * v); break;
                     }

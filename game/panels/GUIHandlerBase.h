@@ -60,7 +60,13 @@ using GUITemplate = std::function<eng::GameObject*(eng::GameObject& parent)>;
 enum class GUIStatus : int { Invalid = 0, Ready = 1, Showing = 2, Showed = 3, Hiding = 4, Hidden = 5 };
 enum class GUIAnimationType : int { None = 0, AnimationClip = 1, Scripting = 2 };
 enum class GUIAnimShowHide : int {
-    Direct = 0, MoveHorizontal = 1, MoveVertical = 2, RotateX = 3, RotateY = 4, RotateZ = 5, Zoom = 6
+    Direct = 0,
+    MoveHorizontal = 1,
+    MoveVertical = 2,
+    RotateX = 3,
+    RotateY = 4,
+    RotateZ = 5,
+    Zoom = 6
 };
 enum class GUIHideAction : int { Disable = 0, Destroy = 1 };
 
@@ -133,7 +139,9 @@ public:
     bool IsVisible() const { return Status() == GUIStatus::Showing || Status() == GUIStatus::Showed; }
     GUIBase* Content() const;
     template <typename T>
-    T* GetGUI() const { return dynamic_cast<T*>(Content()); }
+    T* GetGUI() const {
+        return dynamic_cast<T*>(Content());
+    }
     eng::GameObject* GuiObject() const;
     eng::UICanvas* GuiCanvas() const;
     /// The parameters of the last Show that was accepted (kept after hiding, so a

@@ -6,15 +6,15 @@
 
 namespace gb {
 
-#define GB_GUI_HANDLER(Name)                                                  \
-    class Name : public GUIHandlerBase {                                      \
-    public:                                                                   \
-        Name() { guiName = #Name; }                                           \
+#define GB_GUI_HANDLER(Name)                                                                    \
+    class Name : public GUIHandlerBase {                                                        \
+    public:                                                                                     \
+        Name() { guiName = #Name; }                                                             \
         bool Show(GUIParameters p = {}) override { return GUIHandlerBase::Show(std::move(p)); } \
         void Hide(GUIParameters p = {}) override { GUIHandlerBase::Hide(std::move(p)); }        \
-                                                                              \
-    protected:                                                                \
-        std::string HandlerName() const override { return #Name; }            \
+                                                                                                \
+    protected:                                                                                  \
+        std::string HandlerName() const override { return #Name; }                              \
     };
 
 GB_GUI_HANDLER(LoadingHandler)

@@ -43,8 +43,7 @@ eng::GameObject* Loading::Build(eng::GameObject& parent) {
 
     eng::GameObject* middle = panel::MakeBox(*root, "Middle", {1100, 420});
     panel::MakeLabel(*middle, "Title", "GILLBLADE", 140, Palette::Foam, {1100, 180}, {0, 0}, {0.5f, 1});
-    panel::MakeLabel(*middle, "Subtitle", "Sharpening the blades", 44, Palette::Mist, {1100, 70}, {0, -185},
-                     {0.5f, 1});
+    panel::MakeLabel(*middle, "Subtitle", "Sharpening the blades", 44, Palette::Mist, {1100, 70}, {0, -185}, {0.5f, 1});
 
     // The bar: a rounded track, the fill stretched over it up to the value.
     eng::Slider* slider =
@@ -52,8 +51,7 @@ eng::GameObject* Loading::Build(eng::GameObject& parent) {
     slider->colors.disabledColor = {1, 1, 1, 1};
     slider->SetRange(0, 1);
 
-    content->percentText = panel::MakeLabel(*middle, "Percent", "0%", 48, Palette::Foam, {400, 70}, {0, 20},
-                                            {0.5f, 0});
+    content->percentText = panel::MakeLabel(*middle, "Percent", "0%", 48, Palette::Foam, {400, 70}, {0, 20}, {0.5f, 0});
     content->progressSlider = slider;
     return root;
 }

@@ -16,23 +16,23 @@ namespace gb::panel {
 
 /// Deep-water blues with a coral accent.
 struct Palette {
-    static constexpr eng::Color Abyss{0.027f, 0.086f, 0.169f, 1};     // backdrop
-    static constexpr eng::Color Deep{0.047f, 0.157f, 0.282f, 1};      // cards, tracks
-    static constexpr eng::Color Reef{0.082f, 0.255f, 0.420f, 1};      // raised parts
-    static constexpr eng::Color Coral{1.0f, 0.478f, 0.349f, 1};       // main action
-    static constexpr eng::Color Lagoon{0.247f, 0.816f, 0.788f, 1};    // progress, focus
-    static constexpr eng::Color Foam{0.957f, 0.945f, 0.910f, 1};      // text
-    static constexpr eng::Color Mist{0.624f, 0.714f, 0.800f, 1};      // secondary text
-    static constexpr eng::Color Dim{0.01f, 0.03f, 0.07f, 0.78f};      // behind a popup
+    static constexpr eng::Color Abyss{0.027f, 0.086f, 0.169f, 1};   // backdrop
+    static constexpr eng::Color Deep{0.047f, 0.157f, 0.282f, 1};    // cards, tracks
+    static constexpr eng::Color Reef{0.082f, 0.255f, 0.420f, 1};    // raised parts
+    static constexpr eng::Color Coral{1.0f, 0.478f, 0.349f, 1};     // main action
+    static constexpr eng::Color Lagoon{0.247f, 0.816f, 0.788f, 1};  // progress, focus
+    static constexpr eng::Color Foam{0.957f, 0.945f, 0.910f, 1};    // text
+    static constexpr eng::Color Mist{0.624f, 0.714f, 0.800f, 1};    // secondary text
+    static constexpr eng::Color Dim{0.01f, 0.03f, 0.07f, 0.78f};    // behind a popup
 };
 
 /// A full-screen canvas object under `parent`, its own backdrop colour drawn on it.
-eng::GameObject* MakeCanvas(eng::GameObject& parent, const std::string& name, int sortingOrder,
-                            bool navigation, eng::Color backdrop = Palette::Abyss);
+eng::GameObject* MakeCanvas(eng::GameObject& parent, const std::string& name, int sortingOrder, bool navigation,
+                            eng::Color backdrop = Palette::Abyss);
 
 /// A child with a rectangle: anchored at `anchor` (pivot too), `size` units, moved by `pos`.
-eng::GameObject* MakeBox(eng::GameObject& parent, const std::string& name, eng::Vec2 size,
-                         eng::Vec2 pos = {}, eng::Vec2 anchor = {0.5f, 0.5f});
+eng::GameObject* MakeBox(eng::GameObject& parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos = {},
+                         eng::Vec2 anchor = {0.5f, 0.5f});
 
 eng::Image* AddImage(eng::GameObject& o, eng::Color color, eng::UIShape shape = eng::UIShape::RoundedRect,
                      float cornerRadius = 24);
@@ -43,9 +43,8 @@ eng::Text* MakeLabel(eng::GameObject& parent, const std::string& name, const std
                      eng::TextAlign align = {});
 
 /// A rounded button with a centred label and a ring that shows while it has the focus.
-eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const std::string& label,
-                        eng::Vec2 size, eng::Vec2 pos, eng::Vec2 anchor, eng::Color fill, eng::Color text,
-                        float fontSize);
+eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const std::string& label, eng::Vec2 size,
+                        eng::Vec2 pos, eng::Vec2 anchor, eng::Color fill, eng::Color text, float fontSize);
 
 /// A popup's card: a rounded box of `size` in the middle of `root` (whose canvas
 /// backdrop dims what lies under the popup).

@@ -6,7 +6,7 @@
 namespace gb {
 
 namespace {
-constexpr float kArmDelay = 0.1f;    // real seconds before a spilt item can be taken
+constexpr float kArmDelay = 0.1f;     // real seconds before a spilt item can be taken
 constexpr float kEffectDelay = 0.5f;  // real seconds before its sparkle plays
 constexpr float kDriftDuration = 0.5f;
 }  // namespace
@@ -75,7 +75,8 @@ void Collectable::DriftTo(eng::Vec3 point) {
     opts.target = this;
     opts.alive = gameObject()->Weak();
     opts.onComplete = [this] { driftTween_ = 0; };
-    driftTween_ = tweens.FromTo(from, to, kDriftDuration, [this](eng::Vec3 p) { transform().SetPosition(p); }, opts);
+    driftTween_ = tweens.FromTo(
+        from, to, kDriftDuration, [this](eng::Vec3 p) { transform().SetPosition(p); }, opts);
 }
 
 void Collectable::DisableAfter(float time) {

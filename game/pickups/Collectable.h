@@ -54,7 +54,10 @@ public:
 
     Collectable() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
-    static constexpr auto CopiedFields() { return std::make_tuple(&Collectable::HealthValue, &Collectable::MaxHealthValue, &Collectable::PointValue, &Collectable::EnergyValue, &Collectable::effect, &Collectable::CollectType); }
+    static constexpr auto CopiedFields() {
+        return std::make_tuple(&Collectable::HealthValue, &Collectable::MaxHealthValue, &Collectable::PointValue,
+                               &Collectable::EnergyValue, &Collectable::effect, &Collectable::CollectType);
+    }
 
     /// Not IsDestroy.
     bool CanCatch() const { return !IsDestroy; }
@@ -86,8 +89,8 @@ private:
     eng::tween::TweenManager& Tweens() const;
 
     eng::PoolManager* pools_ = nullptr;
-    uint64_t life_ = 0;                  // bumped by Init, InitWithEffect and removal
-    eng::tween::TweenId armTween_ = 0;   // InitWithEffect's arming
+    uint64_t life_ = 0;                 // bumped by Init, InitWithEffect and removal
+    eng::tween::TweenId armTween_ = 0;  // InitWithEffect's arming
     eng::tween::TweenId effectTween_ = 0;
     eng::tween::TweenId driftTween_ = 0;
 };

@@ -12,8 +12,8 @@
 namespace gb {
 
 namespace {
-constexpr float kDriftSpread = 10;       // spilt items land up to this far from the fish in x and z
-constexpr float kSpiltLifetime = 10;     // real seconds an uneaten spilt item stays
+constexpr float kDriftSpread = 10;    // spilt items land up to this far from the fish in x and z
+constexpr float kSpiltLifetime = 10;  // real seconds an uneaten spilt item stays
 }  // namespace
 
 const char* CollectPoolName(TypeCollect kind) {
@@ -104,13 +104,14 @@ Collectable* CreateEnergy(eng::PoolManager& pools, const RemoteConfigData& confi
 
 std::vector<Collectable*> FindCatchable(eng::Engine& engine, eng::Vec3 position, float radius) {
     std::vector<Collectable*> found;
-    eng::PhysicsSystem::Of(engine).ForEachOverlap(position.XZ(), radius, PhysicsCategory::Collectable, true, [&](eng::Collider& c) {
-        Collectable* item = c.gameObject()->GetComponent<Collectable>();
-        if (item && item->CanCatch() && item->IsActiveAndEnabled() &&
-            std::find(found.begin(), found.end(), item) == found.end())
-            found.push_back(item);
-        return true;
-    });
+    eng::PhysicsSystem::Of(engine).ForEachOverlap(position.XZ(), radius, PhysicsCategory::Collectable, true,
+                                                  [&](eng::Collider& c) {
+                                                      Collectable* item = c.gameObject()->GetComponent<Collectable>();
+                                                      if (item && item->CanCatch() && item->IsActiveAndEnabled() &&
+                                                          std::find(found.begin(), found.end(), item) == found.end())
+                                                          found.push_back(item);
+                                                      return true;
+                                                  });
     return found;
 }
 
@@ -169,7 +170,8 @@ eng::Vec3 RandomDriftPoint(eng::Vec3 fishPosition, eng::Random& rng) {
 }
 
 eng::Routine ISpillRemains(eng::PoolManager& pools, eng::Random& rng, std::vector<SpillItem> items,
-                           std::weak_ptr<eng::GameObject> fish, float delayAfterEach, std::optional<eng::Vec3> driftTo) {
+                           std::weak_ptr<eng::GameObject> fish, float delayAfterEach,
+                           std::optional<eng::Vec3> driftTo) {
     for (const SpillItem& item : items) {
         auto object = fish.lock();
         if (!object || object->IsDestroyed()) co_return;

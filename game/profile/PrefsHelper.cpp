@@ -6,9 +6,13 @@
 
 namespace gb {
 
-int32_t PrefsHelper::GetInt(const std::string& key, int32_t defaultValue) { return GameStore().GetInt(key, defaultValue); }
+int32_t PrefsHelper::GetInt(const std::string& key, int32_t defaultValue) {
+    return GameStore().GetInt(key, defaultValue);
+}
 void PrefsHelper::SetInt(const std::string& key, int32_t value) { GameStore().SetInt(key, value); }
-float PrefsHelper::GetFloat(const std::string& key, float defaultValue) { return GameStore().GetFloat(key, defaultValue); }
+float PrefsHelper::GetFloat(const std::string& key, float defaultValue) {
+    return GameStore().GetFloat(key, defaultValue);
+}
 void PrefsHelper::SetFloat(const std::string& key, float value) { GameStore().SetFloat(key, value); }
 std::string PrefsHelper::GetString(const std::string& key, const std::string& defaultValue) {
     return GameStore().GetString(key, defaultValue);
@@ -21,8 +25,9 @@ void PrefsHelper::DeleteAll() { GameStore().DeleteAll(); }
 bool PrefsHelper::Save() {
     if (GameStore().Flush()) return true;
     // The store has logged the cause; this line says what it means for the player.
-    eng::log::Error("PrefsHelper: saving to disk failed; the game goes on and keeps the changes in memory "
-                    "until a later save succeeds (what was saved before is intact)");
+    eng::log::Error(
+        "PrefsHelper: saving to disk failed; the game goes on and keeps the changes in memory "
+        "until a later save succeeds (what was saved before is intact)");
     return false;
 }
 

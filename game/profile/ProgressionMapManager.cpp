@@ -132,7 +132,8 @@ void ProgressionMapManager::ReportLevelUp(const ProgressionUserInfo& info) {
     analytics->LogEvent("progress_level_up_" + level,
                         {{"level_id", level},
                          {"reward_source", std::string(RewardSource(type))},
-                         {"game_count_last_level_up", std::to_string(Profile()->UserData.GameCountBetweenLevelProgress)}},
+                         {"game_count_last_level_up",
+                          std::to_string(Profile()->UserData.GameCountBetweenLevelProgress)}},
                         ANALYTIC_MODULE::EVENTS);
     analytics->LogEvent("new_level_" + level, {}, ANALYTIC_MODULE::ATTRIBUTION);
 }
@@ -159,7 +160,8 @@ void ProgressionMapManager::SetupNextProgress(int n) {
         current = before;  // the last won step stays, its position included
         cachedPosition = -1;
         cachedStep.reset();
-        eng::log::Info("CurrentID Collect: {} Index: {}", current.CurrentIDProgression, current.CurrentIndexProgression);
+        eng::log::Info("CurrentID Collect: {} Index: {}", current.CurrentIDProgression,
+                       current.CurrentIndexProgression);
     };
     for (;; n = n < INT_MAX - 1 ? n + 1 : n) {
         ProgressionUserInfo next;

@@ -19,8 +19,8 @@ std::optional<std::string> ReadText(const std::string& key) {
         // Kept aside like a broken text (as its decimal form), so the new record saved
         // over the key loses nothing.
         const bool whole = store.GetInt(key, 0) == store.GetInt(key, 1);
-        const std::string number =
-            whole ? std::to_string(store.GetInt(key, 0)) : fmt::format("{}", store.GetFloat(key, 0));
+        const std::string number = whole ? std::to_string(store.GetInt(key, 0))
+                                         : fmt::format("{}", store.GetFloat(key, 0));
         KeepUnreadable(key, number, "it holds a number, not a record's text");
         return std::nullopt;
     }

@@ -52,10 +52,12 @@ void UserData::FromJson(const std::string& text) {
     UserData updated = *this;
     std::apply(
         [&](const auto&... field) {
-            ([&] {
-                if (auto it = j.find(field.name); it != j.end()) json::ReadValue(*it, updated.*(field.member), field.name);
-            }(),
-             ...);
+            (
+                [&] {
+                    if (auto it = j.find(field.name); it != j.end())
+                        json::ReadValue(*it, updated.*(field.member), field.name);
+                }(),
+                ...);
         },
         RecordFields(static_cast<const UserData*>(nullptr)));
     *this = std::move(updated);

@@ -20,13 +20,13 @@ struct FishDataConfig;
 /// The current target of the progression track; its rules belong to the progression
 /// manager. A new one has empty texts, zeros and false.
 struct ProgressionUserInfo {
-    std::string CurrentIDProgression;       ///< id of the item being collected for
-    std::string CurrentTypeProgression;     ///< "Hero", "Glove" or "map"
-    int CurrentIndexProgression = 0;        ///< position on the track
-    int CurrentFragmentProgression = 0;     ///< fragments collected
-    int TargetFragmentProgression = 0;      ///< fragments needed
-    int LastFragmentProgression = 0;        ///< the collected count before the last addition
-    bool IsFillterProgression = false;      ///< chosen as a filler, not named by the track
+    std::string CurrentIDProgression;    ///< id of the item being collected for
+    std::string CurrentTypeProgression;  ///< "Hero", "Glove" or "map"
+    int CurrentIndexProgression = 0;     ///< position on the track
+    int CurrentFragmentProgression = 0;  ///< fragments collected
+    int TargetFragmentProgression = 0;   ///< fragments needed
+    int LastFragmentProgression = 0;     ///< the collected count before the last addition
+    bool IsFillterProgression = false;   ///< chosen as a filler, not named by the track
 
     bool operator==(const ProgressionUserInfo&) const = default;
 };

@@ -84,7 +84,8 @@ void UserDataService::CreateNewUserData() {
     const FishDataConfig* catalogue = Catalogue();
     UserData.SetDefault(catalogue);
     if (!catalogue || catalogue->FishDatas.empty() || catalogue->BladeDatas.empty() || catalogue->MapDatas.empty())
-        eng::log::Error("UserDataService: the catalogue lacks a hero, glove or map; the new profile's selection is incomplete");
+        eng::log::Error(
+            "UserDataService: the catalogue lacks a hero, glove or map; the new profile's selection is incomplete");
 }
 
 void UserDataService::OnRecordLoaded() {
@@ -122,8 +123,8 @@ double UserDataService::DayUserPlayed() {
         if (auto day = ParseShortDate(stored)) {
             dateUserLogined = *day;
         } else {
-            eng::log::Error("UserDataService: '{}' holds '{}', not a date; counted from today", PrefsKeys::DAY_USER_PLAYED,
-                            stored);
+            eng::log::Error("UserDataService: '{}' holds '{}', not a date; counted from today",
+                            PrefsKeys::DAY_USER_PLAYED, stored);
             dateUserLogined = std::chrono::floor<std::chrono::days>(now);
         }
     }
@@ -202,8 +203,8 @@ void UserDataService::AddFragmentToProgress(int numberofFragment) {
     p.LastFragmentProgression = p.CurrentFragmentProgression;
     // In 64 bits: a huge addition must clamp, not wrap.
     const long long sum = static_cast<long long>(p.CurrentFragmentProgression) + numberofFragment;
-    p.CurrentFragmentProgression =
-        static_cast<int>(std::clamp<long long>(sum, 0, std::max(0, p.TargetFragmentProgression)));
+    p.CurrentFragmentProgression = static_cast<int>(
+        std::clamp<long long>(sum, 0, std::max(0, p.TargetFragmentProgression)));
     if (onRefreshProgressStatus) onRefreshProgressStatus(false);
     Save(false);
 }
@@ -230,7 +231,8 @@ bool UserDataService::CheckNewData() const {
     for (const MapData& m : catalogue->MapDatas) {
         const MapShopItem& shop = m.ShopData;
         if (shop.MapEvent == MapEvent::Default &&
-            (shop.UnlockType == MapUnlockType::Progression || shop.UnlockType == MapUnlockType::ProgressionSkipReward) &&
+            (shop.UnlockType == MapUnlockType::Progression ||
+             shop.UnlockType == MapUnlockType::ProgressionSkipReward) &&
             !Contains(UserData.listMapPassProgression, m.Id)) {
             eng::log::Info("Found New Map");
             found = true;

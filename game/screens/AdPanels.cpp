@@ -86,17 +86,16 @@ eng::GameObject* AdvertPanel::Build(eng::GameObject& parent) {
     auto* content = root->AddComponent<AdvertPanel>();
     eng::GameObject* card = panel::MakeBox(*root, "Card", {1300, 640});
     panel::AddImage(*card, Palette::Deep, eng::UIShape::RoundedRect, 40);
-    content->titleText = panel::MakeLabel(*card, "Format", "ADVERTISEMENT", 64, Palette::Mist, {1200, 90},
-                                          {0, -40}, {0.5f, 1});
+    content->titleText = panel::MakeLabel(*card, "Format", "ADVERTISEMENT", 64, Palette::Mist, {1200, 90}, {0, -40},
+                                          {0.5f, 1});
     panel::MakeLabel(*card, "Pitch", "GILLBLADE PRO LEAGUE", 110, Palette::Foam, {1200, 150}, {0, -160}, {0.5f, 1});
     panel::MakeLabel(*card, "Line", "Sharper gloves. Deeper seas.", 52, Palette::Lagoon, {1200, 80}, {0, -320},
                      {0.5f, 1});
-    content->countdownText =
-        panel::MakeLabel(*root, "Countdown", "", 56, Palette::Foam, {600, 90}, {-60, -50}, {1, 1});
-    content->learnMoreButton = panel::MakeButton(*card, "LearnMore", "Learn more", {420, 110}, {0, 50},
-                                                 {0.5f, 0}, Palette::Coral, Palette::Abyss, 48);
-    content->closeButton = panel::MakeButton(*root, "Close", "X  Close", {300, 110}, {-60, -160}, {1, 1},
-                                             Palette::Foam, Palette::Abyss, 48);
+    content->countdownText = panel::MakeLabel(*root, "Countdown", "", 56, Palette::Foam, {600, 90}, {-60, -50}, {1, 1});
+    content->learnMoreButton = panel::MakeButton(*card, "LearnMore", "Learn more", {420, 110}, {0, 50}, {0.5f, 0},
+                                                 Palette::Coral, Palette::Abyss, 48);
+    content->closeButton = panel::MakeButton(*root, "Close", "X  Close", {300, 110}, {-60, -160}, {1, 1}, Palette::Foam,
+                                             Palette::Abyss, 48);
     eng::Ref<AdvertPanel> self = content;
     content->closeButton->onClick.Connect([self] {
         if (auto* p = self.get()) p->RequestClose();
@@ -115,7 +114,8 @@ void BannerView::LateUpdate() {
     if (ads && !ads->AdsOn()) ads->HideBannerAds();
     const auto* helper = AdsMediationHelper::Instance();
     const bool up = helper && helper->IsBannerOnScreen() && (!ads || ads->AdsOn());
-    if (auto* rt = strip.get()) rt->sizeDelta = StripSize(helper && helper->bannerWidth > 0 ? helper->bannerWidth : 320);
+    if (auto* rt = strip.get())
+        rt->sizeDelta = StripSize(helper && helper->bannerWidth > 0 ? helper->bannerWidth : 320);
     if (auto* c = canvas.get(); c && c->gameObject()->activeSelf() != up) c->gameObject()->SetActive(up);
 }
 
@@ -132,15 +132,14 @@ BannerView* BannerView::Build(eng::GameObject& parent) {
     eng::GameObject* tag = panel::MakeBox(*stripGo, "Tag", {56, 34}, {6, -6}, {0, 1});
     panel::AddImage(*tag, Palette::Coral, eng::UIShape::RoundedRect, 6)->raycastTarget = false;
     panel::MakeLabel(*tag, "Label", "AD", 22, Palette::Abyss, {56, 34});
-    panel::MakeLabel(*stripGo, "Line", "GILLBLADE PRO LEAGUE", 34, Palette::Abyss, {520, 60},
-                     {30, 0});
+    panel::MakeLabel(*stripGo, "Line", "GILLBLADE PRO LEAGUE", 34, Palette::Abyss, {520, 60}, {30, 0});
     root->SetActive(false);
     return view;
 }
 
 eng::GameObject* LoadingAdsPanel::Build(eng::GameObject& parent) {
-    eng::GameObject* root =
-        panel::MakeCanvas(parent, "LoadingAds", GUISorting::Overlay + 10, false, eng::Color{0.027f, 0.086f, 0.169f, 0.85f});
+    eng::GameObject* root = panel::MakeCanvas(parent, "LoadingAds", GUISorting::Overlay + 10, false,
+                                              eng::Color{0.027f, 0.086f, 0.169f, 0.85f});
     root->AddComponent<LoadingAdsPanel>();
     panel::MakeLabel(*root, "Label", "Loading the advert...", 64, Palette::Foam, {1200, 100});
     return root;

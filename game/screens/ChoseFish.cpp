@@ -52,9 +52,7 @@ int Wrap(int index, int by, size_t count) {
     return ((index + by) % n + n) % n;
 }
 
-int Clamped(int index, size_t count) {
-    return count == 0 ? 0 : std::clamp(index, 0, static_cast<int>(count) - 1);
-}
+int Clamped(int index, size_t count) { return count == 0 ? 0 : std::clamp(index, 0, static_cast<int>(count) - 1); }
 
 
 void SetArea(eng::GameObject* area, bool on) {
@@ -291,8 +289,8 @@ void ChoseFish::OnEndShowing() {
     if (!IsShopOpen()) ShowHomeBanner();
     // Never straight after a loss; the schedule is not even asked then, so the visit
     // does not use up one of its showings.
-    if (service && service->RemoteConfig.EnableRating &&
-        service->LastMatchOutcome != GameService::MatchOutcome::Lost && Rating::IsShowRate())
+    if (service && service->RemoteConfig.EnableRating && service->LastMatchOutcome != GameService::MatchOutcome::Lost &&
+        Rating::IsShowRate())
         GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_RatingHandler);
 }
 
@@ -301,9 +299,7 @@ void ChoseFish::OnDestroy() {
         bus->Unsubscribe(MessageBusType::RequestUpdateShopItem, listener);
 }
 
-void ChoseFish::OnBeginHidding() {
-    SetBanner(false);
-}
+void ChoseFish::OnBeginHidding() { SetBanner(false); }
 
 void ChoseFish::OnBackKeyAndroid() {
     if (IsShopOpen()) OnClickCloseShop();
@@ -350,11 +346,12 @@ void ChoseFish::RefreshPreview() {
 
 void ChoseFish::CountPlayable() {
     const gb::UserData& u = UserDataService::Instance()->UserData;
-    countListFishPlayable = static_cast<int>(std::count_if(fishDataList.begin(), fishDataList.end(), [&](const FishData& f) {
-        return (f.ShopData && f.ShopData->UnlockType == FishUnlockType::Free) || Contains(u.listFishUnlocked, f.Id);
-    }));
-    countListBladePlayable =
-        static_cast<int>(std::count_if(bladeDataList.begin(), bladeDataList.end(), [&](const BladeData& b) {
+    countListFishPlayable = static_cast<int>(
+        std::count_if(fishDataList.begin(), fishDataList.end(), [&](const FishData& f) {
+            return (f.ShopData && f.ShopData->UnlockType == FishUnlockType::Free) || Contains(u.listFishUnlocked, f.Id);
+        }));
+    countListBladePlayable = static_cast<int>(
+        std::count_if(bladeDataList.begin(), bladeDataList.end(), [&](const BladeData& b) {
             return (b.ShopData && b.ShopData->UnlockType == BladeUnlockType::Free) ||
                    Contains(u.listBladeUnlocked, b.Id);
         }));
@@ -493,7 +490,8 @@ void ChoseFish::CheckItemCanUnlock() {
         }
     if (!fishId)
         for (const FishData& f : cat.FishDatas)
-            if (f.ShopData && f.ShopData->UnlockType == FishUnlockType::VideoReward && !Contains(u.listFishUnlocked, f.Id)) {
+            if (f.ShopData && f.ShopData->UnlockType == FishUnlockType::VideoReward &&
+                !Contains(u.listFishUnlocked, f.Id)) {
                 fishId = f.Id;
                 break;
             }
@@ -596,14 +594,14 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     field->characterLimit = 16;
     field->textComponent = panel::MakeLabel(*fieldGo, "Text", "", 44, Palette::Foam, {410, 70}, {18, 0}, {0, 0.5f},
                                             {eng::HAlign::Left, eng::VAlign::Middle});
-    field->placeholder = panel::MakeLabel(*fieldGo, "Placeholder", "Your name", 44, Palette::Mist, {410, 70},
-                                          {18, 0}, {0, 0.5f}, {eng::HAlign::Left, eng::VAlign::Middle});
+    field->placeholder = panel::MakeLabel(*fieldGo, "Placeholder", "Your name", 44, Palette::Mist, {410, 70}, {18, 0},
+                                          {0, 0.5f}, {eng::HAlign::Left, eng::VAlign::Middle});
     p->YourNameInput = field;
     field->onEndEdit.Connect([self](const std::string& typed) {
         if (ChoseFish* c = self.get()) c->CommitName(typed);
     });
-    p->editNameButton = panel::MakeButton(*nameCard, "EditName", "Edit", {136, 80}, {-14, 0}, {1, 0.5f},
-                                          Palette::Reef, Palette::Foam, 36);
+    p->editNameButton = panel::MakeButton(*nameCard, "EditName", "Edit", {136, 80}, {-14, 0}, {1, 0.5f}, Palette::Reef,
+                                          Palette::Foam, 36);
     // The level line doubles as the developer panel's hidden control: a button with no
     // face of its own, lit only while the keyboard or pad focus is on it.
     eng::GameObject* rank = panel::MakeBox(*home, "RankButton", {620, 64}, {40, -160}, {0, 1});
@@ -618,35 +616,35 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->rankButton = rank->AddComponent<eng::Button>();
     p->rankButton->targetGraphic = rankHit;
     p->rankButton->focusGraphic = rankFocus;
-    p->settingsButton = panel::MakeButton(*home, "Settings", "Settings", {260, 96}, {-40, -36}, {1, 1},
-                                          Palette::Reef, Palette::Foam, 40);
+    p->settingsButton = panel::MakeButton(*home, "Settings", "Settings", {260, 96}, {-40, -36}, {1, 1}, Palette::Reef,
+                                          Palette::Foam, 40);
 
     // Browsing: hero arrows beside the preview, glove arrows beside the glove's name.
-    p->prevFishButton = panel::MakeButton(*home, "PrevFish", "<", {110, 110}, {-440, 90}, {0.5f, 0.5f},
-                                          Palette::Reef, Palette::Foam, 60);
-    p->nextFishButton = panel::MakeButton(*home, "NextFish", ">", {110, 110}, {440, 90}, {0.5f, 0.5f},
-                                          Palette::Reef, Palette::Foam, 60);
+    p->prevFishButton = panel::MakeButton(*home, "PrevFish", "<", {110, 110}, {-440, 90}, {0.5f, 0.5f}, Palette::Reef,
+                                          Palette::Foam, 60);
+    p->nextFishButton = panel::MakeButton(*home, "NextFish", ">", {110, 110}, {440, 90}, {0.5f, 0.5f}, Palette::Reef,
+                                          Palette::Foam, 60);
     p->fishNameText = panel::MakeLabel(*home, "FishName", "", 56, Palette::Foam, {700, 72}, {0, -130});
-    p->prevBladeButton = panel::MakeButton(*home, "PrevBlade", "<", {84, 84}, {-330, -208}, {0.5f, 0.5f},
-                                           Palette::Reef, Palette::Foam, 46);
-    p->nextBladeButton = panel::MakeButton(*home, "NextBlade", ">", {84, 84}, {330, -208}, {0.5f, 0.5f},
-                                           Palette::Reef, Palette::Foam, 46);
+    p->prevBladeButton = panel::MakeButton(*home, "PrevBlade", "<", {84, 84}, {-330, -208}, {0.5f, 0.5f}, Palette::Reef,
+                                           Palette::Foam, 46);
+    p->nextBladeButton = panel::MakeButton(*home, "NextBlade", ">", {84, 84}, {330, -208}, {0.5f, 0.5f}, Palette::Reef,
+                                           Palette::Foam, 46);
     p->bladeNameText = panel::MakeLabel(*home, "BladeName", "", 40, Palette::Mist, {540, 60}, {0, -208});
-    p->fishWatchButton = panel::MakeButton(*home, "UnlockHero", "\xE2\x96\xB6 Unlock hero", {330, 80},
-                                           {560, -130}, {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
-    p->bladeWatchButton = panel::MakeButton(*home, "UnlockGlove", "\xE2\x96\xB6 Unlock glove", {330, 80},
-                                            {560, -208}, {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
+    p->fishWatchButton = panel::MakeButton(*home, "UnlockHero", "\xE2\x96\xB6 Unlock hero", {330, 80}, {560, -130},
+                                           {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
+    p->bladeWatchButton = panel::MakeButton(*home, "UnlockGlove", "\xE2\x96\xB6 Unlock glove", {330, 80}, {560, -208},
+                                            {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
 
     // The bottom row stands clear of the banner's strip (BannerView) at the bottom centre.
     p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 120}, {0.5f, 0}, Palette::Coral,
                                       Palette::Abyss, 72);
     p->shopButton = panel::MakeButton(*home, "ShopButton", "Heroes & gloves", {420, 120}, {50, 120}, {0, 0},
                                       Palette::Reef, Palette::Foam, 40);
-    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 120}, {1, 0},
-                                     Palette::Reef, Palette::Foam, 40);
+    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 120}, {1, 0}, Palette::Reef,
+                                     Palette::Foam, 40);
     MapButtonCount::Attach(*p->mapButton.get());
-    p->shortcutButton = panel::MakeButton(*home, "Shortcut", "Shortcut", {200, 80}, {0, 0}, {0, 0.5f},
-                                          Palette::Reef, Palette::Foam, 32);
+    p->shortcutButton = panel::MakeButton(*home, "Shortcut", "Shortcut", {200, 80}, {0, 0}, {0, 0.5f}, Palette::Reef,
+                                          Palette::Foam, 32);
     p->inviteButton = panel::MakeButton(*home, "Invite", "Invite", {200, 80}, {0, 0}, {1, 0.5f}, Palette::Reef,
                                         Palette::Foam, 32);
 
@@ -671,12 +669,12 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->ShopCanvas = shop;
     auto* controller = shop->AddComponent<GUI_ShopController>();
     p->shopController = controller;
-    p->closeShopButton = panel::MakeButton(*shop, "CloseShop", "Back", {220, 96}, {40, -36}, {0, 1},
-                                           Palette::Reef, Palette::Foam, 40);
+    p->closeShopButton = panel::MakeButton(*shop, "CloseShop", "Back", {220, 96}, {40, -36}, {0, 1}, Palette::Reef,
+                                           Palette::Foam, 40);
     const char* tabNames[2] = {"Heroes", "Gloves"};
     for (size_t i = 0; i < 2; ++i) {
-        eng::GameObject* tab = panel::MakeBox(*shop, tabNames[i], {320, 96}, {70.0f + 340.0f * static_cast<float>(i), -36},
-                                              {0.5f, 1});
+        eng::GameObject* tab = panel::MakeBox(*shop, tabNames[i], {320, 96},
+                                              {70.0f + 340.0f * static_cast<float>(i), -36}, {0.5f, 1});
         eng::GameObject* tabRing = e.CreateObject("FocusRing", tab);
         tabRing->AddComponent<eng::RectTransform>()->Stretch(-8);
         eng::Image* tr = panel::AddImage(*tabRing, Palette::Lagoon, eng::UIShape::RoundedRect, 56);
@@ -717,8 +715,8 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
         if (i == 0) controller->fishShop = content;
         else controller->bladeShop = content;
     }
-    controller->prevPageButton = panel::MakeButton(*shop, "PrevPage", "<", {96, 90}, {60, 18}, {0.5f, 0},
-                                                   Palette::Reef, Palette::Foam, 50);
+    controller->prevPageButton = panel::MakeButton(*shop, "PrevPage", "<", {96, 90}, {60, 18}, {0.5f, 0}, Palette::Reef,
+                                                   Palette::Foam, 50);
     controller->nextPageButton = panel::MakeButton(*shop, "NextPage", ">", {96, 90}, {420, 18}, {0.5f, 0},
                                                    Palette::Reef, Palette::Foam, 50);
     controller->pageText = panel::MakeLabel(*shop, "Page", "", 40, Palette::Mist, {220, 90}, {240, 18}, {0.5f, 0});

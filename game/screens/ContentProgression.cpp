@@ -330,7 +330,8 @@ void GUI_ContentProgression::CompleteAnimCollectHead() {
             SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
             if (!MaybeOpenMapTutorial(false)) CloseOffer();
         } else {
-            currentArt = ItemColor(currentProgressInfo.CurrentTypeProgression, currentProgressInfo.CurrentIDProgression);
+            currentArt = ItemColor(currentProgressInfo.CurrentTypeProgression,
+                                   currentProgressInfo.CurrentIDProgression);
             if (eng::Image* i = imgCurrentProgress.get()) i->color = kWhite;
             OpenOffer();
             GameAnalytics::Log(GameAnalytics::Battle(MatchStartedCount(), "hero_unlock"));
@@ -581,8 +582,8 @@ GUI_ContentProgression* GUI_ContentProgression::Build(eng::GameObject& place) {
     slider->SetValue(0, false);
     c->sliderProgress = slider;
     c->txtProgress = panel::MakeLabel(*track, "TxtProgress", "0/0", 34, Palette::Foam, {360, 48});
-    c->txtNumberHeadDouble =
-        panel::MakeLabel(*c->headContent, "TxtNumberHeadDouble", "+0", 44, Palette::Lagoon, {110, 60}, {235, 0});
+    c->txtNumberHeadDouble = panel::MakeLabel(*c->headContent, "TxtNumberHeadDouble", "+0", 44, Palette::Lagoon,
+                                              {110, 60}, {235, 0});
     c->rewardGo = panel::MakeButton(*c->headContent, "BtnDoubleReward", "x2 HEADS (VIDEO)", {420, 84}, {0, -110},
                                     {0.5f, 0.5f}, Palette::Lagoon, Palette::Abyss, 38);
     c->rewardGo->interactable = false;

@@ -109,9 +109,8 @@ void EndGameV2::OnShopClick() {
 void EndGameV2::OnMapClick() { OpenMapOcean(MapOcean::Placement::EndGame); }
 
 eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
-    eng::GameObject* root =
-        panel::MakeCanvas(parent, "EndGameV2", GUISorting::Screen, true, {Palette::Abyss.r, Palette::Abyss.g,
-                                                                          Palette::Abyss.b, 0.82f});
+    eng::GameObject* root = panel::MakeCanvas(parent, "EndGameV2", GUISorting::Screen, true,
+                                              {Palette::Abyss.r, Palette::Abyss.g, Palette::Abyss.b, 0.82f});
     auto* content = root->AddComponent<EndGameV2>();
 
     // The headings: one of them shows.
@@ -120,8 +119,7 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     content->winSubtitle = panel::MakeLabel(*content->winGo, "Subtitle", "Last fish standing", 46, Palette::Mist,
                                             {1600, 70}, {0, 0}, {0.5f, 0});
     content->gameoverGo = panel::MakeBox(*root, "GameOver", {1600, 260}, {0, -70}, {0.5f, 1});
-    panel::MakeLabel(*content->gameoverGo, "Title", "GAME OVER", 170, Palette::Coral, {1600, 200}, {0, 0},
-                     {0.5f, 1});
+    panel::MakeLabel(*content->gameoverGo, "Title", "GAME OVER", 170, Palette::Coral, {1600, 200}, {0, 0}, {0.5f, 1});
     content->gameoverSubtitle = panel::MakeLabel(*content->gameoverGo, "Subtitle", "The deep claims another", 46,
                                                  Palette::Mist, {1600, 70}, {0, 0}, {0.5f, 0});
 
@@ -129,15 +127,15 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     content->ContentProgression = panel::MakeBox(*root, "ContentProgression", {1560, 360}, {0, 20});
     content->contentProgression = GUI_ContentProgression::Build(*content->ContentProgression);
 
-    content->retryButton = panel::MakeButton(*root, "RetryButton", RetryLabel(false), {600, 160}, {0, 190},
-                                             {0.5f, 0}, Palette::Coral, Palette::Abyss, 76);
+    content->retryButton = panel::MakeButton(*root, "RetryButton", RetryLabel(false), {600, 160}, {0, 190}, {0.5f, 0},
+                                             Palette::Coral, Palette::Abyss, 76);
     content->retryTxt = content->retryButton->gameObject()->GetComponentInChildren<eng::Text>();
     eng::Button* home = panel::MakeButton(*root, "HomeButton", "Home", {300, 110}, {-500, 215}, {0.5f, 0},
                                           Palette::Reef, Palette::Foam, 46);
-    eng::Button* shop = panel::MakeButton(*root, "ShopButton", "Shop", {300, 110}, {500, 215}, {0.5f, 0},
-                                          Palette::Reef, Palette::Foam, 46);
-    eng::Button* map = panel::MakeButton(*root, "MapButton", "Ocean map", {360, 96}, {0, 60}, {0.5f, 0},
-                                         Palette::Deep, Palette::Foam, 40);
+    eng::Button* shop = panel::MakeButton(*root, "ShopButton", "Shop", {300, 110}, {500, 215}, {0.5f, 0}, Palette::Reef,
+                                          Palette::Foam, 46);
+    eng::Button* map = panel::MakeButton(*root, "MapButton", "Ocean map", {360, 96}, {0, 60}, {0.5f, 0}, Palette::Deep,
+                                         Palette::Foam, 40);
     content->homeGo = home->gameObject();
     content->shopGo = shop->gameObject();
     content->mapButton = map->gameObject();

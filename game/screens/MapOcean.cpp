@@ -20,8 +20,8 @@ using panel::Palette;
 
 namespace {
 
-constexpr int kMapSorting = GUISorting::Screen + 5;   // over the home screen
-constexpr int kPopupSorting = GUISorting::Popup;      // over the planets
+constexpr int kMapSorting = GUISorting::Screen + 5;  // over the home screen
+constexpr int kPopupSorting = GUISorting::Popup;     // over the planets
 constexpr int kTutorialSorting = GUISorting::Popup + 10;
 constexpr float kPlanet = 250;
 
@@ -57,7 +57,8 @@ const MapData* FindMap(const std::string& id) {
 }
 
 std::string Unescaped(std::string text) {
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
     return text;
 }
 
@@ -221,7 +222,8 @@ void OceanTutorial::OnNextDialogStep1() {
         if (eng::Button* copy = step1Copy.get()) copy->gameObject()->SetActive(true);
         if (eng::Button* n = nextButton.get()) n->gameObject()->SetActive(false);
     }
-    if (eng::Text* d = step1_dialog.get(); d && !dialogPages.empty()) d->text = dialogPages[static_cast<size_t>(dialogIndex)];
+    if (eng::Text* d = step1_dialog.get(); d && !dialogPages.empty())
+        d->text = dialogPages[static_cast<size_t>(dialogIndex)];
 }
 
 void OceanTutorial::Step2() {
@@ -305,7 +307,8 @@ eng::Button* OceanTutorial::CopyButton(eng::GameObject& overlay, eng::Button& so
     if (!label)
         if (auto* face = dynamic_cast<eng::Image*>(copy->ResolvedTarget())) {
             face->shape = eng::UIShape::Circle;
-            if (auto* sourceFace = dynamic_cast<const eng::Image*>(source.ResolvedTarget())) face->color = sourceFace->color;
+            if (auto* sourceFace = dynamic_cast<const eng::Image*>(source.ResolvedTarget()))
+                face->color = sourceFace->color;
         }
     eng::Ref<eng::Button> src = &source;
     eng::Ref<eng::Button> self = copy;
@@ -568,8 +571,8 @@ eng::GameObject* MapOcean::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "MapOcean", kMapSorting, true);
     auto* content = root->AddComponent<MapOcean>();
     panel::MakeLabel(*root, "Title", "OCEAN MAP", 96, Palette::Foam, {1200, 130}, {0, -50}, {0.5f, 1});
-    content->closeButton = panel::MakeButton(*root, "CloseButton", "Back", {240, 96}, {-50, -60}, {1, 1},
-                                             Palette::Reef, Palette::Foam, 42);
+    content->closeButton = panel::MakeButton(*root, "CloseButton", "Back", {240, 96}, {-50, -60}, {1, 1}, Palette::Reef,
+                                             Palette::Foam, 42);
     eng::Ref<MapOcean> self = content;
     content->closeButton->onClick.Connect([self] {
         if (MapOcean* m = self.get()) m->OnCloseClicked();

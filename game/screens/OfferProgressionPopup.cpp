@@ -180,9 +180,8 @@ void OfferProgressionPopup::SendVideoEvent() const {
     const char* source = type == ProgressionMapManager::fishType    ? "Unlock_Hero"
                          : type == ProgressionMapManager::bladeType ? "Unlock_Glove"
                                                                     : "Unlock_Map";
-    analytics->LogEvent("progress_videoads_click",
-                        {{"level_id", std::to_string(info.CurrentIndexProgression + 1)},
-                         {"reward_source", std::string(source)}});
+    analytics->LogEvent("progress_videoads_click", {{"level_id", std::to_string(info.CurrentIndexProgression + 1)},
+                                                    {"reward_source", std::string(source)}});
 }
 
 void OfferProgressionPopup::OnClickClose() {
@@ -192,8 +191,7 @@ void OfferProgressionPopup::OnClickClose() {
 }
 
 eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
-    eng::GameObject* root =
-        panel::MakeCanvas(parent, "OfferProgressionPopup", GUISorting::Popup, true, Palette::Dim);
+    eng::GameObject* root = panel::MakeCanvas(parent, "OfferProgressionPopup", GUISorting::Popup, true, Palette::Dim);
     auto* content = root->AddComponent<OfferProgressionPopup>();
     eng::GameObject* card = panel::MakePopupCard(*root, {1000, 900});
     content->txtTitle = panel::MakeLabel(*card, "Title", "New Hero Unlocked!", 66, Palette::Foam, {940, 100}, {0, 370});

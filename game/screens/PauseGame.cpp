@@ -40,8 +40,8 @@ eng::GameObject* PauseGame::Build(eng::GameObject& parent) {
     auto* p = root->AddComponent<PauseGame>();
     eng::GameObject* card = panel::MakePopupCard(*root, {760, 820});
     panel::MakeLabel(*card, "Title", "Paused", 64, Palette::Foam, {700, 90}, {0, -30}, {0.5f, 1});
-    p->resumeButton = panel::MakeButton(*card, "Resume", "Resume", {520, 110}, {0, -140}, {0.5f, 1},
-                                        Palette::Coral, Palette::Abyss, 52);
+    p->resumeButton = panel::MakeButton(*card, "Resume", "Resume", {520, 110}, {0, -140}, {0.5f, 1}, Palette::Coral,
+                                        Palette::Abyss, 52);
     p->BuildSwitches(*card, -280);
     eng::GameObject* home = panel::MakeBox(*card, "HomeGo", {520, 100}, {0, 86}, {0.5f, 0});
     p->homeButton = panel::MakeButton(*home, "Home", "Home", {520, 100}, {0, 0}, {0.5f, 0.5f}, Palette::Reef,
@@ -59,11 +59,13 @@ eng::GameObject* PauseGame::Build(eng::GameObject& parent) {
 }
 
 GUIHandlerBase* PauseGame::Register(GUIManagerBase& gui, std::function<void()> openDeveloperPanel) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_PauseGameHandler, [open = std::move(openDeveloperPanel)](eng::GameObject& parent) {
-        eng::GameObject* root = PauseGame::Build(parent);
-        if (auto* p = root->GetComponent<PauseGame>()) p->openDeveloperPanel = open;
-        return root;
-    });
+    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_PauseGameHandler,
+                                          [open = std::move(openDeveloperPanel)](eng::GameObject& parent) {
+                                              eng::GameObject* root = PauseGame::Build(parent);
+                                              if (auto* p = root->GetComponent<PauseGame>())
+                                                  p->openDeveloperPanel = open;
+                                              return root;
+                                          });
     if (h) h->guiAnimType = GUIAnimationType::None;  // at once: the match is frozen
     return h;
 }

@@ -26,15 +26,16 @@ void PlayPulse(const eng::Ref<eng::Image>& ring, Pulse pulse) {
     o.realTime = true;
     o.target = r;
     o.ease = eng::tween::Ease::OutCubic;
-    tweens.FromTo(0.0f, 1.0f, pulse.seconds,
-                  [ring, pulse](float t) {
-                      if (eng::Image* i = ring.get()) {
-                          const float scale = pulse.fromScale + pulse.growth * t;
-                          i->transform().SetLocalScale({scale, scale, 1});
-                          i->color.a = pulse.peakAlpha * (1 - t);
-                      }
-                  },
-                  o);
+    tweens.FromTo(
+        0.0f, 1.0f, pulse.seconds,
+        [ring, pulse](float t) {
+            if (eng::Image* i = ring.get()) {
+                const float scale = pulse.fromScale + pulse.growth * t;
+                i->transform().SetLocalScale({scale, scale, 1});
+                i->color.a = pulse.peakAlpha * (1 - t);
+            }
+        },
+        o);
 }
 
 eng::Button* MakeAnswerButton(eng::GameObject& parent, const std::string& name, const std::string& label,

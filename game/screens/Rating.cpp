@@ -99,8 +99,7 @@ eng::GameObject* Rating::Build(eng::GameObject& parent) {
     auto* p = root->AddComponent<Rating>();
     eng::GameObject* card = panel::MakePopupCard(*root, {1000, 620});
     panel::MakeLabel(*card, "Title", "Enjoying Gillblade?", 60, Palette::Foam, {940, 90}, {0, -36}, {0.5f, 1});
-    panel::MakeLabel(*card, "Ask", "Tap a star to rate the game", 38, Palette::Mist, {940, 60}, {0, -130},
-                     {0.5f, 1});
+    panel::MakeLabel(*card, "Ask", "Tap a star to rate the game", 38, Palette::Mist, {940, 60}, {0, -130}, {0.5f, 1});
     eng::Ref<Rating> self = p;
     for (int i = 0; i < kStars; ++i) {
         eng::GameObject* box = panel::MakeBox(*card, "Star" + std::to_string(i + 1), {140, 140},
@@ -126,8 +125,8 @@ eng::GameObject* Rating::Build(eng::GameObject& parent) {
         });
         p->StarGroup[static_cast<size_t>(i)] = star;
     }
-    p->closeButton = panel::MakeButton(*card, "Close", "Not now", {300, 100}, {-180, 50}, {0.5f, 0},
-                                       Palette::Reef, Palette::Foam, 42);
+    p->closeButton = panel::MakeButton(*card, "Close", "Not now", {300, 100}, {-180, 50}, {0.5f, 0}, Palette::Reef,
+                                       Palette::Foam, 42);
     p->rateButton = panel::MakeButton(*card, "Rate", "Rate", {300, 100}, {180, 50}, {0.5f, 0}, Palette::Coral,
                                       Palette::Abyss, 42);
     p->closeButton->onClick.Connect([self] {

@@ -114,8 +114,7 @@ eng::GameObject* RevivePopup::Build(eng::GameObject& parent) {
     panel::AddImage(*card, Palette::Deep, eng::UIShape::RoundedRect, 44);
     panel::MakeLabel(*card, "Title", "REVIVE?", 104, Palette::Foam, {900, 130}, {0, 360});
     content->txtCause = panel::MakeLabel(*card, "Cause", "", 44, Palette::Coral, {900, 60}, {0, 268});
-    panel::MakeLabel(*card, "Hint", "Watch a video to come back with a shield", 38, Palette::Mist, {900, 50},
-                     {0, 205});
+    panel::MakeLabel(*card, "Hint", "Watch a video to come back with a shield", 38, Palette::Mist, {900, 50}, {0, 205});
 
     // The seconds left, in a ring.
     eng::GameObject* dial = panel::MakeBox(*card, "Dial", {190, 190}, {0, 85});

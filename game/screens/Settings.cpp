@@ -48,8 +48,8 @@ eng::GameObject* Settings::Build(eng::GameObject& parent) {
     eng::GameObject* card = panel::MakePopupCard(*root, {760, 780});
     panel::MakeLabel(*card, "Title", "Settings", 64, Palette::Foam, {700, 90}, {0, -30}, {0.5f, 1});
     p->BuildSwitches(*card, -150);
-    p->creditsButton = panel::MakeButton(*card, "Credits", "Credits", {250, 96}, {-140, 90}, {0.5f, 0},
-                                         Palette::Reef, Palette::Foam, 40);
+    p->creditsButton = panel::MakeButton(*card, "Credits", "Credits", {250, 96}, {-140, 90}, {0.5f, 0}, Palette::Reef,
+                                         Palette::Foam, 40);
     p->closeButton = panel::MakeButton(*card, "Close", "Close", {250, 96}, {140, 90}, {0.5f, 0}, Palette::Coral,
                                        Palette::Abyss, 40);
     eng::Ref<Settings> self = p;
@@ -64,18 +64,19 @@ eng::GameObject* Settings::Build(eng::GameObject& parent) {
 }
 
 GUIHandlerBase* Settings::Register(GUIManagerBase& gui, std::function<void()> openDeveloperPanel) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_SettingsHandler, [open = std::move(openDeveloperPanel)](eng::GameObject& parent) {
-        eng::GameObject* root = Settings::Build(parent);
-        if (auto* p = root->GetComponent<Settings>()) p->openDeveloperPanel = open;
-        return root;
-    });
+    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_SettingsHandler,
+                                          [open = std::move(openDeveloperPanel)](eng::GameObject& parent) {
+                                              eng::GameObject* root = Settings::Build(parent);
+                                              if (auto* p = root->GetComponent<Settings>())
+                                                  p->openDeveloperPanel = open;
+                                              return root;
+                                          });
     if (h) h->guiAnimType = GUIAnimationType::None;
     return h;
 }
 
 eng::GameObject* UICredits::Build(eng::GameObject& parent) {
-    eng::GameObject* root =
-        panel::MakeCanvas(parent, "UICredits", GUISorting::Popup + 1, true, panel::Palette::Dim);
+    eng::GameObject* root = panel::MakeCanvas(parent, "UICredits", GUISorting::Popup + 1, true, panel::Palette::Dim);
     auto* p = root->AddComponent<UICredits>();
     eng::GameObject* card = panel::MakePopupCard(*root, {900, 640});
     panel::MakeLabel(*card, "Title", "Credits", 64, Palette::Foam, {840, 90}, {0, -30}, {0.5f, 1});

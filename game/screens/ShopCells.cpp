@@ -66,8 +66,7 @@ std::optional<FragmentCount> TrackFragmentsOf(const gb::UserData& profile, const
     // resolved there to the item it chose); a named step of the manager must agree.
     const ProgressionUserInfo& target = profile.DefaultProgressionInfo;
     if (id.empty() || target.CurrentIDProgression != id) return std::nullopt;
-    if (target.CurrentTypeProgression !=
-        (isHero ? ProgressionMapManager::fishType : ProgressionMapManager::bladeType))
+    if (target.CurrentTypeProgression != (isHero ? ProgressionMapManager::fishType : ProgressionMapManager::bladeType))
         return std::nullopt;
     if (ProgressionMapManager::IsInstanceValid()) {
         const std::optional<ProgressUnlockItem> step = ProgressionMapManager::Instance()->CurrentProgressItem();
@@ -328,8 +327,8 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
 
     // State 0: choose.
     eng::GameObject* free = panel::MakeBox(card, "Selectable", {270, 64}, {0, 10}, {0.5f, 0});
-    selectButton = panel::MakeButton(*free, "Select", "", {250, 60}, {0, 0}, {0.5f, 0.5f}, Palette::Reef,
-                                     Palette::Foam, 28);
+    selectButton = panel::MakeButton(*free, "Select", "", {250, 60}, {0, 0}, {0.5f, 0.5f}, Palette::Reef, Palette::Foam,
+                                     28);
     if (eng::Text* label = panel::ButtonLabel(*selectButton.get())) label->SetEnabled(false);
     unselectedText = panel::MakeLabel(*selectButton->gameObject(), "Choose", "Choose", 28, Palette::Foam, {240, 50});
     eng::GameObject* mark = panel::MakeBox(*free, "SelectedMark", {250, 60});
@@ -346,12 +345,11 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
     eng::GameObject* frag = panel::MakeBox(card, "FragmentLock", {270, 64}, {0, 10}, {0.5f, 0});
     eng::GameObject* icon = panel::MakeBox(*frag, "FragmentIcon", {34, 34}, {8, 0}, {0, 0.5f});
     fragmentIcon = panel::AddImage(*icon, Palette::Mist, eng::UIShape::Circle);
-    const panel::ProgressBar bar =
-        panel::MakeProgressBar(*frag, "FragmentSlider", {160, 18}, {52, 12}, 9, Palette::Abyss, {0, 0.5f});
+    const panel::ProgressBar bar = panel::MakeProgressBar(*frag, "FragmentSlider", {160, 18}, {52, 12}, 9,
+                                                          Palette::Abyss, {0, 0.5f});
     bar.fill->raycastTarget = false;
     fragmentSlider = bar.slider;
-    fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", 22, Palette::Foam, {160, 28}, {52, -14},
-                                    {0, 0.5f});
+    fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", 22, Palette::Foam, {160, 28}, {52, -14}, {0, 0.5f});
     eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {170, 50}, {48, 0}, {0, 0.5f});
     panel::MakeLabel(*locked, "Text", "Win on the track", 18, Palette::Mist, {170, 50});
     progressLockedMark = locked;

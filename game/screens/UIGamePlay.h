@@ -154,8 +154,7 @@ public:
     /// Makes a coaching target (see BotManager::SpawnTutorialTarget): at a world point,
     /// turned to a 2D heading when given, marked a tutorial bot when asked. Handed in
     /// by the scene's builder; unset, the coaching runs without targets.
-    std::function<FishBehavior*(eng::Vec3 at, std::optional<eng::Vec2> facing, bool isTutorialBot)>
-        SpawnTutorialTarget;
+    std::function<FishBehavior*(eng::Vec3 at, std::optional<eng::Vec2> facing, bool isTutorialBot)> SpawnTutorialTarget;
     /// The three overlays (shown = active) and the group that freezes the whole HUD.
     eng::GameObject* tutorialStrike = nullptr;
     eng::GameObject* tutorialRun = nullptr;

@@ -27,10 +27,10 @@ constexpr float kFoodDistance = 7;
 constexpr float kDashTargetDistance = 15;
 constexpr float kDashDistance = 15;
 constexpr float kPickupSearchRadius = 100;
-constexpr float kTargetDelay = 0.5f;   ///< real seconds before the strike target appears
-constexpr float kFreezeSeconds = 2;    ///< real seconds the HUD stays frozen after a tap
-constexpr float kCarryToPickup = 1;    ///< seconds to carry the fish to the pick-up
-constexpr float kCarryDash = 0.5f;     ///< seconds to carry the fish through the dash
+constexpr float kTargetDelay = 0.5f;  ///< real seconds before the strike target appears
+constexpr float kFreezeSeconds = 2;   ///< real seconds the HUD stays frozen after a tap
+constexpr float kCarryToPickup = 1;   ///< seconds to carry the fish to the pick-up
+constexpr float kCarryDash = 0.5f;    ///< seconds to carry the fish through the dash
 
 /// Moves `fish` in a straight line to `to` at a constant rate over `seconds` of real
 /// time, keeping its physics body in step; ends quietly if the fish goes.
@@ -143,16 +143,17 @@ void UIGamePlay::OnTutorialRunTap() {
     if (fish) {
         const eng::Vec2 centre = fish->transform().Position().XZ();
         float nearest = 0;
-        eng::PhysicsSystem::Of(engine()).ForEachOverlap(centre, kPickupSearchRadius, 0xFFFF, true, [&](eng::Collider& c) {
-            Collectable* item = c.gameObject()->GetComponent<Collectable>();
-            if (!item || !c.gameObject()->activeInHierarchy()) return true;
-            const float d = eng::Vec2::Distance(item->transform().Position().XZ(), centre);
-            if (!pickup || d < nearest) {
-                pickup = item;
-                nearest = d;
-            }
-            return true;
-        });
+        eng::PhysicsSystem::Of(engine()).ForEachOverlap(
+            centre, kPickupSearchRadius, 0xFFFF, true, [&](eng::Collider& c) {
+                Collectable* item = c.gameObject()->GetComponent<Collectable>();
+                if (!item || !c.gameObject()->activeInHierarchy()) return true;
+                const float d = eng::Vec2::Distance(item->transform().Position().XZ(), centre);
+                if (!pickup || d < nearest) {
+                    pickup = item;
+                    nearest = d;
+                }
+                return true;
+            });
     }
     eng::Ref<UIGamePlay> self(this);
     eng::log::Info("Coaching: {}", pickup ? "swimming to the food" : "no food in reach");

@@ -55,7 +55,8 @@ void UIMap::OnDestroy() {
 }
 
 void UIMap::Unsubscribe() {
-    if (PlayZone* zone = subscribedZone.get(); zone && zoneConnection) zone->PlayZoneSizeChanged.Disconnect(zoneConnection);
+    if (PlayZone* zone = subscribedZone.get(); zone && zoneConnection)
+        zone->PlayZoneSizeChanged.Disconnect(zoneConnection);
     zoneConnection = 0;
     subscribedZone = nullptr;
 }
@@ -81,7 +82,8 @@ void UIMap::Place(MapPlayerIcon& icon, const FishBehavior& fish) const {
     // A fish is never off the map: past an edge (a teleport, an arena without walls)
     // its arrow waits on the edge.
     const eng::Vec2 at = ToMap(fish.transform().Position());
-    icon.anchoredPosition = {std::clamp(at.x, 0.0f, std::max(0.0f, mapWidth)), std::clamp(at.y, 0.0f, std::max(0.0f, mapHeight))};
+    icon.anchoredPosition = {std::clamp(at.x, 0.0f, std::max(0.0f, mapWidth)),
+                             std::clamp(at.y, 0.0f, std::max(0.0f, mapHeight))};
     const eng::Vec2 dir{fish.CurDirection.x, fish.CurDirection.z};
     if (dir.SqrMagnitude() > 1e-12f) {
         const eng::Vec2 n = dir.Normalized();

@@ -27,9 +27,7 @@ void Drain(std::vector<AdsMediationHelper::Callback>& list, bool ok) {
 
 }  // namespace
 
-double AdsMediationHelper::RetryDelaySeconds(int attempt) {
-    return std::pow(2.0, std::min(6, std::max(0, attempt)));
-}
+double AdsMediationHelper::RetryDelaySeconds(int attempt) { return std::pow(2.0, std::min(6, std::max(0, attempt))); }
 
 void AdsMediationHelper::Init() {
     if (IsInit) return;
@@ -52,13 +50,27 @@ void AdsMediationHelper::SetupInterstitial() {
     if (network) {
         eng::Ref<AdsMediationHelper> self(this);
         AdEvents ev;
-        ev.loaded = [self](const AdInfo&) { if (auto* h = self.get()) h->OnInterstitialLoaded(); };
-        ev.loadFailed = [self](const std::string&, int code) { if (auto* h = self.get()) h->OnInterstitialLoadFailed(code); };
-        ev.displayed = [self](const AdInfo&) { if (auto* h = self.get()) h->OnInterstitialDisplayed(); };
-        ev.displayFailed = [self](const AdInfo&, int code) { if (auto* h = self.get()) h->OnInterstitialDisplayFailed(code); };
-        ev.hidden = [self](const AdInfo&) { if (auto* h = self.get()) h->OnInterstitialHidden(); };
-        ev.clicked = [self](const AdInfo&) { if (auto* h = self.get()) h->OnInterstitialClicked(); };
-        ev.revenuePaid = [self](const AdInfo& i) { if (auto* h = self.get()) h->OnRevenuePaid(AdKind::Interstitial, i); };
+        ev.loaded = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnInterstitialLoaded();
+        };
+        ev.loadFailed = [self](const std::string&, int code) {
+            if (auto* h = self.get()) h->OnInterstitialLoadFailed(code);
+        };
+        ev.displayed = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnInterstitialDisplayed();
+        };
+        ev.displayFailed = [self](const AdInfo&, int code) {
+            if (auto* h = self.get()) h->OnInterstitialDisplayFailed(code);
+        };
+        ev.hidden = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnInterstitialHidden();
+        };
+        ev.clicked = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnInterstitialClicked();
+        };
+        ev.revenuePaid = [self](const AdInfo& i) {
+            if (auto* h = self.get()) h->OnRevenuePaid(AdKind::Interstitial, i);
+        };
         network->SetEvents(AdKind::Interstitial, std::move(ev));
     }
     LoadInterstitial();
@@ -68,14 +80,30 @@ void AdsMediationHelper::SetupRewarded() {
     if (network) {
         eng::Ref<AdsMediationHelper> self(this);
         AdEvents ev;
-        ev.loaded = [self](const AdInfo&) { if (auto* h = self.get()) h->OnRewardedAdLoaded(); };
-        ev.loadFailed = [self](const std::string&, int code) { if (auto* h = self.get()) h->OnRewardedAdLoadFailed(code); };
-        ev.displayed = [self](const AdInfo&) { if (auto* h = self.get()) h->OnRewardedAdDisplayed(); };
-        ev.displayFailed = [self](const AdInfo&, int code) { if (auto* h = self.get()) h->OnRewardedAdDisplayFailed(code); };
-        ev.hidden = [self](const AdInfo&) { if (auto* h = self.get()) h->OnRewardedAdHidden(); };
-        ev.clicked = [self](const AdInfo&) { if (auto* h = self.get()) h->OnRewardedAdClicked(); };
-        ev.rewardReceived = [self](const AdInfo&) { if (auto* h = self.get()) h->OnRewardedAdReceivedReward(); };
-        ev.revenuePaid = [self](const AdInfo& i) { if (auto* h = self.get()) h->OnRevenuePaid(AdKind::Rewarded, i); };
+        ev.loaded = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnRewardedAdLoaded();
+        };
+        ev.loadFailed = [self](const std::string&, int code) {
+            if (auto* h = self.get()) h->OnRewardedAdLoadFailed(code);
+        };
+        ev.displayed = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnRewardedAdDisplayed();
+        };
+        ev.displayFailed = [self](const AdInfo&, int code) {
+            if (auto* h = self.get()) h->OnRewardedAdDisplayFailed(code);
+        };
+        ev.hidden = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnRewardedAdHidden();
+        };
+        ev.clicked = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnRewardedAdClicked();
+        };
+        ev.rewardReceived = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnRewardedAdReceivedReward();
+        };
+        ev.revenuePaid = [self](const AdInfo& i) {
+            if (auto* h = self.get()) h->OnRevenuePaid(AdKind::Rewarded, i);
+        };
         network->SetEvents(AdKind::Rewarded, std::move(ev));
     }
     LoadRewardedAd();
@@ -88,8 +116,12 @@ void AdsMediationHelper::SetupBanner() {
     if (network) {
         eng::Ref<AdsMediationHelper> self(this);
         AdEvents ev;
-        ev.loaded = [self](const AdInfo&) { if (auto* h = self.get()) h->OnBannerLoaded(); };
-        ev.loadFailed = [self](const std::string&, int code) { if (auto* h = self.get()) h->OnBannerLoadFailed(code); };
+        ev.loaded = [self](const AdInfo&) {
+            if (auto* h = self.get()) h->OnBannerLoaded();
+        };
+        ev.loadFailed = [self](const std::string&, int code) {
+            if (auto* h = self.get()) h->OnBannerLoadFailed(code);
+        };
         ev.clicked = [](const AdInfo&) { eng::log::Info("Banner clicked"); };
         ev.revenuePaid = [](const AdInfo& i) { eng::log::Info("Banner revenue paid: {}", i.revenue); };
         network->SetEvents(AdKind::Banner, std::move(ev));

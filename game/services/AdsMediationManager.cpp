@@ -11,9 +11,15 @@ void AdsMediationManager::Init() {
     if (helper) {
         eng::Ref<AdsMediationManager> self(this);
         helper->Init();
-        helper->OnCloseInterstitialAds = [self] { if (auto* m = self.get()) m->OnIntertitialClosed(); };
-        helper->OnCloseRewardAds = [self] { if (auto* m = self.get()) m->Cover(false); };
-        helper->OnOpenRewardAds = [self] { if (auto* m = self.get()) m->OnRewardVideoOpen(); };
+        helper->OnCloseInterstitialAds = [self] {
+            if (auto* m = self.get()) m->OnIntertitialClosed();
+        };
+        helper->OnCloseRewardAds = [self] {
+            if (auto* m = self.get()) m->Cover(false);
+        };
+        helper->OnOpenRewardAds = [self] {
+            if (auto* m = self.get()) m->OnRewardVideoOpen();
+        };
     }
     isInit = true;
 }
@@ -37,7 +43,9 @@ void AdsMediationManager::ShowRewardVideoAds(const std::string& placement, Callb
         return;
     }
     eng::Ref<AdsMediationManager> self(this);
-    helper->ShowRewardedAd([self](bool ok) { if (auto* m = self.get()) m->OnHideRewardVideoAds(ok); });
+    helper->ShowRewardedAd([self](bool ok) {
+        if (auto* m = self.get()) m->OnHideRewardVideoAds(ok);
+    });
 }
 
 void AdsMediationManager::OnRewardVideoOpen() {

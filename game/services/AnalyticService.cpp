@@ -131,15 +131,18 @@ void AnalyticService::UnlockMapEvent(const std::string& mapId) {
     const std::string n = std::to_string(order);
     const int d = Days();
     LogEvent("Unlock_map" + n, {{"day", static_cast<double>(d)}}, ANALYTIC_MODULE::EVENTS_ATTRIBUTION);
-    if (d < 4)
-        LogEvent("unlock_map" + n + "_d" + std::to_string(d), {}, ANALYTIC_MODULE::EVENTS_ATTRIBUTION);
+    if (d < 4) LogEvent("unlock_map" + n + "_d" + std::to_string(d), {}, ANALYTIC_MODULE::EVENTS_ATTRIBUTION);
 }
 
 EventDictionary AnalyticService::RevenueParams(const ImpressionData& im, double value) const {
-    return {{"ad_platform", std::string("simulated")}, {"ad_source", im.NetworkName},
-            {"ad_unit_name", im.AdUnitIdentifier},   {"currency", std::string("USD")},
-            {"value", value},                        {"placement", im.Placement},
-            {"country_code", im.CountryCode},        {"ad_format", im.AdFormat}};
+    return {{"ad_platform", std::string("simulated")},
+            {"ad_source", im.NetworkName},
+            {"ad_unit_name", im.AdUnitIdentifier},
+            {"currency", std::string("USD")},
+            {"value", value},
+            {"placement", im.Placement},
+            {"country_code", im.CountryCode},
+            {"ad_format", im.AdFormat}};
 }
 
 void AnalyticService::SendEventRealtime(const ImpressionData& impression) {

@@ -32,9 +32,19 @@ class EventJournal;
 
 /// Which outside channels an event reaches (see AnalyticService::ChannelsOf).
 enum class ANALYTIC_MODULE : int {
-    ALL = 0, ENGINE = 1, EVENTS = 2, ATTRIBUTION = 3, SOCIAL = 4, ENGINE_EVENTS = 5, ENGINE_ATTRIBUTION = 6,
-    ENGINE_SOCIAL = 7, ENGINE_EVENTS_ATTRIBUTION = 8, ENGINE_ATTRIBUTION_SOCIAL = 9, ENGINE_SOCIAL_EVENTS = 10,
-    ALL_EXCLUDE_ATTRIBUTION = 11, EVENTS_ATTRIBUTION = 12,
+    ALL = 0,
+    ENGINE = 1,
+    EVENTS = 2,
+    ATTRIBUTION = 3,
+    SOCIAL = 4,
+    ENGINE_EVENTS = 5,
+    ENGINE_ATTRIBUTION = 6,
+    ENGINE_SOCIAL = 7,
+    ENGINE_EVENTS_ATTRIBUTION = 8,
+    ENGINE_ATTRIBUTION_SOCIAL = 9,
+    ENGINE_SOCIAL_EVENTS = 10,
+    ALL_EXCLUDE_ATTRIBUTION = 11,
+    EVENTS_ATTRIBUTION = 12,
 };
 
 class AnalyticService : public SingletonMonoDontDestroy<AnalyticService> {

@@ -79,13 +79,15 @@ void AnalyticsUploader::Run() {
         }
         nlohmann::json events = nlohmann::json::array();
         for (const auto& e : batch.entries)
-            events.push_back({{"seq", e.seq}, {"ch", e.channel}, {"t", e.timeMs}, {"event", e.event}, {"params", e.params}});
+            events.push_back(
+                {{"seq", e.seq}, {"ch", e.channel}, {"t", e.timeMs}, {"event", e.event}, {"params", e.params}});
         eng::HttpRequest req;
         req.url = options_.url;
         req.method = "POST";
         req.headers = {{"Content-Type", "application/json"}};
-        req.body = nlohmann::json{{"journal", journal_.JournalId()}, {"dropped", journal_.Dropped()}, {"events", events}}
-                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        req.body =
+            nlohmann::json{{"journal", journal_.JournalId()}, {"dropped", journal_.Dropped()}, {"events", events}}.dump(
+                -1, ' ', false, nlohmann::json::error_handler_t::replace);
         req.connectTimeoutMs = options_.connectTimeoutMs;
         req.totalTimeoutMs = options_.totalTimeoutMs;
         req.maxBodyBytes = 64 * 1024;

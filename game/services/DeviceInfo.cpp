@@ -21,7 +21,8 @@ std::string DeviceIdentifier(eng::KeyValueStore& store) {
                 eng::log::Info("DeviceIdentifier: two identifiers were stored; the one analytics reported is kept");
             store.SetString(kDeviceIdKey, reported);
             if (!store.Flush()) {
-                eng::log::Warn("DeviceIdentifier: the merged identifier could not be saved yet; merged again next start");
+                eng::log::Warn(
+                    "DeviceIdentifier: the merged identifier could not be saved yet; merged again next start");
                 return reported;
             }
         }
@@ -55,7 +56,8 @@ void DetectNotchScreen::Start() {
     if (!rect) return;
     // Pixels to the canvas's units (see the top of the header).
     eng::UICanvas* canvas = nullptr;
-    for (eng::GameObject* o = gameObject()->parent(); o && !canvas; o = o->parent()) canvas = o->GetComponent<eng::UICanvas>();
+    for (eng::GameObject* o = gameObject()->parent(); o && !canvas; o = o->parent())
+        canvas = o->GetComponent<eng::UICanvas>();
     const float scale = canvas && screen.x > 0 && screen.y > 0 ? canvas->Layout(screen) : 1;
     const float perPixel = scale > 0 ? 1 / scale : 1;
     if (GameOrientation == NotchScreenOrientaton::Portrait) {

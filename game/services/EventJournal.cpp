@@ -99,11 +99,12 @@ std::vector<JournalEntry> ReadJournalFile(const std::string& path, std::size_t* 
     const eng::OpenedFile file = eng::OpenRegularFile(path, O_RDONLY, kMaxJournalBytes);
     if (problem) *problem = file.missing ? std::string("does not exist") : file.problem;
     if (file.file) {
-        ScanJournalLines(file.file.Get(), 0, static_cast<std::size_t>(file.size), [&](std::string_view line, std::size_t) {
-            if (auto e = ParseJournalLine(line)) out.push_back(std::move(*e));
-            else ++bad;
-            return true;
-        });
+        ScanJournalLines(file.file.Get(), 0, static_cast<std::size_t>(file.size),
+                         [&](std::string_view line, std::size_t) {
+                             if (auto e = ParseJournalLine(line)) out.push_back(std::move(*e));
+                             else ++bad;
+                             return true;
+                         });
     }
     if (skipped) *skipped = bad;
     return out;
@@ -289,8 +290,7 @@ std::size_t EventJournal::DropOverCap() {
         dropped_ += b.lines;
     }
     Acknowledge(b);
-    eng::log::Warn("Analytics journal {} is full: dropped the {} oldest events ({} in all)", path_, b.lines,
-                   Dropped());
+    eng::log::Warn("Analytics journal {} is full: dropped the {} oldest events ({} in all)", path_, b.lines, Dropped());
     return b.lines;
 }
 

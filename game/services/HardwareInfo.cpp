@@ -40,8 +40,8 @@ const char* RangeName(ProfileRange r) {
 
 }  // namespace
 
-HardwareScore ScoreHardware(const HardwareDescription& ref, const HardwareDescription& user,
-                            const ComparisonWeights& w, float fpsPenalty) {
+HardwareScore ScoreHardware(const HardwareDescription& ref, const HardwareDescription& user, const ComparisonWeights& w,
+                            float fpsPenalty) {
     HardwareScore out;
     float a = 100;
     if (user.deviceType != ref.deviceType) {

@@ -65,9 +65,8 @@ void HttpRemoteConfigClient::RestoreThrottle() {
     // A window longer than the longest a server may ask for means a clock that moved
     // back or a damaged value: never wait longer than that from now.
     const Clock::time_point at = now();
-    const Clock::time_point until{std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(
-        std::min<long long>(seconds, std::chrono::duration_cast<std::chrono::seconds>(
-                                         (at + kMaxRetryAfter).time_since_epoch()).count())))};
+    const Clock::time_point until{std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(std::min<long long>(
+        seconds, std::chrono::duration_cast<std::chrono::seconds>((at + kMaxRetryAfter).time_since_epoch()).count())))};
     if (until <= at) return;
     throttledUntil = until;
     eng::log::Info("Remote config: {} asked us to wait; no fetch before {} s from now", origin,
@@ -76,7 +75,8 @@ void HttpRemoteConfigClient::RestoreThrottle() {
 
 void HttpRemoteConfigClient::SaveThrottle() {
     if (!options.throttleStore) return;
-    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(throttledUntil.time_since_epoch()).count();
+    const long long seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(throttledUntil.time_since_epoch()).count();
     options.throttleStore->SetString(REMOTE_CONFIG_THROTTLED_UNTIL, std::to_string(seconds));
     options.throttleStore->Flush();
 }
@@ -202,7 +202,8 @@ void HttpRemoteConfigClient::Apply(const Outcome& outcome) {
             eng::log::Info("Remote config: fetched {} parameters from {}", outcome.values.size(), origin);
             return;
         case Outcome::Kind::Throttled: {
-            const std::chrono::seconds window = std::min(outcome.retryAfter.value_or(kDefaultRetryAfter), kMaxRetryAfter);
+            const std::chrono::seconds window = std::min(outcome.retryAfter.value_or(kDefaultRetryAfter),
+                                                         kMaxRetryAfter);
             throttledUntil = at + window;
             SaveThrottle();
             RecordFailure(FetchFailureReason::Throttled);

@@ -68,8 +68,7 @@ public:
     /// scheme and host are ever logged). Empty: no remote configuration, nothing is
     /// ever sent. `post` hands continuations to the main thread. `now` is read on the
     /// main thread only (fetch times and throttling windows).
-    HttpRemoteConfigClient(std::string url, MainThreadPoster post,
-                           std::function<Clock::time_point()> now = Clock::now,
+    HttpRemoteConfigClient(std::string url, MainThreadPoster post, std::function<Clock::time_point()> now = Clock::now,
                            HttpRemoteConfigOptions options = {});
     ~HttpRemoteConfigClient() override;
 

@@ -22,33 +22,67 @@ struct LanguageCountry {
 // (Greek "JR", Bulgarian "BJ", Czech "HK", Faroese "FU", SerboCroatian "SP"): they are
 // what the flags and the name pools of the content are keyed by, so they stay.
 constexpr LanguageCountry COUTRY_CODES[] = {
-    {"Afrikaans", "ZA"},  {"Arabic", "SA"},     {"Basque", "US"},     {"Belarusian", "BY"},
-    {"Bulgarian", "BJ"},  {"Catalan", "ES"},    {"Chinese", "CN"},    {"Czech", "HK"},
-    {"Danish", "DK"},     {"Dutch", "BE"},      {"English", "US"},    {"Estonian", "EE"},
-    {"Faroese", "FU"},    {"Finnish", "FI"},    {"French", "FR"},     {"German", "DE"},
-    {"Greek", "JR"},      {"Hebrew", "IL"},     {"Hungarian", "HU"},  {"Icelandic", "IS"},
-    {"Indonesian", "ID"}, {"Italian", "IT"},    {"Japanese", "JP"},   {"Korean", "KR"},
-    {"Latvian", "LV"},    {"Lithuanian", "LT"}, {"Norwegian", "NO"},  {"Polish", "PL"},
-    {"Portuguese", "PT"}, {"Romanian", "RO"},   {"Russian", "RU"},    {"SerboCroatian", "SP"},
-    {"Slovak", "SK"},     {"Slovenian", "SI"},  {"Spanish", "ES"},    {"Swedish", "SE"},
-    {"Thai", "TH"},       {"Turkish", "TR"},    {"Ukrainian", "UA"},  {"Vietnamese", "VN"},
-    {"ChineseSimplified", "CN"}, {"ChineseTraditional", "CN"}, {"Unknown", "US"},
+    {"Afrikaans", "ZA"},
+    {"Arabic", "SA"},
+    {"Basque", "US"},
+    {"Belarusian", "BY"},
+    {"Bulgarian", "BJ"},
+    {"Catalan", "ES"},
+    {"Chinese", "CN"},
+    {"Czech", "HK"},
+    {"Danish", "DK"},
+    {"Dutch", "BE"},
+    {"English", "US"},
+    {"Estonian", "EE"},
+    {"Faroese", "FU"},
+    {"Finnish", "FI"},
+    {"French", "FR"},
+    {"German", "DE"},
+    {"Greek", "JR"},
+    {"Hebrew", "IL"},
+    {"Hungarian", "HU"},
+    {"Icelandic", "IS"},
+    {"Indonesian", "ID"},
+    {"Italian", "IT"},
+    {"Japanese", "JP"},
+    {"Korean", "KR"},
+    {"Latvian", "LV"},
+    {"Lithuanian", "LT"},
+    {"Norwegian", "NO"},
+    {"Polish", "PL"},
+    {"Portuguese", "PT"},
+    {"Romanian", "RO"},
+    {"Russian", "RU"},
+    {"SerboCroatian", "SP"},
+    {"Slovak", "SK"},
+    {"Slovenian", "SI"},
+    {"Spanish", "ES"},
+    {"Swedish", "SE"},
+    {"Thai", "TH"},
+    {"Turkish", "TR"},
+    {"Ukrainian", "UA"},
+    {"Vietnamese", "VN"},
+    {"ChineseSimplified", "CN"},
+    {"ChineseTraditional", "CN"},
+    {"Unknown", "US"},
 };
 
 // ISO 639 language codes as the platforms report them, to the language names above.
 // Old codes some systems still use ("iw", "in") and the Norwegian written forms
 // ("nb", "nn") are included; Serbian, Croatian and Bosnian are the one SerboCroatian.
 constexpr std::pair<std::string_view, std::string_view> kLanguages[] = {
-    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},    {"be", "Belarusian"}, {"bg", "Bulgarian"},
-    {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},    {"nl", "Dutch"},      {"en", "English"},
-    {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},   {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},     {"he", "Hebrew"},     {"iw", "Hebrew"},    {"hu", "Hungarian"},  {"is", "Icelandic"},
-    {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},  {"ja", "Japanese"},   {"ko", "Korean"},
-    {"lv", "Latvian"},   {"lt", "Lithuanian"}, {"no", "Norwegian"}, {"nb", "Norwegian"},  {"nn", "Norwegian"},
-    {"pl", "Polish"},    {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sh", "SerboCroatian"},
-    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"},
-    {"sl", "Slovenian"}, {"es", "Spanish"},    {"sv", "Swedish"},   {"th", "Thai"},       {"tr", "Turkish"},
-    {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"zh", "Chinese"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
+    {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},         {"da", "Danish"},
+    {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},      {"fo", "Faroese"},
+    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},        {"el", "Greek"},
+    {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
+    {"id", "Indonesian"},    {"in", "Indonesian"},    {"it", "Italian"},       {"ja", "Japanese"},
+    {"ko", "Korean"},        {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"no", "Norwegian"},
+    {"nb", "Norwegian"},     {"nn", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
+    {"ro", "Romanian"},      {"ru", "Russian"},       {"sh", "SerboCroatian"}, {"sr", "SerboCroatian"},
+    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"},        {"sl", "Slovenian"},
+    {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},
+    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"zh", "Chinese"},
 };
 
 /// Long answers are cut in the log: the body is the service's, not ours.
@@ -182,19 +216,17 @@ void LocationService::Finish(const eng::HttpResponse& http) {
     const Answer a = Interpret(http);
     using Kind = Answer::Kind;
     switch (a.kind) {
-    case Kind::SendError:
-        eng::log::Warn("Error While Sending: {}", a.why);
-        break;
-    case Kind::Unreadable:
-        eng::log::Info("Received response from server: {}", ForLog(http.body));
-        eng::log::Error("GetLocation error:: {}", a.why);
-        break;
-    case Kind::NotSuccess:
-    case Kind::BadCountry:
-    case Kind::Success:
-        eng::log::Info("Received response from server: {}", ForLog(http.body));
-        eng::log::Info("res:: {}", a.response.countryCode);
-        break;
+        case Kind::SendError: eng::log::Warn("Error While Sending: {}", a.why); break;
+        case Kind::Unreadable:
+            eng::log::Info("Received response from server: {}", ForLog(http.body));
+            eng::log::Error("GetLocation error:: {}", a.why);
+            break;
+        case Kind::NotSuccess:
+        case Kind::BadCountry:
+        case Kind::Success:
+            eng::log::Info("Received response from server: {}", ForLog(http.body));
+            eng::log::Info("res:: {}", a.response.countryCode);
+            break;
     }
     if (a.kind == Kind::Success) {
         countryCode = a.response.countryCode;
@@ -206,9 +238,10 @@ void LocationService::Finish(const eng::HttpResponse& http) {
         eng::log::Warn("The geolocation service answered status \"{}\"; the device language's country is used",
                        ForLog(a.why));
     if (a.kind == Kind::BadCountry)
-        eng::log::Warn("The geolocation service answered \"{}\", which is no country code; the device language's "
-                       "country is used",
-                       ForLog(a.why));
+        eng::log::Warn(
+            "The geolocation service answered \"{}\", which is no country code; the device language's "
+            "country is used",
+            ForLog(a.why));
     countryCode = languageCountryCode;
     eng::log::Info("RefeshLocation1:: {}", countryCode);
 }

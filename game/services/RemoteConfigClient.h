@@ -17,7 +17,13 @@ namespace gb {
 /// Hands a continuation to the thread that owns game state.
 using MainThreadPoster = std::function<void(std::function<void()>)>;
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableOther
+};
 
 /// How the asynchronous fetch task itself ended.
 enum class FetchTaskResult { Cancelled, Faulted, Completed };

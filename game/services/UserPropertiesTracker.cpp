@@ -14,10 +14,27 @@ namespace gb {
 std::optional<std::string> UserPropertiesTracker::PropertyName(const std::string& key) {
     static const std::map<std::string, std::string> kNames = [] {
         std::map<std::string, std::string> m;
-        for (const char* k : {"ab", "uid", "bannerads_click", "bannerads_show", "fullads_click", "fullads_finish",
-                              "fullads_show", "videoads_click", "videoads_finish", "videoads_show", "iapltv", "lvl",
-                              "screen", "session", "session_duration", "song_buy", "song_end", "song_start",
-                              "total_time", "play_time", "attribution_id"})
+        for (const char* k : {"ab",
+                              "uid",
+                              "bannerads_click",
+                              "bannerads_show",
+                              "fullads_click",
+                              "fullads_finish",
+                              "fullads_show",
+                              "videoads_click",
+                              "videoads_finish",
+                              "videoads_show",
+                              "iapltv",
+                              "lvl",
+                              "screen",
+                              "session",
+                              "session_duration",
+                              "song_buy",
+                              "song_end",
+                              "song_start",
+                              "total_time",
+                              "play_time",
+                              "attribution_id"})
             m[k] = k;
         m["ccol"] = "song_end";
         m["cown"] = "song_start";

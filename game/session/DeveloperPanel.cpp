@@ -55,10 +55,8 @@ void OpenDeveloperPanel(const std::string& accessCode, std::function<void()> onQ
 
 std::function<void()> DeveloperPanelOpener(const std::string& accessCode, std::function<void()> onQuit) {
     if (!AccessCodeGate::Usable(accessCode)) {
-        if (accessCode.empty())
-            eng::log::Info("Developer panel: off (no access code is set)");
-        else
-            eng::log::Warn("Developer panel: off (the access code is not six digits)");
+        if (accessCode.empty()) eng::log::Info("Developer panel: off (no access code is set)");
+        else eng::log::Warn("Developer panel: off (the access code is not six digits)");
         return {};
     }
     return [accessCode, onQuit = std::move(onQuit)] { OpenDeveloperPanel(accessCode, onQuit); };

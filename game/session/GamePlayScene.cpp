@@ -138,9 +138,7 @@ SharedPoolTemplates MatchPoolTemplates(eng::Engine& engine) {
     t.Body = [&engine](const FishAsset& asset, bool boss) {
         return MakeBodyTemplate(engine, asset.Id + (boss ? "BossBody" : "Body"));
     };
-    t.Glove = [&engine](const BladeAsset& asset, int level) {
-        return MakeGloveTemplate(engine, asset.Id, level);
-    };
+    t.Glove = [&engine](const BladeAsset& asset, int level) { return MakeGloveTemplate(engine, asset.Id, level); };
     return t;
 }
 

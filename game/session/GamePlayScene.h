@@ -35,9 +35,9 @@ class UIRanking;
 struct GamePlaySceneOptions {
     /// The arena; unset: the arena of the session's map (ArenaOfMap).
     std::optional<ArenaData> arena;
-    int damageTexts = 4;      ///< ring of damage numbers
-    int healTexts = 4;        ///< ring of healing numbers
-    int multiKillEffects = 3; ///< effects for streaks of 2, 3 and 4+
+    int damageTexts = 4;       ///< ring of damage numbers
+    int healTexts = 4;         ///< ring of healing numbers
+    int multiKillEffects = 3;  ///< effects for streaks of 2, 3 and 4+
     bool enableTimeCoolDown = false;
     /// Bot spawning (line-up, respawns, bosses). Off: the field holds only the fish
     /// a driver adds.

@@ -206,7 +206,8 @@ void MatchFlow::OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId
                     p->Save(true);
                 }
                 ChoseFish::lastSelectFishId = fishId;
-                if (auto* gm = gmRef.get(); gm && kind == TryAndOffer::PopupType::Try) gm->ContinuePlayerWithNewSkin(fishId);
+                if (auto* gm = gmRef.get(); gm && kind == TryAndOffer::PopupType::Try)
+                    gm->ContinuePlayerWithNewSkin(fishId);
                 if (auto* g = FlowGui()) g->HideGUI(GUIName::GUI_TryAndOfferHandler);
             }
             answered.Complete();
@@ -347,7 +348,8 @@ void MatchFlow::ShowEndGame(bool isWin) {
             p.FishId = service->CurrentSession.FishId;
             p.BladeId = service->CurrentSession.BladeId;
         }
-        if (player->fishRenderer && player->fishRenderer->blade) p.HeadLimit = player->fishRenderer->blade->bladeMaxHead;
+        if (player->fishRenderer && player->fishRenderer->blade)
+            p.HeadLimit = player->fishRenderer->blade->bladeMaxHead;
         data.Player = std::move(p);
     }
     data.OnHome = [gmRef] {

@@ -80,10 +80,11 @@ void PlaySession(GUIManagerBase& gui) {
     gui.HideGUI(GUIName::GUI_ReviveHandler);
     const auto* d = gui.LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler);
     if (!d) return;
-    AdsMediationManager::Instance()->ShowRewardVideoAds("Revive", [onRevive = d->OnRevive, onSkip = d->OnSkip](bool ok) {
-        if (ok && onRevive) onRevive();
-        else if (!ok && onSkip) onSkip();
-    });
+    AdsMediationManager::Instance()->ShowRewardVideoAds("Revive",
+                                                        [onRevive = d->OnRevive, onSkip = d->OnSkip](bool ok) {
+                                                            if (ok && onRevive) onRevive();
+                                                            else if (!ok && onSkip) onSkip();
+                                                        });
 }
 
 Records LoadRecords() {
@@ -147,7 +148,8 @@ std::optional<std::string> ValidateSimulationOptions(const SimulationOptions& op
         for (const std::string& n : PilotSkillNames()) names += (names.empty() ? "" : ", ") + n;
         return "unknown pilot skill \"" + o.pilotSkill + "\" (skills: " + names + ")";
     }
-    if (!known(r.catalogue.MapDatas, o.mapId)) return "unknown map \"" + o.mapId + "\" (maps: " + ids(r.catalogue.MapDatas) + ")";
+    if (!known(r.catalogue.MapDatas, o.mapId))
+        return "unknown map \"" + o.mapId + "\" (maps: " + ids(r.catalogue.MapDatas) + ")";
     if (!known(r.catalogue.FishDatas, o.heroId))
         return "unknown hero \"" + o.heroId + "\" (heroes: " + ids(r.catalogue.FishDatas) + ")";
     if (!known(r.catalogue.BladeDatas, o.gloveId))
@@ -176,8 +178,8 @@ namespace {
 /// given, receives the recording; nothing it does changes the match. With `script`, a
 /// person plays (see PlayScriptedMatch). A replay of a person's match has no autopilot
 /// and its recorded commands written at the seam.
-MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRecording* replay,
-                      MatchRecording* record, const InputScript* script = nullptr) {
+MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRecording* replay, MatchRecording* record,
+                      const InputScript* script = nullptr) {
     const auto wallStart = std::chrono::steady_clock::now();
     MatchResult result;
     result.index = index;
@@ -227,7 +229,8 @@ MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRe
     auto* gui = GUIManagerBase::Instance();
     DeathWatch deaths;
     StillWatch still;
-    const long maxFrames = replay ? static_cast<long>(replay->frames.size()) : static_cast<long>(options.timeLimit / kFrame);
+    const long maxFrames = replay ? static_cast<long>(replay->frames.size())
+                                  : static_cast<long>(options.timeLimit / kFrame);
     long frame = 0;
     for (; frame < maxFrames; ++frame) {
         const size_t at = static_cast<size_t>(frame);
@@ -252,7 +255,8 @@ MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRe
         }
         if (gui->IsShowing(GUIName::GUI_TryAndOfferHandler)) {  // the trial is declined too
             gui->HideGUI(GUIName::GUI_TryAndOfferHandler);
-            if (auto* d = gui->LastData<TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler); d && d->OnClose) d->OnClose();
+            if (auto* d = gui->LastData<TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler); d && d->OnClose)
+                d->OnClose();
         }
         if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) break;
     }
@@ -437,18 +441,18 @@ std::string FormatAggregate(const SimulationSummary& summary) {
                "]";
     };
     std::string out = "wins " + std::to_string(summary.wins) + "/" + std::to_string(n) + " (" +
-                      Percent(summary.wins, n) + ", 95% Wilson interval " + Fixed(100 * summary.winRate.low, 1) +
-                      "%-" + Fixed(100 * summary.winRate.high, 1) + "%), mean rank " + Fixed(summary.meanRank, 2) +
+                      Percent(summary.wins, n) + ", 95% Wilson interval " + Fixed(100 * summary.winRate.low, 1) + "%-" +
+                      Fixed(100 * summary.winRate.high, 1) + "%), mean rank " + Fixed(summary.meanRank, 2) +
                       ", mean kills " + Fixed(summary.meanKills, 2) + ", mean survival " +
                       Fixed(summary.meanSurvival, 1) + "s\n";
     out += "median [quartiles]: kills " + spread(summary.kills, 1, "") + ", heads " + spread(summary.heads, 1, "") +
            ", survived " + spread(summary.survival, 1, "s") + ", match length " + spread(summary.matchLength, 1, "s") +
            ", glove level " + spread(summary.gloveLevel, 1, "") + "\n";
-    out += "bosses met in " + std::to_string(summary.withBoss) + " (" + Percent(summary.withBoss, n) +
-           "), beaten in " + std::to_string(summary.bossBeaten) + " (" + Percent(summary.bossBeaten, n) + ")\n";
+    out += "bosses met in " + std::to_string(summary.withBoss) + " (" + Percent(summary.withBoss, n) + "), beaten in " +
+           std::to_string(summary.bossBeaten) + " (" + Percent(summary.bossBeaten, n) + ")\n";
     out += "deaths by bot " + std::to_string(summary.byBot) + ", by boss " + std::to_string(summary.byBoss) +
-           ", by zone " + std::to_string(summary.byZone) + "; survived " + std::to_string(summary.survived) +
-           "; cut " + std::to_string(summary.cut) + "\n";
+           ", by zone " + std::to_string(summary.byZone) + "; survived " + std::to_string(summary.survived) + "; cut " +
+           std::to_string(summary.cut) + "\n";
     out += "longest stand-still of a live fish: " + Fixed(summary.longestStill, 0) + "s\n";
     return out;
 }
@@ -491,46 +495,57 @@ std::string FormatSummaryJson(const SimulationOptions& options, const Simulation
         return nlohmann::ordered_json{{"q1", round(q.q1, 2)}, {"median", round(q.median, 2)}, {"q3", round(q.q3, 2)}};
     };
     nlohmann::ordered_json j;
-    j["options"] = {{"map", o.mapId},   {"hero", o.heroId},         {"glove", o.gloveId},
-                    {"seed", o.seed},   {"matches", o.matches},     {"wins", o.wins}, {"timed", o.timed}, {"immortal", o.immortal},
+    j["options"] = {{"map", o.mapId},
+                    {"hero", o.heroId},
+                    {"glove", o.gloveId},
+                    {"seed", o.seed},
+                    {"matches", o.matches},
+                    {"wins", o.wins},
+                    {"timed", o.timed},
+                    {"immortal", o.immortal},
                     {"matchTime", o.matchTime ? nlohmann::ordered_json(*o.matchTime) : nlohmann::ordered_json()},
                     {"maxBot", o.maxBot ? nlohmann::ordered_json(*o.maxBot) : nlohmann::ordered_json()},
-                    {"pilot", PilotProfileId(o, r.remote)}, {"pilotSkill", o.pilotSkill}, {"timeLimit", round(o.timeLimit, 1)},
+                    {"pilot", PilotProfileId(o, r.remote)},
+                    {"pilotSkill", o.pilotSkill},
+                    {"timeLimit", round(o.timeLimit, 1)},
                     {"played", o.playedBefore ? nlohmann::ordered_json(*o.playedBefore) : nlohmann::ordered_json()}};
     j["matches"] = nlohmann::ordered_json::array();
     for (const MatchResult& m : summary.matches)
-        j["matches"].push_back({{"match", m.index + 1},
-                                {"seed", m.seed},
-                                {"result", m.win ? "win" : "loss"},
-                                {"rank", m.rank},
-                                {"rankAtDeath", m.rankAtDeath ? nlohmann::ordered_json(*m.rankAtDeath) : nlohmann::ordered_json()},
-                                {"kills", m.kills},
-                                {"heads", m.heads},
-                                {"timeSurvived", round(m.timeSurvived, 2)},
-                                {"matchLength", round(m.matchLength, 2)},
-                                {"bossesMet", m.bossesMet},
-                                {"bossesBeaten", m.bossesBeaten},
-                                {"gloveLevel", m.gloveLevel},
-                                {"longestStill", round(m.longestStill, 1)},
-                                {"causeOfDeath", m.causeOfDeath},
-                                {"cut", m.cut}});
-    j["aggregate"] = {{"matches", summary.matches.size()},
-                      {"wins", summary.wins},
-                      {"meanRank", round(summary.meanRank, 3)},
-                      {"meanKills", round(summary.meanKills, 3)},
-                      {"meanSurvival", round(summary.meanSurvival, 2)},
-                      {"winRate95", {{"method", "Wilson"}, {"low", round(summary.winRate.low, 4)}, {"high", round(summary.winRate.high, 4)}}},
-                      {"kills", quartiles(summary.kills)},
-                      {"heads", quartiles(summary.heads)},
-                      {"timeSurvived", quartiles(summary.survival)},
-                      {"matchLength", quartiles(summary.matchLength)},
-                      {"gloveLevel", quartiles(summary.gloveLevel)},
-                      {"matchesWithBoss", summary.withBoss},
-                      {"matchesBossBeaten", summary.bossBeaten},
-                      {"deaths", {{"bot", summary.byBot}, {"boss", summary.byBoss}, {"zone", summary.byZone}}},
-                      {"survived", summary.survived},
-                      {"cut", summary.cut},
-                      {"longestStill", round(summary.longestStill, 1)}};
+        j["matches"].push_back(
+            {{"match", m.index + 1},
+             {"seed", m.seed},
+             {"result", m.win ? "win" : "loss"},
+             {"rank", m.rank},
+             {"rankAtDeath", m.rankAtDeath ? nlohmann::ordered_json(*m.rankAtDeath) : nlohmann::ordered_json()},
+             {"kills", m.kills},
+             {"heads", m.heads},
+             {"timeSurvived", round(m.timeSurvived, 2)},
+             {"matchLength", round(m.matchLength, 2)},
+             {"bossesMet", m.bossesMet},
+             {"bossesBeaten", m.bossesBeaten},
+             {"gloveLevel", m.gloveLevel},
+             {"longestStill", round(m.longestStill, 1)},
+             {"causeOfDeath", m.causeOfDeath},
+             {"cut", m.cut}});
+    j["aggregate"] = {
+        {"matches", summary.matches.size()},
+        {"wins", summary.wins},
+        {"meanRank", round(summary.meanRank, 3)},
+        {"meanKills", round(summary.meanKills, 3)},
+        {"meanSurvival", round(summary.meanSurvival, 2)},
+        {"winRate95",
+         {{"method", "Wilson"}, {"low", round(summary.winRate.low, 4)}, {"high", round(summary.winRate.high, 4)}}},
+        {"kills", quartiles(summary.kills)},
+        {"heads", quartiles(summary.heads)},
+        {"timeSurvived", quartiles(summary.survival)},
+        {"matchLength", quartiles(summary.matchLength)},
+        {"gloveLevel", quartiles(summary.gloveLevel)},
+        {"matchesWithBoss", summary.withBoss},
+        {"matchesBossBeaten", summary.bossBeaten},
+        {"deaths", {{"bot", summary.byBot}, {"boss", summary.byBoss}, {"zone", summary.byZone}}},
+        {"survived", summary.survived},
+        {"cut", summary.cut},
+        {"longestStill", round(summary.longestStill, 1)}};
     return j.dump(2) + "\n";
 }
 

@@ -72,8 +72,8 @@ struct SimulationOptions : MatchStartOptions {
 };
 
 struct MatchResult {
-    int index = 0;        ///< from 0
-    uint64_t seed = 0;    ///< what the match's random source was seeded with
+    int index = 0;      ///< from 0
+    uint64_t seed = 0;  ///< what the match's random source was seeded with
     bool win = false;
     /// The place the end screen showed, from 1: at the clock's end the final place,
     /// after a death the place at the death (living fish with as many points ahead).
@@ -213,8 +213,8 @@ ReplayOutcome ReplayMatch(const MatchRecording& recording);
 
 /// Plays all matches on this thread and aggregates them. `onMatch`, when given, sees each result as
 /// it is finished (progress, timing).
-SimulationSummary RunSimulation(const SimulationOptions& options,
-                                void (*onMatch)(const MatchResult&, void*) = nullptr, void* context = nullptr);
+SimulationSummary RunSimulation(const SimulationOptions& options, void (*onMatch)(const MatchResult&, void*) = nullptr,
+                                void* context = nullptr);
 
 /// The summary as a readable table, and as JSON (one object: "options", "matches",
 /// "aggregate"). Neither holds wall-clock values.

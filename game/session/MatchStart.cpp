@@ -25,12 +25,15 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options, 
     profile->UserPlayedCount(profile->UserPlayedCount() + 1);
     profile->UserData.WinMatch = options.wins;
     SessionData& session = service->CurrentSession;
-    session.FishId = !options.heroId.empty() ? options.heroId
-                     : catalogue.FishDatas.empty() ? std::string() : catalogue.FishDatas.front().Id;
-    session.BladeId = !options.gloveId.empty() ? options.gloveId
-                      : catalogue.BladeDatas.empty() ? std::string() : catalogue.BladeDatas.front().Id;
-    session.MapId = !options.mapId.empty() ? options.mapId
-                    : catalogue.MapDatas.empty() ? std::string() : catalogue.MapDatas.front().Id;
+    session.FishId = !options.heroId.empty()       ? options.heroId
+                     : catalogue.FishDatas.empty() ? std::string()
+                                                   : catalogue.FishDatas.front().Id;
+    session.BladeId = !options.gloveId.empty()       ? options.gloveId
+                      : catalogue.BladeDatas.empty() ? std::string()
+                                                     : catalogue.BladeDatas.front().Id;
+    session.MapId = !options.mapId.empty()       ? options.mapId
+                    : catalogue.MapDatas.empty() ? std::string()
+                                                 : catalogue.MapDatas.front().Id;
     service->GameplayMode = GameMode::Offline;
     configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount(), random);
     configs->BotNameConfig.RandomNewBotName(options.countryCode, random);

@@ -25,7 +25,8 @@ uint64_t HashContent(const std::string& root) {
     for (const char* folder : {"arenas", "catalogue", "configs"}) {
         std::error_code ec;
         for (fs::directory_iterator it(fs::path(root) / folder, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().extension() == ".json") names.push_back(std::string(folder) + "/" + it->path().filename().string());
+            if (it->path().extension() == ".json")
+                names.push_back(std::string(folder) + "/" + it->path().filename().string());
     }
     std::sort(names.begin(), names.end());
     uint64_t hash = Fnv1a("");

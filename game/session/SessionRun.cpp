@@ -118,8 +118,7 @@ void SessionPilot::Step() {
     if (auto* t = Shown<TryAndOffer>(gui, GUIName::GUI_TryAndOfferHandler)) {
         if (t->data.PopupType == TryAndOffer::PopupType::Offer && firstVideo(GUIName::GUI_TryAndOfferHandler))
             t->OnUnlockClicked();
-        else
-            t->OnCloseClicked();
+        else t->OnCloseClicked();
         return;
     }
     if (auto* r = Shown<RevivePopup>(gui, GUIName::GUI_ReviveHandler)) {
@@ -233,8 +232,9 @@ SessionResult RunSession(const SessionOptions& options) {
             const auto* track = ProgressionMapManager::Instance();
             row.finished = track && track->IsFinishProgressMap();
             row.step = info.CurrentIndexProgression + 1;
-            if (!row.finished) row.target = (info.CurrentTypeProgression == "map" ? "Map" : info.CurrentTypeProgression) +
-                                            " " + info.CurrentIDProgression;
+            if (!row.finished)
+                row.target = (info.CurrentTypeProgression == "map" ? "Map" : info.CurrentTypeProgression) + " " +
+                             info.CurrentIDProgression;
             row.fill = info.CurrentFragmentProgression;
             row.required = info.TargetFragmentProgression;
             const Holdings now = HoldingsOf(profile->UserData);
@@ -249,8 +249,9 @@ SessionResult RunSession(const SessionOptions& options) {
             frames = 1;
         }
         if (frames > limitFrames) {
-            result.problem = "match " + std::to_string(result.rows.size() + 1) + " did not reach its end screen within " +
-                             SessionFixed(options.matchTimeLimit, 0) + " s of virtual time";
+            result.problem = "match " + std::to_string(result.rows.size() + 1) +
+                             " did not reach its end screen within " + SessionFixed(options.matchTimeLimit, 0) +
+                             " s of virtual time";
             break;
         }
     }
@@ -276,8 +277,9 @@ std::string FormatSessionTable(const SessionOptions& options, const SessionResul
         out += line;
     }
     out += "\n* a scripted first match: coached, its heads do not count\n";
-    out += "step: the track position after the match moved on; fill: heads on it; speed: the difficulty's speed "
-           "scaling at the profile's level\n";
+    out +=
+        "step: the track position after the match moved on; fill: heads on it; speed: the difficulty's speed "
+        "scaling at the profile's level\n";
     bool any = false;
     for (const SessionMatchRow& r : result.rows)
         for (const auto& w : r.won) {

@@ -38,23 +38,23 @@ struct SessionOptions {
 };
 
 struct SessionMatchRow {
-    int match = 0;            ///< from 1
-    bool scripted = false;    ///< one of the coached first matches (no heads counted)
+    int match = 0;          ///< from 1
+    bool scripted = false;  ///< one of the coached first matches (no heads counted)
     std::string hero, glove, map;
     bool win = false;
     int rank = 0;
-    int heads = 0;            ///< taken in the match
-    bool doubled = false;     ///< the heads were doubled by a video
-    int step = 0;             ///< the track position after the match's move-on, from 1
-    std::string target;       ///< that step's item ("Glove Hammerhead"), "" when finished
-    int fill = 0;             ///< heads on that step
+    int heads = 0;         ///< taken in the match
+    bool doubled = false;  ///< the heads were doubled by a video
+    int step = 0;          ///< the track position after the match's move-on, from 1
+    std::string target;    ///< that step's item ("Glove Hammerhead"), "" when finished
+    int fill = 0;          ///< heads on that step
     int required = 0;
-    std::vector<std::string> won;  ///< items the track gave in this match ("Hero Nemo")
+    std::vector<std::string> won;       ///< items the track gave in this match ("Hero Nemo")
     std::vector<std::string> unlocked;  ///< items unlocked for play in this match
-    bool finished = false;    ///< nothing left on the track
-    int level = 0;            ///< the profile's skill level after the match
-    float speedScale = 0;     ///< the difficulty's speed scaling at that level
-    double virtualSeconds = 0;  ///< from the selection (or boot) to the end screen closing
+    bool finished = false;              ///< nothing left on the track
+    int level = 0;                      ///< the profile's skill level after the match
+    float speedScale = 0;               ///< the difficulty's speed scaling at that level
+    double virtualSeconds = 0;          ///< from the selection (or boot) to the end screen closing
 };
 
 struct SessionResult {

@@ -32,7 +32,8 @@ std::vector<TrackPaceRow> WalkTrackPace(const std::vector<int>& headsPerMatch) {
             profile->AddFragmentToProgress(row.heads);
             row.fragments = info.CurrentFragmentProgression;
             row.required = info.TargetFragmentProgression;
-            if (!wasComplete && profile->IsCompleteProgress() && !track->IsFinishProgressMap()) row.won.push_back(row.target);
+            if (!wasComplete && profile->IsCompleteProgress() && !track->IsFinishProgressMap())
+                row.won.push_back(row.target);
             track->RefreshProgressStatus(true);  // the next match request
             row.finished = track->IsFinishProgressMap();
             rows.push_back(std::move(row));

@@ -10,14 +10,14 @@
 namespace gb {
 
 struct TrackPaceRow {
-    int match = 0;               ///< from 1
-    int heads = 0;               ///< collected in the match
-    int position = 0;            ///< track position the match's heads went to
-    std::string target;          ///< "Glove Hammerhead" (kind text and id) of that position
-    int fragments = 0;           ///< heads on the step after the match (clamped at the target)
-    int required = 0;            ///< the step's requirement
+    int match = 0;                 ///< from 1
+    int heads = 0;                 ///< collected in the match
+    int position = 0;              ///< track position the match's heads went to
+    std::string target;            ///< "Glove Hammerhead" (kind text and id) of that position
+    int fragments = 0;             ///< heads on the step after the match (clamped at the target)
+    int required = 0;              ///< the step's requirement
     std::vector<std::string> won;  ///< items completed by this match ("Glove Hammerhead")
-    bool finished = false;       ///< the track had nothing left after the match
+    bool finished = false;         ///< the track had nothing left after the match
 };
 
 /// Walks the shipped track from a new profile: each match adds its heads (as the end

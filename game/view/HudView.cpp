@@ -149,13 +149,13 @@ void HudView::DrawBoard(eng::Canvas2D& c, const UIRanking& board, const HudLayou
     auto drawRow = [&](const UIPlayerRanking& r, const std::string& place, float y, int crownRank) {
         if (!r.filled) return;
         const bool mine = board.IsPlayerRow(r);
-        if (mine) c.FillRoundedRect({l.board.x + 6 * u, y + 2 * u, l.board.w - 12 * u, row - 4 * u}, 10 * u,
-                                    Faded({0.30f, 1.0f, 0.40f, 0.18f}, a));
+        if (mine)
+            c.FillRoundedRect({l.board.x + 6 * u, y + 2 * u, l.board.w - 12 * u, row - 4 * u}, 10 * u,
+                              Faded({0.30f, 1.0f, 0.40f, 0.18f}, a));
         const eng::Color ink = Faded(mine ? kPlayerRow : kText, a);
         if (r.Crown && crownRank >= 1 && crownRank <= 3)
             DrawCrown(c, {x, y + row * 0.22f, row * 0.72f, row * 0.56f}, crownRank, a);
-        else
-            c.DrawText(place, {x, y, row * 0.8f, row}, 26 * u, ink, kLeft);
+        else c.DrawText(place, {x, y, row * 0.8f, row}, 26 * u, ink, kLeft);
         const eng::Rect nameBox{x + row, y, w - row - 90 * u, row};
         c.SetClipRect(nameBox);
         c.DrawText(r.UI_Name, nameBox, 28 * u, ink, kLeft);
@@ -180,7 +180,8 @@ void HudView::DrawMinimap(eng::Canvas2D& c, const UIMap& map, const HudLayout& l
     };
     c.SetClipRect(r);
     if (map.playZoneMask.x > 0 && map.playZoneMask.y > 0) {
-        const eng::Vec2 radii{map.playZoneMask.x / map.mapWidth * r.w / 2, map.playZoneMask.y / map.mapHeight * r.h / 2};
+        const eng::Vec2 radii{map.playZoneMask.x / map.mapWidth * r.w / 2,
+                              map.playZoneMask.y / map.mapHeight * r.h / 2};
         c.StrokeEllipse(toBox(map.playZoneCenter), radii, std::max(1.5f, 3 * u), Faded({1.0f, 0.55f, 0.25f, 0.95f}, a));
     }
     const float size = std::max(5.0f, 16 * u);
@@ -217,10 +218,12 @@ void HudView::DrawControls(eng::Canvas2D& c, const UIGamePlay& hud, const HudLay
         // The indicator: an arc growing clockwise from the top.
         const int steps = std::max(1, static_cast<int>(48 * power));
         for (int i = 0; i < steps; ++i) {
-            const float t0 = static_cast<float>(i) / 48.0f * 6.2831853f, t1 = static_cast<float>(i + 1) / 48.0f * 6.2831853f;
+            const float t0 = static_cast<float>(i) / 48.0f * 6.2831853f,
+                        t1 = static_cast<float>(i + 1) / 48.0f * 6.2831853f;
             const float rr = l.powerRadius - 5 * u;
             c.DrawLine(l.powerCenter + eng::Vec2{std::sin(t0), -std::cos(t0)} * rr,
-                       l.powerCenter + eng::Vec2{std::sin(t1), -std::cos(t1)} * rr, 8 * u, Faded({1, 0.85f, 0.4f, 0.95f}, a));
+                       l.powerCenter + eng::Vec2{std::sin(t1), -std::cos(t1)} * rr, 8 * u,
+                       Faded({1, 0.85f, 0.4f, 0.95f}, a));
         }
         c.DrawText("S", HudLayout::Square(l.powerCenter, l.powerRadius), 52 * u, Faded(kText, a));
     }

@@ -46,9 +46,7 @@ eng::Color Lighter(eng::Color c, float t) { return eng::Color::Lerp(c, kWhite, t
 eng::Color Darker(eng::Color c, float t) { return eng::Color::Lerp(c, kBlack, t); }
 
 /// How much of a projectile still shows: whole, then fading over its last half second.
-float Fade(const FishProjectile& p) {
-    return std::clamp((p.DestroyTimeout - p.currentTime) / 0.5f, 0.0f, 1.0f);
-}
+float Fade(const FishProjectile& p) { return std::clamp((p.DestroyTimeout - p.currentTime) / 0.5f, 0.0f, 1.0f); }
 
 bool Flying(const FishProjectile& p) { return p.isInit && p.gameObject()->activeInHierarchy(); }
 
@@ -137,8 +135,8 @@ void MatchView::DrawArena(eng::Canvas2D& c, const Projection& p) {
     if (hasArt_ && env && art_.DrawFloor(c, p.view()) && art_.DrawObstacles(c, p.view())) return;
     if (!env || !env->Left || !env->Right || !env->Top || !env->Bottom) return;
     eng::Vec2 tl = p.ToScreen(eng::Vec3{env->Left->transform().Position().x, 0, env->Top->transform().Position().z});
-    eng::Vec2 br =
-        p.ToScreen(eng::Vec3{env->Right->transform().Position().x, 0, env->Bottom->transform().Position().z});
+    eng::Vec2 br = p.ToScreen(
+        eng::Vec3{env->Right->transform().Position().x, 0, env->Bottom->transform().Position().z});
     c.FillRect(eng::Rect::FromMinMax(tl, br), kArenaWater);
 
     auto colliders = engine_.FindObjectsOfType<eng::Collider>();
@@ -174,7 +172,8 @@ void MatchView::DrawArena(eng::Canvas2D& c, const Projection& p) {
 }
 
 /// The arena's rectangle on screen (its walls), or nothing without its edge markers.
-static std::optional<eng::Rect> ArenaOnScreen(const EnvironmentManager* env, const std::function<eng::Vec2(eng::Vec3)>& toScreen) {
+static std::optional<eng::Rect> ArenaOnScreen(const EnvironmentManager* env,
+                                              const std::function<eng::Vec2(eng::Vec3)>& toScreen) {
     if (!env || !env->Left || !env->Right || !env->Top || !env->Bottom) return std::nullopt;
     const eng::Vec2 tl = toScreen({env->Left->transform().Position().x, 0, env->Top->transform().Position().z});
     const eng::Vec2 br = toScreen({env->Right->transform().Position().x, 0, env->Bottom->transform().Position().z});
@@ -364,8 +363,7 @@ void MatchView::DrawDarts(eng::Canvas2D& c, const Projection& p) {
         const float len = std::max(7.0f, 0.9f * p.ppu), wid = std::max(3.0f, 0.22f * p.ppu);
         const eng::Vec2 shape[4] = {at + dir * len, at + side * wid, at - dir * (len * 0.8f), at - side * wid};
         c.FillPolygon(shape, kDart);
-        c.DrawLine(at - dir * (len * 0.8f), at - dir * (len * 1.6f), std::max(1.5f, wid * 0.6f),
-                   Faded(kDart, 0.4f));
+        c.DrawLine(at - dir * (len * 0.8f), at - dir * (len * 1.6f), std::max(1.5f, wid * 0.6f), Faded(kDart, 0.4f));
     }
     for (auto* dart : engine_.FindObjectsOfType<FishDartFloating>()) {
         if (!Flying(*dart)) continue;
@@ -384,7 +382,8 @@ void MatchView::DrawSlashes(eng::Canvas2D& c, const Projection& p) {
         eng::Vec2 at = p.ToScreen(slash->transform().Position());
         float r = std::max(6.0f, 0.8f * p.ppu * std::fabs(slash->transform().LossyScale().x));
         const float yaw = slash->transform().EulerAngles().y * eng::kDeg2Rad;
-        if (hasArt_ && art_.DrawSlash(c, p.view(), slash->transform().Position(), {std::sin(yaw), std::cos(yaw)}, 2.4f * r))
+        if (hasArt_ &&
+            art_.DrawSlash(c, p.view(), slash->transform().Position(), {std::sin(yaw), std::cos(yaw)}, 2.4f * r))
             continue;
         c.StrokeCircle(at, r, std::max(2.0f, r * 0.25f), {0.9f, 0.95f, 1.0f, 0.85f});
     }

@@ -72,10 +72,10 @@ void DrawNameTag(eng::Canvas2D& c, const FishBehavior& fish, eng::Vec2 at, float
     const float barW = 1.8f * ppu * place.scale, barH = std::max(4.0f, 0.18f * ppu * place.scale);
     const eng::Rect bar{at.x - barW / 2, at.y - place.barHeight * ppu - barH / 2, barW, barH};
     c.FillRect(bar, kBarBack);
-    c.FillRect({bar.x, bar.y, bar.w * HealthBarFill(r->HealthBar), bar.h}, fish.isPlayer ? kPlayerHealth : kOtherHealth);
+    c.FillRect({bar.x, bar.y, bar.w * HealthBarFill(r->HealthBar), bar.h},
+               fish.isPlayer ? kPlayerHealth : kOtherHealth);
     if (const auto* player = dynamic_cast<const PlayerController*>(&fish))
-        DrawEnergySlots(c, player->EnergyBar, {at.x, bar.y + bar.h + 3}, ppu, place.scale,
-                        fish.engine().time().time);
+        DrawEnergySlots(c, player->EnergyBar, {at.x, bar.y + bar.h + 3}, ppu, place.scale, fish.engine().time().time);
 
     // The tag: flag or crown, then the text, centred together over the fish.
     const CharacterNameUI& tag = r->UserName;
@@ -97,7 +97,8 @@ void DrawNameTag(eng::Canvas2D& c, const FishBehavior& fish, eng::Vec2 at, float
     // A dark copy under the text keeps it readable over bright water.
     c.DrawText(tag.NameText, {textX + 1.5f, tagY + 1.5f, textSize.x, font * 1.2f}, font, {0, 0, 0, 0.7f},
                {eng::HAlign::Left, eng::VAlign::Middle});
-    c.DrawText(tag.NameText, {textX, tagY, textSize.x, font * 1.2f}, font, ink, {eng::HAlign::Left, eng::VAlign::Middle});
+    c.DrawText(tag.NameText, {textX, tagY, textSize.x, font * 1.2f}, font, ink,
+               {eng::HAlign::Left, eng::VAlign::Middle});
 }
 
 void DrawFloatingTexts(eng::Canvas2D& c, eng::Engine& engine, const std::function<eng::Vec2(eng::Vec3)>& toScreen) {

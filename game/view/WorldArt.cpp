@@ -72,7 +72,8 @@ eng::Vec2 WorldView::ToScreen(eng::Vec3 world) const {
 }
 
 void WorldView::VisibleWorld(eng::Vec2& min, eng::Vec2& max) const {
-    const eng::Vec2 o = ToScreen(eng::Vec2{0, 0}), ex = ToScreen(eng::Vec2{1, 0}) - o, ez = ToScreen(eng::Vec2{0, 1}) - o;
+    const eng::Vec2 o = ToScreen(eng::Vec2{0, 0}), ex = ToScreen(eng::Vec2{1, 0}) - o,
+                    ez = ToScreen(eng::Vec2{0, 1}) - o;
     const float det = ex.x * ez.y - ex.y * ez.x;
     min = {1e9f, 1e9f};
     max = {-1e9f, -1e9f};
@@ -148,7 +149,9 @@ bool WorldArt::DrawFloor(eng::Canvas2D& c, const WorldView& v) {
         batch_.clear();
         for (float tx = std::floor(lo.x / kTileWorld) * kTileWorld; tx < hi.x; tx += kTileWorld) {
             for (float tz = std::floor(lo.y / kTileWorld) * kTileWorld; tz < hi.y; tz += kTileWorld) {
-                std::vector<eng::Vec2> cell = {{tx, tz}, {tx + kTileWorld, tz}, {tx + kTileWorld, tz + kTileWorld},
+                std::vector<eng::Vec2> cell = {{tx, tz},
+                                               {tx + kTileWorld, tz},
+                                               {tx + kTileWorld, tz + kTileWorld},
                                                {tx, tz + kTileWorld}};
                 // Clip the cell by every edge of the (convex) outline.
                 const size_t n = outline.size();
@@ -226,8 +229,8 @@ bool WorldArt::DrawObstacles(eng::Canvas2D& c, const WorldView& v) {
         } else {
             const float d = (col->shape == eng::ColliderDef::Shape::Circle ? col->radius : col->halfExtents.x) * 2 * s;
             const bool isTree = tag.find("Tree") != std::string::npos;
-            items.push_back({isTree ? tree : rock, at, eng::Vec2{d, d} * (v.ppu * (isTree ? 1.25f : 1.1f)),
-                             Jitter(col), true, isTree ? 0.05f : 0});
+            items.push_back({isTree ? tree : rock, at, eng::Vec2{d, d} * (v.ppu * (isTree ? 1.25f : 1.1f)), Jitter(col),
+                             true, isTree ? 0.05f : 0});
         }
     }
     for (const Item& it : items)
@@ -254,14 +257,16 @@ bool WorldArt::DrawBurningWater(eng::Canvas2D& c, const WorldView& v, eng::Vec2 
     for (float tx = std::floor(vmin.x / kTileWorld) * kTileWorld; tx < vmax.x; tx += kTileWorld)
         for (float tz = std::floor(vmin.y / kTileWorld) * kTileWorld; tz < vmax.y; tz += kTileWorld) {
             // The tile's nearest point to the centre must be outside the zone.
-            const eng::Vec2 nearest{std::clamp(center.x, tx, tx + kTileWorld), std::clamp(center.y, tz, tz + kTileWorld)};
+            const eng::Vec2 nearest{std::clamp(center.x, tx, tx + kTileWorld),
+                                    std::clamp(center.y, tz, tz + kTileWorld)};
             if ((nearest - center).Magnitude() < radius) continue;
             const eng::Rect s{burn->src.x + 1, burn->src.y + 1, burn->src.w - 2, burn->src.h - 2};
-            const eng::Vec2 a = v.ToScreen(eng::Vec2{tx, tz + kTileWorld}), b = v.ToScreen(eng::Vec2{tx + kTileWorld, tz + kTileWorld});
+            const eng::Vec2 a = v.ToScreen(eng::Vec2{tx, tz + kTileWorld}),
+                            b = v.ToScreen(eng::Vec2{tx + kTileWorld, tz + kTileWorld});
             const eng::Vec2 cc = v.ToScreen(eng::Vec2{tx + kTileWorld, tz}), d = v.ToScreen(eng::Vec2{tx, tz});
-            const eng::ImageVertex q[6] = {{a, {s.x, s.y}, tint},           {b, {s.x + s.w, s.y}, tint},
-                                           {cc, {s.x + s.w, s.y + s.h}, tint}, {a, {s.x, s.y}, tint},
-                                           {cc, {s.x + s.w, s.y + s.h}, tint}, {d, {s.x, s.y + s.h}, tint}};
+            const eng::ImageVertex q[6] = {
+                {a, {s.x, s.y}, tint}, {b, {s.x + s.w, s.y}, tint},        {cc, {s.x + s.w, s.y + s.h}, tint},
+                {a, {s.x, s.y}, tint}, {cc, {s.x + s.w, s.y + s.h}, tint}, {d, {s.x, s.y + s.h}, tint}};
             batch_.insert(batch_.end(), q, q + 6);
         }
     c.DrawImageTriangles(burn->image, batch_);
@@ -393,7 +398,8 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
     if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && dashing)
         for (size_t i = 0; i + 1 < m.trail.size(); ++i) {
             const float k = static_cast<float>(i + 1) / static_cast<float>(m.trail.size());
-            sprites_.Add(c, *glow, v.ToScreen(m.trail[i]), eng::Vec2{H, H} * (0.5f + 0.5f * k), 0, Faded(Mix(hero, {1, 1, 1, 1}, 0.4f), 0.45f * k));
+            sprites_.Add(c, *glow, v.ToScreen(m.trail[i]), eng::Vec2{H, H} * (0.5f + 0.5f * k), 0,
+                         Faded(Mix(hero, {1, 1, 1, 1}, 0.4f), 0.45f * k));
         }
 
     sprites_.AddStrip(c, *bodyArt, shTop, shBottom, kShadow);
@@ -403,7 +409,8 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
     // Burning: the body glows with fire and flames lick round it, bots as the player.
     if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && IsBurning(fish)) {
         const float flicker = 0.5f + 0.5f * std::sin(static_cast<float>(now_) * 9 + m.phase);
-        sprites_.Add(c, *glow, at, eng::Vec2{W, H} * 1.15f, std::atan2(fwd.y, fwd.x), Faded(kFishBurn, 0.8f + 0.15f * flicker));
+        sprites_.Add(c, *glow, at, eng::Vec2{W, H} * 1.15f, std::atan2(fwd.y, fwd.x),
+                     Faded(kFishBurn, 0.8f + 0.15f * flicker));
         for (int i = 0; i < 5; ++i) {
             const float t = static_cast<float>(i) / 4.0f;  // tail to nose along the back
             const float lick = 0.5f + 0.5f * std::sin(static_cast<float>(now_) * 7 + static_cast<float>(i) * 1.9f);

@@ -76,7 +76,7 @@ private:
     };
     struct Particle {
         enum class Kind { Spark, Ring, Glow } kind = Kind::Spark;
-        eng::Vec2 at, velocity;  // x-z, units and units per second
+        eng::Vec2 at, velocity;       // x-z, units and units per second
         float size = 0.3f, grow = 0;  // world units, per second
         float life = 0, maxLife = 0.4f;
         float spin = 0;

@@ -52,16 +52,26 @@ std::string ReadAll(const fs::path& p) {
 // `--time-limit inf` used to end a match at 0 s with status 0; `--seed -1` wrapped.
 TEST(CommandLine, NumericOptionsOutOfRangeAreRefusedWithStatus2) {
     const std::vector<std::vector<std::string>> cases = {
-        {"simulate", "--time-limit", "inf"},    {"simulate", "--time-limit", "nan"},
-        {"simulate", "--time-limit", "0"},      {"simulate", "--time-limit", "-5"},
-        {"simulate", "--time-limit", "1e300"},  {"simulate", "--time-limit", "9s"},
-        {"simulate", "--seed", "-1"},           {"simulate", "--seed", "18446744073709551616"},
-        {"simulate", "--seed", "0x10"},         {"simulate", "--matches", "0"},
-        {"simulate", "--matches", "2147483648"}, {"simulate", "--wins", "-1"},
-        {"simulate", "--played", "-5"},         {"simulate", "--played", "10000001"},
-        {"simulate", "--max-bot", "-2"},        {"simulate", "--match-time", "0"},
-        {"simulate", "--match-time", "1e9"},    {"play", "--seed", "-1"},
-        {"play", "--after-frames", "-1"},       {"play", "--after-frames", "99999999999"},
+        {"simulate", "--time-limit", "inf"},
+        {"simulate", "--time-limit", "nan"},
+        {"simulate", "--time-limit", "0"},
+        {"simulate", "--time-limit", "-5"},
+        {"simulate", "--time-limit", "1e300"},
+        {"simulate", "--time-limit", "9s"},
+        {"simulate", "--seed", "-1"},
+        {"simulate", "--seed", "18446744073709551616"},
+        {"simulate", "--seed", "0x10"},
+        {"simulate", "--matches", "0"},
+        {"simulate", "--matches", "2147483648"},
+        {"simulate", "--wins", "-1"},
+        {"simulate", "--played", "-5"},
+        {"simulate", "--played", "10000001"},
+        {"simulate", "--max-bot", "-2"},
+        {"simulate", "--match-time", "0"},
+        {"simulate", "--match-time", "1e9"},
+        {"play", "--seed", "-1"},
+        {"play", "--after-frames", "-1"},
+        {"play", "--after-frames", "99999999999"},
     };
     for (const auto& args : cases) {
         const Outcome o = RunGame(args);
@@ -69,7 +79,8 @@ TEST(CommandLine, NumericOptionsOutOfRangeAreRefusedWithStatus2) {
         EXPECT_NE(o.err.find(args[1]), std::string::npos) << "the message names the option: " << o.err;
     }
     // In range, the same options run.
-    EXPECT_EQ(RunGame({"simulate", "--seed", "18446744073709551615", "--matches", "1", "--time-limit", "0.5"}).status, 0);
+    EXPECT_EQ(RunGame({"simulate", "--seed", "18446744073709551615", "--matches", "1", "--time-limit", "0.5"}).status,
+              0);
 }
 
 // An unusable --data-dir used to fall back to one folder in the system temp
@@ -136,7 +147,8 @@ TEST(SettingsFile, ValuesTheirSettingCannotHoldKeepTheDefault) {
         {R"({"windowWidth": 4294967296})", "windowWidth"},
         {R"({"windowWidth": 2.5})", "windowWidth"},
         {R"({"fullscreen": 1})", "fullscreen"},
-        {R"({"remoteConfigUrl": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})", ""},
+        {R"({"remoteConfigUrl": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+         ""},
     };
     for (const Case& c : cases) {
         gbtest::ExpectErrorLogs expected;

@@ -70,17 +70,23 @@ TEST(SettingsTest, MissingFileIsWrittenWithDefaultsAndABrokenOneIsKept) {
         bool warned;
     };
     const CodeCase codes[] = {
-        {R"("090807")", "090807", false}, {R"("")", "", false},         {R"("12345")", "", true},
-        {R"("12345a")", "", true},        {"123456", "", true},         {R"("1234567")", "", true},
-        {"null", "", true},               {R"(" 123456")", "", true},
+        {R"("090807")", "090807", false},
+        {R"("")", "", false},
+        {R"("12345")", "", true},
+        {R"("12345a")", "", true},
+        {"123456", "", true},
+        {R"("1234567")", "", true},
+        {"null", "", true},
+        {R"(" 123456")", "", true},
     };
     for (const CodeCase& c : codes) {
         SCOPED_TRACE(c.json);
         std::ofstream(path) << R"({"developerAccessCode": )" << c.json << "}";
         gbtest::LogCapture codeLogs;
         EXPECT_EQ(gb::app::LoadSettings(path).developerAccessCode, c.code);
-        EXPECT_EQ(codeLogs.Contains(eng::log::Level::Warn, "\"developerAccessCode\" is not six digits; the developer "
-                                                           "panel is off"),
+        EXPECT_EQ(codeLogs.Contains(eng::log::Level::Warn,
+                                    "\"developerAccessCode\" is not six digits; the developer "
+                                    "panel is off"),
                   c.warned);
         EXPECT_FALSE(codeLogs.Contains(builtIn));
         EXPECT_FALSE(codeLogs.Contains("12345"));
@@ -166,23 +172,29 @@ TEST(ValidateContentCommandTest, EveryFileTheGameReadsIsHeldToItsReadersBounds) 
          "audio/music.json: (file): "},
         {"a picture of 200 gradient stops",
          [](const fs::path& d) {
-             std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><linearGradient id="g">)";
+             std::string svg =
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><linearGradient id="g">)";
              for (int i = 0; i < 200; ++i) svg += "<stop/>";
              std::ofstream(d / "art" / "fish" / "Koi.svg") << svg << "</linearGradient></svg>";
          },
          "art/fish/Koi.svg: (picture): 200 gradient stops, more than 128"},
         {"a picture of 50,000 gradient stops",
          [](const fs::path& d) {
-             std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><linearGradient id="g">)";
+             std::string svg =
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><linearGradient id="g">)";
              for (int i = 0; i < 50000; ++i) svg += "<stop/>";
              std::ofstream(d / "art" / "glove" / "Koi_1.svg") << svg << "</linearGradient></svg>";
          },
          "art/glove/Koi_1.svg: (picture): "},
         {"a record file past its bytes",
-         [](const fs::path& d) { std::ofstream(d / "catalogue" / "flags.json", std::ios::app) << std::string(300000, ' '); },
+         [](const fs::path& d) {
+             std::ofstream(d / "catalogue" / "flags.json", std::ios::app) << std::string(300000, ' ');
+         },
          "catalogue/flags.json: (file): "},
         {"an arena file past its bytes",
-         [](const fs::path& d) { std::ofstream(d / "arenas" / "CoralReef.json", std::ios::app) << std::string(300000, ' '); },
+         [](const fs::path& d) {
+             std::ofstream(d / "arenas" / "CoralReef.json", std::ios::app) << std::string(300000, ' ');
+         },
          "arenas/CoralReef.json"},
     };
     for (const auto& c : cases) {

@@ -59,8 +59,8 @@ struct OddityCase {
 };
 
 struct DataFile {
-    const char* name;       // in the data folder
-    std::uint64_t limit;    // the largest the game accepts (the oversized case is one more)
+    const char* name;     // in the data folder
+    std::uint64_t limit;  // the largest the game accepts (the oversized case is one more)
     /// The game's use of the file, in a child: 0 when it did what the file's policy says.
     std::function<int(const fs::path& data)> use;
     /// A log is only appended to: a big one is used, not refused.
@@ -78,7 +78,7 @@ const std::vector<DataFile>& DataFiles() {
          [](const fs::path& data) {
              const std::string path = (data / "settings.json").string();
              if (gb::app::SettingsText(gb::app::LoadSettings(path)) != gb::app::SettingsText(gb::app::GameSettings{}))
-                 return 3;  // the defaults are used
+                 return 3;                                                       // the defaults are used
              return gb::app::SaveWindowSettings(path, 800, 600, false) ? 4 : 0;  // and nothing written
          }},
         {"profile.db", eng::kMaxStoreFileBytes,
@@ -206,9 +206,11 @@ TEST(SettingsFilePermissions, ANewFileIsTheOwnersAloneAndARewriteKeepsTheModeItH
 TEST(AnalyticsReadOnly, TheReportReadsAJournalInAFolderItCannotWrite) {
     gbtest::TempDir dir("gb_analyticsro");
     std::ofstream(dir.path / "analytics.jsonl")
-        << R"({"seq":1,"ch":"events","t":1766545200123,"event":"battle_1_win","params":{}})" << "\n";
+        << R"({"seq":1,"ch":"events","t":1766545200123,"event":"battle_1_win","params":{}})"
+        << "\n";
     ::chmod(dir.path.c_str(), 0555);
-    const std::string output = (fs::temp_directory_path() / ("gb_analyticsro_out_" + std::to_string(::getpid()))).string();
+    const std::string output =
+        (fs::temp_directory_path() / ("gb_analyticsro_out_" + std::to_string(::getpid()))).string();
     const gbtest::ChildOutcome child = gbtest::RunInChild(kStartSeconds, [&] {
         // Root writes anywhere: become nobody, for whom the folder is read-only.
         if (::geteuid() == 0 && ::setuid(65534) != 0) return 9;
@@ -239,7 +241,8 @@ TEST_P(MissingContent, IsNamedWithStatus2) {
             if (a == "DIR") a = folder.string();
             else if (a == "DATA") a = dir.File("data");
         const std::string output = dir.File("output");
-        const gbtest::ChildOutcome child = gbtest::RunInChild(kStartSeconds, [&] { return RunGillbladeTo(output, args); });
+        const gbtest::ChildOutcome child = gbtest::RunInChild(kStartSeconds,
+                                                              [&] { return RunGillbladeTo(output, args); });
         const std::string out = ReadText(output);
         EXPECT_TRUE(child.Ok(2)) << child.Describe() << "\n" << out;
         // Said as what it is, before anything looks for a map or a record in it.

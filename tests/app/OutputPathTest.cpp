@@ -170,12 +170,12 @@ TEST_P(OutputPaths, OnlyARegularFileOrANewOneInAnExistingFolderIsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, OutputPaths,
-    testing::Combine(testing::Range<std::size_t>(0, 4), testing::ValuesIn(kTargets)),
-    [](const testing::TestParamInfo<OutputPaths::ParamType>& param) {
-        return std::string(Writers()[std::get<0>(param.param)].name) + "_" + std::get<1>(param.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Writers, OutputPaths,
+                         testing::Combine(testing::Range<std::size_t>(0, 4), testing::ValuesIn(kTargets)),
+                         [](const testing::TestParamInfo<OutputPaths::ParamType>& param) {
+                             return std::string(Writers()[std::get<0>(param.param)].name) + "_" +
+                                    std::get<1>(param.param).name;
+                         });
 
 /// The commands check a typed path before they start, and end with status 2.
 struct PathOption {
@@ -208,8 +208,8 @@ TEST_P(PathOptionRefused, WithStatus2AndNothingReplaced) {
     const std::string path = MakeTarget(c.target, dir.path, option.file);
     const Standing before = Look(path);
 
-    const gbtest::ChildOutcome child =
-        gbtest::RunInChild(kWriterSeconds, [&] { return RunGillbladeQuietly(option.args(data, path)); });
+    const gbtest::ChildOutcome child = gbtest::RunInChild(kWriterSeconds,
+                                                          [&] { return RunGillbladeQuietly(option.args(data, path)); });
     EXPECT_TRUE(child.Ok(2)) << child.Describe();
     EXPECT_EQ(Look(path), before);
     EXPECT_FALSE(fs::exists(dir.path / "no-such-folder"));
@@ -230,8 +230,9 @@ TEST(PathOptionRefused, AJournalWhoseStateFileIsAPipe) {
     gbtest::TempDir dir("gb_outack");
     const std::string path = dir.File("session.jsonl");
     ASSERT_EQ(::mkfifo((path + ".ack").c_str(), 0600), 0);
-    const gbtest::ChildOutcome child = gbtest::RunInChild(
-        kWriterSeconds, [&] { return RunGillbladeQuietly({"simulate", "--matches", "1", "--journal", path}); });
+    const gbtest::ChildOutcome child = gbtest::RunInChild(kWriterSeconds, [&] {
+        return RunGillbladeQuietly({"simulate", "--matches", "1", "--journal", path});
+    });
     EXPECT_TRUE(child.Ok(2)) << child.Describe();
     EXPECT_TRUE(fs::is_fifo(path + ".ack"));
 }

@@ -14,7 +14,8 @@ TEST(ServiceUrlsTest, TheBackOfficeFillsTheEmptyUrlsAndTheDeviceIdIsAskedOnlyWhe
         bool asksDevice;
     } cases[] = {
         {"", "", "", "", "", false},
-        {"https://cfg.example/doc", "https://col.example/up", "", "https://cfg.example/doc", "https://col.example/up", false},
+        {"https://cfg.example/doc", "https://col.example/up", "", "https://cfg.example/doc", "https://col.example/up",
+         false},
         {"", "", "http://127.0.0.1:8090", "http://127.0.0.1:8090/config?device=abc123",
          "http://127.0.0.1:8090/collect?device=abc123", true},
         {"", "", "https://ops.example//", "https://ops.example/config?device=abc123",

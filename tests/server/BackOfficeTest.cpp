@@ -109,7 +109,8 @@ TEST_F(BackOfficeTest, ABrokenConfigurationFileIsNeverServedAndTheLastGoodOneSta
         {R"({"document": {"AdsInterval": 30})", "not valid JSON"},  // saved half-way
         {R"({"document": {"AdsInterval": "30"}})", "AdsInterval"},
         {R"({"document": {"AdsInterval": 30}, "experiments": [{"name": "r", "arms": [
-             {"name": "x", "share": 1, "overrides": {"AB_Revive": "no"}}]}]})", "AB_Revive"},
+             {"name": "x", "share": 1, "overrides": {"AB_Revive": "no"}}]}]})",
+         "AB_Revive"},
         {"", "not valid JSON"},
     };
     for (const auto& c : cases) {
@@ -197,7 +198,8 @@ TEST_F(BackOfficeTest, TheOperatorsEndpointsNeedTheTokenAndTheTokenIsNeverLogged
     }
     EXPECT_EQ(Get(office->Port(), "/").status, 200);  // the page itself holds no figures
     EXPECT_EQ(Get(office->Port(), "/health").status, 200);
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(kToken.substr(0, 10)), std::string::npos) << line.text;
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find(kToken.substr(0, 10)), std::string::npos) << line.text;
 }
 
 TEST_F(BackOfficeTest, TheCollectorRefusesWhatItCannotTakeWithAClearStatusAndStoresARepeatOnce) {
@@ -290,8 +292,8 @@ TEST_F(BackOfficeTest, TheGamesUploaderAgainstAServerKilledAtRandomLosesAndDupli
 
     auto server = [&] {
         return Fork([&] {
-            BackOffice office(Options(serverFolder, port), std::make_unique<SqliteEventStore>(serverFolder + "/events.db"),
-                              ServerSettings{kToken});
+            BackOffice office(Options(serverFolder, port),
+                              std::make_unique<SqliteEventStore>(serverFolder + "/events.db"), ServerSettings{kToken});
             std::string problem;
             if (!office.Start(problem)) return 3;
             for (;;) ::pause();

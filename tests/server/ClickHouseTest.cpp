@@ -92,13 +92,16 @@ public:
 </yandex>
 )";
             std::ofstream(home / "config.xml")
-                << "<yandex>\n  <logger><level>warning</level><log>" << (home / "server.log").string() << "</log><errorlog>"
-                << (home / "error.log").string() << "</errorlog><console>0</console></logger>\n"
+                << "<yandex>\n  <logger><level>warning</level><log>" << (home / "server.log").string()
+                << "</log><errorlog>" << (home / "error.log").string() << "</errorlog><console>0</console></logger>\n"
                 << "  <http_port>" << nodes[i].http << "</http_port><tcp_port>" << nodes[i].tcp << "</tcp_port>\n"
-                << "  <listen_host>127.0.0.1</listen_host>\n  <path>" << (home / "data").string() << "/</path><tmp_path>"
-                << (home / "tmp").string() << "/</tmp_path>\n  <users_config>" << (home / "users.xml").string()
-                << "</users_config>\n  <default_profile>default</default_profile><default_database>default</default_database>\n"
-                << "  <mark_cache_size>268435456</mark_cache_size><uncompressed_cache_size>0</uncompressed_cache_size>\n"
+                << "  <listen_host>127.0.0.1</listen_host>\n  <path>" << (home / "data").string()
+                << "/</path><tmp_path>" << (home / "tmp").string() << "/</tmp_path>\n  <users_config>"
+                << (home / "users.xml").string()
+                << "</users_config>\n  "
+                   "<default_profile>default</default_profile><default_database>default</default_database>\n"
+                << "  "
+                   "<mark_cache_size>268435456</mark_cache_size><uncompressed_cache_size>0</uncompressed_cache_size>\n"
                 << "  <max_concurrent_queries>50</max_concurrent_queries>\n"
                 << "  <remote_servers><gbtest>\n"
                 << "    <shard><replica><host>127.0.0.1</host><port>" << nodes[0].tcp << "</port></replica></shard>\n"
@@ -109,7 +112,8 @@ public:
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, (home / "stderr.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_addopen(&actions, 2, (home / "stderr.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
             if (posix_spawn(&nodes[i].pid, binary.c_str(), &actions, nullptr, argv, environ) != 0) nodes[i].pid = -1;
             posix_spawn_file_actions_destroy(&actions);
         }
@@ -164,7 +168,7 @@ std::vector<std::pair<CollectorBatch, std::string>> SeededBatches() {
     std::vector<std::pair<CollectorBatch, std::string>> out;
     constexpr int64_t D = 20800;
     const char* kinds[] = {"gameplay_show", "tutorial_0_strike", "tutorial_0_run", "tutorial_0_dash",
-                           "battle_1_win",  "battle_2_lose",     "ad_impression", "user_property"};
+                           "battle_1_win",  "battle_2_lose",     "ad_impression",  "user_property"};
     for (int p = 0; p < 24; ++p) {
         const std::string device = "device" + std::to_string(p);
         CollectorBatch batch;
@@ -251,7 +255,8 @@ TEST_F(ClickHouseTest, TwoCollectorsWritingToOneClusterAtOnceLoseAndDuplicateNot
             o.collectLimits = {1000, 1000, 1000};
             ClickHouseEventStore::Options ch;
             ch.url = servers->nodes[i].Url(params);
-            BackOffice office(o, std::make_unique<ClickHouseEventStore>(ch), ServerSettings{"collector-token-0123456789"});
+            BackOffice office(o, std::make_unique<ClickHouseEventStore>(ch),
+                              ServerSettings{"collector-token-0123456789"});
             std::string problem;
             if (!office.Start(problem)) ::_exit(3);
             for (;;) ::pause();
@@ -289,8 +294,8 @@ TEST_F(ClickHouseTest, TwoCollectorsWritingToOneClusterAtOnceLoseAndDuplicateNot
                 bool lose = false;
                 {
                     std::lock_guard lock(rngMutex);
-                    to.url = "http://127.0.0.1:" + std::to_string(ports[rng() % 2]) +
-                             "/collect?device=player" + std::to_string(g);
+                    to.url = "http://127.0.0.1:" + std::to_string(ports[rng() % 2]) + "/collect?device=player" +
+                             std::to_string(g);
                     lose = rng() % 3 == 0;
                 }
                 eng::HttpResponse res = eng::HttpPerform(to);

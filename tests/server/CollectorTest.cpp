@@ -11,7 +11,8 @@ namespace gb::server {
 namespace {
 
 std::string Event(const std::string& fields) { return "{" + fields + "}"; }
-const std::string kGood = R"("seq": 7, "ch": "events", "t": 1798832919291, "event": "battle_1_win", "params": {"a": 1})";
+const std::string kGood =
+    R"("seq": 7, "ch": "events", "t": 1798832919291, "event": "battle_1_win", "params": {"a": 1})";
 
 TEST(CollectorBatchTest, AnUploadersBatchIsReadWhole) {
     const BatchReading r = ReadCollectorBatch(R"({"journal": "j-1", "dropped": 3, "events": [)" + Event(kGood) +
@@ -51,13 +52,14 @@ TEST(CollectorBatchTest, AMalformedOrOversizedBatchIsRefusedWholeWithItsReason) 
         {batch(Event(R"("seq": 1, "ch": "events", "t": "now", "event": "e")")), "\"t\""},
         {batch(Event(R"("seq": 1, "ch": "", "t": 1, "event": "e")")), "\"ch\""},
         {batch(Event(R"("seq": 1, "ch": "events", "t": 1, "event": ")" + std::string(129, 'x') + "\"")), "\"event\""},
-        {batch(Event(R"("seq": 1, "ch": "events", "t": 1, "event": "e", "params": [])")), "\"params\" must be an object"},
+        {batch(Event(R"("seq": 1, "ch": "events", "t": 1, "event": "e", "params": [])")),
+         "\"params\" must be an object"},
         {batch(Event(R"("seq": 1, "ch": "events", "t": 1, "event": "e", "params": {"p": ")" +
                      std::string(kMaxEventParamsBytes, 'x') + "\"}")),
          "larger than 8 KiB"},
         {batch(many), "more than 1000 events"},
         {std::string(kMaxBatchBytes + 1, ' '), "larger than"},
-        {std::string(200, '[') , "nested deeper"},
+        {std::string(200, '['), "nested deeper"},
     };
     for (const auto& c : cases) {
         const BatchReading r = ReadCollectorBatch(c.body);
@@ -94,9 +96,14 @@ TEST(OperatorTokenTest, OnlyTheExactTokenInABearerHeaderPasses) {
         std::string header;
         bool passes;
     } cases[] = {
-        {"Bearer " + token, true},         {"Bearer " + token + "0", false}, {"Bearer " + token.substr(1), false},
-        {"bearer " + token, false},        {token, false},                   {"Bearer ", false},
-        {"", false},                       {"Bearer 1123456789abcdef0123", false},
+        {"Bearer " + token, true},
+        {"Bearer " + token + "0", false},
+        {"Bearer " + token.substr(1), false},
+        {"bearer " + token, false},
+        {token, false},
+        {"Bearer ", false},
+        {"", false},
+        {"Bearer 1123456789abcdef0123", false},
     };
     for (const auto& c : cases) EXPECT_EQ(SameSecret(BearerToken(c.header), token), c.passes) << c.header;
     EXPECT_FALSE(SameSecret("", token));

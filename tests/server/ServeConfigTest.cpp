@@ -35,7 +35,8 @@ TEST(ServeConfigTest, AFileThatTheGameCouldNotReadOrThatIsAmbiguousIsRefusedWith
         {File(R"([{"name": "a", "arms": [{"name": "x", "share": -0.1}]}])"), "from 0 to 1"},
         {File(R"([{"name": "a", "arms": [{"name": "x", "share": 0.1}, {"name": "x", "share": 0.1}]}])"),
          "two arms named x"},
-        {File(R"([{"name": "a", "arms": [{"name": "x", "share": 0.1}]}, {"name": "a", "arms": [{"name": "y", "share": 0.1}]}])"),
+        {File(
+             R"([{"name": "a", "arms": [{"name": "x", "share": 0.1}]}, {"name": "a", "arms": [{"name": "y", "share": 0.1}]}])"),
          "two experiments named a"},
         {File(R"([{"name": "a b", "arms": [{"name": "x", "share": 0.1}]}])"), "letters, digits or underscores"},
         {File(R"([{"name": "a", "arms": []}])"), "\"arms\" must be a list of 1 to 8"},
@@ -71,11 +72,9 @@ TEST(ServeConfigTest, PlayersFallIntoTheArmsCloseToTheDeclaredSharesAndEachExper
         perArm["ads/" + arms.at("ads")] += 1;  // shares of 1 in all: everyone is in
         offAndSparse += arms.count("revive") && arms["revive"] == "off" && arms["ads"] == "sparse";
     }
-    const std::map<std::string, double> declared = {{"revive/control", 0.2}, {"revive/off", 0.3},
-                                                    {"revive/late", 0.4},    {"revive/-", 0.1},
-                                                    {"ads/control", 0.5},    {"ads/sparse", 0.5}};
-    for (const auto& [arm, share] : declared)
-        EXPECT_NEAR(perArm[arm] / double(kDevices), share, 0.02) << arm;
+    const std::map<std::string, double> declared = {{"revive/control", 0.2}, {"revive/off", 0.3},  {"revive/late", 0.4},
+                                                    {"revive/-", 0.1},       {"ads/control", 0.5}, {"ads/sparse", 0.5}};
+    for (const auto& [arm, share] : declared) EXPECT_NEAR(perArm[arm] / double(kDevices), share, 0.02) << arm;
     // Independent experiments: the pair's share is the product of the two.
     EXPECT_NEAR(offAndSparse / double(kDevices), 0.3 * 0.5, 0.02);
 }

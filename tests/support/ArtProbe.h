@@ -16,8 +16,8 @@ inline eng::Color ArtCentre(eng::Canvas2D& canvas, const std::string& name) {
     const std::string svg = gb::LoadContentFile("art/" + name + ".svg").value_or("");
     eng::RgbaImage img;
     if (!canvas.RasteriseSvg(svg, 240, 240, img)) return {0, 0, 0, 1};
-    const uint8_t* px = &img.pixels[(static_cast<size_t>(img.h / 2) * static_cast<size_t>(img.w) +
-                                     static_cast<size_t>(img.w / 2)) * 4];
+    const uint8_t* px =
+        &img.pixels[(static_cast<size_t>(img.h / 2) * static_cast<size_t>(img.w) + static_cast<size_t>(img.w / 2)) * 4];
     return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
 }
 

@@ -23,8 +23,8 @@ namespace gbtest {
 
 struct ChildOutcome {
     bool exited = false;
-    int code = -1;    // the exit code when `exited`
-    int signal = 0;   // the signal that ended it otherwise (SIGALRM: it ran out of time)
+    int code = -1;   // the exit code when `exited`
+    int signal = 0;  // the signal that ended it otherwise (SIGALRM: it ran out of time)
     bool Ok(int expected = 0) const { return exited && code == expected; }
     std::string Describe() const {
         if (exited) return "exited with " + std::to_string(code);

@@ -73,9 +73,7 @@ public:
 
     int Port() const { return port_; }
     /// "http://127.0.0.1:<port>" + path.
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
     std::thread thread_;

@@ -94,7 +94,8 @@ protected:
         base.Id = id;
         base.Name = "Bot" + std::to_string(id);
         base.IsBoss = boss;
-        base.FishData = boss ? *gb::GameConfigManager::Instance()->FishDataConfig.GetBossById(kBossId) : *gb::MatchHero(heroId);
+        base.FishData = boss ? *gb::GameConfigManager::Instance()->FishDataConfig.GetBossById(kBossId)
+                             : *gb::MatchHero(heroId);
         base.FishData.Skills = std::move(skills);
         base.BladeData = *gb::GameConfigManager::Instance()->FishDataConfig.GetBladeById(glove);
         bot->Init(base, pos, &gm());

@@ -20,15 +20,17 @@ struct PastTheCoaching {
     void Step() {
         if (auto* profile = gb::UserDataService::Instance(); profile && !coachingSkipped)
             profile->UserData.TutorialStep = 3;
-        gb::MatchFlow* flow =
-            gb::GamePlayManager::Instance ? gb::GamePlayManager::Instance->gameObject()->GetComponent<gb::MatchFlow>() : nullptr;
+        gb::MatchFlow* flow = gb::GamePlayManager::Instance
+                                  ? gb::GamePlayManager::Instance->gameObject()->GetComponent<gb::MatchFlow>()
+                                  : nullptr;
         if (flow && flow->UIGame && !coachingSkipped) {
             flow->UIGame->SetUpTutorial();
             coachingSkipped = true;
         }
         auto* gui = gb::GUIManagerBase::Instance();
         if (!gui || !gui->IsShowing(gb::GUIName::GUI_TryAndOfferHandler)) return;
-        if (auto* offer = gui->LastData<gb::TryAndOffer::Data>(gb::GUIName::GUI_TryAndOfferHandler); offer && offer->OnClose) {
+        if (auto* offer = gui->LastData<gb::TryAndOffer::Data>(gb::GUIName::GUI_TryAndOfferHandler);
+            offer && offer->OnClose) {
             gui->HideGUI(gb::GUIName::GUI_TryAndOfferHandler);
             offer->OnClose();
         }

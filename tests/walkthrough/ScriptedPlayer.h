@@ -206,7 +206,8 @@ public:
     void Wait(double seconds, int speed = 6) {
         auto until = std::make_shared<double>(-1);
         Until(
-            "wait", [this, until, seconds] {
+            "wait",
+            [this, until, seconds] {
                 if (*until < 0) *until = clock->now + seconds;
                 return clock->now >= *until;
             },
@@ -214,7 +215,8 @@ public:
     }
     /// Waits until the screen shows `text`.
     void UntilShown(const std::string& text, double limit = 10, int speed = 1) {
-        Until("the screen shows \"" + text + "\"", [this, text] { return screen().Shows(text); }, limit, speed);
+        Until(
+            "the screen shows \"" + text + "\"", [this, text] { return screen().Shows(text); }, limit, speed);
     }
     /// Writes a screenshot of the frame being drawn (NN-name.png, numbered in order).
     void Shot(const std::string& name) {
@@ -257,8 +259,9 @@ public:
         NextFrame();
     }
     void UntilPressable(const std::string& label, double limit = 10, int speed = 1) {
-        Until("\"" + label + "\" can be pressed", [this, label] { return screen().Control(label).reachable; }, limit,
-              speed);
+        Until(
+            "\"" + label + "\" can be pressed", [this, label] { return screen().Control(label).reachable; }, limit,
+            speed);
     }
     /// A key pressed and released a frame later.
     void Key(SDL_Scancode key) {

@@ -91,14 +91,16 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     auto expectShown = [&p](std::vector<std::string> texts, std::string where) {
         p.Do("check " + where, [&p, texts, where] {
             const Screen s = p.screen();
-            for (const auto& t : texts) EXPECT_TRUE(s.Shows(t)) << where << ": \"" << t << "\" missing from " << s.Describe();
+            for (const auto& t : texts)
+                EXPECT_TRUE(s.Shows(t)) << where << ": \"" << t << "\" missing from " << s.Describe();
         });
     };
     // Back on the selection: the rating prompt may ask over it first.
     auto untilSelection = [&p](int speed = 1) {
-        p.Until("the selection (the rating prompt may ask first)",
-                [&p] { return p.screen().Control("PLAY").reachable || p.screen().Control("Not now").reachable; }, 30,
-                speed);
+        p.Until(
+            "the selection (the rating prompt may ask first)",
+            [&p] { return p.screen().Control("PLAY").reachable || p.screen().Control("Not now").reachable; }, 30,
+            speed);
         p.Wait(0.5);
         p.ClickIfShown("Not now");
         p.UntilPressable("PLAY", 5);
@@ -114,12 +116,12 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     // The end of a match. Interstitials start after the fourth match: none comes
     // before these end screens (one that did is closed with Esc, to go on).
     auto untilEndScreen = [&p](const std::string& button) {
-        p.Until("the match ends",
-                [&p, button] { return p.screen().Control(button).reachable || p.screen().Shows("ADVERTISEMENT"); },
-                120, kFast);
-        p.Do("no advert before the end screen", [&p] {
-            EXPECT_FALSE(p.screen().Shows("ADVERTISEMENT")) << "an interstitial before the fourth match";
-        });
+        p.Until(
+            "the match ends",
+            [&p, button] { return p.screen().Control(button).reachable || p.screen().Shows("ADVERTISEMENT"); }, 120,
+            kFast);
+        p.Do("no advert before the end screen",
+             [&p] { EXPECT_FALSE(p.screen().Shows("ADVERTISEMENT")) << "an interstitial before the fourth match"; });
         p.Do("Esc on an advert, if one came", [&p] {
             if (p.screen().Shows("ADVERTISEMENT")) ScriptedPlayer::PushKey(SDL_SCANCODE_ESCAPE, true);
         });
@@ -135,7 +137,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
             ASSERT_TRUE(flow && flow->UIRanking) << where;
             const int board = flow->UIRanking->PlayerPlace();
             EXPECT_GT(board, 0) << where << ": the board shows no place for the player";
-            EXPECT_EQ(p.screen().StartingWith("#"), "#" + std::to_string(board)) << where << ": " << p.screen().Describe();
+            EXPECT_EQ(p.screen().StartingWith("#"), "#" + std::to_string(board))
+                << where << ": " << p.screen().Describe();
         });
     };
     // The pick-ups in the picture, in drawable pixels.
@@ -200,7 +203,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         p.PushMouse(at, false);
     });
     p.NextFrame();
-    p.Until("the coached match plays", [&] { return MatchState() == kPlaying; }, 10);
+    p.Until(
+        "the coached match plays", [&] { return MatchState() == kPlaying; }, 10);
     p.Wait(2.1);  // the HUD is released two seconds after the last tap
     p.Do("no coaching left, the controls shown", [&] {
         const Screen s = screen();
@@ -208,7 +212,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
             EXPECT_FALSE(s.Shows(step)) << step;
         const auto hud = s.HudTexts();
         for (const char* control : {"A", "S", "Kills"})
-            EXPECT_NE(std::find(hud.begin(), hud.end(), control), hud.end()) << control << " missing from " << s.Describe();
+            EXPECT_NE(std::find(hud.begin(), hud.end(), control), hud.end())
+                << control << " missing from " << s.Describe();
     });
     p.Shot("first-match");
 
@@ -225,7 +230,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     });
     p.Shot("first-end");
     p.Key(SDL_SCANCODE_RETURN);  // the focus starts on RETRY
-    p.Until("the second scripted match plays", [&] { return MatchState() == kPlaying; }, 30, 4);
+    p.Until(
+        "the second scripted match plays", [&] { return MatchState() == kPlaying; }, 30, 4);
     p.Do("not coached again", [&] { EXPECT_FALSE(screen().Shows("Tap to strike!")); });
     p.Shot("second-match");
     untilEndScreen("Home");
@@ -298,17 +304,22 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     // --- the name, typed -------------------------------------------------------------
     p.Click("YourNameInput");
     bool backspaceDown = false;
-    p.Until("Backspace until the field is empty", [&] {
-        if (!backspaceDown && screen().FieldValue("YourNameInput").empty()) return true;
-        backspaceDown = !backspaceDown;  // down one frame, up the next
-        ScriptedPlayer::PushKey(SDL_SCANCODE_BACKSPACE, backspaceDown);
-        return false;
-    }, 5);
+    p.Until(
+        "Backspace until the field is empty",
+        [&] {
+            if (!backspaceDown && screen().FieldValue("YourNameInput").empty()) return true;
+            backspaceDown = !backspaceDown;  // down one frame, up the next
+            ScriptedPlayer::PushKey(SDL_SCANCODE_BACKSPACE, backspaceDown);
+            return false;
+        },
+        5);
     p.Do("type the name", [&] { ScriptedPlayer::PushText(kName); });
     p.NextFrame();
-    p.Until("the field shows the name", [&] { return screen().FieldValue("YourNameInput") == kName; }, 2);
+    p.Until(
+        "the field shows the name", [&] { return screen().FieldValue("YourNameInput") == kName; }, 2);
     p.NextFrame();  // the label follows at the next layout
-    p.Do("the name on screen, with the caret", [&] { EXPECT_TRUE(screen().Shows(kName + "|")) << screen().Describe(); });
+    p.Do("the name on screen, with the caret",
+         [&] { EXPECT_TRUE(screen().Shows(kName + "|")) << screen().Describe(); });
     p.Key(SDL_SCANCODE_RETURN);
     p.NextFrame();
     p.Do("Enter keeps the name", [&] { EXPECT_EQ(screen().FieldValue("YourNameInput"), kName); });
@@ -330,17 +341,20 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     });
     p.Shot("name-kept");
     p.Click("PLAY");
-    p.Until("the match making", [&] { return !screen().StartingWith("MATCH MAKING.").empty(); }, 5);
+    p.Until(
+        "the match making", [&] { return !screen().StartingWith("MATCH MAKING.").empty(); }, 5);
     p.Wait(1.5);
     p.Do("the opponents found", [&] {
         const Screen s = screen();
         EXPECT_EQ(s.CountNamed("RandomPlayerChild"), 10) << s.Describe();
     });
     p.Shot("match-making");
-    p.Until("the match starts, or offers a hero to try",
-            [&] { return MatchState() == kPlaying || screen().Control("No thanks").reachable; }, 30, 2);
+    p.Until(
+        "the match starts, or offers a hero to try",
+        [&] { return MatchState() == kPlaying || screen().Control("No thanks").reachable; }, 30, 2);
     p.ClickIfShown("No thanks");
-    p.Until("the ordinary match plays", [&] { return MatchState() == kPlaying; }, 10);
+    p.Until(
+        "the ordinary match plays", [&] { return MatchState() == kPlaying; }, 10);
     p.Wait(1);
     p.Do("the HUD, no coaching", [&] {
         const Screen s = screen();
@@ -359,7 +373,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     expectShown({"Resume", "Music: On", "Sound: On", "Vibration: Off"}, "the pause panel");
     p.Shot("pause");
     p.Tap("Resume");  // a finger on a panel's button
-    p.Until("the match runs on", [&] { return !screen().Shows("Paused") && MatchState() == kPlaying; }, 3);
+    p.Until(
+        "the match runs on", [&] { return !screen().Shows("Paused") && MatchState() == kPlaying; }, 3);
 
     // --- into the burning water, until the fish dies: the revive offer ---------------
     p.Do("hold left and down", [] {
@@ -379,14 +394,14 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Shot("revive-offer");
     p.Click("REVIVE");
     p.UntilShown("REWARDED VIDEO", 10);
-    p.Do("the video counts down", [&] {
-        EXPECT_EQ(screen().StartingWith("Reward in ").empty(), false) << screen().Describe();
-    });
+    p.Do("the video counts down",
+         [&] { EXPECT_EQ(screen().StartingWith("Reward in ").empty(), false) << screen().Describe(); });
     p.Shot("advert");
     p.UntilShown("Reward earned", 40, kFast);
     p.Shot("reward");
     p.Key(SDL_SCANCODE_ESCAPE);  // the back key closes the finished video
-    p.Until("back in the match", [&] { return MatchState() == kPlaying && !screen().Shows("REVIVE?"); }, 5);
+    p.Until(
+        "back in the match", [&] { return MatchState() == kPlaying && !screen().Shows("REVIVE?"); }, 5);
     p.Do("the video gone", [&] {
         EXPECT_FALSE(screen().Shows("REWARDED VIDEO")) << screen().Describe();
         EXPECT_FALSE(screen().Shows("Reward earned"));
@@ -419,7 +434,8 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         EXPECT_NE(s.StartingWith("Level "), "") << "the strip's level: " << s.Describe();
         const auto texts = s.PanelTexts();
         const std::regex fill("[0-9]+/[0-9]+");
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_match(t, fill); }))
+        EXPECT_TRUE(
+            std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_match(t, fill); }))
             << "the strip's fill: " << s.Describe();
         EXPECT_TRUE(s.Shows("x2 HEADS (VIDEO)")) << s.Describe();
     });

@@ -29,8 +29,8 @@ TEST(SynthNotesTest, PatternsParseToNotesAndPositions) {
         {"A4:2 r:1 Bb3:0.5", {{0, 2, 69, 1}, {3, 0.5, 58, 1}}, 3.5},
         {"C#4+E4:2@0.5", {{0, 2, 61, 0.5f}, {0, 2, 64, 0.5f}}, 2},
         {"x:0.5 | x:0.5", {{0, 0.5, 60, 1}, {0.5, 0.5, 60, 1}}, 1},
-        {"(C4:1 (D4:0.5)*2)*2", {{0, 1, 60, 1}, {1, 0.5, 62, 1}, {1.5, 0.5, 62, 1}, {2, 1, 60, 1}, {3, 0.5, 62, 1},
-                                 {3.5, 0.5, 62, 1}},
+        {"(C4:1 (D4:0.5)*2)*2",
+         {{0, 1, 60, 1}, {1, 0.5, 62, 1}, {1.5, 0.5, 62, 1}, {2, 1, 60, 1}, {3, 0.5, 62, 1}, {3.5, 0.5, 62, 1}},
          4},
         {"C-1:1 G9:1", {{0, 1, 0, 1}, {1, 1, 127, 1}}, 2},
     };
@@ -64,8 +64,8 @@ TEST(SynthNotesTest, BadPatternsNameTheirFirstBadToken) {
         const char* bad;
     };
     const Case cases[] = {
-        {"C4:1 H4:1", "H4:1"}, {"C4", "C4"},          {"C4:0", "C4:0"},     {"C4:1@2", "C4:1@2"},
-        {"C4:x", "C4:x"},      {"C:1", "C:1"},        {"(C4:1", "(C4:1"},   {"C4:1)", ")"},
+        {"C4:1 H4:1", "H4:1"},    {"C4", "C4"},         {"C4:0", "C4:0"},      {"C4:1@2", "C4:1@2"},
+        {"C4:x", "C4:x"},         {"C:1", "C:1"},       {"(C4:1", "(C4:1"},    {"C4:1)", ")"},
         {"(C4:1)*0", "(C4:1)*0"}, {"(C4:1)", "(C4:1)"}, {"C4:1 r:-1", "r:-1"},
     };
     for (const Case& c : cases) {
@@ -160,7 +160,10 @@ TEST(SynthRenderTest, ARequestBeyondTheCapsIsRefusedNotAllocated) {
         std::function<eng::AudioClip()> render;
     };
     const Case cases[] = {
-        {"an effect's delay of 1e9 s", [&] { return RenderEffect({"far", {far}, 0.5f}, 44100); }},
+        {"an effect's delay of 1e9 s",
+         [&] {
+             return RenderEffect({"far", {far}, 0.5f}, 44100);
+         }},
         {"a song at 0.01 bpm", [&] { return RenderSong(crawl, 44100); }},
         {"a song of too much work", [&] { return RenderSong(busy, 44100); }},
         {"a sample rate of 0", [&] { return RenderEffect(fine, 0); }},
@@ -168,7 +171,8 @@ TEST(SynthRenderTest, ARequestBeyondTheCapsIsRefusedNotAllocated) {
     };
     for (const Case& c : cases) EXPECT_TRUE(c.render().samples.empty()) << c.what;
     const auto silent = RenderEffect({"endless", {endless}, 0.5f}, 8000).samples;
-    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float s) { return s == 0; })) << "a NaN gate sounds nothing";
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float s) { return s == 0; }))
+        << "a NaN gate sounds nothing";
     EXPECT_FALSE(RenderEffect(fine, 44100).samples.empty());
     EXPECT_NE(RenderRefusal(CostOf(busy), 44100).find("voice-seconds"), std::string::npos);
 }

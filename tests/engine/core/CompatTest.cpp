@@ -17,7 +17,7 @@ namespace {
 float ReadBack(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
 TEST(CompatTest, PrintfFallbackReadsBackToTheSameFloatAsShortAsToChars) {
-    const float table[] = {0.7f, 0.1f, 1.0f, -2.5f, 100.0f, 1e-7f, 3.4028235e38f, 1.17549435e-38f,
+    const float table[] = {0.7f,   0.1f, 1.0f,        -2.5f,      100.0f, 1e-7f, 3.4028235e38f, 1.17549435e-38f,
                            1e-45f, 0.3f, 16777216.0f, 123456.79f, 0.0f};
     for (float f : table) {
         SCOPED_TRACE(f);

@@ -27,7 +27,10 @@ TEST(Printable, EscapesControlCharactersAndKeepsPrintableText) {
         {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
         {"nul and del", std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
         {"printable utf-8", "Zo\xc3\xab \xe6\x97\xa5 \xf0\x9f\x90\x9f", "Zo\xc3\xab \xe6\x97\xa5 \xf0\x9f\x90\x9f"},
-        {"c1 control (8-bit CSI)", "a\xc2\x9b" "31m", "a\\u009b31m"},
+        {"c1 control (8-bit CSI)",
+         "a\xc2\x9b"
+         "31m",
+         "a\\u009b31m"},
         {"first printable after c1", "\xc2\xa0", "\xc2\xa0"},
         {"stray continuation byte", "a\x80z", "a\\x80z"},
         {"overlong slash", "\xc0\xaf", "\\xc0\\xaf"},

@@ -171,7 +171,7 @@ TEST_F(LifecycleTest, ComponentsEnabledDuringAPassKeepTheirPlaceInTheOrder) {
     auto* c = o->AddComponent<Recorder>("c");
     GameObject* later = engine.CreateObject("later");
     later->AddComponent<Recorder>("d");  // read back through its events
-    engine.StepFrame(1.0 / 60);  // everyone has started
+    engine.StepFrame(1.0 / 60);          // everyone has started
     a->SetEnabled(false);
     later->SetActive(false);
     engine.StepFrame(1.0 / 60);  // their places in the lists are gone now
@@ -228,13 +228,13 @@ struct Spark : eng::Copied<Spark> {
     static constexpr auto CopiedFields() { return std::tuple<>(); }
 };
 struct Glow : eng::Copied<Glow> {
-    float seconds = 1;                 // listed
-    GameObject* tip = nullptr;         // listed, inside the tree
-    GameObject* target = nullptr;      // listed, outside the tree
-    Spark* spark = nullptr;            // listed component
-    Transform* pivot = nullptr;        // listed transform
-    std::vector<GameObject*> parts;    // listed list of references
-    float left = 0;                    // state: not listed
+    float seconds = 1;               // listed
+    GameObject* tip = nullptr;       // listed, inside the tree
+    GameObject* target = nullptr;    // listed, outside the tree
+    Spark* spark = nullptr;          // listed component
+    Transform* pivot = nullptr;      // listed transform
+    std::vector<GameObject*> parts;  // listed list of references
+    float left = 0;                  // state: not listed
     static constexpr auto CopiedFields() {
         return std::make_tuple(&Glow::seconds, &Glow::tip, &Glow::target, &Glow::spark, &Glow::pivot, &Glow::parts);
     }

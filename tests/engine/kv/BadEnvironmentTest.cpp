@@ -41,7 +41,7 @@ TEST(SqliteStoreShm, AStoreWhoseShmFileCannotBeMadeStillLoadsAndSaves) {
     auto store = eng::MakeSqliteStore(path);
     EXPECT_EQ(store->GetString("hero"), "Gladiator");  // the saved profile is there
     store->SetInt("wins", 3);
-    EXPECT_TRUE(store->Flush());                       // and writes are kept
+    EXPECT_TRUE(store->Flush());  // and writes are kept
     EXPECT_TRUE(log.Contains(eng::log::Level::Warn, "opened for this process alone"));
     store.reset();
 

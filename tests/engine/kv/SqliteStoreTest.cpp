@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 class RawDb {
 public:
     explicit RawDb(const std::string& path) {
-        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
     }
     ~RawDb() { sqlite3_close_v2(db); }
     RawDb(const RawDb&) = delete;
@@ -53,9 +52,7 @@ private:
     sqlite3* db = nullptr;
 };
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -232,8 +229,9 @@ TEST_F(SqliteStore, UnreadableEntriesAreSkippedAndTheRestLoads) {
     {
         RawDb raw(path);
         raw.Exec("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-        raw.Exec("INSERT INTO kv VALUES ('good', 0, 5), ('tag', 9, 5), ('big', 0, 5000000000), "
-                 "('textAsInt', 0, 'five'), ('blobText', 2, x'00ff')");
+        raw.Exec(
+            "INSERT INTO kv VALUES ('good', 0, 5), ('tag', 9, 5), ('big', 0, 5000000000), "
+            "('textAsInt', 0, 'five'), ('blobText', 2, x'00ff')");
     }
     auto store = Open();
     // A text written as a blob reads as its bytes (its reader decides what they are).

@@ -112,9 +112,7 @@ TEST_F(HttpClientTest, BodyShorterThanContentLengthIsATransportError) {
 
 TEST_F(HttpClientTest, BodyOverTheLimitIsRefusedWithOrWithoutContentLength) {
     const std::string big(64, 'x');
-    server.Get("/sized", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(big, "text/plain");
-    });
+    server.Get("/sized", [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "text/plain"); });
     server.Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
             sink.write(big.data(), big.size());
@@ -146,12 +144,9 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttpAndKeepOnlyTheFinalHeaders)
         res.set_header("X-Hop", "first");
         res.set_redirect("/new");
     });
-    server.Get("/new", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("here", "text/plain");
-    });
-    server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("file:///etc/hostname");
-    });
+    server.Get("/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("here", "text/plain"); });
+    server.Get("/to-file",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
     loopback.Start();
 
     const eng::HttpResponse moved = Get("/old");

@@ -48,7 +48,8 @@ TEST(NetworkMonitor, ReadsTheHostAndPortOfAUrl) {
 
 TEST(NetworkMonitor, IsReachableWhenAConfiguredHostAcceptsAConnection) {
     LoopbackHttpServer server;
-    server.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.server.Get("/",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     server.Start();
     const std::string up = server.Url("/json");
     const std::string down = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/json";

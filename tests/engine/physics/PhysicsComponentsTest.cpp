@@ -91,10 +91,26 @@ TEST(PhysicsComponentsTest, ACarriedShapeFollowsTurnsAndScalesAnywhereBetweenItA
         eng::Vec2 expected;
     };
     const Case cases[] = {
-        {"the middle object turns", [&] { root->transform().SetLocalEulerAngles({0, 90, 0}); }, {2, 0}},
-        {"the body's object turns", [&] { fish->transform().SetLocalEulerAngles({0, 90, 0}); }, {0, -2}},
-        {"the body's object grows", [&] { fish->transform().SetLocalScale({2, 2, 2}); }, {0, -4}},
-        {"the shape's own object moves", [&] { glove->transform().SetLocalPosition({0, 0, 1}); }, {0, -2}},
+        {"the middle object turns",
+         [&] {
+             root->transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         {2, 0}},
+        {"the body's object turns",
+         [&] {
+             fish->transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         {0, -2}},
+        {"the body's object grows",
+         [&] {
+             fish->transform().SetLocalScale({2, 2, 2});
+         },
+         {0, -4}},
+        {"the shape's own object moves",
+         [&] {
+             glove->transform().SetLocalPosition({0, 0, 1});
+         },
+         {0, -2}},
     };
     for (const Case& k : cases) {
         k.change();

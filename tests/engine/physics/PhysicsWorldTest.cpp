@@ -22,8 +22,8 @@ protected:
         ColliderId collider;
     };
 
-    Made Circle(BodyType type, Vec2 pos, float radius, bool trigger, uint64_t userData,
-                uint16_t category = 1, uint16_t mask = 0xFFFF) {
+    Made Circle(BodyType type, Vec2 pos, float radius, bool trigger, uint64_t userData, uint16_t category = 1,
+                uint16_t mask = 0xFFFF) {
         BodyId b = world.CreateBody({.type = type, .position = pos, .userData = userData});
         ColliderDef c;
         c.radius = radius;
@@ -34,8 +34,8 @@ protected:
         return {b, world.AddCollider(b, c)};
     }
 
-    Made Box(BodyType type, Vec2 pos, Vec2 half, uint64_t userData, float bodyAngle = 0,
-             float colliderAngle = 0, bool trigger = false) {
+    Made Box(BodyType type, Vec2 pos, Vec2 half, uint64_t userData, float bodyAngle = 0, float colliderAngle = 0,
+             bool trigger = false) {
         BodyId b = world.CreateBody({.type = type, .position = pos, .angleDeg = bodyAngle});
         ColliderDef c;
         c.shape = ColliderDef::Shape::Box;
@@ -56,8 +56,7 @@ protected:
 };
 
 MATCHER_P4(IsEvent, kind, trigger, other, triggerUser, "") {
-    return arg.kind == kind && arg.trigger == trigger && arg.other == other &&
-           arg.triggerUserData == triggerUser;
+    return arg.kind == kind && arg.trigger == trigger && arg.other == other && arg.triggerUserData == triggerUser;
 }
 
 // --- triggers ------------------------------------------------------------------------
@@ -70,8 +69,7 @@ struct CrossingCase {
     bool moverIsTrigger;
 };
 
-class TriggerCrossingTest : public PhysicsWorldTest,
-                            public ::testing::WithParamInterface<CrossingCase> {};
+class TriggerCrossingTest : public PhysicsWorldTest, public ::testing::WithParamInterface<CrossingCase> {};
 
 // A mover crosses a trigger of radius 1 at 5 units/s: one Enter on the first step its
 // shape touches, Stay while inside, one Exit on the first step it is clear again.
@@ -322,11 +320,11 @@ TEST_F(PhysicsWorldTest, SolidsHonourLayers) {
 
 TEST_F(PhysicsWorldTest, OverlapCircleTestsShapesNotBoundingBoxes) {
     // Probe: radius 1 at the origin.
-    Circle(BodyType::Static, {-1.4f, 0}, 0.5f, false, 1);                            // 1.4 < 1.5
-    Box(BodyType::Static, {0, 1.6f}, {0.5f, 0.5f}, 2, 0, 45);         // corner at 0.89
-    Circle(BodyType::Static, {1.2f, 1.2f}, 0.4f, false, 3);                          // 1.70 > 1.4
-    Box(BodyType::Static, {1.3f, -1.3f}, {0.5f, 0.5f}, 4, 45, 0);                   // face at 1.34
-    Box(BodyType::Static, {0, -1.6f}, {0.5f, 0.5f}, 5);                             // unrotated: 1.1
+    Circle(BodyType::Static, {-1.4f, 0}, 0.5f, false, 1);          // 1.4 < 1.5
+    Box(BodyType::Static, {0, 1.6f}, {0.5f, 0.5f}, 2, 0, 45);      // corner at 0.89
+    Circle(BodyType::Static, {1.2f, 1.2f}, 0.4f, false, 3);        // 1.70 > 1.4
+    Box(BodyType::Static, {1.3f, -1.3f}, {0.5f, 0.5f}, 4, 45, 0);  // face at 1.34
+    Box(BodyType::Static, {0, -1.6f}, {0.5f, 0.5f}, 5);            // unrotated: 1.1
     std::vector<uint64_t> found;
     for (const OverlapHit& h : world.OverlapCircle({0, 0}, 1.0f)) {
         found.push_back(h.userData);
@@ -361,14 +359,13 @@ TEST_P(QueryFilterTest, OverlapCircleFilters) {
     EXPECT_THAT(found, ::testing::UnorderedElementsAreArray(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Masks, QueryFilterTest,
-    ::testing::Values(QueryFilterCase{"All", 0xFFFF, true, {1, 2, 3}},
-                      QueryFilterCase{"NoTriggers", 0xFFFF, false, {1, 3}},
-                      QueryFilterCase{"LayerOne", 0x0001, true, {1, 2}},
-                      QueryFilterCase{"LayerTwo", 0x0002, true, {3}},
-                      QueryFilterCase{"NoLayer", 0x0008, true, {}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Masks, QueryFilterTest,
+                         ::testing::Values(QueryFilterCase{"All", 0xFFFF, true, {1, 2, 3}},
+                                           QueryFilterCase{"NoTriggers", 0xFFFF, false, {1, 3}},
+                                           QueryFilterCase{"LayerOne", 0x0001, true, {1, 2}},
+                                           QueryFilterCase{"LayerTwo", 0x0002, true, {3}},
+                                           QueryFilterCase{"NoLayer", 0x0008, true, {}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Shapes that never move by themselves (query-only ones, and static ones while no
 // moving shape shares their layer) are searched through a grid rather than a tree.
@@ -547,9 +544,9 @@ TEST_F(PhysicsWorldTest, RayCastReturnsTheNearestAcceptedHit) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->userData, 9u);
 
-    EXPECT_FALSE(world.RayCast({0, 0}, {0, 10}, 0xFFFF));   // misses everything
-    EXPECT_FALSE(world.RayCast({0, 0}, {0, 0}, 0xFFFF));    // degenerate
-    EXPECT_FALSE(world.RayCast({0, 0}, {2, 0}, 0xFFFF));    // stops short
+    EXPECT_FALSE(world.RayCast({0, 0}, {0, 10}, 0xFFFF));  // misses everything
+    EXPECT_FALSE(world.RayCast({0, 0}, {0, 0}, 0xFFFF));   // degenerate
+    EXPECT_FALSE(world.RayCast({0, 0}, {2, 0}, 0xFFFF));   // stops short
 }
 
 // --- handles -----------------------------------------------------------------------

@@ -220,10 +220,10 @@ TEST(PadStickTest, RadialDeadZoneZeroesRestAndKeepsDirection) {
         Vec2 want;
     };
     const Case cases[] = {
-        {{0.1f, 0.1f}, {0, 0}},          // resting drift
-        {{0.2f, 0}, {0, 0}},             // on the edge
-        {{0.6f, 0}, {0.5f, 0}},          // halfway out of the dead zone
-        {{0, -1}, {0, -1}},              // full tilt
+        {{0.1f, 0.1f}, {0, 0}},                // resting drift
+        {{0.2f, 0}, {0, 0}},                   // on the edge
+        {{0.6f, 0}, {0.5f, 0}},                // halfway out of the dead zone
+        {{0, -1}, {0, -1}},                    // full tilt
         {{1, 1}, {0.70710678f, 0.70710678f}},  // square corners are capped at length 1
     };
     for (const auto& c : cases) {
@@ -251,8 +251,9 @@ TEST(FrameTimeLogTest, MedianAndPercentileByNearestRank) {
     log.RecordDraws(-1, 0);
     EXPECT_EQ(log.MedianDrawCalls(), 20);
     EXPECT_EQ(log.MedianTextureSwitches(), 2);
-    EXPECT_EQ(log.Summary(), "100 frames, median 50.00 ms, 99th percentile 99.00 ms, draw calls per frame median 20 "
-                             "(max 30), texture switches median 2 (max 3)");
+    EXPECT_EQ(log.Summary(),
+              "100 frames, median 50.00 ms, 99th percentile 99.00 ms, draw calls per frame median 20 "
+              "(max 30), texture switches median 2 (max 3)");
 }
 
 }  // namespace

@@ -38,29 +38,52 @@ struct PrimitiveCase {
 
 TEST_F(CanvasPixelTest, PrimitivesCoverWhatTheyShouldAndNothingElse) {
     const PrimitiveCase cases[] = {
-        {"circle", [](eng::Canvas2D& k, Color col) { k.FillCircle({50, 50}, 20, col); },
+        {"circle",
+         [](eng::Canvas2D& k, Color col) {
+             k.FillCircle({50, 50}, 20, col);
+         },
          {{{50, 50}, true}, {{50, 67}, true}, {{75, 50}, false}, {{33, 33}, false}}},
-        {"rect", [](eng::Canvas2D& k, Color col) { k.FillRect({100, 10, 40, 30}, col); },
+        {"rect",
+         [](eng::Canvas2D& k, Color col) {
+             k.FillRect({100, 10, 40, 30}, col);
+         },
          {{{120, 25}, true}, {{101, 11}, true}, {{95, 25}, false}, {{120, 45}, false}}},
-        {"rounded rect", [](eng::Canvas2D& k, Color col) { k.FillRoundedRect({10, 100, 80, 60}, 20, col); },
+        {"rounded rect",
+         [](eng::Canvas2D& k, Color col) {
+             k.FillRoundedRect({10, 100, 80, 60}, 20, col);
+         },
          {{{50, 130}, true}, {{12, 130}, true}, {{12, 102}, false}, {{88, 158}, false}}},
-        {"ellipse", [](eng::Canvas2D& k, Color col) { k.FillEllipse({150, 130}, {40, 10}, col); },
+        {"ellipse",
+         [](eng::Canvas2D& k, Color col) {
+             k.FillEllipse({150, 130}, {40, 10}, col);
+         },
          {{{150, 130}, true}, {{185, 130}, true}, {{150, 138}, true}, {{150, 143}, false}, {{195, 130}, false}}},
-        {"ring", [](eng::Canvas2D& k, Color col) { k.StrokeCircle({250, 50}, 30, 4, col); },
+        {"ring",
+         [](eng::Canvas2D& k, Color col) {
+             k.StrokeCircle({250, 50}, 30, 4, col);
+         },
          {{{250, 50}, false}, {{278, 50}, true}, {{250, 22}, true}, {{270, 50}, false}}},
-        {"outlined rect", [](eng::Canvas2D& k, Color col) { k.StrokeRect({200, 150, 60, 40}, 3, col); },
+        {"outlined rect",
+         [](eng::Canvas2D& k, Color col) {
+             k.StrokeRect({200, 150, 60, 40}, 3, col);
+         },
          {{{201, 170}, true}, {{230, 151}, true}, {{230, 170}, false}}},
-        {"triangle", [](eng::Canvas2D& k, Color col) {
+        {"triangle",
+         [](eng::Canvas2D& k, Color col) {
              const Vec2 tri[] = {{200, 100}, {280, 100}, {240, 140}};
              k.FillPolygon(tri, col);
          },
          {{{240, 110}, true}, {{205, 135}, false}}},
-        {"outlined triangle", [](eng::Canvas2D& k, Color col) {
+        {"outlined triangle",
+         [](eng::Canvas2D& k, Color col) {
              const Vec2 tri[] = {{20, 170}, {80, 170}, {50, 230}};
              k.StrokePolygon(tri, 4, col);
          },
          {{{50, 170}, true}, {{50, 190}, false}, {{35, 200}, true}}},
-        {"thick line", [](eng::Canvas2D& k, Color col) { k.DrawLine({10, 200}, {190, 200}, 6, col); },
+        {"thick line",
+         [](eng::Canvas2D& k, Color col) {
+             k.DrawLine({10, 200}, {190, 200}, 6, col);
+         },
          {{{100, 201}, true}, {{100, 198}, true}, {{100, 206}, false}, {{195, 200}, false}}},
     };
     for (const auto& pc : cases) {

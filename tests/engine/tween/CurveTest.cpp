@@ -16,8 +16,8 @@ TEST(Curve, EvaluatesEachSegmentWithItsEaseAndHoldsItsEnds) {
     EXPECT_FLOAT_EQ(c.Duration(), 2);
     struct Case {
         float t, value;
-    } cases[] = {{-1, 0}, {0, 0}, {0.5f, 2.5f}, {1, 10}, {1.5f, 10}, {2, 10}, {9, 10},
-                 {std::numeric_limits<float>::quiet_NaN(), 0}};
+    } cases[] = {{-1, 0},    {0, 0},  {0.5f, 2.5f}, {1, 10},
+                 {1.5f, 10}, {2, 10}, {9, 10},      {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& k : cases) EXPECT_FLOAT_EQ(c.Evaluate(k.t), k.value) << "t=" << k.t;
 }
 

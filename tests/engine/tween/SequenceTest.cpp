@@ -49,9 +49,14 @@ TEST_F(SequenceTest, LeftoverTimePassesOnSoStepsNeverDrift) {
 TEST_F(SequenceTest, OneLongFrameRunsEveryStepInOrder) {
     std::vector<std::string> log;
     Sequence s;
-    s.Append(Lin(0, 1, 0.2f, [&](float v) { if (v == 1) log.push_back("a"); }))
+    s.Append(Lin(0, 1, 0.2f,
+                 [&](float v) {
+                     if (v == 1) log.push_back("a");
+                 }))
         .AppendCallback([&] { log.push_back("cb"); })
-        .Append(Lin(0, 1, 0.2f, [&](float v) { if (v == 1) log.push_back("b"); }));
+        .Append(Lin(0, 1, 0.2f, [&](float v) {
+            if (v == 1) log.push_back("b");
+        }));
     TweenOptions o;
     o.onComplete = [&] { log.push_back("done"); };
     m.Play(std::move(s), o);
@@ -97,8 +102,9 @@ TEST_F(SequenceTest, IntervalsDelayTheStepsAfterThemAndCallbacksFireOnTime) {
 TEST_F(SequenceTest, GetterStepStartsFromWhereThePreviousStepLeftTheValue) {
     float v = 0;
     Sequence s;
-    s.Append(Lin(0, 4, 1.0f, [&](float x) { v = x; }))
-        .Append(Tweener::To([&] { return v; }, [&](float x) { v = x; }, 8.0f, 1.0f, Ease::Linear));
+    s.Append(Lin(0, 4, 1.0f, [&](float x) {
+         v = x;
+     })).Append(Tweener::To([&] { return v; }, [&](float x) { v = x; }, 8.0f, 1.0f, Ease::Linear));
     m.Play(std::move(s));
     m.Step(1.5f, 1.5f);
     EXPECT_NEAR(v, 6.0f, 1e-5f);
@@ -197,8 +203,10 @@ TEST_F(ReentrancyTest, KillTargetFromACallbackWhileCompletionsStartNewTweens) {
     auto o = Linear();
     o.target = &target;
     o.onComplete = [&] { m.FromTo(0.0f, 1.0f, 1.0f, rec.Set(), Linear()); };
-    m.FromTo(0.0f, 1.0f, 1.0f, [](float) {}, o);
-    m.FromTo(0.0f, 1.0f, 1.0f, [](float) {}, o);
+    m.FromTo(
+        0.0f, 1.0f, 1.0f, [](float) {}, o);
+    m.FromTo(
+        0.0f, 1.0f, 1.0f, [](float) {}, o);
     m.DelayedCall(0.0f, [&] { EXPECT_EQ(m.KillTarget(&target, true), 2); });
     m.Step(0.1f, 0.1f);
     EXPECT_EQ(m.ActiveCount(), 2u);  // the two started by the completions
@@ -252,7 +260,7 @@ TEST_F(LoopTest, YoyoSequencePlaysItsStepsBackwards) {
     Frames(4, 1.0f);
     // A step is applied when the playhead reaches its edge, so b starts (at 0) in the
     // frame a ends, and on the way back a starts (at 1) in the frame b returns to 0.
-    EXPECT_EQ(log, (std::vector<std::string>{"a1.0", "cb", "b0.0", "b1.0",  // forward
+    EXPECT_EQ(log, (std::vector<std::string>{"a1.0", "cb", "b0.0", "b1.0",     // forward
                                              "b0.0", "cb", "a1.0", "a0.0"}));  // back
 }
 

@@ -53,8 +53,10 @@ TEST_F(TweenTest, VectorAndColourTweensMoveEveryComponent) {
     Vec3 pos;
     Color col;
     auto o = Linear();
-    m.FromTo(Vec3{0, 0, 0}, Vec3{2, 4, -6}, 1.0f, [&](Vec3 v) { pos = v; }, o);
-    m.FromTo(Color{0, 0, 0, 0}, Color{1, 0.5f, 0.25f, 1}, 1.0f, [&](Color c) { col = c; }, o);
+    m.FromTo(
+        Vec3{0, 0, 0}, Vec3{2, 4, -6}, 1.0f, [&](Vec3 v) { pos = v; }, o);
+    m.FromTo(
+        Color{0, 0, 0, 0}, Color{1, 0.5f, 0.25f, 1}, 1.0f, [&](Color c) { col = c; }, o);
     m.Step(0.5f, 0.5f);
     EXPECT_NEAR(pos.x, 1, 1e-5f);
     EXPECT_NEAR(pos.y, 2, 1e-5f);
@@ -111,7 +113,8 @@ TEST_F(TweenTest, DelaySetsNothingAndHandsItsLeftoverToTheTween) {
 TEST_F(TweenTest, DelayedCallRunsOnceAfterItsTime) {
     int calls = 0;
     TweenId scaled = m.DelayedCall(1.0f, [&] { ++calls; });
-    TweenId real = m.DelayedCall(1.0f, [&] { calls += 10; }, true);
+    TweenId real = m.DelayedCall(
+        1.0f, [&] { calls += 10; }, true);
     m.Step(0.0f, 0.6f);
     m.Step(0.0f, 0.6f);
     EXPECT_EQ(calls, 10);
@@ -133,7 +136,8 @@ TEST_F(TweenTest, BadInputIsLoggedAndFallsBackSafely) {
     TweenOptions once;
     once.loops = 0;
     once.onComplete = CountCompletion();
-    m.FromTo(0.0f, 1.0f, 0.5f, [](float) {}, once);
+    m.FromTo(
+        0.0f, 1.0f, 0.5f, [](float) {}, once);
     TweenOptions endless;
     endless.loops = -1;
     endless.onComplete = CountCompletion();
@@ -184,7 +188,8 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     onB.target = &fishB;
     Recorder b;
     m.FromTo(0.0f, 1.0f, 1.0f, rec.Set(), onA);
-    m.DelayedCall(0.5f, [&] { ++fishA; }, false, &fishA);
+    m.DelayedCall(
+        0.5f, [&] { ++fishA; }, false, &fishA);
     TweenId keep = m.FromTo(0.0f, 1.0f, 1.0f, b.Set(), onB);
 
     EXPECT_EQ(m.KillTarget(nullptr), 0);

@@ -49,15 +49,36 @@ TEST(FillTest, PartialFillsCoverTheirShareFromTheirOrigin) {
         Bounds bounds;
     };
     const Case cases[] = {
-        {"horizontal left", Shape(UIShape::Rect, FillMethod::Horizontal, FillOrigin::Left, 0.25f), 5000, {100, 100, 150, 200}},
-        {"horizontal right", Shape(UIShape::Rect, FillMethod::Horizontal, FillOrigin::Right, 0.25f), 5000, {250, 100, 300, 200}},
-        {"vertical bottom", Shape(UIShape::Rect, FillMethod::Vertical, FillOrigin::Bottom, 0.3f), 6000, {100, 170, 300, 200}},
+        {"horizontal left",
+         Shape(UIShape::Rect, FillMethod::Horizontal, FillOrigin::Left, 0.25f),
+         5000,
+         {100, 100, 150, 200}},
+        {"horizontal right",
+         Shape(UIShape::Rect, FillMethod::Horizontal, FillOrigin::Right, 0.25f),
+         5000,
+         {250, 100, 300, 200}},
+        {"vertical bottom",
+         Shape(UIShape::Rect, FillMethod::Vertical, FillOrigin::Bottom, 0.3f),
+         6000,
+         {100, 170, 300, 200}},
         {"vertical top", Shape(UIShape::Rect, FillMethod::Vertical, FillOrigin::Top, 0.3f), 6000, {100, 100, 300, 130}},
         // A quarter turn clockwise from the top sweeps the top-right quarter.
-        {"radial top cw", Shape(UIShape::Rect, FillMethod::Radial360, FillOrigin::Top, 0.25f), 5000, {200, 100, 300, 150}},
-        {"radial top ccw", Shape(UIShape::Rect, FillMethod::Radial360, FillOrigin::Top, 0.25f, false), 5000, {100, 100, 200, 150}},
-        {"radial right half", Shape(UIShape::Rect, FillMethod::Radial360, FillOrigin::Right, 0.5f), 10000, {100, 150, 300, 200}},
-        {"radial full", Shape(UIShape::Rect, FillMethod::Radial360, FillOrigin::Top, 0.999f), 19980, {100, 100, 300, 200}},
+        {"radial top cw",
+         Shape(UIShape::Rect, FillMethod::Radial360, FillOrigin::Top, 0.25f),
+         5000,
+         {200, 100, 300, 150}},
+        {"radial top ccw",
+         Shape(UIShape::Rect, FillMethod::Radial360, FillOrigin::Top, 0.25f, false),
+         5000,
+         {100, 100, 200, 150}},
+        {"radial right half",
+         Shape(UIShape::Rect, FillMethod::Radial360, FillOrigin::Right, 0.5f),
+         10000,
+         {100, 150, 300, 200}},
+        {"radial full",
+         Shape(UIShape::Rect, FillMethod::Radial360, FillOrigin::Top, 0.999f),
+         19980,
+         {100, 100, 300, 200}},
     };
     for (const auto& c : cases) {
         auto outline = eng::FilledShapeOutline(c.cmd);

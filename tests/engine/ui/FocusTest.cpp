@@ -183,7 +183,9 @@ TEST_F(FocusTest, ATextFieldTakesTypingOnlyWhileFocused) {
     Frame();
     engine.input().AddText("89x");
     Frame();
-    EXPECT_EQ(field->GetText(), "7\xC3\xA9" "89");  // four characters, the rest dropped
+    EXPECT_EQ(field->GetText(),
+              "7\xC3\xA9"
+              "89");  // four characters, the rest dropped
     Key(Key::Backspace);
     Key(Key::Backspace);
     Key(Key::Backspace);
@@ -271,7 +273,11 @@ TEST_F(TextFieldTest, AnEditEndsOnEnterAPressElsewhereOrTheFocusLeaving) {
     };
     const Case cases[] = {
         {"Enter", [this] { Key(Key::Enter); }, true},
-        {"a press on no control", [this] { Tap({20, 20}); }, true},
+        {"a press on no control",
+         [this] {
+             Tap({20, 20});
+         },
+         true},
         {"a press on another control", [this] { Tap(left->ScreenRect().Center()); }, false},
         {"Tab", [this] { Key(Key::Tab); }, false},
         {"EndEditing", [this] { ui->EndEditing(); }, true},

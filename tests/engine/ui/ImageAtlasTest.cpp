@@ -44,7 +44,8 @@ TEST(AtlasPackerTest, EdgeCases) {
 
 TEST(AtlasPackerTest, ManyPicturesNeverOverlapAndStayInsideTheirPage) {
     std::vector<Vec2> sizes;
-    for (int i = 0; i < 200; ++i) sizes.push_back({static_cast<float>(8 + (i * 37) % 90), static_cast<float>(6 + (i * 53) % 70)});
+    for (int i = 0; i < 200; ++i)
+        sizes.push_back({static_cast<float>(8 + (i * 37) % 90), static_cast<float>(6 + (i * 53) % 70)});
     AtlasPacker packer;
     const int page = 256, pad = 2;
     const auto placed = packer.Pack(sizes, page, pad);
@@ -100,7 +101,7 @@ TEST(ImageAtlasTest, RebuildingGivesTheOldPagesBackAndACanvasThatWentFirstIsLeft
 
     atlas.Build(*canvas, one);
     EXPECT_TRUE(atlas.BuiltOn(*canvas));
-    canvas.reset();  // the window went before the art did
+    canvas.reset();   // the window went before the art did
     atlas.Release();  // must not call the dead canvas (the sanitizers would catch it)
     EXPECT_EQ(atlas.Find("a"), nullptr);
 }

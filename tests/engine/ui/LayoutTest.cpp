@@ -29,10 +29,10 @@ TEST_F(LayoutTest, ScaleFactorFollowsTheMatchBetweenWidthAndHeight) {
         {{1920, 1080}, 0.5f, 1.0f},
         {{1280, 720}, 0.0f, 2.0f / 3.0f},
         {{2560, 1440}, 1.0f, 4.0f / 3.0f},
-        {{960, 1080}, 0.0f, 0.5f},     // narrow window, width kept
-        {{960, 1080}, 1.0f, 1.0f},     // narrow window, height kept
+        {{960, 1080}, 0.0f, 0.5f},         // narrow window, width kept
+        {{960, 1080}, 1.0f, 1.0f},         // narrow window, height kept
         {{960, 1080}, 0.5f, 0.70710678f},  // the geometric blend
-        {{0, 0}, 0.5f, 1.0f},          // no screen yet: reference size
+        {{0, 0}, 0.5f, 1.0f},              // no screen yet: reference size
     };
     for (const auto& c : cases) {
         auto* canvas = MakeCanvas(0, c.match)->GetComponent<eng::UICanvas>();
@@ -103,8 +103,10 @@ TEST_F(LayoutTest, PlacedElementsKeepInsideTheSafeAreaWhileCoversFillTheScreen) 
     };
     const Case cases[] = {
         {"background", [&] { return backgroundRect->ScreenRect(); }, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
-        {"corner button under two covers", [&] { return corner->ScreenRect(); },
-         {1920 - 240, 1030 - 120, 200, 80}, {1920 - 240, 1080 - 120, 200, 80}},
+        {"corner button under two covers",
+         [&] { return corner->ScreenRect(); },
+         {1920 - 240, 1030 - 120, 200, 80},
+         {1920 - 240, 1080 - 120, 200, 80}},
         {"top-left box", [&] { return topLeftRect->ScreenRect(); }, {100 + 20, 20, 100, 100}, {20, 20, 100, 100}},
         {"the box's filling child", [&] { return inner->ScreenRect(); }, {100 + 20, 20, 100, 100}, {20, 20, 100, 100}},
         {"a panel with margins", [&] { return margins->ScreenRect(); }, {200, 100, 1620, 830}, {100, 100, 1720, 880}},

@@ -178,7 +178,7 @@ TEST_F(PointerTest, ToggleFlipsOnClickAndSliderFollowsTheDrag) {
     Press(t, PointerPhase::Up);
     Press({s.x + s.w * 0.25f, s.Center().y}, PointerPhase::Down, 3);
     Press({s.x + s.w * 0.75f, 0}, PointerPhase::Move, 3);  // dragging off the bar still slides
-    Press({s.x + s.w * 2, 0}, PointerPhase::Move, 3);        // clamped at the end
+    Press({s.x + s.w * 2, 0}, PointerPhase::Move, 3);      // clamped at the end
     Press({s.x + s.w * 2, 0}, PointerPhase::Up, 3);
     Frame();
     EXPECT_TRUE(toggle->IsOn());

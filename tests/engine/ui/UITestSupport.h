@@ -40,9 +40,7 @@ protected:
         o->AddComponent<eng::Image>();
         return o->AddComponent<eng::Button>();
     }
-    void Press(eng::Vec2 p, eng::PointerPhase phase, int id = 0) {
-        engine.input().AddPointerEvent({id, p, phase});
-    }
+    void Press(eng::Vec2 p, eng::PointerPhase phase, int id = 0) { engine.input().AddPointerEvent({id, p, phase}); }
     /// One frame at a 1280×720 screen with the events queued since the last one.
     void Frame() {
         engine.input().SetScreenSize({1280, 720});

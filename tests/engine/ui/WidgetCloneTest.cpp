@@ -26,7 +26,8 @@ TEST(WidgetClone, CopiedControlsPointIntoTheirOwnCopy) {
     eng::GameObject* copy = engine.Instantiate(*proto);
     auto* cSlider = copy->FindChild("Slider")->GetComponent<eng::Slider>();
     auto* cToggle = copy->FindChild("Toggle")->GetComponent<eng::Toggle>();
-    EXPECT_EQ(cSlider->fillRect.get(), copy->FindChild("Slider")->FindChild("Fill")->GetComponent<eng::RectTransform>());
+    EXPECT_EQ(cSlider->fillRect.get(),
+              copy->FindChild("Slider")->FindChild("Fill")->GetComponent<eng::RectTransform>());
     EXPECT_EQ(cSlider->handleRect->gameObject(), copy->FindChild("Slider")->FindChild("Handle"));
     EXPECT_EQ(cSlider->targetGraphic->gameObject(), copy->FindChild("Slider"));
     EXPECT_EQ(cSlider->focusGraphic->gameObject(), copy->FindChild("Slider")->FindChild("Fill"));

@@ -37,10 +37,10 @@ TEST_F(BurnFixture, OnlyAFishBeyondTheEdgeBurns) {
         float expectedHealth;
     };
     const Case cases[] = {
-        {0, 0, 100},       // the centre
-        {30, 0, 100},      // exactly on the edge: inside
-        {18, -24, 100},    // on the edge diagonally (18-24-30)
-        {30.01f, 0, 98},   // just beyond: 8 per second for a quarter second
+        {0, 0, 100},      // the centre
+        {30, 0, 100},     // exactly on the edge: inside
+        {18, -24, 100},   // on the edge diagonally (18-24-30)
+        {30.01f, 0, 98},  // just beyond: 8 per second for a quarter second
         {0, -45, 98},
     };
     for (const Case& c : cases) {

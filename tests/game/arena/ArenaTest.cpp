@@ -72,10 +72,10 @@ struct CandidateCase {
 
 TEST_F(ArenaFixture, RandomPointDrawsWholeNumbersOverTheScaledBounds) {
     const CandidateCase cases[] = {
-        {-40, 40, 0.5f, -20, 20},      // half the arena: -20 … 20
-        {-40, 40, 1.0f, -40, 40},      // the whole arena, both edges included
+        {-40, 40, 0.5f, -20, 20},        // half the arena: -20 … 20
+        {-40, 40, 1.0f, -40, 40},        // the whole arena, both edges included
         {-40.7f, 40.7f, 1.0f, -40, 40},  // fractions are cut off towards zero
-        {-10, 30, 0.25f, -2, 7},       // -2.5 truncates to -2; 7.5 rounds down to 7
+        {-10, 30, 0.25f, -2, 7},         // -2.5 truncates to -2; 7.5 rounds down to 7
     };
     for (const CandidateCase& c : cases) {
         ArenaData d = OpenArena(50, 50);
@@ -185,7 +185,8 @@ TEST_F(ArenaFixture, RandomPointInBoundaryStaysOnTheWalkableAreaAndInsideTheNext
         EXPECT_LE(eng::Vec2::Distance(p.XZ(), {0, 0}), 25.0f) << p.x << "," << p.z;
     }
     const Vec3 origin{10, 0, 10};
-    for (int i = 0; i < 100; ++i) EXPECT_LT(eng::Vec2::Distance(env->RandomPointInBoundary(origin, 8).XZ(), origin.XZ()), 8.0f);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_LT(eng::Vec2::Distance(env->RandomPointInBoundary(origin, 8).XZ(), origin.XZ()), 8.0f);
 }
 
 // --- play zone -------------------------------------------------------------------------
@@ -212,18 +213,17 @@ protected:
 
 TEST_F(ZoneFixture, RoundsShrinkTowardsTheirTargetsAndEndAtOnePercent) {
     struct Check {
-        float at;        // seconds of play
-        float scale;     // zone scale x expected then
+        float at;     // seconds of play
+        float scale;  // zone scale x expected then
         int nextRound;
     };
     const Check checks[] = {
-        {9.75f, 1.0f, 1},  // nothing before the first round
-        {15, 0.95f, 2},    // half-way through the first shrink, constant rate
-        {20, 0.9f, 3},     // the first target reached as the second round starts
-        {30, 0.8f, 4},
-        {100, 0.1f, 11},   // the last round (10) has started at 100 s
-        {110, 0.01f, 11},  // and ends at one percent
-        {200, 0.01f, 11},  // no round after the last
+        {9.75f, 1.0f, 1},                   // nothing before the first round
+        {15, 0.95f, 2},                     // half-way through the first shrink, constant rate
+        {20, 0.9f, 3},                      // the first target reached as the second round starts
+        {30, 0.8f, 4},    {100, 0.1f, 11},  // the last round (10) has started at 100 s
+        {110, 0.01f, 11},                   // and ends at one percent
+        {200, 0.01f, 11},                   // no round after the last
     };
     float played = 0;
     for (const Check& c : checks) {
@@ -419,8 +419,8 @@ TEST_F(ArenaFixture, ABrokenArenaFileFallsBackToTheDefaultWithALogLine) {
         {"edges out of order", R"({"Left": 10, "Right": -10, "Boundary": [{"Radius": 5}]})", "Left"},
         {"no walkable area", R"({"Boundary": []})", "Boundary"},
         {"unknown shape", R"({"Boundary": [{"Radius": 5}], "Obstacles": [{"Shape": "bush"}]})", "Obstacles[0].Shape"},
-        {"tag without Environment",
-         R"({"Boundary": [{"Radius": 5}], "Obstacles": [{"Shape": "rock", "Tag": "Rock"}]})", "Obstacles[0].Tag"},
+        {"tag without Environment", R"({"Boundary": [{"Radius": 5}], "Obstacles": [{"Shape": "rock", "Tag": "Rock"}]})",
+         "Obstacles[0].Tag"},
         {"zone without radius", R"({"Boundary": [{"Radius": 5}], "Zone": {"Radius": 0}})", "Zone.Radius"},
         {"zone past an edge", R"({"Boundary": [{"Radius": 5}], "Zone": {"Radius": 31}})", "Zone.Radius"},
         {"zone off centre past an edge", R"({"Boundary": [{"Radius": 5}], "Zone": {"x": 15, "Radius": 30}})",

@@ -28,8 +28,7 @@ constexpr int kRate = 44100;
 /// back the mono mix (the louder of the two channels per frame, -1..1).
 class DiskAudio {
 public:
-    explicit DiskAudio(const std::string& name)
-        : path_(std::string(GB_BINARY_DIR) + "/disk-audio-" + name + ".raw") {
+    explicit DiskAudio(const std::string& name) : path_(std::string(GB_BINARY_DIR) + "/disk-audio-" + name + ".raw") {
         std::remove(path_.c_str());
         SharedGameClips();  // rendered before the device opens, so the file starts with the sound
         setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -29,11 +29,11 @@ Level Measure(const eng::AudioClip& c) {
 
 TEST(GameClipsTest, EveryEffectNameHasAnAudibleClipShorterThanItsLimit) {
     const GameClips& clips = SharedGameClips();
-    const char* names[] = {SoundName::BgStartGame, SoundName::BaldeUpgrade, SoundName::FishDie,
-                           SoundName::FishHit,     SoundName::FishRush,     SoundName::FishSlash,
-                           SoundName::EatSushi,    SoundName::Siren,        SoundName::Win,
-                           SoundName::KillStreak,  SoundName::Strike,       SoundName::PowerStrike,
-                           SoundName::CharacterHit, SoundName::Channeling,  SoundName::TakeCoinSFX};
+    const char* names[] = {SoundName::BgStartGame,  SoundName::BaldeUpgrade, SoundName::FishDie,
+                           SoundName::FishHit,      SoundName::FishRush,     SoundName::FishSlash,
+                           SoundName::EatSushi,     SoundName::Siren,        SoundName::Win,
+                           SoundName::KillStreak,   SoundName::Strike,       SoundName::PowerStrike,
+                           SoundName::CharacterHit, SoundName::Channeling,   SoundName::TakeCoinSFX};
     for (const char* name : names) {
         eng::AudioClipPtr clip = clips.library.Find(name);
         ASSERT_TRUE(clip) << name;
@@ -50,7 +50,8 @@ TEST(GameClipsTest, EveryEffectNameHasAnAudibleClipShorterThanItsLimit) {
 TEST(GameClipsTest, EveryTrackLoopsAtMusicLevelAndTheBattleTracksDiffer) {
     const GameClips& clips = SharedGameClips();
     std::vector<std::string> tracks = {SoundName::BgMusic};
-    for (int i = 1; i <= SoundName::HomeMusicCount; ++i) tracks.push_back(SoundName::HomeMusicPrefix + std::to_string(i));
+    for (int i = 1; i <= SoundName::HomeMusicCount; ++i)
+        tracks.push_back(SoundName::HomeMusicPrefix + std::to_string(i));
     for (int i = 1; i <= SoundName::BattleMusicCount; ++i)
         tracks.push_back(SoundName::BattleMusicPrefix + std::to_string(i));
     std::vector<eng::AudioClipPtr> battle;

@@ -81,7 +81,8 @@ TEST(SoundBoundsTest, EveryNumberIsHeldToItsRangeAtBothEdges) {
         {inst + "lowpassEndHz", 0, 24000, 0.5, voice(&SoundVoice::lowpassEndHz)},
         {inst + "highpassHz", 0, 24000, 0.5, voice(&SoundVoice::highpassHz)},
         {inst + "seed", 0, 0, 1, [](Fixture& f, double v) { f.music.instruments[0].voice.seed = static_cast<int>(v); }},
-        {"effects[probe].maxSeconds", 0.01, 5, 0.005, [](Fixture& f, double v) { f.Effect().maxSeconds = static_cast<float>(v); }},
+        {"effects[probe].maxSeconds", 0.01, 5, 0.005,
+         [](Fixture& f, double v) { f.Effect().maxSeconds = static_cast<float>(v); }},
         {"effects[probe].peak", 0, 1, 0.01, [](Fixture& f, double v) { f.Effect().peak = static_cast<float>(v); }},
         {"effects[probe].layers[0].delay", 0, 4.99, 0.02,
          [](Fixture& f, double v) { f.Effect().layers[0].delay = static_cast<float>(v); }},
@@ -136,7 +137,7 @@ TEST(SoundBoundsTest, HeavyContentIsRefusedPastEachCapAndTakenUpToIt) {
         const char* what;
         std::function<void(Fixture&, bool over)> grow;
         std::string_view file;
-        std::string entry;  // named when over
+        std::string entry;    // named when over
         const char* refused;  // the clip left out when over
     };
     auto notes = [](Fixture& f, bool over) {
@@ -150,9 +151,8 @@ TEST(SoundBoundsTest, HeavyContentIsRefusedPastEachCapAndTakenUpToIt) {
          [](Fixture& f, bool over) { f.Effect().layers.resize(over ? 17 : 16, f.Effect().layers[0]); },
          kSoundEffectsFile, "effects[probe].layers", "probe"},
         {"notes per song", notes, kMusicFile, "songs[probe].tracks", "probe"},
-        {"tracks per song",
-         [](Fixture& f, bool over) { f.Song().tracks.resize(over ? 17 : 16, f.Song().tracks[0]); }, kMusicFile,
-         "songs[probe].tracks", "probe"},
+        {"tracks per song", [](Fixture& f, bool over) { f.Song().tracks.resize(over ? 17 : 16, f.Song().tracks[0]); },
+         kMusicFile, "songs[probe].tracks", "probe"},
         {"song length",
          [](Fixture& f, bool over) {
              f.Song().bpm = 40;
@@ -166,8 +166,9 @@ TEST(SoundBoundsTest, HeavyContentIsRefusedPastEachCapAndTakenUpToIt) {
              f.music.instruments[0].voice.release = 0;
              f.Song().bpm = 40;
              f.Song().beats = 40;
-             f.Song().tracks[0] = {"probe", over ? "C3+D3+E3+F3+G3+A3+B3+C4+D4+E4+F4:40" : "C3+D3+E3+F3+G3+A3+B3+C4+D4+E4:40",
-                                   1, 0, 1, 1};
+             f.Song().tracks[0] = {
+                 "probe", over ? "C3+D3+E3+F3+G3+A3+B3+C4+D4+E4+F4:40" : "C3+D3+E3+F3+G3+A3+B3+C4+D4+E4:40", 1, 0, 1,
+                 1};
          },
          kMusicFile, "songs[probe]", "probe"},
         {"effects per file",

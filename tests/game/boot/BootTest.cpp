@@ -224,7 +224,9 @@ TEST_F(BootTest, TheRemoteConfigurationIsWaitedForOnlyWhileAFetchIsUnderWay) {
 // The desktop client with no URL configured ends its fetch at once: a reachable
 // network must not make boot sit out the fetch window for it.
 TEST_F(BootTest, WithNoRemoteConfigurationUrlBootWaitsForNothingButItsPauses) {
-    gb::HttpRemoteConfigClient none("", [](std::function<void()> f) { gb::DoOnMainThread::QueueOnMainThread(std::move(f)); });
+    gb::HttpRemoteConfigClient none("", [](std::function<void()> f) {
+        gb::DoOnMainThread::QueueOnMainThread(std::move(f));
+    });
     remoteClient = &none;
     ExpectErrorLogs failures;  // the fault of a fetch with nowhere to go
     Boot(5, true);
@@ -399,8 +401,8 @@ TEST_F(BootTest, TheBootedHomePanelAnswersKeysPadAndPointer) {
 // (the shipped two heroes, in order), then home with the stored name, level and
 // played count, which grows by every match requested.
 TEST_F(BootTest, ANewPlayerComesHomeAfterTheScriptedMatchesAndTheCountSurvivesRestarts) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("gb_boot_" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("gb_boot_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "profile.db").string();
@@ -516,7 +518,8 @@ TEST_F(BootTest, AGloveLackingALevelTemplateIsReportedAndItsOtherLevelsArePooled
         gb::CreateSharedPools(*pools, assets, templates);
     }
     EXPECT_TRUE(log.Contains(eng::log::Level::Error, "Null here"));
-    for (const char* name : {"KoiBody", "KrakenBossBody", "Cutlass_1", "Cutlass_3"}) EXPECT_TRUE(pools->HasPool(name)) << name;
+    for (const char* name : {"KoiBody", "KrakenBossBody", "Cutlass_1", "Cutlass_3"})
+        EXPECT_TRUE(pools->HasPool(name)) << name;
     for (const char* name : {"GhostBody", "Cutlass_2"}) EXPECT_FALSE(pools->HasPool(name)) << name;
 }
 
@@ -551,7 +554,8 @@ TEST_F(BootTest, AThrowingRemoteConfigurationStartIsLoggedAndBootGoesOn) {
     ExpectErrorLogs expected;
     Boot(5, true);
     StepUntilBooted();
-    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "IServiceProcessing RemoteConfigManager: dependency check exploded"));
+    EXPECT_TRUE(
+        log.Contains(eng::log::Level::Error, "IServiceProcessing RemoteConfigManager: dependency check exploded"));
     EXPECT_TRUE(service().RemoteConfig.hero_datas.has_value());  // the shipped record
     EXPECT_TRUE(gui().IsShowing(gb::GUIName::GUI_ChoseFishHandler));
 }
@@ -631,7 +635,7 @@ TEST_F(BootTest, RoutineLinesOfANormalRunStayOffTheTerminal) {
     StepUntilBooted();
     PastTheCoaching player;
     for (int i = 0; i < 1800 && !(gb::GamePlayManager::Instance &&
-                                   gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
+                                  gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
          ++i) {
         player.Step();
         Step();

@@ -171,8 +171,7 @@ TEST_P(BotStrike, ReachDependsOnWhetherAPowerStrikeIsReady) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BotStrike,
                          ::testing::Values(StrikeCase{9, true, {StrikeType::Power}}, StrikeCase{9, false, {}},
-                                           StrikeCase{2.5f, false, {StrikeType::Normal}},
-                                           StrikeCase{10.5f, true, {}}),
+                                           StrikeCase{2.5f, false, {StrikeType::Normal}}, StrikeCase{10.5f, true, {}}),
                          [](const ::testing::TestParamInfo<StrikeCase>& tc) {
                              const int tenths = static_cast<int>(std::lround(tc.param.distance * 10));
                              return "distance_" + std::to_string(tenths / 10) + "_" + std::to_string(tenths % 10) +
@@ -192,7 +191,7 @@ TEST(BotStrikeTest, WithoutATargetAnyLiveFishInReachIsStruckAndTheDelayIsKept) {
     bot->currentAIProcessState = AIProcessState::RandomMove;
     bot->nextPosition = {0, 0, 10};
     bot->attackCoolDown.Init(1);  // not cooled down: the tick steers but does not strike
-    bot->TakeCommand();  // the first press, taken
+    bot->TakeCommand();           // the first press, taken
     bot->strikes.clear();
     bot->TrackingTarget();
     bot->TakeCommand();
@@ -256,18 +255,15 @@ TEST_P(BotHit, RevengeOrFlight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BotHit,
-    ::testing::Values(HitCase{"healthy_chases", true, false, 1.0f, 1.0f, DamageSource::Strike, AIProcessState::Chasing},
-                      HitCase{"low_flees", true, false, 0.3f, 1.0f, DamageSource::PowerStrike,
-                              AIProcessState::RandomMove},
-                      HitCase{"low_chases_a_dying_attacker", true, true, 0.3f, 0.39f, DamageSource::Slash,
-                              AIProcessState::Chasing},
-                      HitCase{"low_flees_a_healthy_attacker", true, true, 0.3f, 0.4f, DamageSource::Strike,
-                              AIProcessState::RandomMove},
-                      HitCase{"low_without_skip_chases", false, false, 0.3f, 1.0f, DamageSource::Strike,
-                              AIProcessState::Chasing},
-                      HitCase{"zone_damage_ignored", true, true, 0.3f, 0.1f, DamageSource::Boundary,
-                              AIProcessState::None},
-                      HitCase{"dart_ignored", false, false, 1.0f, 1.0f, DamageSource::Unknow, AIProcessState::None}),
+    ::testing::Values(
+        HitCase{"healthy_chases", true, false, 1.0f, 1.0f, DamageSource::Strike, AIProcessState::Chasing},
+        HitCase{"low_flees", true, false, 0.3f, 1.0f, DamageSource::PowerStrike, AIProcessState::RandomMove},
+        HitCase{"low_chases_a_dying_attacker", true, true, 0.3f, 0.39f, DamageSource::Slash, AIProcessState::Chasing},
+        HitCase{"low_flees_a_healthy_attacker", true, true, 0.3f, 0.4f, DamageSource::Strike,
+                AIProcessState::RandomMove},
+        HitCase{"low_without_skip_chases", false, false, 0.3f, 1.0f, DamageSource::Strike, AIProcessState::Chasing},
+        HitCase{"zone_damage_ignored", true, true, 0.3f, 0.1f, DamageSource::Boundary, AIProcessState::None},
+        HitCase{"dart_ignored", false, false, 1.0f, 1.0f, DamageSource::Unknow, AIProcessState::None}),
     [](const ::testing::TestParamInfo<HitCase>& p) { return std::string(p.param.name); });
 
 TEST(BotHitTest, WithoutRevengeTheBotIgnoresWhoStruckIt) {

@@ -83,9 +83,10 @@ TEST_P(BotLineUp, SpawnsOneBotPerIntervalOfPlay) {
 // frame of play and waits SpawnBotInterval (2 s) after each bot.
 INSTANTIATE_TEST_SUITE_P(
     Cases, BotLineUp,
-    ::testing::Values(LineUpCase{"each_entry_its_own_count", -1, {4}, {{0.2, 2}, {1.9, 2}, {2.2, 3}, {6.2, 5}, {12, 5}}},
-                      LineUpCase{"max_bot_two_skips_later_entries", 2, {4, 4}, {{0.2, 2}, {2.2, 3}, {12, 3}}},
-                      LineUpCase{"max_bot_two_replaces_small_counts", 2, {1}, {{0.2, 2}, {2.2, 3}, {12, 3}}}),
+    ::testing::Values(
+        LineUpCase{"each_entry_its_own_count", -1, {4}, {{0.2, 2}, {1.9, 2}, {2.2, 3}, {6.2, 5}, {12, 5}}},
+        LineUpCase{"max_bot_two_skips_later_entries", 2, {4, 4}, {{0.2, 2}, {2.2, 3}, {12, 3}}},
+        LineUpCase{"max_bot_two_replaces_small_counts", 2, {1}, {{0.2, 2}, {2.2, 3}, {12, 3}}}),
     [](const ::testing::TestParamInfo<LineUpCase>& p) { return std::string(p.param.name); });
 
 TEST(BotLineUpTest, NamesComeFromTheRolledListWithoutRepeats) {

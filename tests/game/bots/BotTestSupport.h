@@ -114,7 +114,8 @@ struct BotWorld {
         o->transform().SetPosition(at);
         // The categories the arena gives its pieces, which the bots' searches rely on.
         AddStaticTrigger(*o, radius,
-                         tag == gb::TagName::EnvironmentGrass ? gb::PhysicsCategory::Grass : gb::PhysicsCategory::Obstacle);
+                         tag == gb::TagName::EnvironmentGrass ? gb::PhysicsCategory::Grass
+                                                              : gb::PhysicsCategory::Obstacle);
         return o;
     }
     static void AddStaticTrigger(eng::GameObject& o, float radius, uint16_t category) {

@@ -31,8 +31,8 @@ protected:
         RandomNationality::Register(*gui, [this] { return online; });
     }
     static std::vector<gb::NameInfo> Names(int n) {
-        static const char* const names[] = {"Linh", "Mai", "Jonas", "Aiko", "Pedro", "Sven", "Olga", "Nia", "Omar", "Eva",
-                                            "Taro", "Ines"};
+        static const char* const names[] = {"Linh", "Mai", "Jonas", "Aiko", "Pedro", "Sven",
+                                            "Olga", "Nia", "Omar",  "Eva",  "Taro",  "Ines"};
         static const char* const countries[] = {"VN", "VN", "DE", "JP", "BR", "SE", "RU", "KE", "EG", "XX"};
         std::vector<gb::NameInfo> out;
         for (int i = 0; i < n; ++i) out.push_back({names[i % 12], countries[i % 10]});
@@ -60,8 +60,8 @@ TEST_F(MatchMakingTest, TheTitleCyclesOneToFourDotsAStepEveryHalfSecond) {
         Frames(1);
         if (screen.TitleText->text != titles.back()) titles.push_back(screen.TitleText->text);
     }
-    const std::vector<std::string> expected{"MATCH MAKING.", "MATCH MAKING..", "MATCH MAKING...", "MATCH MAKING....",
-                                            "MATCH MAKING.", "MATCH MAKING.."};
+    const std::vector<std::string> expected{"MATCH MAKING.",    "MATCH MAKING..", "MATCH MAKING...",
+                                            "MATCH MAKING....", "MATCH MAKING.",  "MATCH MAKING.."};
     ASSERT_GE(titles.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 6), expected);
 }
@@ -135,9 +135,21 @@ TEST_F(MatchMakingTest, ACardCompletesOnceWhateverStopsIt) {
         std::function<void()> stop;
     };
     const Case cases[] = {
-        {"runs out, then forced", 0.25f, [&] { Seconds(0.3); card.ForceStop(); }},
-        {"forced twice", 2.0f, [&] { card.ForceStop(); card.ForceStop(); }},
-        {"forced, then its time runs out", 0.25f, [&] { card.ForceStop(); Seconds(0.5); }},
+        {"runs out, then forced", 0.25f,
+         [&] {
+             Seconds(0.3);
+             card.ForceStop();
+         }},
+        {"forced twice", 2.0f,
+         [&] {
+             card.ForceStop();
+             card.ForceStop();
+         }},
+        {"forced, then its time runs out", 0.25f,
+         [&] {
+             card.ForceStop();
+             Seconds(0.5);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +228,8 @@ TEST_F(MatchMakingTest, EveryTextFitsAtBothWindowSizes) {
                 });
                 EXPECT_EQ(painted, 10) << name;
                 const eng::Rect flag = screen.playerList[2]->FlagImage->ScreenRect();
-                const eng::Color mid = surface->ReadPixel(static_cast<int>(flag.Center().x), static_cast<int>(flag.Center().y));
+                const eng::Color mid = surface->ReadPixel(static_cast<int>(flag.Center().x),
+                                                          static_cast<int>(flag.Center().y));
                 EXPECT_GT(mid.r, 0.6f) << name << ": " << mid.r << " " << mid.g << " " << mid.b;
                 EXPECT_LT(mid.g, 0.3f) << name;
             }

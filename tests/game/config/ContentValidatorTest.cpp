@@ -73,12 +73,12 @@ TEST(ContentValidator, ShippedContentPasses) {
 
 struct BrokenCase {
     const char* name;
-    std::string file;                      // the file to break
-    std::function<void(json&)> change;     // how (null: `text` replaces the file)
+    std::string file;                   // the file to break
+    std::function<void(json&)> change;  // how (null: `text` replaces the file)
     std::string text;
-    std::string wantFile;                  // the problem must name this file...
-    std::string wantEntry;                 // ...this entry...
-    std::string wantInMessage;             // ...and say this
+    std::string wantFile;       // the problem must name this file...
+    std::string wantEntry;      // ...this entry...
+    std::string wantInMessage;  // ...and say this
 };
 
 class ContentValidatorBroken : public testing::TestWithParam<BrokenCase> {};
@@ -93,8 +93,8 @@ TEST_P(ContentValidatorBroken, ReportsTheFileAndEntry) {
     const bool found = std::any_of(problems.begin(), problems.end(), [&](const gb::ContentProblem& p) {
         return p.File == c.wantFile && p.Entry == c.wantEntry && p.Message.find(c.wantInMessage) != std::string::npos;
     });
-    EXPECT_TRUE(found) << "wanted " << c.wantFile << ": " << c.wantEntry << ": ..." << c.wantInMessage
-                       << "...\ngot:\n" << Describe(problems);
+    EXPECT_TRUE(found) << "wanted " << c.wantFile << ": " << c.wantEntry << ": ..." << c.wantInMessage << "...\ngot:\n"
+                       << Describe(problems);
 }
 
 const BrokenCase kBrokenCases[] = {
@@ -103,16 +103,16 @@ const BrokenCase kBrokenCases[] = {
     {"BossRecordRemoved", "catalogue/fish.json", [](json& j) { EraseWhere(j["BossDatas"], "Id", "Kraken"); }, "",
      "catalogue/fish.json", "MapDatas[CoralReef].BossId", "\"Kraken\""},
     {"HeroWithoutRemoteStats", "configs/remoteconfig.json",
-     [](json& j) { EraseWhere(j["hero_datas"]["heroes"], "id", "Barracuda"); }, "",
-     "configs/remoteconfig.json", "hero_datas.heroes", "no combat stats for \"Barracuda\""},
+     [](json& j) { EraseWhere(j["hero_datas"]["heroes"], "id", "Barracuda"); }, "", "configs/remoteconfig.json",
+     "hero_datas.heroes", "no combat stats for \"Barracuda\""},
     {"DeveloperHeroWithoutStats", "configs/remoteconfig.json",
-     [](json& j) { EraseWhere(j["hero_datas"]["heroes"], "id", "Dozir"); }, "",
-     "configs/remoteconfig.json", "hero_datas.heroes", "\"Dozir\""},
+     [](json& j) { EraseWhere(j["hero_datas"]["heroes"], "id", "Dozir"); }, "", "configs/remoteconfig.json",
+     "hero_datas.heroes", "\"Dozir\""},
     {"BotHeroWithoutGlove", "catalogue/fish.json", [](json& j) { EraseWhere(j["BladeDatas"], "Id", "Marlin"); }, "",
      "catalogue/fish.json", "BladeDatas", "no glove with the id of \"Marlin\""},
     {"TutorialHeroUnknown", "configs/remoteconfig.json",
-     [](json& j) { j["sessionTutorial"]["FishId"][0] = "Gladiatr"; }, "",
-     "catalogue/fish.json", "FishDatas", "\"Gladiatr\""},
+     [](json& j) { j["sessionTutorial"]["FishId"][0] = "Gladiatr"; }, "", "catalogue/fish.json", "FishDatas",
+     "\"Gladiatr\""},
     {"LevelStepsUnsorted", "configs/remoteconfig.json",
      [](json& j) { std::swap(j["level_up_datas"]["data"][3], j["level_up_datas"]["data"][4]); }, "",
      "configs/remoteconfig.json", "level_up_datas.data[4]", "ascending order of kill_required"},
@@ -120,8 +120,8 @@ const BrokenCase kBrokenCases[] = {
      [](json& j) { j["level_up_datas"]["data"][2]["kill_required"] = j["level_up_datas"]["data"][1]["kill_required"]; },
      "", "configs/remoteconfig.json", "level_up_datas.data[2]", "repeats"},
     {"PointsTableUnsorted", "catalogue/gameplay.json",
-     [](json& j) { std::swap(j["ListFishLevelUp"][0], j["ListFishLevelUp"][2]); }, "",
-     "catalogue/gameplay.json", "ListFishLevelUp[1]", "ascending order of KillCount"},
+     [](json& j) { std::swap(j["ListFishLevelUp"][0], j["ListFishLevelUp"][2]); }, "", "catalogue/gameplay.json",
+     "ListFishLevelUp[1]", "ascending order of KillCount"},
     {"MapConfigsUnsorted", "configs/remoteconfig.json",
      [](json& j) { std::swap(j["mapConfigs"]["records"][1], j["mapConfigs"]["records"][2]); }, "",
      "configs/remoteconfig.json", "mapConfigs.records[2]", "winRequired"},
@@ -129,8 +129,8 @@ const BrokenCase kBrokenCases[] = {
      [](json& j) { std::swap(j["respawn_datas"]["records"][0], j["respawn_datas"]["records"][1]); }, "",
      "configs/remoteconfig.json", "respawn_datas.records[1]", "ascending order of time"},
     {"UnknownAiProfile", "configs/remoteconfig.json",
-     [](json& j) { j["mapConfigs"]["records"][0]["mapAiConfig"][1]["id"] = "sleepy"; }, "",
-     "configs/remoteconfig.json", "mapConfigs.records[rookie].mapAiConfig[1]", "\"sleepy\""},
+     [](json& j) { j["mapConfigs"]["records"][0]["mapAiConfig"][1]["id"] = "sleepy"; }, "", "configs/remoteconfig.json",
+     "mapConfigs.records[rookie].mapAiConfig[1]", "\"sleepy\""},
     {"DropRowMissing", "configs/remoteconfig.json",
      [](json& j) { j["collectable_data"]["drop_amount"].erase(j["collectable_data"]["drop_amount"].size() - 1); }, "",
      "configs/remoteconfig.json", "collectable_data.drop_amount", "level 10"},
@@ -147,38 +147,39 @@ const BrokenCase kBrokenCases[] = {
     {"FlagEmblemColourMissing", "catalogue/flags.json", [](json& j) { j["FlagSprites"][8]["EmblemColor"] = ""; }, "",
      "catalogue/flags.json", "FlagSprites[JP]", "emblem colour"},
     {"PoolTooSmall", "catalogue/bot_names.json",
-     [](json& j) { j["BotNameList"][0]["NameList"] = json::array({"Al", "Bo", "Al"}); }, "",
-     "catalogue/bot_names.json", "BotNameList[us]", "2 distinct names"},
+     [](json& j) {
+         j["BotNameList"][0]["NameList"] = json::array({"Al", "Bo", "Al"});
+     },
+     "", "catalogue/bot_names.json", "BotNameList[us]", "2 distinct names"},
     {"BotHeroWithPlayerRevive", "catalogue/bot_levels.json",
-     [](json& j) { j["BotAppears"].push_back({{"Id", "Koi"}, {"Session", 4}, {"Ratio", 1}}); }, "",
-     "catalogue/bot_levels.json", "BotAppears[Koi]", "ReviveOncePerGame"},
-    {"TrackStepOfNoKind", "configs/progressionmap.json",
-     [](json& j) { j["ListProgressUnlockInOrder"][4]["type"] = 7; }, "",
-     "configs/progressionmap.json", "ListProgressUnlockInOrder[4].type", "type 7 is no kind"},
+     [](json& j) {
+         j["BotAppears"].push_back({{"Id", "Koi"}, {"Session", 4}, {"Ratio", 1}});
+     },
+     "", "catalogue/bot_levels.json", "BotAppears[Koi]", "ReviveOncePerGame"},
+    {"TrackStepOfNoKind", "configs/progressionmap.json", [](json& j) { j["ListProgressUnlockInOrder"][4]["type"] = 7; },
+     "", "configs/progressionmap.json", "ListProgressUnlockInOrder[4].type", "type 7 is no kind"},
     {"TrackNamesAnUnknownHero", "configs/progressionmap.json",
-     [](json& j) { j["ListProgressUnlockInOrder"][1]["id"] = "Hammerhed"; }, "",
-     "configs/progressionmap.json", "ListProgressUnlockInOrder[1].id", "hero \"Hammerhed\" is not"},
-    {"TrackNamesAnAdvertHero", "configs/progressionmap.json",
-     [](json& j) { j["ListProgressLoop"][0]["id"] = "Dozir"; }, "",
-     "configs/progressionmap.json", "ListProgressLoop[0].id", "\"Dozir\""},
+     [](json& j) { j["ListProgressUnlockInOrder"][1]["id"] = "Hammerhed"; }, "", "configs/progressionmap.json",
+     "ListProgressUnlockInOrder[1].id", "hero \"Hammerhed\" is not"},
+    {"TrackNamesAnAdvertHero", "configs/progressionmap.json", [](json& j) { j["ListProgressLoop"][0]["id"] = "Dozir"; },
+     "", "configs/progressionmap.json", "ListProgressLoop[0].id", "\"Dozir\""},
     {"TrackNamesAGloveAsAMap", "configs/progressionmap.json",
-     [](json& j) { j["ListProgressUnlockInOrder"][0]["type"] = 2; }, "",
-     "configs/progressionmap.json", "ListProgressUnlockInOrder[0].id", "map \"Hammerhead\""},
+     [](json& j) { j["ListProgressUnlockInOrder"][0]["type"] = 2; }, "", "configs/progressionmap.json",
+     "ListProgressUnlockInOrder[0].id", "map \"Hammerhead\""},
     {"TrackStepWithoutHeads", "configs/progressionmap.json",
-     [](json& j) { j["ListProgressUnlockInOrder"][2]["fragmentRequire"] = 0; }, "",
-     "configs/progressionmap.json", "ListProgressUnlockInOrder[2].fragmentRequire", "at least one head"},
+     [](json& j) { j["ListProgressUnlockInOrder"][2]["fragmentRequire"] = 0; }, "", "configs/progressionmap.json",
+     "ListProgressUnlockInOrder[2].fragmentRequire", "at least one head"},
     {"TrackNeverGivesAMap", "configs/progressionmap.json",
-     [](json& j) { EraseWhere(j["ListProgressUnlockInOrder"], "id", "FrozenSea"); }, "",
-     "configs/progressionmap.json", "ListProgressUnlockInOrder", "map \"FrozenSea\" of MapDatas"},
-    {"TrackNotJson", "configs/progressionmap.json", nullptr, "{ \"ListProgressLoop\": [",
-     "configs/progressionmap.json", "(file)", "not valid JSON"},
+     [](json& j) { EraseWhere(j["ListProgressUnlockInOrder"], "id", "FrozenSea"); }, "", "configs/progressionmap.json",
+     "ListProgressUnlockInOrder", "map \"FrozenSea\" of MapDatas"},
+    {"TrackNotJson", "configs/progressionmap.json", nullptr, "{ \"ListProgressLoop\": [", "configs/progressionmap.json",
+     "(file)", "not valid JSON"},
     {"GloveShapeOfNoGlove", "configs/gloves.json", [](json& j) { j["Gloves"][0]["id"] = "Katanna"; }, "",
      "configs/gloves.json", "Gloves[Katanna]", "\"Katanna\" is not a glove"},
-    {"GloveReachAcrossTheArena", "configs/gloves.json",
-     [](json& j) { j["Gloves"][1]["levels"][2]["reach"] = 40; }, "",
+    {"GloveReachAcrossTheArena", "configs/gloves.json", [](json& j) { j["Gloves"][1]["levels"][2]["reach"] = 40; }, "",
      "configs/gloves.json", "Gloves[Manta].levels[2]", "reach 40"},
-    {"GloveWithoutWidth", "configs/gloves.json", [](json& j) { j["Default"]["width"] = 0; }, "",
-     "configs/gloves.json", "Default", "width 0"},
+    {"GloveWithoutWidth", "configs/gloves.json", [](json& j) { j["Default"]["width"] = 0; }, "", "configs/gloves.json",
+     "Default", "width 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OneBreakEach, ContentValidatorBroken, testing::ValuesIn(kBrokenCases),

@@ -142,8 +142,16 @@ TEST(GameConfigManagerStore, DefaultManagerUsesTheGameStore) {
 
 FishDataConfig Catalogue() {
     FishDataConfig c;
-    c.FishDatas = {{.Id = "A", .UnlockBy = UnlockType::VideoReward, .NumberFragment = 3, .HP = 10, .StrikeDamage = 1,
-                    .PowerStrikeDamage = 2, .PowerStrikeCoolDown = 3, .MoveSpeed = 4, .RushSpeed = 5, .MaxEnergy = 6,
+    c.FishDatas = {{.Id = "A",
+                    .UnlockBy = UnlockType::VideoReward,
+                    .NumberFragment = 3,
+                    .HP = 10,
+                    .StrikeDamage = 1,
+                    .PowerStrikeDamage = 2,
+                    .PowerStrikeCoolDown = 3,
+                    .MoveSpeed = 4,
+                    .RushSpeed = 5,
+                    .MaxEnergy = 6,
                     .Skills = {SkillEnum::RushSpawnDart, SkillEnum::Immortal10s}},
                    {.Id = "B"},
                    {.Id = "A", .HP = 99}};

@@ -114,8 +114,8 @@ TEST(ReplaceRule, WrittenTextReadsBackToTheSameRecord) {
 
 struct KindCase {
     const char* asset;
-    const char* wrongTyped;  // parses, but one member has the wrong form
-    const char* badPath;     // the member path the error must name
+    const char* wrongTyped;                                       // parses, but one member has the wrong form
+    const char* badPath;                                          // the member path the error must name
     std::function<bool(const std::string& text)> loadsAsDefault;  // load `asset`, compare with code defaults
 };
 
@@ -145,20 +145,20 @@ TEST_P(LoadBoundary, WrongTypeOrBrokenTextIsReportedWithTheFileAndDefaultsStandI
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LoadBoundary,
-    testing::Values(
-        KindCase{"catalogue/gameplay", R"({"MaxBot": true})", "MaxBot", LoadsDefault<GamePlayConfig>("catalogue/gameplay")},
-        KindCase{"catalogue/fish", R"({"FishDatas": [{"Id": "a", "Skills": ["Immortal10s"]}]})", "FishDatas[0].Skills[0]",
-                 LoadsDefault<FishDataConfig>("catalogue/fish")},
-        KindCase{"catalogue/fish_assets", R"({"MapAssets": [{"Id": 7}]})", "MapAssets[0].Id",
-                 LoadsDefault<FishAssetsConfig>("catalogue/fish_assets")},
-        KindCase{"catalogue/bot_levels", R"({"BotLevels": [{"TargetFirst": 1.5}]})", "BotLevels[0].TargetFirst",
-                 LoadsDefault<BotLevelConfig>("catalogue/bot_levels")},
-        KindCase{"catalogue/bot_names", R"({"BotNameList": [{"NameList": "Ann"}]})", "BotNameList[0].NameList",
-                 LoadsDefault<BotNameConfig>("catalogue/bot_names")},
-        KindCase{"catalogue/flags", R"({"FlagSprites": [{"Bands": [255]}]})", "FlagSprites[0].Bands[0]",
-                 LoadsDefault<FlagAssetConfig>("catalogue/flags")},
-        KindCase{"configs/remoteconfig", R"({"respawn_datas": {"records": [{"time": "late"}]}})",
-                 "respawn_datas.records[0].time", LoadsDefault<RemoteConfigData>("configs/remoteconfig")}),
+    testing::Values(KindCase{"catalogue/gameplay", R"({"MaxBot": true})", "MaxBot",
+                             LoadsDefault<GamePlayConfig>("catalogue/gameplay")},
+                    KindCase{"catalogue/fish", R"({"FishDatas": [{"Id": "a", "Skills": ["Immortal10s"]}]})",
+                             "FishDatas[0].Skills[0]", LoadsDefault<FishDataConfig>("catalogue/fish")},
+                    KindCase{"catalogue/fish_assets", R"({"MapAssets": [{"Id": 7}]})", "MapAssets[0].Id",
+                             LoadsDefault<FishAssetsConfig>("catalogue/fish_assets")},
+                    KindCase{"catalogue/bot_levels", R"({"BotLevels": [{"TargetFirst": 1.5}]})",
+                             "BotLevels[0].TargetFirst", LoadsDefault<BotLevelConfig>("catalogue/bot_levels")},
+                    KindCase{"catalogue/bot_names", R"({"BotNameList": [{"NameList": "Ann"}]})",
+                             "BotNameList[0].NameList", LoadsDefault<BotNameConfig>("catalogue/bot_names")},
+                    KindCase{"catalogue/flags", R"({"FlagSprites": [{"Bands": [255]}]})", "FlagSprites[0].Bands[0]",
+                             LoadsDefault<FlagAssetConfig>("catalogue/flags")},
+                    KindCase{"configs/remoteconfig", R"({"respawn_datas": {"records": [{"time": "late"}]}})",
+                             "respawn_datas.records[0].time", LoadsDefault<RemoteConfigData>("configs/remoteconfig")}),
     [](const testing::TestParamInfo<KindCase>& tc) {
         std::string name = tc.param.asset;  // "catalogue/gameplay" -> "catalogue_gameplay"
         for (char& ch : name)

@@ -43,8 +43,8 @@ TEST(MapUnlockEvents, TheShippedTracksFirstTwoMapsAreMapOneAndMapTwo) {
     service->UnlockMapEvent(maps[0]);
     days = 5;
     service->UnlockMapEvent(maps[1]);
-    service->UnlockMapEvent(maps[2]);       // a third map has no report of its own
-    service->UnlockMapEvent("CoralReef");   // the starting map is never unlocked by the track
+    service->UnlockMapEvent(maps[2]);      // a third map has no report of its own
+    service->UnlockMapEvent("CoralReef");  // the starting map is never unlocked by the track
     service->UnlockMapEvent("NoSuchMap");
     EXPECT_EQ(service->Names(), (std::vector<std::string>{"Unlock_map1", "unlock_map1_d1", "Unlock_map2"}));
 }
@@ -52,8 +52,10 @@ TEST(MapUnlockEvents, TheShippedTracksFirstTwoMapsAreMapOneAndMapTwo) {
 TEST(MapUnlockEvents, AMapNamedTwiceKeepsItsFirstPlaceAndFillersAreNotCounted) {
     using gb::ShopItemType;
     gb::ProgressionMap track;
-    track.ListProgressUnlockInOrder = {{"A", ShopItemType::Map, 1},  {"", ShopItemType::Map, 1},
-                                       {"Koi", ShopItemType::Fish, 1}, {"A", ShopItemType::Map, 1},
+    track.ListProgressUnlockInOrder = {{"A", ShopItemType::Map, 1},
+                                       {"", ShopItemType::Map, 1},
+                                       {"Koi", ShopItemType::Fish, 1},
+                                       {"A", ShopItemType::Map, 1},
                                        {"B", ShopItemType::Map, 1}};
     track.ListProgressLoop = {{"C", ShopItemType::Map, 1}};
     EXPECT_EQ(gb::MapUnlockOrdinal(track, "A"), 1);

@@ -57,9 +57,7 @@ protected:
                     res.set_content(good.dump(), "application/json");
                     break;
                 case Mode::InvalidJson: res.set_content("{\"AdsInterval\": 5,", "application/json"); break;
-                case Mode::Truncated:
-                    res.set_content(good.dump().substr(0, 40), "application/json");
-                    break;
+                case Mode::Truncated: res.set_content(good.dump().substr(0, 40), "application/json"); break;
             }
         });
         server.Start();

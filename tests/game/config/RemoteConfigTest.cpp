@@ -16,7 +16,9 @@ using eng::log::Level;
 /// A client whose completions the test fires by hand, as the main-thread queue would.
 class FakeRemoteClient : public IRemoteConfigClient {
 public:
-    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override { dependencyDone = std::move(done); }
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override {
+        dependencyDone = std::move(done);
+    }
     void SetDefaults(std::map<std::string, std::string> d) override {
         defaultsSet = true;
         defaults = std::move(d);
@@ -175,14 +177,30 @@ TEST_F(RemoteConfigManagerTest, EveryFetchOutcomeThatEndsWithoutValues) {
         {FetchTaskResult::Cancelled, {}, {}, Level::Warn, "[RemoteConfig] Fetch canceled.", {false}},
         {FetchTaskResult::Faulted, {}, {}, Level::Error, "[RemoteConfig] Fetch encountered an error.", {false}},
         // No source configured: the same line, routine (the cached or shipped values are the plan).
-        {FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::NotConfigured, Level::Info,
-         "[RemoteConfig] Fetch encountered an error.", {false}},
-        {FetchTaskResult::Completed, LastFetchStatus::Pending, {}, Level::Error,
-         "[RemoteConfig] Latest Fetch call still pending.", {}},
-        {FetchTaskResult::Completed, LastFetchStatus::Failure, FetchFailureReason::Throttled, Level::Error,
-         "[RemoteConfig] Fetch throttled until 2024-03-01 12:00:00", {}},
-        {FetchTaskResult::Completed, LastFetchStatus::Failure, FetchFailureReason::Error, Level::Error,
-         "[RemoteConfig] Fetch failed for unknown reason", {}},
+        {FetchTaskResult::Faulted,
+         LastFetchStatus::Failure,
+         FetchFailureReason::NotConfigured,
+         Level::Info,
+         "[RemoteConfig] Fetch encountered an error.",
+         {false}},
+        {FetchTaskResult::Completed,
+         LastFetchStatus::Pending,
+         {},
+         Level::Error,
+         "[RemoteConfig] Latest Fetch call still pending.",
+         {}},
+        {FetchTaskResult::Completed,
+         LastFetchStatus::Failure,
+         FetchFailureReason::Throttled,
+         Level::Error,
+         "[RemoteConfig] Fetch throttled until 2024-03-01 12:00:00",
+         {}},
+        {FetchTaskResult::Completed,
+         LastFetchStatus::Failure,
+         FetchFailureReason::Error,
+         Level::Error,
+         "[RemoteConfig] Fetch failed for unknown reason",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -209,7 +227,8 @@ TEST_F(RemoteConfigManagerTest, SuccessfulFetchIsActivatedCachedAndFlushed) {
     gbtest::LogCapture log;
     SucceedWith({{"AdsInterval", "30"}, {"AB_Offer", "true"}});
     EXPECT_TRUE(log.Contains(Level::Info, "[RemoteConfig] Fetch completed successfully!"));
-    EXPECT_TRUE(log.Contains(Level::Info, "[RemoteConfig] Remote data loaded and ready (last fetch time 1970-01-01 00:00:00)."));
+    EXPECT_TRUE(log.Contains(Level::Info,
+                             "[RemoteConfig] Remote data loaded and ready (last fetch time 1970-01-01 00:00:00)."));
     const std::string expected = R"({"AdsInterval":30,"AB_Offer":true})";
     EXPECT_TRUE(log.Contains("ShowAllConfigs::: " + expected));
     EXPECT_EQ(store.GetString("CONFIG_REMOTE_LOCAL", ""), expected);
@@ -347,9 +366,8 @@ TEST_F(RemoteConfigManagerTest, NullParameterAndClientFailureAreLoggedNotThrown)
 TEST(RemoteConfigData, LevelUpDataByKillTakesTheHighestReachedStep) {
     RemoteConfigData r;
     EXPECT_EQ(r.GetLevelUpDataByKill(5), nullptr) << "no table at all";
-    r.level_up_datas = LevelUpDatas{{{.levelID = 0, .kill_required = 0},
-                                     {.levelID = 1, .kill_required = 3},
-                                     {.levelID = 2, .kill_required = 6}}};
+    r.level_up_datas = LevelUpDatas{
+        {{.levelID = 0, .kill_required = 0}, {.levelID = 1, .kill_required = 3}, {.levelID = 2, .kill_required = 6}}};
     const std::pair<int, int> cases[] = {{0, 0}, {5, 1}, {6, 2}, {100, 2}};
     for (auto [kill, level] : cases) EXPECT_EQ(r.GetLevelUpDataByKill(kill)->levelID, level) << kill;
     r.level_up_datas->data = {{.levelID = 0, .kill_required = 1}, {.levelID = 1, .kill_required = 3}};
@@ -361,8 +379,15 @@ TEST(RemoteConfigData, LevelUpDataByKillTakesTheHighestReachedStep) {
 TEST(RemoteConfigData, HeroByIdCarriesRemoteStatsOverACatalogueCopy) {
     const gbtest::ExpectErrorLogs errorsExpected;
     FishDataConfig catalogue;
-    catalogue.FishDatas = {{.Id = "Shark", .HP = 1, .StrikeDamage = 1, .PowerStrikeDamage = 1, .PowerStrikeCoolDown = 1,
-                            .MoveSpeed = 1, .RushSpeed = 8, .MaxEnergy = 9, .Skills = {SkillEnum::ExpandAtBegin}},
+    catalogue.FishDatas = {{.Id = "Shark",
+                            .HP = 1,
+                            .StrikeDamage = 1,
+                            .PowerStrikeDamage = 1,
+                            .PowerStrikeCoolDown = 1,
+                            .MoveSpeed = 1,
+                            .RushSpeed = 8,
+                            .MaxEnergy = 9,
+                            .Skills = {SkillEnum::ExpandAtBegin}},
                            {.Id = "Eel"}};
     HeroRemoteDatas remote{{{"Shark", 100, 20, 40, 6, 2.5f}, {"Ghost", 1, 1, 1, 1, 1}}};
     const std::optional<FishData> f = remote.GetFishByID("Shark", catalogue);

@@ -282,9 +282,7 @@ TEST_F(CoreTest, MainThreadQueueRunsWorkFromOtherThreadsInOrderIncludingNestedWo
             for (int i = 0; i < 100; ++i) DoOnMainThread::QueueOnMainThread([&seen] { seen.push_back(1); });
         });
     for (auto& t : threads) t.join();
-    DoOnMainThread::QueueOnMainThread([&seen] {
-        DoOnMainThread::QueueOnMainThread([&seen] { seen.push_back(2); });
-    });
+    DoOnMainThread::QueueOnMainThread([&seen] { DoOnMainThread::QueueOnMainThread([&seen] { seen.push_back(2); }); });
     engine.StepFrame(kFrame);
     ASSERT_EQ(seen.size(), 401u);
     EXPECT_EQ(seen.back(), 2);

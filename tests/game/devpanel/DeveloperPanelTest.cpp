@@ -131,7 +131,7 @@ protected:
         Boot(gb::SessionData{"", "Manta", "", ""});
         gbtest::PastTheCoaching player;
         for (int i = 0; i < 1800 && !(gb::GamePlayManager::Instance &&
-                                       gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
+                                      gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing);
              ++i) {
             player.Step();
             Step();
@@ -229,7 +229,7 @@ TEST_F(DeveloperPanelTest, ATuningFieldThatDoesNotParseStopsTheApplyAndSavesNoth
         const char* field;
         const char* text;
     };
-    const Case bad[] = {{"MaxBot", "abc"}, {"MaxBot", "2.5"}, {"SpawnBotInterval", "1.5"}, {"MaxScale", ""},
+    const Case bad[] = {{"MaxBot", "abc"},  {"MaxBot", "2.5"},   {"SpawnBotInterval", "1.5"}, {"MaxScale", ""},
                         {"MaxScale", "4x"}, {"MaxScale", "inf"}, {"MaxBot", "99999999999"}};
     for (const Case& c : bad) {
         SCOPED_TRACE(std::string(c.field) + " = '" + c.text + "'");
@@ -309,7 +309,7 @@ TEST_F(DeveloperPanelTest, TheProgressionFieldRefusesWhatItCannotJumpTo) {
         const char* typed;
         const char* shown;
     };
-    const Case refused[] = {{"1", "Number only"}, {"0", "Number only"}, {"-3", "Number only"},
+    const Case refused[] = {{"1", "Number only"}, {"0", "Number only"},      {"-3", "Number only"},
                             {"x", "Number only"}, {"5", "Input is too big"}, {"17", "Input is too big"}};
     for (const Case& c : refused) {
         SCOPED_TRACE(c.typed);
@@ -357,7 +357,7 @@ TEST_F(DeveloperPanelTest, UnlockAllAndSkipTutorialChangeTheStoredProfile) {
 TEST_F(DeveloperPanelTest, TheSwitchesAreStoredAndReadAsAboveZero) {
     Boot();
     GameConfig& g = OpenAndEnter();
-    EXPECT_TRUE(g.adsToggle->IsOn());  // on by default
+    EXPECT_TRUE(g.adsToggle->IsOn());        // on by default
     EXPECT_FALSE(g.uiToggle->interactable);  // no match on the home screens
     Tap(*g.adsToggle.get());
     Tap(*g.immortalToggle.get());
@@ -424,7 +424,8 @@ TEST_F(DeveloperPanelTest, TheConfiguredCodeDecidesWhetherThePanelOpensAtAll) {
         {"empty: the panel is off", "", false, "Developer panel: off (no access code is set)"},
         {"five digits", "12345", false, "Developer panel: off (the access code is not six digits)"},
         {"a letter", "48291a", false, "Developer panel: off (the access code is not six digits)"},
-        {"non-ASCII digits", "\xd9\xa1\xd9\xa2\xd9\xa3", false, "Developer panel: off (the access code is not six digits)"},
+        {"non-ASCII digits", "\xd9\xa1\xd9\xa2\xd9\xa3", false,
+         "Developer panel: off (the access code is not six digits)"},
         {"six digits", kCode, true, nullptr},
     };
     for (const Case& c : cases) {

@@ -22,9 +22,10 @@ protected:
         previous = gb::ContentDir();
         gb::SetContentDir(dir.path.string());
         std::filesystem::create_directories(dir.path / "art" / "fish");
-        Write("art/fish/Good.svg",
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"><rect width=\"200\" height=\"100\" "
-              "fill=\"#f08a24\"/></svg>");
+        Write(
+            "art/fish/Good.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"><rect width=\"200\" height=\"100\" "
+            "fill=\"#f08a24\"/></svg>");
         Write("art/fish/Garbage.svg", "this is not a picture");
         Write("art/fish/Empty.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"></svg>");
         Write("art/fish/Cut.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"><rect wid");
@@ -54,13 +55,15 @@ TEST_F(ArtSetTest, MissingAndBrokenFilesAreNamedInTheLogAndLeftOut) {
 /// A picture of `elements` elements in all, `stops` of them gradient stops, padded
 /// with a comment to `bytes` (when larger than what it holds).
 std::string Heavy(std::size_t elements, std::size_t stops, std::size_t bytes = 0) {
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"><linearGradient id=\"g\">";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"><linearGradient id=\"g\">";
     for (std::size_t i = 0; i < stops; ++i) svg += "<stop offset=\"1\" stop-color=\"#f08a24\"/>";
     svg += "</linearGradient>";
     for (std::size_t i = 3 + stops; i < elements; ++i) svg += "<rect width=\"200\" height=\"100\" fill=\"url(#g)\"/>";
     svg += "<rect width=\"200\" height=\"100\" fill=\"#f08a24\"/>";
     const std::string end = "</svg>";
-    if (bytes > svg.size() + end.size() + 7) svg += "<!--" + std::string(bytes - svg.size() - end.size() - 7, 'x') + "-->";
+    if (bytes > svg.size() + end.size() + 7)
+        svg += "<!--" + std::string(bytes - svg.size() - end.size() - 7, 'x') + "-->";
     return svg + end;
 }
 
@@ -71,12 +74,9 @@ TEST_F(ArtSetTest, PicturesOverTheArtLimitsAreRefusedUnrasterisedAndLeftToTheirS
         bool taken;
     };
     const Case cases[] = {
-        {"fish/Stops128", Heavy(140, 128), true},
-        {"fish/Stops129", Heavy(140, 129), false},
-        {"fish/Stops50000", Heavy(50010, 50000), false},
-        {"fish/Elements1024", Heavy(1024, 3), true},
-        {"fish/Elements1025", Heavy(1025, 3), false},
-        {"fish/Bytes65536", Heavy(10, 3, 65536), true},
+        {"fish/Stops128", Heavy(140, 128), true},        {"fish/Stops129", Heavy(140, 129), false},
+        {"fish/Stops50000", Heavy(50010, 50000), false}, {"fish/Elements1024", Heavy(1024, 3), true},
+        {"fish/Elements1025", Heavy(1025, 3), false},    {"fish/Bytes65536", Heavy(10, 3, 65536), true},
         {"fish/Bytes65537", Heavy(10, 3, 65537), false},
     };
     std::vector<ArtSet::Picture> pictures;

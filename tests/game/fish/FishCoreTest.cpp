@@ -16,13 +16,11 @@ TEST(FishCoreTest, TheGloveUpgradesAtFourThenSixHeadsAndStopsAtThree) {
         core::GloveStep expected;
     };
     const Row rows[] = {
-        {1, 3, {1, 3}},         // one head short
-        {1, 4, {2, 0}},         // the fourth head: level 2, counting afresh
-        {1, 9, {2, 0}},         // a boss's three heads past the mark still step only once
-        {2, 5, {2, 5}},
-        {2, 6, {3, 0}},
-        {3, 40, {3, 40}},       // final: the counter is left alone
-        {0, 7, {0, 7, false}},  // not a glove level
+        {1, 3, {1, 3}},  // one head short
+        {1, 4, {2, 0}},  // the fourth head: level 2, counting afresh
+        {1, 9, {2, 0}},  // a boss's three heads past the mark still step only once
+        {2, 5, {2, 5}},        {2, 6, {3, 0}}, {3, 40, {3, 40}},  // final: the counter is left alone
+        {0, 7, {0, 7, false}},                                    // not a glove level
         {4, 7, {4, 7, false}},
     };
     for (const Row& r : rows) {
@@ -62,9 +60,9 @@ TEST(FishCoreTest, ABottleRaisesTheMaximumUpToTheCapAndACapOfZeroSetsNone) {
     };
     const Row rows[] = {
         {100, 20, 150, 120},
-        {140, 20, 150, 150},   // capped
-        {100, 20, 0, 120},     // no cap: the maximum is not wiped out
-        {10, -30, 0, 0},       // never below 0
+        {140, 20, 150, 150},  // capped
+        {100, 20, 0, 120},    // no cap: the maximum is not wiped out
+        {10, -30, 0, 0},      // never below 0
     };
     for (const Row& r : rows)
         EXPECT_FLOAT_EQ(core::MaxHealthAfterBottle(r.maxHealth, r.added, r.cap), r.expected)

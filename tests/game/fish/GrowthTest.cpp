@@ -31,7 +31,7 @@ TEST_F(GrowthTest, PointsTableAndLevelStepsFollowTheKillCount) {
         bool refilled;
     };
     // kills 1..6 earn 100, 200, 200, 400, 400, 0; steps at 2 and 4 kills.
-    const Row rows[] = {{100, 1, 0, 1.0f, false}, {200, 2, 5, 1.2f, true}, {200, 2, 5, 1.2f, false},
+    const Row rows[] = {{100, 1, 0, 1.0f, false}, {200, 2, 5, 1.2f, true},   {200, 2, 5, 1.2f, false},
                         {400, 3, 10, 1.4f, true}, {400, 3, 10, 1.4f, false}, {0, 3, 10, 1.4f, false}};
     int total = 0;
     for (const Row& r : rows) {

@@ -24,9 +24,7 @@ protected:
     }
     gb::SharedPool& pools() { return *gb::SharedPool::Instance(); }
     /// Instances of pool `name` handed out and not yet back.
-    int Out(const char* name) {
-        return pools().Manager()->TotalCount(name) - pools().Manager()->FreeCount(name);
-    }
+    int Out(const char* name) { return pools().Manager()->TotalCount(name) - pools().Manager()->FreeCount(name); }
     template <typename P>
     std::vector<P*> Live() {
         std::vector<P*> out;
@@ -298,8 +296,7 @@ TEST_F(SkillsTest, InkAndChillReachUnshieldedFishOnlyAndFindTheirOwnerSelf) {
         std::function<bool()> reached;
     };
     const Row rows[] = {
-        {"ink", [](gb::FishBehavior& o) { o.SpawnInkFloating(); },
-         [this] { return s.hud->InkOnCamera->activeSelf(); }},
+        {"ink", [](gb::FishBehavior& o) { o.SpawnInkFloating(); }, [this] { return s.hud->InkOnCamera->activeSelf(); }},
         {"chill", [](gb::FishBehavior& o) { o.SpawnChillyWaveFloating(false); },
          [this] { return player().negativeSpeed > 0 && player().ChillyDebuffDuration > 0; }},
     };

@@ -16,9 +16,7 @@ protected:
         MatchFixture::SetUp();
         StartMatch();
     }
-    eng::Collider* PlayerBody() {
-        return player().fishRenderer->fishBody->gameObject()->GetComponent<eng::Collider>();
-    }
+    eng::Collider* PlayerBody() { return player().fishRenderer->fishBody->gameObject()->GetComponent<eng::Collider>(); }
     /// Shrinks the ring so that the player, at the centre's side, is outside it.
     void PlayerOutsideTheRing() {
         gb::PlayZone* zone = gb::EnvironmentManager::Instance->playZone;
@@ -57,7 +55,8 @@ TEST_P(KillingHitCause, TheDealerOfTheKillingHitNamesTheCauseEvenOutsideTheRing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dealers, KillingHitCause,
-                         testing::Values(KillCase{"bot", KilledBy::Bot, "bot"}, KillCase{"boss", KilledBy::Boss, "boss"},
+                         testing::Values(KillCase{"bot", KilledBy::Bot, "bot"},
+                                         KillCase{"boss", KilledBy::Boss, "boss"},
                                          KillCase{"zone", KilledBy::Zone, "zone"}),
                          [](const testing::TestParamInfo<KillCase>& i) { return std::string(i.param.dealer); });
 

@@ -32,8 +32,8 @@ protected:
     }
     void KillPlayer(gb::FishBehavior* killer) {
         player().importalTimeout = 0;
-        ASSERT_TRUE(player().TakeDamage(player().Health + 1, killer ? gb::DamageSource::Strike : gb::DamageSource::Boundary,
-                                        killer));
+        ASSERT_TRUE(player().TakeDamage(player().Health + 1,
+                                        killer ? gb::DamageSource::Strike : gb::DamageSource::Boundary, killer));
         player().Killed(killer, false);
     }
     void KillBot(gb::FishBehavior& bot) {
@@ -111,12 +111,10 @@ TEST_P(EndScreenRankTest, TheEndScreenShowsTheTruePlaceAndTheBoardKeepsItsLastVa
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, EndScreenRankTest,
-    testing::Values(RankCase{"DeathInFifth", gb::EndGameV2::Ending::Death, {50, 40, 30, 20, 0}, 5, false,
-                             "Killed by Bot101"},
-                    RankCase{"ClockEndInSecond", gb::EndGameV2::Ending::ClockEnded, {50, 0, 0}, 2, false,
-                             "Time ran out"},
-                    RankCase{"LastStanding", gb::EndGameV2::Ending::LastStanding, {50, 0}, 1, true,
-                             "Last fish standing"}),
+    testing::Values(
+        RankCase{"DeathInFifth", gb::EndGameV2::Ending::Death, {50, 40, 30, 20, 0}, 5, false, "Killed by Bot101"},
+        RankCase{"ClockEndInSecond", gb::EndGameV2::Ending::ClockEnded, {50, 0, 0}, 2, false, "Time ran out"},
+        RankCase{"LastStanding", gb::EndGameV2::Ending::LastStanding, {50, 0}, 1, true, "Last fish standing"}),
     [](const testing::TestParamInfo<RankCase>& i) { return std::string(i.param.name); });
 
 // The board behind the end screen, the HUD's rank and the end screen's "#N" are one
@@ -157,21 +155,20 @@ TEST_P(BoardAndEndScreenAgreeTest, TheEndScreensPlaceIsTheBoardsPlace) {
     EXPECT_EQ(End()->IsWin, !c.dies && c.place == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ties, BoardAndEndScreenAgreeTest,
-    testing::Values(
-        // A death with no lead is never "#1": the living fish on as many points stay ahead.
-        TieCase{"DeadTiedWithTwo", 0, {0, 0}, true, 0, -1, 3},
-        TieCase{"DeadAtZeroAmongSevenAtZero", 0, {0, 0, 0, 0, 0, 0, 0}, true, 0, -1, 8},
-        TieCase{"DeadTiedInTheMiddle", 10, {20, 10, 10, 0, 5}, true, 0, -1, 4},
-        TieCase{"DeadWithTheLead", 30, {10, 10}, true, 0, -1, 1},
-        // The board keeps the place of the death while the field plays on behind it.
-        TieCase{"BotsDieAfterTheDeath", 0, {0, 0, 0, 0, 0, 0, 0}, true, 2, -1, 8},
-        TieCase{"ABotPassesAfterTheDeath", 10, {5, 0}, true, 0, 40, 1},
-        // Living fish on equal points keep the order they joined in (the player first).
-        TieCase{"ClockEndsTiedAtTheTop", 10, {10, 10}, false, 0, -1, 1},
-        TieCase{"ClockEndsAtZeroAmongZeros", 0, {5, 0, 0, 0, 0, 0}, false, 0, -1, 2}),
-    [](const testing::TestParamInfo<TieCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ties, BoardAndEndScreenAgreeTest,
+                         testing::Values(
+                             // A death with no lead is never "#1": the living fish on as many points stay ahead.
+                             TieCase{"DeadTiedWithTwo", 0, {0, 0}, true, 0, -1, 3},
+                             TieCase{"DeadAtZeroAmongSevenAtZero", 0, {0, 0, 0, 0, 0, 0, 0}, true, 0, -1, 8},
+                             TieCase{"DeadTiedInTheMiddle", 10, {20, 10, 10, 0, 5}, true, 0, -1, 4},
+                             TieCase{"DeadWithTheLead", 30, {10, 10}, true, 0, -1, 1},
+                             // The board keeps the place of the death while the field plays on behind it.
+                             TieCase{"BotsDieAfterTheDeath", 0, {0, 0, 0, 0, 0, 0, 0}, true, 2, -1, 8},
+                             TieCase{"ABotPassesAfterTheDeath", 10, {5, 0}, true, 0, 40, 1},
+                             // Living fish on equal points keep the order they joined in (the player first).
+                             TieCase{"ClockEndsTiedAtTheTop", 10, {10, 10}, false, 0, -1, 1},
+                             TieCase{"ClockEndsAtZeroAmongZeros", 0, {5, 0, 0, 0, 0, 0}, false, 0, -1, 2}),
+                         [](const testing::TestParamInfo<TieCase>& i) { return std::string(i.param.name); });
 
 // A revive brings the player back in play, and the board catches up with what the
 // field did while it was held.

@@ -49,11 +49,10 @@ TEST(RankingTest, StaysTheStableSortOfTheTableAndReportsEveryPlaceThatChanged) {
         }
 
         std::vector<FishPoint> expected = r.TableOrder();
-        std::stable_sort(expected.begin(), expected.end(),
-                         [&r](const FishPoint& a, const FishPoint& b) {
-                             if (a.fPoint != b.fPoint) return a.fPoint > b.fPoint;
-                             return !r.IsOut(a.fID) && r.IsOut(b.fID);
-                         });
+        std::stable_sort(expected.begin(), expected.end(), [&r](const FishPoint& a, const FishPoint& b) {
+            if (a.fPoint != b.fPoint) return a.fPoint > b.fPoint;
+            return !r.IsOut(a.fID) && r.IsOut(b.fID);
+        });
         const std::vector<FishPoint> got = r.Top();
         ASSERT_EQ(Ids(got), Ids(expected)) << "step " << step;
         ASSERT_EQ(r.Size(), present.size()) << "step " << step;

@@ -43,7 +43,9 @@ MatchRecording SmallRecording() {
     r.result = "win, rank 1, kills 2, heads 2, 30.00 s";
     r.finalStateHash = 0xfeedface;
     auto frame = [&r](double dt, eng::Vec2 steer, bool steering, bool strike = false, bool power = false,
-                      bool channel = false) { r.frames.push_back({dt, {steer, steering, strike, power, channel}}); };
+                      bool channel = false) {
+        r.frames.push_back({dt, {steer, steering, strike, power, channel}});
+    };
     frame(1.0 / 60, {0.6f, 0.8f}, true);
     frame(1.0 / 60, {0.6f, 0.8f}, true, true);
     frame(17000123 / 1e9, {-0.1f, 0.99f}, true);
@@ -161,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return b;
                 },
                 "version 2 is not one this game reads (it reads version 1)"},
-        BadFile{"oversize_file", [] { return Good() + std::string(kMaxRecordingFileBytes, 'x'); }, "more than the 2097152"},
+        BadFile{"oversize_file", [] { return Good() + std::string(kMaxRecordingFileBytes, 'x'); },
+                "more than the 2097152"},
         BadFile{"oversize_claim", [] { return Wrap(BodyOf(Good()), 1L << 30); }, "claims 1073741824 bytes"},
         // A body that inflates past what the header declares: stopped at the bound.
         BadFile{"bomb", [] { return Wrap(std::string(1 << 20, '\0'), 100); }, "holds more than 100 bytes"},
@@ -212,11 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"negative_frame", [] { return Encoded([](MatchRecording& r) { r.frames[4].dt = -0.5; }); },
                 "frame 4: a frame length of -0.5 s"},
         BadFile{"nan_frame",
-                [] { return Encoded([](MatchRecording& r) { r.frames[0].dt = std::numeric_limits<double>::quiet_NaN(); }); },
+                [] {
+                    return Encoded(
+                        [](MatchRecording& r) { r.frames[0].dt = std::numeric_limits<double>::quiet_NaN(); });
+                },
                 "frame 0: a frame length of nan s"},
         BadFile{"infinite_steer",
                 [] {
-                    return Encoded([](MatchRecording& r) { r.frames[2].command.steer.x = std::numeric_limits<float>::infinity(); });
+                    return Encoded([](MatchRecording& r) {
+                        r.frames[2].command.steer.x = std::numeric_limits<float>::infinity();
+                    });
                 },
                 "frame 2: a steer of (inf, 0.99), not a finite direction"},
         BadFile{"too_many_frames",

@@ -52,9 +52,9 @@ TEST_F(MatchFixture, ScriptedMatchReportsItsEventsAndHudValues) {
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(end->IsWin);
 
-    std::vector<std::string> expected = {"gameplay_show",  "battle_6_start", "battle_6_strike", "battle_6_kill",
-                                         "d0_first_kill",  "d0_first_kill_before_first_die",
-                                         "battle_6_strike", "battle_6_levelup", "battle_6_kill",
+    std::vector<std::string> expected = {"gameplay_show",        "battle_6_start",   "battle_6_strike",
+                                         "battle_6_kill",        "d0_first_kill",    "d0_first_kill_before_first_die",
+                                         "battle_6_strike",      "battle_6_levelup", "battle_6_kill",
                                          "First_game_win_on_D0", "battle_6_win"};
     // d0_first_kill comes inside the first kill's reporting, before "battle_6_kill".
     std::vector<std::string> order = analytics().Names();

@@ -76,7 +76,7 @@ TEST_F(TutorialFixture, AResumedCoachingRunsAllThreeStepsWithTheFoodInReach) {
     EXPECT_FLOAT_EQ(target->MaxHealth, 1);
     EXPECT_TRUE(target->isTutorialBot);
     EXPECT_FALSE(target->isAIProcessing);
-    EXPECT_NE(target->Data.Id, 0);  // never the player's id
+    EXPECT_NE(target->Data.Id, 0);              // never the player's id
     EXPECT_FALSE(target->importalTimeout > 0);  // no start shield to absorb the strike
 
     // Strike: one normal strike kills the target, which spills a single Ham.

@@ -8,12 +8,12 @@
 
 namespace {
 
+using eng::tween::Curve;
+using eng::tween::Ease;
 using gb::GUIAnimationType;
 using gb::GUIAnimShowHide;
 using gb::GUIName;
 using gb::GUIStatus;
-using eng::tween::Curve;
-using eng::tween::Ease;
 using Log = std::vector<std::string>;
 
 constexpr int kA = GUIName::GUI_SettingsHandler;
@@ -84,8 +84,8 @@ TEST_F(GUIManagerTest, HidingDuringAShowRestartsTheHideCurveAndEndsWithEveryChil
     Log log;
     // The hide curve starts at 0.5, so a hide that picked up where the show was would
     // not be at half a screen's width on its first frame.
-    gb::GUIHandlerBase* h =
-        Scripted(kA, &log, Curve::Eased(1, 0, 0.5f, Ease::Linear), Curve::Eased(0.5f, 1, 0.3f, Ease::Linear));
+    gb::GUIHandlerBase* h = Scripted(kA, &log, Curve::Eased(1, 0, 0.5f, Ease::Linear),
+                                     Curve::Eased(0.5f, 1, 0.3f, Ease::Linear));
     gui->ShowGUI(kA);
     auto kids = Children(h);
     const float width = 1920;  // the canvas laid out at its reference size, headless
@@ -140,7 +140,9 @@ TEST_F(GUIManagerTest, EachMotionMovesTheChildrenByItsOffsetTimesTheCurve) {
         EXPECT_NEAR(t->LocalPosition().x, c.position.x, 1e-3);
         EXPECT_NEAR(t->LocalPosition().y, c.position.y, 1e-3);
         for (int axis = 0; axis < 3; ++axis) {
-            float got = axis == 0 ? t->LocalEulerAngles().x : axis == 1 ? t->LocalEulerAngles().y : t->LocalEulerAngles().z;
+            float got = axis == 0   ? t->LocalEulerAngles().x
+                        : axis == 1 ? t->LocalEulerAngles().y
+                                    : t->LocalEulerAngles().z;
             float want = axis == 0 ? c.euler.x : axis == 1 ? c.euler.y : c.euler.z;
             EXPECT_NEAR(got, want, 1e-2) << "axis " << axis;
         }
@@ -315,7 +317,8 @@ TEST_F(GUIManagerTest, ClipPanelsWaitForTheirClipAndElementAnimatorsFollowThePan
     float faded = 0;
     h->showAnimClip = gb::GUIAnimClip{0.3f, [&](eng::GameObject&) {
                                           eng::tween::Sequence s;
-                                          s.Append(eng::tween::Tweener::FromTo(0.0f, 1.0f, 0.3f, [&](float v) { faded = v; }));
+                                          s.Append(eng::tween::Tweener::FromTo(0.0f, 1.0f, 0.3f,
+                                                                               [&](float v) { faded = v; }));
                                           return s;
                                       }};
     ASSERT_TRUE(h->Init());
@@ -325,7 +328,8 @@ TEST_F(GUIManagerTest, ClipPanelsWaitForTheirClipAndElementAnimatorsFollowThePan
     float spin = -1;
     deco->motion = [&](eng::GameObject&) {
         eng::tween::Sequence s;
-        s.Append(eng::tween::Tweener::FromTo(0.0f, 10.0f, 1.0f, [&](float v) { spin = v; }, Ease::Linear));
+        s.Append(eng::tween::Tweener::FromTo(
+            0.0f, 10.0f, 1.0f, [&](float v) { spin = v; }, Ease::Linear));
         return s;
     };
 

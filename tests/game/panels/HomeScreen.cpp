@@ -68,8 +68,8 @@ eng::GameObject* HomeScreen::Build(eng::GameObject& parent) {
 
     content->playButton = panel::MakeButton(*root, "PlayButton", "PLAY", {520, 150}, {0, 170}, {0.5f, 0},
                                             Palette::Coral, Palette::Abyss, 72);
-    content->quitButton = panel::MakeButton(*root, "QuitButton", "Quit", {260, 96}, {-60, 60}, {1, 0},
-                                            Palette::Reef, Palette::Foam, 42);
+    content->quitButton = panel::MakeButton(*root, "QuitButton", "Quit", {260, 96}, {-60, 60}, {1, 0}, Palette::Reef,
+                                            Palette::Foam, 42);
     content->mapButton = panel::MakeButton(*root, "MapButton", "Map", {260, 96}, {60, 60}, {0, 0}, Palette::Reef,
                                            Palette::Foam, 42);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->playButton.get();

@@ -26,7 +26,7 @@
 namespace gb {
 class GUIManagerBase;
 class GUIHandlerBase;
-}  // namespace gbtest
+}  // namespace gb
 
 namespace gbtest {
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-using gb::GUIName;
 using eng::Vec2;
+using gb::GUIName;
 
 constexpr Vec2 kScreen{1280, 720};
 
@@ -73,8 +73,12 @@ TEST_F(PanelsTest, LoadingShowsTheTruncatedPercentOfItsClampedProgress) {
         float progress;
         const char* text;
         float bar;
-    } cases[] = {{0.5f, "50%", 0.5f},  {0.426f, "42%", 0.426f}, {0.999f, "99%", 0.999f},
-                 {1, "100%", 1},       {1.7f, "100%", 1},       {-0.3f, "0%", 0},
+    } cases[] = {{0.5f, "50%", 0.5f},
+                 {0.426f, "42%", 0.426f},
+                 {0.999f, "99%", 0.999f},
+                 {1, "100%", 1},
+                 {1.7f, "100%", 1},
+                 {-0.3f, "0%", 0},
                  {std::numeric_limits<float>::quiet_NaN(), "0%", 0}};
     for (const Case& c : cases) {
         progress = c.progress;

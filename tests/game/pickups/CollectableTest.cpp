@@ -171,7 +171,7 @@ TEST_F(CollectableFixture, ASpiltBottleArmsAfterATenthOfARealSecond) {
     EXPECT_FALSE(bottle->effect->activeSelf());
     Seconds(0.45);  // 0.56 s real: the sparkle has played
     EXPECT_TRUE(bottle->effect->activeSelf());
-    Seconds(0.1);  // the drift runs on game time: 0.55 s of it now
+    Seconds(0.1);                                                 // the drift runs on game time: 0.55 s of it now
     EXPECT_EQ(bottle->transform().Position(), (Vec3{9, 0, -2}));  // keeps its own height
 }
 
@@ -350,7 +350,8 @@ TEST_F(CollectableFixture, RemainsOfAFishAtTheWallDriftNoFurtherThanTheArenasBou
     ASSERT_EQ(Active().size(), 12u);
     for (Collectable* c : Active()) {
         const Vec3 p = c->transform().Position();
-        EXPECT_TRUE(p.x >= env->MinXBound() && p.x <= env->MaxXBound() && p.z >= env->MinZBound() && p.z <= env->MaxZBound())
+        EXPECT_TRUE(p.x >= env->MinXBound() && p.x <= env->MaxXBound() && p.z >= env->MinZBound() &&
+                    p.z <= env->MaxZBound())
             << p.x << "," << p.z;
     }
 }

@@ -35,9 +35,7 @@ struct TempDir : gbtest::TempDir {
 };
 
 /// Loads the shipped catalogue into the current engine's config manager.
-inline void LoadCatalogue() {
-    gb::GameConfigManager::Instance()->LoadContent();
-}
+inline void LoadCatalogue() { gb::GameConfigManager::Instance()->LoadContent(); }
 
 /// An engine on the virtual clock with the shipped catalogue, a counting store and the
 /// profile service (not yet loaded).

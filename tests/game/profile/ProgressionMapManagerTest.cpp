@@ -267,8 +267,9 @@ TEST_F(TrackFixture, TheShippedTrackStartsOnItsFirstStepAndTakesTheMatchHeads) {
     EXPECT_EQ(info().CurrentIDProgression, first.id);
     EXPECT_EQ(info().CurrentIndexProgression, 0);
     service().AddFragmentToProgress(first.fragmentRequire);  // as the end of a match does
-    EXPECT_TRUE(first.type == kGlove ? service().IsBladePassProgression(first.id)
-                                     : service().IsFishPassProgresison(first.id) || service().IsMapPassProgression(first.id));
+    EXPECT_TRUE(first.type == kGlove
+                    ? service().IsBladePassProgression(first.id)
+                    : service().IsFishPassProgresison(first.id) || service().IsMapPassProgression(first.id));
     // The ocean map reads each map's place on the ordered list (1-based); a map the
     // list never names answers -1.
     const auto& steps = track().Track()->ListProgressUnlockInOrder;

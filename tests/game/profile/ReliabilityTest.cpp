@@ -171,9 +171,10 @@ TEST(ProfileOnDisk, AWriterKilledAtRandomMomentsLeavesTheLastFlushedProfileOrThe
         lastReported = s.playedCount;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ figures  ] %d kills, %d flushed generations (%.1f per run); read back: last reported %d, "
-                "flushed but not yet reported %d; %.1f s\n",
-                runs, generations, static_cast<double>(generations) / runs, atLast, atNext, seconds);
+    std::printf(
+        "[ figures  ] %d kills, %d flushed generations (%.1f per run); read back: last reported %d, "
+        "flushed but not yet reported %d; %.1f s\n",
+        runs, generations, static_cast<double>(generations) / runs, atLast, atNext, seconds);
     RecordProperty("kills", runs);
     RecordProperty("generations", generations);
 }
@@ -351,7 +352,8 @@ TEST_P(DamagedStoreFile, TheGameStartsWithANewProfileSaysSoAndKeepsTheDamagedFil
     // profile either way, and an error line saying what was done.
     EXPECT_TRUE(profile->IsNewUser());
     EXPECT_EQ(profile->UserData.Level, 1);
-    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "profile.db") || log.Contains(eng::log::Level::Error, "USER_DATA_PREF"));
+    EXPECT_TRUE(log.Contains(eng::log::Level::Error, "profile.db") ||
+                log.Contains(eng::log::Level::Error, "USER_DATA_PREF"));
     profile->Save(true);
     EXPECT_TRUE(PrefsHelper::Save());
     gb::SetGameStore(nullptr);

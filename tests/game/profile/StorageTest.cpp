@@ -115,17 +115,35 @@ TEST_F(Storage, TheTextHoldsEveryMemberByNameInDeclarationOrder) {
     std::sort(positions.begin(), positions.end());
     std::vector<std::string> inText;
     for (const auto& p : positions) inText.push_back(p.second);
-    EXPECT_EQ(inText, (std::vector<std::string>{
-                          "Level", "LoseMatch", "TutorialStep", "WinMatch", "MatchStarted", "TutorialFishPlayedList",
-                          "PlayerName", "FishIdSelected", "BladeIdSelected", "MapIdSelected", "IsActiveMapOcean",
-                          "EnableMusic", "EnableSound", "EnableHaptic", "listFishUnlocked", "listFishPassProgression",
-                          "listBladeUnlocked", "listBladePassProgression", "listMapUnlocked", "listMapPassProgression",
-                          "DefaultProgressionInfo", "IsConvertedOldData", "GameCountBetweenLevelProgress"}));
+    EXPECT_EQ(inText, (std::vector<std::string>{"Level",
+                                                "LoseMatch",
+                                                "TutorialStep",
+                                                "WinMatch",
+                                                "MatchStarted",
+                                                "TutorialFishPlayedList",
+                                                "PlayerName",
+                                                "FishIdSelected",
+                                                "BladeIdSelected",
+                                                "MapIdSelected",
+                                                "IsActiveMapOcean",
+                                                "EnableMusic",
+                                                "EnableSound",
+                                                "EnableHaptic",
+                                                "listFishUnlocked",
+                                                "listFishPassProgression",
+                                                "listBladeUnlocked",
+                                                "listBladePassProgression",
+                                                "listMapUnlocked",
+                                                "listMapPassProgression",
+                                                "DefaultProgressionInfo",
+                                                "IsConvertedOldData",
+                                                "GameCountBetweenLevelProgress"}));
     EXPECT_EQ(j["DefaultProgressionInfo"].size(), 7u);
 }
 
 TEST_F(Storage, MembersATextLeavesOutKeepTheirDefaults) {
-    gb::GameStore().SetString("USER_DATA_PREF", R"({"Level": 4, "DefaultProgressionInfo": {"CurrentIndexProgression": 2},
+    gb::GameStore().SetString("USER_DATA_PREF",
+                              R"({"Level": 4, "DefaultProgressionInfo": {"CurrentIndexProgression": 2},
                                                     "SomethingNewer": [1, 2]})");
     const std::optional<UserData> u = UserData::LoadData("USER_DATA_PREF");
     ASSERT_TRUE(u);

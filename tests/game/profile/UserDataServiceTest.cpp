@@ -111,8 +111,8 @@ TEST_F(ProfileFixture, FragmentsStayWithinZeroAndTheTarget) {
     struct Step {
         int add, current, last;
     };
-    for (const Step s : {Step{3, 8, 5}, Step{-3, 5, 8}, Step{100, 10, 5}, Step{-25, 0, 10}, Step{0, 0, 0},
-                         Step{2147483647, 10, 0}}) {
+    for (const Step s :
+         {Step{3, 8, 5}, Step{-3, 5, 8}, Step{100, 10, 5}, Step{-25, 0, 10}, Step{0, 0, 0}, Step{2147483647, 10, 0}}) {
         service().AddFragmentToProgress(s.add);
         EXPECT_EQ(p.CurrentFragmentProgression, s.current) << "adding " << s.add;
         EXPECT_EQ(p.LastFragmentProgression, s.last) << "adding " << s.add;

@@ -329,8 +329,8 @@ TEST_F(AdsTest, TheShippedPacingSparesANewPlayerUntilTheFourthMatchAndThreeMinut
     ASSERT_FALSE(shownAfterMatch.empty()) << "the shipped pacing must still earn";
     EXPECT_GE(shownAfterMatch.front(), 4);
     for (size_t i = 1; i < shownAtPlay.size(); ++i)
-        EXPECT_GE(shownAtPlay[i] - shownAtPlay[i - 1], 180.0) << "matches " << shownAfterMatch[i - 1] << " and "
-                                                              << shownAfterMatch[i];
+        EXPECT_GE(shownAtPlay[i] - shownAtPlay[i - 1], 180.0)
+            << "matches " << shownAfterMatch[i - 1] << " and " << shownAfterMatch[i];
     EXPECT_EQ(results, std::vector<bool>(shownAfterMatch.size(), true));
 }
 
@@ -349,9 +349,10 @@ TEST_F(AdsTest, AnAdvertClosesByEveryKeyButtonAndTapOnceItsCountDownAllows) {
         {"pad B", [](eng::Input& in, bool d) { in.SetPadButton(eng::PadButton::East, d); }},
         {"Enter on the focus", [](eng::Input& in, bool d) { in.SetKey(eng::Key::Enter, d); }},
         {"pad A on the focus", [](eng::Input& in, bool d) { in.SetPadButton(eng::PadButton::South, d); }},
-        {"tap on Close", [&shown](eng::Input& in, bool d) {
-             in.AddPointerEvent({1, shown->closeButton->ScreenRect().Center(),
-                                 d ? eng::PointerPhase::Down : eng::PointerPhase::Up});
+        {"tap on Close",
+         [&shown](eng::Input& in, bool d) {
+             in.AddPointerEvent(
+                 {1, shown->closeButton->ScreenRect().Center(), d ? eng::PointerPhase::Down : eng::PointerPhase::Up});
          }},
     };
     Wire();
@@ -404,8 +405,8 @@ TEST_F(AdsTest, TheBannerChangesOnlyOnAChange) {
 TEST_F(AdsTest, AppOpenUnitsFollowTheShowCountAndAnAdvertKeepsFourHours) {
     auto& app = gb::AppOpenAdManager::Instance();
     app.Reset();
-    const std::pair<int, std::string> table[] = {{0, app.units.AppOpenAdUnitId1},  {4, app.units.AppOpenAdUnitId1},
-                                                 {5, app.units.AppOpenAdUnitId5},  {9, app.units.AppOpenAdUnitId5},
+    const std::pair<int, std::string> table[] = {{0, app.units.AppOpenAdUnitId1},   {4, app.units.AppOpenAdUnitId1},
+                                                 {5, app.units.AppOpenAdUnitId5},   {9, app.units.AppOpenAdUnitId5},
                                                  {10, app.units.AppOpenAdUnitId10}, {50, app.units.AppOpenAdUnitId10}};
     for (const auto& [count, unit] : table) EXPECT_EQ(app.UnitFor(count), unit) << count;
 

@@ -85,7 +85,8 @@ TEST_F(BannerTest, TheBannerCoversNoControlOnAnyScreenThatShowsIt) {
         {"home", [] {}},
         {"settings", [this] { gui().ShowGUI(gb::GUIName::GUI_SettingsHandler); }},
         {"rating over home", [this] { gui().ShowGUI(gb::GUIName::GUI_RatingHandler); }},
-        {"match making", [this] {
+        {"match making",
+         [this] {
              gui().CloseAll();
              gb::RandomNationality::Data d;
              d.botNames = std::vector<gb::NameInfo>(gb::RandomNationality::kCards, gb::NameInfo{"Bot", "US"});
@@ -93,7 +94,8 @@ TEST_F(BannerTest, TheBannerCoversNoControlOnAnyScreenThatShowsIt) {
              gui().ShowGUI(gb::GUIName::GUI_RandomNationalityHandler, {d});
          }},
         {"pause", [this] { gui().ShowGUI(gb::GUIName::GUI_PauseGameHandler, {gb::PauseGame::Data{}}); }},
-        {"end of match", [this] {
+        {"end of match",
+         [this] {
              gui().CloseAll();
              gb::EndGameV2::Data d;
              d.IsWin = true;

@@ -221,7 +221,10 @@ TEST_F(ChoseFishTest, AnEmptyNameStaysEmptyAndPlaysAsPlayer1) {
         const char* typed;
         const char* kept;
         const char* played;
-    } cases[] = {{"", "", "Player1"}, {"   ", "", "Player1"}, {"  Koi  ", "Koi", "Koi"}, {"Marlin", "Marlin", "Marlin"}};
+    } cases[] = {{"", "", "Player1"},
+                 {"   ", "", "Player1"},
+                 {"  Koi  ", "Koi", "Koi"},
+                 {"Marlin", "Marlin", "Marlin"}};
     for (const Case& c : cases) {
         EXPECT_EQ(gb::ChoseFish::KeptNameOf(c.typed), c.kept) << c.typed;
         EXPECT_EQ(gb::ChoseFish::PlayerNameOf(c.typed), c.played) << c.typed;
@@ -263,7 +266,8 @@ TEST_F(ChoseFishTest, TheNameIsKeptWhenItsEditEndsAndARenameIsReportedOnlyOnACha
     const eng::Vec2 backdrop{960, 20};
     const Way ways[] = {
         {"Enter", [this] { PressKey(eng::Key::Enter); }},
-        {"a click on the backdrop", [this, backdrop] {
+        {"a click on the backdrop",
+         [this, backdrop] {
              ASSERT_EQ(eng::UISystem::Of(*engine).HitTest(backdrop), nullptr);
              engine->input().AddPointerEvent({0, backdrop, eng::PointerPhase::Down});
              engine->input().AddPointerEvent({0, backdrop, eng::PointerPhase::Up});
@@ -274,7 +278,8 @@ TEST_F(ChoseFishTest, TheNameIsKeptWhenItsEditEndsAndARenameIsReportedOnlyOnACha
     };
     auto renames = [] {
         const auto& events = gb::AnalyticService::Instance()->events;
-        return std::count_if(events.begin(), events.end(), [](const auto& e) { return e.eventName == "profile_rename"; });
+        return std::count_if(events.begin(), events.end(),
+                             [](const auto& e) { return e.eventName == "profile_rename"; });
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -342,7 +347,8 @@ TEST_F(ChoseFishTest, BrowsingWrapsAndAMissingHeroOpensOnTheFirst) {
 // Play with a locked choice: no match; the locked item goes back to the first and the
 // notice says what was locked. The next Play plays.
 TEST_F(ChoseFishTest, PlayWithALockedChoiceShowsTheNoticeAndResets) {
-    EXPECT_EQ(gb::ChoseFish::UnlockNotice(false, false), "That fish and glove are locked. Unlock them or use the starter set.");
+    EXPECT_EQ(gb::ChoseFish::UnlockNotice(false, false),
+              "That fish and glove are locked. Unlock them or use the starter set.");
     EXPECT_EQ(gb::ChoseFish::UnlockNotice(true, false), "That glove is locked. Unlock it or use the starter glove.");
     EXPECT_EQ(gb::ChoseFish::UnlockNotice(true, true), "");
     Boot();

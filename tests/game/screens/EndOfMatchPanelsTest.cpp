@@ -278,9 +278,21 @@ TEST_F(EndOfMatchPanels, EveryPanelFitsItsTextAtBothWindowSizes) {
         std::function<void()> show;
     };
     const Shot shots[] = {
-        {"revive", [&] { ShowRevive(); Seconds(2.5); }},  // the skip button showing
-        {"end-win", [&] { ShowEnd(true); Seconds(0.5); }},
-        {"end-gameover", [&] { ShowEnd(false); Seconds(0.5); }},
+        {"revive",
+         [&] {
+             ShowRevive();
+             Seconds(2.5);
+         }},  // the skip button showing
+        {"end-win",
+         [&] {
+             ShowEnd(true);
+             Seconds(0.5);
+         }},
+        {"end-gameover",
+         [&] {
+             ShowEnd(false);
+             Seconds(0.5);
+         }},
         {"end-heads",
          [&] {
              gb::ProgressionMapManager::Instance()->Init();  // the shipped track

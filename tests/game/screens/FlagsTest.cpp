@@ -78,7 +78,8 @@ TEST(FlagColors, ReadHashAndSixHexDigitsAndGreyForAnythingElse) {
     const eng::Color grey = gb::FlagColor("");
     EXPECT_TRUE(Near(gb::FlagColor("#FF8000"), {1, 128 / 255.0f, 0, 1}));
     EXPECT_TRUE(Near(gb::FlagColor("#ff8000"), {1, 128 / 255.0f, 0, 1}));
-    for (const char* bad : {"FF8000", "#FF80", "#GG8000", "#FF80001"}) EXPECT_TRUE(Near(gb::FlagColor(bad), grey)) << bad;
+    for (const char* bad : {"FF8000", "#FF80", "#GG8000", "#FF80001"})
+        EXPECT_TRUE(Near(gb::FlagColor(bad), grey)) << bad;
 }
 
 }  // namespace

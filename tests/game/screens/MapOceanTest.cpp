@@ -321,9 +321,8 @@ TEST_F(MapOceanTest, EveryTextFitsItsBoxAtBothWindowSizes) {
             surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/map-ocean-" + id + "-" +
                              std::to_string(static_cast<int>(size.x)) + ".png");
             const float scale = size.y / 1080;
-            auto texts = gui->GetGUI<MapOcean>(GUIName::GUI_MapOceanHandler)
-                             ->gameObject()
-                             ->GetComponentsInChildren<eng::Text>();
+            auto texts =
+                gui->GetGUI<MapOcean>(GUIName::GUI_MapOceanHandler)->gameObject()->GetComponentsInChildren<eng::Text>();
             ASSERT_GT(texts.size(), 10u);
             for (eng::Text* t : texts) {
                 if (t->text.empty()) continue;

@@ -54,8 +54,9 @@ protected:
         if (!picture || !surface->canvas().RasteriseSvg(picture->svg, static_cast<int>(std::lround(box.w)),
                                                         static_cast<int>(std::lround(box.h)), img))
             return {};
-        const uint8_t* px = &img.pixels[(static_cast<size_t>(img.h / 2) * static_cast<size_t>(img.w) +
-                                         static_cast<size_t>(img.w / 2)) * 4];
+        const uint8_t* px =
+            &img.pixels[(static_cast<size_t>(img.h / 2) * static_cast<size_t>(img.w) + static_cast<size_t>(img.w / 2)) *
+                        4];
         return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
     }
     std::unique_ptr<eng::OffscreenCanvas> surface;
@@ -82,7 +83,8 @@ TEST_F(PicturesTest, EachPanelDrawsWhereItsPartsAre) {
                          std::fabs(got.b - art.b) < 0.1f)
                  << got.r << " " << got.g << " " << got.b << " / " << art.r << " " << art.g << " " << art.b;
          }},
-        {"selection-locked", [&] {
+        {"selection-locked",
+         [&] {
              gb::UserDataService::fishAssetIndex = 2;   // Dozir: unlocked by a video
              gb::UserDataService::bladeAssetIndex = 2;  // its glove: won on the track
              selection().OnPlayClicked();               // refused: the notice
@@ -92,16 +94,15 @@ TEST_F(PicturesTest, EachPanelDrawsWhereItsPartsAre) {
          },
          [&] { EXPECT_TRUE(selection().fishWatchButton->gameObject()->activeSelf()); }},
         {"selection-shop", [&] { selection().OnClickOpenShop(0); },
-         [&] {
-             EXPECT_TRUE(Near(At(selection().closeShopButton->ScreenRect(), 0.1f, 0.5f), Palette::Reef));
-         }},
+         [&] { EXPECT_TRUE(Near(At(selection().closeShopButton->ScreenRect(), 0.1f, 0.5f), Palette::Reef)); }},
         {"selection-gloves", [&] { selection().OnClickOpenShop(1); }, [] {}},
         {"settings", [&] { gui().ShowGUI(gb::GUIName::GUI_SettingsHandler); },
          [&] {
              auto* s = gui().GetGUI<gb::Settings>(gb::GUIName::GUI_SettingsHandler);
              EXPECT_TRUE(Near(At(s->MusicState->ScreenRect(), 0.06f, 0.5f), Palette::Lagoon));  // on
          }},
-        {"pause", [&] {
+        {"pause",
+         [&] {
              gui().HideGUI(gb::GUIName::GUI_SettingsHandler);
              gui().ShowGUI(gb::GUIName::GUI_PauseGameHandler, {gb::PauseGame::Data{}});
          },
@@ -109,7 +110,8 @@ TEST_F(PicturesTest, EachPanelDrawsWhereItsPartsAre) {
              auto* p = gui().GetGUI<gb::PauseGame>(gb::GUIName::GUI_PauseGameHandler);
              EXPECT_TRUE(Near(At(p->resumeButton->ScreenRect(), 0.06f, 0.5f), Palette::Coral));
          }},
-        {"rating", [&] {
+        {"rating",
+         [&] {
              gui().HideGUI(gb::GUIName::GUI_PauseGameHandler);
              gui().ShowGUI(gb::GUIName::GUI_RatingHandler);
              gui().GetGUI<gb::Rating>(gb::GUIName::GUI_RatingHandler)->OnStarClicked(3);
@@ -117,7 +119,7 @@ TEST_F(PicturesTest, EachPanelDrawsWhereItsPartsAre) {
          [&] {
              auto* r = gui().GetGUI<gb::Rating>(gb::GUIName::GUI_RatingHandler);
              EXPECT_TRUE(Near(At(r->StarGroup[0]->ScreenRect(), 0.2f, 0.5f), {1.0f, 0.8f, 0.25f, 1}));  // lit
-             EXPECT_TRUE(Near(At(r->StarGroup[4]->ScreenRect(), 0.2f, 0.5f), Palette::Reef));  // not lit
+             EXPECT_TRUE(Near(At(r->StarGroup[4]->ScreenRect(), 0.2f, 0.5f), Palette::Reef));           // not lit
          }},
     };
     for (const View& v : views) {

@@ -53,12 +53,23 @@ protected:
 };
 
 TEST(AnalyticChannels, EachSelectorReachesItsChannels) {
-    const Channels E{true, false, false}, V{false, true, false}, A{false, false, true}, all{true, true, true},
-        none{};
-    const std::pair<int, Channels> table[] = {
-        {0, all},  {1, E},    {2, V},  {3, A},  {4, all},  {5, {true, true, false}}, {6, {true, false, true}},
-        {7, none}, {8, all},  {9, {true, false, true}},  {10, {true, true, false}},  {11, {true, true, false}},
-        {12, {false, true, true}}, {13, all}, {-1, all}, {99, all}};
+    const Channels E{true, false, false}, V{false, true, false}, A{false, false, true}, all{true, true, true}, none{};
+    const std::pair<int, Channels> table[] = {{0, all},
+                                              {1, E},
+                                              {2, V},
+                                              {3, A},
+                                              {4, all},
+                                              {5, {true, true, false}},
+                                              {6, {true, false, true}},
+                                              {7, none},
+                                              {8, all},
+                                              {9, {true, false, true}},
+                                              {10, {true, true, false}},
+                                              {11, {true, true, false}},
+                                              {12, {false, true, true}},
+                                              {13, all},
+                                              {-1, all},
+                                              {99, all}};
     for (const auto& [value, expected] : table)
         EXPECT_EQ(AnalyticService::ChannelsOf(static_cast<ANALYTIC_MODULE>(value)), expected) << value;
 }
@@ -71,8 +82,8 @@ TEST_F(AnalyticServiceTest, ChannelsGoInOrderAndKeepTheirOwnNameRules) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"engine:boss fight-won", "events:boss_fight_won",
                                                  "attribution:boss fight-won", "attribution:plain"}));
     const auto entries = Entries();
-    EXPECT_EQ(entries[0].params["hp"], 3);        // the engine keeps values as they are
-    EXPECT_EQ(entries[2].params["hp"], "3");      // attribution sends text
+    EXPECT_EQ(entries[0].params["hp"], 3);    // the engine keeps values as they are
+    EXPECT_EQ(entries[2].params["hp"], "3");  // attribution sends text
     EXPECT_EQ(entries[3].params, (nlohmann::json{{"test", "test"}}));
     EXPECT_EQ(service->Names(), (std::vector<std::string>{"boss fight-won", "plain", "nowhere"}));
 }
@@ -93,8 +104,8 @@ TEST_F(AnalyticServiceTest, FirstDayEventsAreSentOnceAndOnlyOnTheFirstDay) {
     days = 1;
     service->LogEventLevelUpD0(4);
     service->LogEventGameResult(false);  // Day0FirstLose is already set; the day is past anyway
-    EXPECT_EQ(service->Names(), (std::vector<std::string>{"First_game_win_on_D0", "First_game_lose_on_D0",
-                                                          "Progression_leve3_on_D0"}));
+    EXPECT_EQ(service->Names(),
+              (std::vector<std::string>{"First_game_win_on_D0", "First_game_lose_on_D0", "Progression_leve3_on_D0"}));
     EXPECT_EQ(gb::GameStore().GetInt("Day0FirstWin"), 1);
 }
 

@@ -121,7 +121,8 @@ TEST(AnalyticsCollector, EveryEventArrivesOnceInOrderPerChannelAfterKillsAndRest
         }
         int status = 0;
         if (run < 20) {
-            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 40000)(rng)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 40000)(rng)));
             if (::waitpid(pid, &status, WNOHANG) == 0) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
@@ -135,8 +136,8 @@ TEST(AnalyticsCollector, EveryEventArrivesOnceInOrderPerChannelAfterKillsAndRest
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
     }
     // Some kills must land in the middle of the writing for the test to mean anything.
-    EXPECT_TRUE(std::any_of(writtenAtKill.begin(), writtenAtKill.end(),
-                            [](std::size_t n) { return n > 0 && n < 1000; }));
+    EXPECT_TRUE(
+        std::any_of(writtenAtKill.begin(), writtenAtKill.end(), [](std::size_t n) { return n > 0 && n < 1000; }));
     EXPECT_GT(kills, 0) << "no kill landed; the test proved nothing";
 
     Collector collector;
@@ -227,8 +228,12 @@ TEST(AnalyticsCollector, RetryAfterIsReadAsWholeSeconds) {
         const char* value;
         std::optional<double> expected;
     };
-    const Case cases[] = {{"5", 5.0},         {" 7 ", 7.0},      {"0", 0.0},
-                          {"99999", 3600.0},  {"-3", std::nullopt}, {"1.5", std::nullopt},
+    const Case cases[] = {{"5", 5.0},
+                          {" 7 ", 7.0},
+                          {"0", 0.0},
+                          {"99999", 3600.0},
+                          {"-3", std::nullopt},
+                          {"1.5", std::nullopt},
                           {"Wed, 21 Oct 2026 07:28:00 GMT", std::nullopt}};
     for (const auto& c : cases) {
         eng::HttpHeaders h{{"retry-after", c.value}};
@@ -287,11 +292,16 @@ TEST(AnalyticsJournal, ATornLastLineIsCutOffAndBrokenLinesAreSkipped) {
 }
 
 TEST(AnalyticsJournal, ParsingRejectsWhatIsNotAnEntry) {
-    const char* bad[] = {"", "{}", "[]", "null", R"({"seq":0,"ch":"e","t":1,"event":"a","params":{}})",
+    const char* bad[] = {"",
+                         "{}",
+                         "[]",
+                         "null",
+                         R"({"seq":0,"ch":"e","t":1,"event":"a","params":{}})",
                          R"({"seq":-1,"ch":"e","t":1,"event":"a","params":{}})",
                          R"({"seq":1,"ch":2,"t":1,"event":"a","params":{}})",
                          R"({"seq":1,"ch":"e","t":1,"event":"a","params":[]})",
-                         R"({"seq":1,"ch":"e","event":"a","params":{}})", "\xff\xfe{"};
+                         R"({"seq":1,"ch":"e","event":"a","params":{}})",
+                         "\xff\xfe{"};
     for (const char* line : bad) EXPECT_FALSE(gb::ParseJournalLine(line)) << line;
     gb::JournalEntry e{7, "attribution", 123, "ev ent", {{"k", "v"}}};
     auto back = gb::ParseJournalLine(gb::FormatJournalLine(e));

@@ -69,8 +69,12 @@ TEST(HardwareScore, WeightsRatiosPenaltiesAndWarnings) {
              u.processorFrequency = 1500;
          },
          0, 100, 25, 100 * (1 + 0.25f + 1) / 3, ""},
-        {"eight slow cores", [](auto&, auto& u, auto&) { u.processorCount = 8; u.processorFrequency = 1500; }, 0, 100,
-         50, 100 * (1 + 0.5f + 1) / 3, ""},
+        {"eight slow cores",
+         [](auto&, auto& u, auto&) {
+             u.processorCount = 8;
+             u.processorFrequency = 1500;
+         },
+         0, 100, 50, 100 * (1 + 0.5f + 1) / 3, ""},
         {"no shadows nor compute where the reference has both",
          [](auto& r, auto&, auto&) {
              r.supportsShadows = true;

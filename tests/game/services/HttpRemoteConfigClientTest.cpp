@@ -223,12 +223,7 @@ TEST_F(HttpRemoteConfigClientTest, ThrottlingWindowFallsBackToAMinuteAndIsCapped
     };
     const Case cases[] = {
         {"", 60s},  // header absent
-        {"soon", 60s},
-        {"Wed, 21 Oct 2015 07:28:00 GMT", 60s},
-        {"-5", 60s},
-        {"30s", 60s},
-        {"999999", 86400s},
-        {"7", 7s},
+        {"soon", 60s}, {"Wed, 21 Oct 2015 07:28:00 GMT", 60s}, {"-5", 60s}, {"30s", 60s}, {"999999", 86400s}, {"7", 7s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.retryAfter);
@@ -420,9 +415,8 @@ TEST_F(HttpRemoteConfigClientTest, RedirectsStayOnTheConfiguredHostUnlessAllowed
     // The same server under another host name stands in for someone else's server.
     const std::string elsewhere = "http://localhost:" + std::to_string(loopback.Port()) + "/config";
     loopback.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/config"); });
-    loopback.server.Get("/away", [elsewhere](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(elsewhere);
-    });
+    loopback.server.Get("/away",
+                        [elsewhere](const httplib::Request&, httplib::Response& res) { res.set_redirect(elsewhere); });
 
     auto same = MakeClient("/moved");
     EXPECT_EQ(Fetch(*same), FetchTaskResult::Completed);

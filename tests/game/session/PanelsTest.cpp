@@ -42,8 +42,8 @@ protected:
 // Each flip writes the profile (dirty, saved when the panel hides), plays what the
 // switch is for and reports itself; settings survive a restart on one data folder.
 TEST_F(PanelsTest, TheSwitchesPersistAcrossARestart) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("gb_switches_" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("gb_switches_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "profile.db").string();
@@ -110,8 +110,7 @@ TEST_F(PanelsTest, ThePausePanelFreezesTheMatch) {
     for (int i = 0; i < 600; ++i) {
         player.Step();
         Step();
-        if (gb::GamePlayManager::Instance && gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing)
-            break;
+        if (gb::GamePlayManager::Instance && gb::GamePlayManager::Instance->CurState() == gb::GameState::Playing) break;
     }
     ASSERT_TRUE(gb::GamePlayManager::Instance);
     ASSERT_EQ(gb::GamePlayManager::Instance->CurState(), gb::GameState::Playing);
@@ -160,8 +159,8 @@ TEST_F(PanelsTest, TheRatingScheduleShowsAtMostFourTimes) {
     struct Visit {
         int level;
         bool due;
-    } visits[] = {{1, true}, {1, false}, {3, false}, {4, true}, {5, false}, {6, true},
-                  {7, false}, {8, true},  {9, false}, {12, false}};
+    } visits[] = {{1, true}, {1, false}, {3, false}, {4, true},  {5, false},
+                  {6, true}, {7, false}, {8, true},  {9, false}, {12, false}};
     int shown = 0;
     for (const Visit& v : visits) {
         profile().UserData.Level = v.level;
@@ -265,12 +264,14 @@ TEST_F(PanelsTest, EveryTextFitsItsBoxAtBothWindowSizes) {
         std::function<void()> open;
     } views[] = {
         {"home", [&] { selection().OnClickCloseShop(); }},
-        {"home, a locked choice refused", [&] {
+        {"home, a locked choice refused",
+         [&] {
              gb::UserDataService::fishAssetIndex = 2;   // Dozir: an advert lock
              gb::UserDataService::bladeAssetIndex = 2;  // Dozir's glove: on the track
              selection().OnPlayClicked();
          }},
-        {"home, both locked", [&] {
+        {"home, both locked",
+         [&] {
              gb::UserDataService::fishAssetIndex = 2;
              gb::UserDataService::bladeAssetIndex = 2;
              selection().RefreshPreview();

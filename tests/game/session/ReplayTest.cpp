@@ -139,17 +139,17 @@ TEST_P(ReplayRefusal, IsSaidAndNothingIsPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayRefusal,
-    ::testing::Values(Refusal{"other_rules", [](MatchRecording& r) { r.rulesFingerprint ^= 1; }, "recorded under other rules"},
-                      Refusal{"other_content", [](MatchRecording& r) { r.contentFingerprint ^= 1; },
-                              "recorded with other content"},
-                      Refusal{"person_in_coaching",
-                              [](MatchRecording& r) {
-                                  r.pilotSkill.clear();
-                                  r.tutorialStep = 0;
-                              },
-                              "a match played by a person during the coaching is not replayed"},
-                      Refusal{"unknown_map", [](MatchRecording& r) { r.mapId = "Atlantis"; },
-                              "the recording's setup is not playable here: unknown map \"Atlantis\""}),
+    ::testing::Values(
+        Refusal{"other_rules", [](MatchRecording& r) { r.rulesFingerprint ^= 1; }, "recorded under other rules"},
+        Refusal{"other_content", [](MatchRecording& r) { r.contentFingerprint ^= 1; }, "recorded with other content"},
+        Refusal{"person_in_coaching",
+                [](MatchRecording& r) {
+                    r.pilotSkill.clear();
+                    r.tutorialStep = 0;
+                },
+                "a match played by a person during the coaching is not replayed"},
+        Refusal{"unknown_map", [](MatchRecording& r) { r.mapId = "Atlantis"; },
+                "the recording's setup is not playable here: unknown map \"Atlantis\""}),
     [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
 
 }  // namespace
@@ -163,7 +163,8 @@ TEST(ReplaySizeTest, ATwoMinuteSimulatedMatchIsWellUnder64KB) {
     gb::MatchRecording r;
     gb::SimulateMatch(o, 0, &r);
     const size_t bytes = gb::EncodeRecording(r).size();
-    std::printf("a simulated match of %.1f s (%zu frames): %zu bytes recorded\n", r.frames.size() / 60.0, r.frames.size(), bytes);
+    std::printf("a simulated match of %.1f s (%zu frames): %zu bytes recorded\n", r.frames.size() / 60.0,
+                r.frames.size(), bytes);
     RecordProperty("bytes", static_cast<int>(bytes));
     EXPECT_GE(r.frames.size(), 120u * 60);
     EXPECT_LT(bytes, 40u * 1024);

@@ -19,9 +19,7 @@ TEST(SimStatsTest, WilsonIntervalMatchesKnownValues) {
         {5, 10, 0.2366, 0.7634},   // symmetric about one half
         {10, 10, 0.7225, 1.0},     // all wins: ends at 1, not above
         {1, 100, 0.0018, 0.0545},  // near 0 the interval is lopsided (Wald's would go negative)
-        {30, 100, 0.2189, 0.3958},
-        {334, 1000, 0.3055, 0.3638},
-        {0, 0, 0.0, 1.0},  // nothing played: nothing known
+        {30, 100, 0.2189, 0.3958}, {334, 1000, 0.3055, 0.3638}, {0, 0, 0.0, 1.0},  // nothing played: nothing known
     };
     for (const Case& c : cases) {
         const Interval i = WilsonInterval(c.wins, c.matches);

@@ -139,7 +139,8 @@ SimulationOptions With(void (*edit)(SimulationOptions&)) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimulatorOptions,
-    ::testing::Values(BadOption{"map", With([](SimulationOptions& o) { o.mapId = "Atlantis"; }), "unknown map \"Atlantis\""},
+    ::testing::Values(BadOption{"map", With([](SimulationOptions& o) { o.mapId = "Atlantis"; }),
+                                "unknown map \"Atlantis\""},
                       BadOption{"hero", With([](SimulationOptions& o) { o.heroId = "Nemo"; }), "unknown hero \"Nemo\""},
                       BadOption{"glove", With([](SimulationOptions& o) { o.gloveId = "Spoon"; }), "unknown glove"},
                       BadOption{"pilot", With([](SimulationOptions& o) { o.pilotProfile = "genius"; }), "genius"},

@@ -200,7 +200,8 @@ TEST_F(HudViewTest, TheCoachingsRingedButtonKeepsItsLetter) {
         eng::Vec2 centre;
     };
     const HudLayout l = Layout();
-    for (const Case& c : {Case{hud().tutorialStrike, "A", l.strikeCenter}, Case{hud().tutorialDash, "S", l.powerCenter}}) {
+    for (const Case& c :
+         {Case{hud().tutorialStrike, "A", l.strikeCenter}, Case{hud().tutorialDash, "S", l.powerCenter}}) {
         SCOPED_TRACE(c.letter);
         hud().ShowInputBtn(false);
         hud().tutorialStrike->SetActive(c.overlay == hud().tutorialStrike);
@@ -288,9 +289,8 @@ TEST(UIMapTest, ThePlayersArrowStaysOnTheMapWhereverTheFishIs) {
         eng::Vec3 at;
         eng::Vec2 icon;
     } cases[] = {
-        {{0, 0, 0}, {500, 375}},      {{-40, 0, -30}, {0, 0}},     {{40, 0, 30}, {1000, 750}},
-        {{-55, 0, 10}, {0, 500}},     {{60, 0, -10}, {1000, 250}}, {{20, 0, 45}, {750, 750}},
-        {{-20, 0, -90}, {250, 0}},    {{99, 0, 99}, {1000, 750}},
+        {{0, 0, 0}, {500, 375}},     {{-40, 0, -30}, {0, 0}},   {{40, 0, 30}, {1000, 750}}, {{-55, 0, 10}, {0, 500}},
+        {{60, 0, -10}, {1000, 250}}, {{20, 0, 45}, {750, 750}}, {{-20, 0, -90}, {250, 0}},  {{99, 0, 99}, {1000, 750}},
     };
     for (const auto& c : cases) {
         fish.transform().SetPosition(c.at);
@@ -321,8 +321,8 @@ TEST_F(HudViewTest, AFishHiddenInGrassIsNotDrawnUntilThePlayerComesNear) {
     // The grass there is dark too, close to the body's blue: a tight tolerance.
     Draw();
     const eng::Color hidden = Pixel(ScreenOf(bot->transform().Position()));
-    EXPECT_FALSE(Near(hidden, hero, 0.1f)) << "no body: " << hidden.r << " " << hidden.g << " " << hidden.b
-                                           << ", art " << hero.r << " " << hero.g << " " << hero.b;
+    EXPECT_FALSE(Near(hidden, hero, 0.1f)) << "no body: " << hidden.r << " " << hidden.g << " " << hidden.b << ", art "
+                                           << hero.r << " " << hero.g << " " << hero.b;
     EXPECT_FALSE(tagDrawn()) << "no tag";
 
     scene.player->TeleportFishToPos({2, 0, 2});
@@ -361,7 +361,8 @@ TEST_F(HudViewTest, AFishThatIsNotDrawnShowsNoneOfItsFloatingNumbers) {
         StepSeconds(wait);
         const std::vector<std::string> texts = drawnTexts();
         for (const auto& c : cases)
-            EXPECT_EQ(std::count(texts.begin(), texts.end(), c.text) > 0, c.drawn) << c.text << " after " << wait << " s";
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), c.text) > 0, c.drawn)
+                << c.text << " after " << wait << " s";
     }
 }
 
@@ -416,8 +417,10 @@ TEST(NameTagTest, LongNamesAreCutAtThirteenCharactersNotBytes) {
         {"\u0410\u043b\u0435\u043a\u0441\u0430\u043d\u0434\u0440\u043e\u0432\u0441\u043a\u0430\u044f",  // 15
          "\u0410\u043b\u0435\u043a\u0441\u0430\u043d\u0434\u0440\u043e\u0432\u0441\u043a..."},
         {"Jos\u00e9 Mar\u00eda L\u00f3pez", "Jos\u00e9 Mar\u00eda L\u00f3..."},
-        {"\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F",
-         "\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F..."},
+        {"\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F"
+         "\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F",
+         "\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F"
+         "\U0001F41F\U0001F41F\U0001F41F..."},
     };
     for (const auto& c : cases) {
         const std::string shown = NameTagText(c.name);
@@ -473,9 +476,11 @@ TEST_F(HudViewTest, KeysPadTouchAndTheJoystickBecomeThePlayersCommand) {
     } cases[] = {
         {"A", [&] { in.SetKey(eng::Key::A, true), in.SetKey(eng::Key::A, false); }, {.strike = true}},
         {"S", [&] { in.SetKey(eng::Key::S, true), in.SetKey(eng::Key::S, false); }, {.powerStrike = true}},
-        {"pad A", [&] { in.SetPadButton(eng::PadButton::South, true), in.SetPadButton(eng::PadButton::South, false); },
+        {"pad A",
+         [&] { in.SetPadButton(eng::PadButton::South, true), in.SetPadButton(eng::PadButton::South, false); },
          {.strike = true}},
-        {"pad B", [&] { in.SetPadButton(eng::PadButton::East, true), in.SetPadButton(eng::PadButton::East, false); },
+        {"pad B",
+         [&] { in.SetPadButton(eng::PadButton::East, true), in.SetPadButton(eng::PadButton::East, false); },
          {.powerStrike = true}},
         {"strike button tapped",
          [&] {

@@ -48,8 +48,7 @@ protected:
     /// diagonal as drawn (the picture's world size x 1.2 x the fish's scale).
     eng::Rect FishRect(eng::Vec2 size) {
         const PlayerController& p = *scene.player;
-        const eng::Vec2 art =
-            SvgSize(LoadContentFile("art/fish/" + p.Data.FishData.Id + ".svg").value_or("")) * 0.01f;
+        const eng::Vec2 art = SvgSize(LoadContentFile("art/fish/" + p.Data.FishData.Id + ".svg").value_or("")) * 0.01f;
         const float ppu = size.y / (2 * Camera().orthographicSize);
         const float half = 0.5f * std::hypot(art.x, art.y) * 1.2f * p.CurScale * ppu;
         const eng::Vec3 v = Camera().WorldToViewportPoint(p.transform().Position());
@@ -75,7 +74,8 @@ TEST_F(MatchGeometryTest, TheWallsHoldAFishSwimmingIntoEveryWallAndCorner) {
         for (int i = 0; i < 8 * 60; ++i) engine.StepFrame(1.0 / 60);  // 8 s: well past any wall
         engine.input().SetPadStick({});
         const eng::Vec3 at = scene.player->transform().Position();
-        SCOPED_TRACE(::testing::Message() << "swimming " << way.x << "," << way.y << " ended at " << at.x << "," << at.z);
+        SCOPED_TRACE(::testing::Message()
+                     << "swimming " << way.x << "," << way.y << " ended at " << at.x << "," << at.z);
         EXPECT_TRUE(at.x >= arena.Left && at.x <= arena.Right && at.z >= arena.Bottom && at.z <= arena.Top);
         // It got there: against the wall it swam at.
         if (way.x != 0) {
@@ -98,12 +98,18 @@ TEST_F(MatchGeometryTest, TheFishStaysInThePictureAndOutFromUnderTheHudEverywher
             const char* where;
             eng::Vec3 at;
         } spots[] = {
-            {"bottom-left corner", {l, 0, b}},  {"bottom-right corner", {r, 0, b}},
-            {"top-left corner", {l, 0, t}},     {"top-right corner", {r, 0, t}},
-            {"left wall", {l, 0, 0}},           {"right wall", {r, 0, 0}},
-            {"bottom wall", {0, 0, b}},         {"top wall", {0, 0, t}},
-            {"band, top left", {-36, 0, 28}},   {"band, bottom right", {38, 0, -26}},
-            {"band by the left wall", {l, 0, 20}}, {"open water", {0, 0, 0}},
+            {"bottom-left corner", {l, 0, b}},
+            {"bottom-right corner", {r, 0, b}},
+            {"top-left corner", {l, 0, t}},
+            {"top-right corner", {r, 0, t}},
+            {"left wall", {l, 0, 0}},
+            {"right wall", {r, 0, 0}},
+            {"bottom wall", {0, 0, b}},
+            {"top wall", {0, 0, t}},
+            {"band, top left", {-36, 0, 28}},
+            {"band, bottom right", {38, 0, -26}},
+            {"band by the left wall", {l, 0, 20}},
+            {"open water", {0, 0, 0}},
         };
         for (const eng::Vec2 size : sizes) {
             Camera().aspect = size.x / size.y;  // as the window does every frame
@@ -111,7 +117,8 @@ TEST_F(MatchGeometryTest, TheFishStaysInThePictureAndOutFromUnderTheHudEverywher
             view->Draw(canvas);  // the HUD hands the camera its clear frame
             const HudLayout layout = HudView::LayoutFor(size);
             for (const auto& s : spots) {
-                SCOPED_TRACE(::testing::Message() << s.where << " at " << size.x << "x" << size.y << ", scale " << scale);
+                SCOPED_TRACE(::testing::Message()
+                             << s.where << " at " << size.x << "x" << size.y << ", scale " << scale);
                 scene.player->TeleportFishToPos(s.at);
                 engine.StepFrame(1.0 / 60);
                 view->Draw(canvas);

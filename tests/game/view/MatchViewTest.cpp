@@ -80,8 +80,8 @@ TEST_F(MatchViewTest, TheFishTheArenaAndTheZoneEdgeAreWhereTheCameraPutsThem) {
     // the middle of the body.
     const eng::Color art = ArtCentre("fish/" + scene.player->Data.FishData.Id);
     const eng::Color got = At(fishAt);
-    EXPECT_TRUE(NearColour(got, art, 0.15f)) << "frame " << got.r << " " << got.g << " " << got.b << ", art " << art.r << " "
-                                       << art.g << " " << art.b;
+    EXPECT_TRUE(NearColour(got, art, 0.15f))
+        << "frame " << got.r << " " << got.g << " " << got.b << ", art " << art.r << " " << art.g << " " << art.b;
 
     // Inside the zone, away from the fish: the arena's walkable water.
     eng::Color water = At({-6, 0, 6});
@@ -136,9 +136,9 @@ TEST_F(MatchViewTest, InkCloudsChillRingsAndDartsShowWhereTheyAre) {
     float rim = 0;
     const eng::Vec2 centre = ScreenOf({6, 0, 4});
     for (int dx = -3; dx <= 3; ++dx) {
-        const eng::Color c = surface->ReadPixel(
-            static_cast<int>(centre.x + ProjectileSize::ChillyWaveFloating * 12 + static_cast<float>(dx)),
-            static_cast<int>(centre.y));
+        const eng::Color c = surface->ReadPixel(static_cast<int>(centre.x + ProjectileSize::ChillyWaveFloating * 12 +
+                                                                 static_cast<float>(dx)),
+                                                static_cast<int>(centre.y));
         rim = std::max(rim, c.r + c.g + c.b);
     }
     EXPECT_GT(rim, water.r + water.g + water.b + 0.8f);
@@ -168,8 +168,8 @@ TEST_F(MatchViewTest, EveryFishInTheBurningWaterIsDrawnBurningBotsAsThePlayer) {
         view->Draw(surface->canvas());
         const eng::Color plain = At(c.fish->transform().Position());
         EXPECT_GT((burning.r - burning.b) - (plain.r - plain.b), 0.2f)
-            << "burning " << burning.r << " " << burning.g << " " << burning.b << ", plain " << plain.r << " " << plain.g
-            << " " << plain.b;
+            << "burning " << burning.r << " " << burning.g << " " << burning.b << ", plain " << plain.r << " "
+            << plain.g << " " << plain.b;
     }
 }
 
