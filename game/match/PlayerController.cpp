@@ -161,6 +161,7 @@ void PlayerController::Update() {
     }
     FishBehavior::Update();
     // After the swim: what the fish is told now moves it from its next frame on.
+    if (CommandSeam* seam = Seam.get()) seam->AtSeam(Command);
     TakeCommand();
 }
 

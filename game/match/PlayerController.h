@@ -34,6 +34,20 @@ protected:
     ~InkScreen() = default;
 };
 
+/// The seam between the player's input and play: called with the player's command the
+/// moment the fish takes it (after whatever drove it wrote it, before its presses are
+/// cleared), once per frame the fish takes one. A recorder reads it there; a replay
+/// writes the recorded command into it there. A frozen fish takes no command and the
+/// seam is not called. Presses landed at once by another driver (the autopilot's
+/// strikes, through TakePresses) do not pass here.
+class CommandSeam : public eng::RefTarget {
+public:
+    virtual void AtSeam(FishCommand& command) = 0;
+
+protected:
+    ~CommandSeam() = default;
+};
+
 class PlayerController : public eng::Copied<PlayerController, FishBehavior> {
 public:
     /// Still copy of the fish's looks, made at death and at a win (null: none).
@@ -65,6 +79,8 @@ public:
     /// and the world's slow motion at its death. Unset: silent, no slow motion.
     eng::InterfaceRef<PlayerFeedback> Feedback;
     eng::InterfaceRef<WorldSlowdown> Slowdown;
+    /// Set by whoever records or replays the match (unset: nobody looks).
+    eng::InterfaceRef<CommandSeam> Seam;
 
     PlayerController() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.

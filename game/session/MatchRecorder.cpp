@@ -1,6 +1,7 @@
 #include "game/session/MatchRecorder.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Compat.h"
 #include "game/bots/BotManager.h"
@@ -34,14 +35,23 @@ MatchRecording RecordingSetup(const MatchStartOptions& options, uint64_t seed) {
     return r;
 }
 
-FishCommand PlayerCommandOfFrame(const GamePlayScene& scene) {
-    FishCommand c;
-    const UIGamePlay* hud = scene.hud;
-    if (hud && hud->UIJoystick && hud->UIJoystick->activeInHierarchy() && hud->Joystick) {
-        c.steer = hud->Joystick->Direction();
-        c.steering = hud->Joystick->IsHeld();
-    }
-    return c;
+CommandRecorder::CommandRecorder(GamePlayScene& scene) {
+    if (scene.player) scene.player->Seam = this;
+}
+
+void CommandRecorder::EndFrame(MatchRecording& recording, double dt) {
+    recording.frames.push_back({dt, std::exchange(taken, FishCommand{})});
+}
+
+CommandPlayback::CommandPlayback(GamePlayScene& scene, const MatchRecording& recording) : recording(recording) {
+    if (scene.hud) scene.hud->CollectsInput = false;
+    if (scene.player) scene.player->Seam = this;
+}
+
+double CommandPlayback::BeginFrame(size_t frame) {
+    const RecordedFrame& f = recording.frames.at(frame);
+    next = f.command;
+    return f.dt;
 }
 
 std::string ResultLine(const GamePlayScene& scene) {

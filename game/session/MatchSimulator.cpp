@@ -175,9 +175,11 @@ namespace {
 
 /// One match: simulated (the autopilot, frames of kFrame until the end screen) or
 /// replayed (the recorded frame lengths, as many as were recorded). `record`, when
-/// given, receives the recording; nothing it does changes the match.
-MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRecording* replay,
-                      MatchRecording* record) {
+/// given, receives the recording; nothing it does changes the match. With `script`, a
+/// person plays (see PlayScriptedMatch). A replay of a person's match has no autopilot
+/// and its recorded commands written at the seam.
+MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRecording* replay, MatchRecording* record,
+                      const InputScript* script = nullptr) {
     const auto wallStart = std::chrono::steady_clock::now();
     MatchResult result;
     result.index = index;
@@ -206,14 +208,23 @@ MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRe
         record->immortal = o.immortal;
         record->matchTime = o.matchTime;
         record->maxBot = o.maxBot;
-        record->pilotSkill = o.pilotSkill;
-        record->pilotProfile = PilotProfileId(o, rc);
+        if (!script) {
+            record->pilotSkill = o.pilotSkill;
+            record->pilotProfile = PilotProfileId(o, rc);
+        }
     }
     if (replay) UserDataService::Instance()->UserData.Level = replay->level;
     GamePlayScene scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o), random);
-    Autopilot* pilot = &AddAutopilot(engine, scene);
-    pilot->Profile = FindPilotProfile(PilotProfileId(o, rc), rc);
-    if (auto skill = FindPilotSkill(o.pilotSkill)) pilot->Skill = *skill;
+    const bool byPerson = script || (replay && replay->pilotSkill.empty());
+    if (!byPerson) {
+        Autopilot* pilot = &AddAutopilot(engine, scene);
+        pilot->Profile = FindPilotProfile(PilotProfileId(o, rc), rc);
+        if (auto skill = FindPilotSkill(o.pilotSkill)) pilot->Skill = *skill;
+    }
+    std::optional<CommandRecorder> recorder;
+    if (record) recorder.emplace(scene);
+    std::optional<CommandPlayback> playback;
+    if (replay && byPerson) playback.emplace(scene, *replay);
 
     auto* gui = GUIManagerBase::Instance();
     DeathWatch deaths;
@@ -222,9 +233,12 @@ MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRe
                                   : static_cast<long>(options.timeLimit / kFrame);
     long frame = 0;
     for (; frame < maxFrames; ++frame) {
-        const double dt = replay ? replay->frames[static_cast<size_t>(frame)].dt : kFrame;
+        const size_t at = static_cast<size_t>(frame);
+        const double dt = playback ? playback->BeginFrame(at) : replay ? replay->frames[at].dt : kFrame;
+        if (script) (*script)(engine, frame);
         engine.StepFrame(dt);
-        if (record) record->frames.push_back({dt, PlayerCommandOfFrame(scene)});
+        if (script) engine.input().BeginFrame();  // as the window does before each frame's events
+        if (recorder) recorder->EndFrame(*record, dt);
         deaths.Frame(*scene.player, *scene.manager);
         if (scene.manager->CurState() == GameState::Playing) {
             std::vector<const FishBehavior*> live;
@@ -284,12 +298,17 @@ MatchResult SimulateMatch(const SimulationOptions& options, int index, MatchReco
     return result;
 }
 
+MatchResult PlayScriptedMatch(const SimulationOptions& options, int index, const InputScript& script,
+                              MatchRecording* recording) {
+    return PlayMatch(options, index, nullptr, recording, &script);
+}
+
 ReplayOutcome ReplayMatch(const MatchRecording& recording) {
     ReplayOutcome out;
     out.problem = FingerprintRefusal(recording.rulesFingerprint, recording.contentFingerprint);
     if (!out.problem.empty()) return out;
-    if (recording.pilotSkill.empty()) {
-        out.problem = "a match played by a person replays only where the fish takes its recorded commands";
+    if (recording.pilotSkill.empty() && recording.tutorialStep < 3) {
+        out.problem = "a match played by a person during the coaching is not replayed (its taps are not recorded)";
         return out;
     }
     SimulationOptions o;
@@ -303,8 +322,10 @@ ReplayOutcome ReplayMatch(const MatchRecording& recording) {
     o.immortal = recording.immortal;
     o.matchTime = recording.matchTime;
     o.maxBot = recording.maxBot;
-    o.pilotSkill = recording.pilotSkill;
-    o.pilotProfile = recording.pilotProfile;
+    if (!recording.pilotSkill.empty()) {  // a person's match keeps the defaults, unused
+        o.pilotSkill = recording.pilotSkill;
+        o.pilotProfile = recording.pilotProfile;
+    }
     o.seed = recording.seed;
     if (auto problem = ValidateSimulationOptions(o)) {
         out.problem = "the recording's setup is not playable here: " + *problem;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@
 #include "game/match/MatchRecording.h"
 #include "game/session/MatchStart.h"
 #include "game/session/SimStats.h"
+
+namespace eng {
+class Engine;
+}
 
 namespace gb {
 class EventJournal;
@@ -188,9 +193,22 @@ struct ReplayOutcome {
     }
 };
 
+/// A person at the controls of a headless match: called before each frame (0-based)
+/// with the match's engine, it pushes input events into engine.input() (keys,
+/// pointers, pad) as a window would; the HUD collects them into the player's command.
+using InputScript = std::function<void(eng::Engine& engine, long frame)>;
+
+/// Plays match `index` of `options` with `script` at the controls and no autopilot,
+/// frames of 1/60 s until the end screen or the time limit. With `recording`, it is
+/// recorded as a person's match (no pilot named).
+MatchResult PlayScriptedMatch(const SimulationOptions& options, int index, const InputScript& script,
+                              MatchRecording* recording = nullptr);
+
 /// Replays `recording` headless: refused under other fingerprints (RulesFingerprint.h);
 /// otherwise the match is set up as recorded and stepped with the recorded frame
-/// lengths, the recorded autopilot flying a simulated match's player.
+/// lengths: a simulated match's player flown by the recorded autopilot again, a
+/// person's by its recorded commands (CommandPlayback). A person's match played during
+/// the coaching is refused: the coaching's taps are not commands and are not recorded.
 ReplayOutcome ReplayMatch(const MatchRecording& recording);
 
 /// Plays all matches on this thread and aggregates them. `onMatch`, when given, sees each result as
