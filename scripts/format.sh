@@ -11,7 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh --format
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!tests/layering')
+# Files with JavaScript inside EM_JS / EM_ASM are left alone too: clang-format reads the
+# script as C++ and breaks it (`===` becomes `== =`).
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!tests/layering' | grep -v -x -F -f <(git grep -l -E 'EM_JS|EM_ASM' -- '*.cpp' '*.h'))
 if [ "${1:-}" = "--check" ]; then
   status=0
   for f in "${files[@]}"; do

@@ -48,7 +48,9 @@ public:
     void SetString(const std::string& k, const std::string& v) override { inner_->SetString(k, v); }
     int32_t GetInt(const std::string& k, int32_t f) const override { return inner_->GetInt(k, f); }
     float GetFloat(const std::string& k, float f) const override { return inner_->GetFloat(k, f); }
-    std::string GetString(const std::string& k, const std::string& f) const override { return inner_->GetString(k, f); }
+    std::string GetString(const std::string& k, const std::string& f) const override {
+        return inner_->GetString(k, f);
+    }
     bool HasKey(const std::string& k) const override { return inner_->HasKey(k); }
     void DeleteKey(const std::string& k) override { inner_->DeleteKey(k); }
     void DeleteAll() override { inner_->DeleteAll(); }

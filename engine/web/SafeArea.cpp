@@ -9,7 +9,7 @@
 
 // Edge 0 left, 1 top, 2 right, 3 bottom.
 EM_JS(double, gb_web_safe_inset, (int edge), {
-    if (typeof document == = 'undefined' || !document.body) return 0;
+    if (typeof document === 'undefined' || !document.body) return 0;
     var probe = document.getElementById('gb-safe-area-probe');
     if (!probe) {
         probe = document.createElement('div');
@@ -20,7 +20,7 @@ EM_JS(double, gb_web_safe_inset, (int edge), {
         document.body.appendChild(probe);
     }
     var style = getComputedStyle(probe);
-    var side = [ 'paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom' ][edge];
+    var side = ['paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom'][edge];
     var value = parseFloat(style[side]);
     return isFinite(value) && value > 0 ? value : 0;
 });
