@@ -26,7 +26,7 @@
 // (SimStats' rule: linear interpolation at (n − 1) × p of the sorted values). A figure a
 // session does not have (a rate with no matches under it) leaves that session out of
 // that figure's spread; a track that never ran out counts as later than every match,
-// so a quartile that falls on such a session reads "not reached".
+// so a quartile that falls on such a session reads "not reached" (null in the JSON).
 #pragma once
 
 #include <optional>
