@@ -169,8 +169,8 @@ MatchRun RunMatches(const SimulationOptions& options, int jobs, void (*onMatch)(
     const std::function<void(const MatchResult&)> onDone = [onMatch, context](const MatchResult& m) {
         if (onMatch) onMatch(m, context);
     };
-    if (!RunOnThreads<MatchResult>([&options](int i) { return SimulateMatch(options, i); }, options.matches,
-                                   "match", jobs, onDone, run.matches, run.error))
+    if (!RunOnThreads<MatchResult>([&options](int i) { return SimulateMatch(options, i); }, options.matches, "match",
+                                   jobs, onDone, run.matches, run.error))
         return RunHere(options, onMatch, context);
     return run;
 }

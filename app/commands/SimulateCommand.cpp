@@ -115,8 +115,7 @@ void RunManySessions(const SimulateArgs& args) {
     for (size_t i = 0; i < run.sessions.size(); ++i)
         if (!run.sessions[i].problem.empty()) {
             stopped = true;
-            std::fprintf(stderr, "simulate: seed %llu: %s\n",
-                         static_cast<unsigned long long>(args.session.seed + i),
+            std::fprintf(stderr, "simulate: seed %llu: %s\n", static_cast<unsigned long long>(args.session.seed + i),
                          eng::log::Printable(run.sessions[i].problem).c_str());
         }
     if (stopped) throw CLI::RuntimeError(1);

@@ -129,8 +129,8 @@ std::string FormatSessionFigures(const SessionFigures& f) {
     std::string out = "ordinary matches: " + std::to_string(f.counted) + " (the " + std::to_string(f.coached) +
                       " coached first match" + (f.coached == 1 ? "" : "es") +
                       " do not count; a boss match counts as any other)\n";
-    out += "wins: " + std::to_string(f.wins) + " of " + std::to_string(f.counted) + " (" +
-           Percent(f.wins, f.counted) + ")\n";
+    out += "wins: " + std::to_string(f.wins) + " of " + std::to_string(f.counted) + " (" + Percent(f.wins, f.counted) +
+           ")\n";
     out += BlockLines("wins per 10 matches: ", f.per10, false);
     out += BlockLines("wins per 25 matches: ", f.per25, true);
     out += "longest streaks: " + std::to_string(f.longestWinStreak) + " won, " + std::to_string(f.longestLossStreak) +
@@ -167,7 +167,8 @@ nlohmann::ordered_json SessionFiguresJson(const SessionFigures& f) {
     j["rewardGaps"] = {{"gaps", f.rewardGaps},
                        {"lastOpen", f.lastGapOpen},
                        {"mean", f.rewardGaps.empty() ? nlohmann::ordered_json() : OrNull(f.MeanRewardGap(), 2)},
-                       {"max", f.rewardGaps.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(f.MaxRewardGap())}};
+                       {"max",
+                        f.rewardGaps.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(f.MaxRewardGap())}};
     j["trackRunsOutAt"] = f.trackOut ? nlohmann::ordered_json(*f.trackOut) : nlohmann::ordered_json();
     j["bosses"] = {{"matchesWithBoss", f.bossMatches},
                    {"matchesBossKilled", f.bossKilledMatches},
@@ -275,8 +276,8 @@ std::string FormatSessionsTable(const SessionOptions& first, const std::vector<S
     const std::vector<SessionFigures> figures = FiguresOf(sessions);
     std::string out = SessionsHeading(first, sessions.size()) + "\n\n";
     char line[512];
-    std::snprintf(line, sizeof line, "%6s %9s %6s %5s %5s %6s %6s %6s %5s %6s %6s %6s\n", "seed", "wins", "win%",
-                  "won", "lost", "clock%", "first%", "gap", "max", "out at", "boss%", "kill%");
+    std::snprintf(line, sizeof line, "%6s %9s %6s %5s %5s %6s %6s %6s %5s %6s %6s %6s\n", "seed", "wins", "win%", "won",
+                  "lost", "clock%", "first%", "gap", "max", "out at", "boss%", "kill%");
     out += line;
     for (size_t i = 0; i < figures.size(); ++i) {
         const SessionFigures& f = figures[i];
@@ -328,12 +329,12 @@ std::string FormatSessionsJson(const SessionOptions& first, const std::vector<Se
                     {"pilotSkill", first.pilotSkill}};
     j["sessions"] = nlohmann::ordered_json::array();
     for (size_t i = 0; i < sessions.size(); ++i)
-        j["sessions"].push_back({{"seed", first.seed + i},
-                                 {"played", sessions[i].rows.size()},
-                                 {"figures", SessionFiguresJson(figures[i])},
-                                 {"problem", sessions[i].problem.empty()
-                                                 ? nlohmann::ordered_json()
-                                                 : nlohmann::ordered_json(sessions[i].problem)}});
+        j["sessions"].push_back(
+            {{"seed", first.seed + i},
+             {"played", sessions[i].rows.size()},
+             {"figures", SessionFiguresJson(figures[i])},
+             {"problem",
+              sessions[i].problem.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(sessions[i].problem)}});
     nlohmann::ordered_json summary = nlohmann::ordered_json::object();
     for (const SummaryFigure& s : SummarizeSessions(figures)) {
         const Spread& p = s.spread;

@@ -55,10 +55,10 @@ struct SessionFigures {
     int firstAtClock = 0;
     /// Matches between track rewards (see the top), in session order.
     std::vector<int> rewardGaps;
-    bool lastGapOpen = false;  ///< the last gap ran to the session's end without a reward
+    bool lastGapOpen = false;     ///< the last gap ran to the session's end without a reward
     std::optional<int> trackOut;  ///< the match number after which the track was empty
-    int bossMatches = 0;        ///< ordinary matches in which a boss came
-    int bossKilledMatches = 0;  ///< ordinary matches in which the player killed one
+    int bossMatches = 0;          ///< ordinary matches in which a boss came
+    int bossKilledMatches = 0;    ///< ordinary matches in which the player killed one
     int bossesMet = 0, bossesKilled = 0;
 
     double MeanRewardGap() const;
@@ -83,8 +83,8 @@ Spread SpreadOf(std::vector<double> values);
 
 /// One figure summed up over sessions.
 struct SummaryFigure {
-    std::string key;    ///< the JSON name
-    std::string label;  ///< the table's
+    std::string key;       ///< the JSON name
+    std::string label;     ///< the table's
     bool percent = false;  ///< a fraction, printed as a percentage
     Spread spread;
 };
