@@ -17,6 +17,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/Banner.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/Icons.h"
 #include "game/screens/MapButtonCount.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/Rating.h"
@@ -199,6 +200,135 @@ void GUI_ShopController::ShowPage(int tab) {
                         : "";
 }
 
+// --- the hero card ----------------------------------------------------------------
+
+HeroStats ChoseFish::StatsOf(const std::string& id) {
+    if (const RemoteConfigData* remote = UserDataService::RemoteConfigInUse(); remote && remote->hero_datas)
+        for (const HeroRemoteData& h : remote->hero_datas->heroes)
+            if (h.id == id) return {h.hp, h.strike_damage, h.speed};
+    if (const FishData* f = Catalogue().GetFishShopById(id)) return {f->HP, f->StrikeDamage, f->MoveSpeed};
+    return {};
+}
+
+std::string ChoseFish::SwingFeel(const GloveShape& shape, const GloveShape& typical) {
+    constexpr float kEven = 0.15f;
+    auto word = [](float v, float usual, const char* less, const char* more) {
+        return v > usual + kEven ? more : v < usual - kEven ? less : "Even";
+    };
+    const std::string reach = word(shape.reach, typical.reach, "Short", "Long");
+    std::string width = word(shape.width, typical.width, "narrow", "wide");
+    if (width == "Even") width = "even";
+    return reach + " reach, " + width + " swing";
+}
+
+namespace {
+
+/// The strongest value of each stat over the catalogue's heroes: the bars' full length.
+HeroStats StrongestStats() {
+    HeroStats top{1, 1, 1};
+    for (const FishData& f : Catalogue().FishDatas) {
+        const HeroStats s = ChoseFish::StatsOf(f.Id);
+        top.health = std::max(top.health, s.health);
+        top.damage = std::max(top.damage, s.damage);
+        top.speed = std::max(top.speed, s.speed);
+    }
+    return top;
+}
+
+std::string Number(float v) {
+    const float r = std::round(v * 10) / 10;
+    std::string t = std::to_string(r);
+    t.erase(t.find('.') + 2);
+    if (t.size() > 2 && t.substr(t.size() - 2) == ".0") t.resize(t.size() - 2);
+    return t;
+}
+
+// The reach view's scale: reference units per world unit, and where the hero's centre
+// sits in it (the picture's 100 SVG units are one world unit; a hero picture is 300
+// wide).
+constexpr float kReachScale = 44;
+constexpr float kReachHeroX = 150;
+
+}  // namespace
+
+void ChoseFish::FillHeroCard(const FishData& fish, const BladeData& blade) {
+    const HeroStats s = StatsOf(fish.Id), top = StrongestStats();
+    const float values[3] = {s.health, s.damage, s.speed};
+    const float tops[3] = {top.health, top.damage, top.speed};
+    for (size_t i = 0; i < 3; ++i) {
+        if (eng::Slider* bar = statBars[i].slider) bar->SetValue(tops[i] > 0 ? values[i] / tops[i] : 0, false);
+        if (eng::Text* t = statValues[i].get()) t->text = Number(values[i]);
+    }
+    if (eng::Text* t = passiveText.get())
+        t->text = panel::Wrapped(fish.ShopData ? fish.ShopData->Description : std::string(), panel::Type::Label, 500);
+    const GloveShapesConfig& shapes = GameConfigManager::Instance()->GloveShapes;
+    const GloveShape shape = shapes.ShapeOf(blade.Id, 1);
+    if (eng::Text* t = swingText.get()) t->text = SwingFeel(shape, shapes.Default);
+    if (eng::Image* img = reachHero.get()) ShowHeroPicture(*img, fish.Id);
+    if (reachArea) {
+        // From the snout to the far edge, as wide as the swing, around the hero's line.
+        const float depth = std::max(shape.reach - kGloveAreaStart, 0.0f) * kReachScale;
+        auto* rt = reachArea->GetComponent<eng::RectTransform>();
+        rt->sizeDelta = {depth, std::min(shape.width * kReachScale, 150.0f)};
+        rt->SetAnchoredPosition({kReachHeroX + kGloveAreaStart * kReachScale, 0});
+    }
+}
+
+void ChoseFish::Update() {
+    GUIBase::Update();
+    if (!ChoseFishCanvas) return;
+    const auto* rt = ChoseFishCanvas->GetComponent<eng::RectTransform>();
+    const eng::Vec2 scale = rt->PixelScale();
+    if (scale.x <= 0 || scale.y <= 0) return;
+    const eng::Vec2 size{rt->ScreenRect().w / scale.x, rt->ScreenRect().h / scale.y};
+    if (std::fabs(size.x - laidOutFor.x) > 1 || std::fabs(size.y - laidOutFor.y) > 1) LayOutHome(size);
+}
+
+// The room the preview has: between the window's left edge and the hero card (560
+// wide, 40 from the right), under the top bar (200) and over the bottom row (290).
+// Everything is placed from the canvas's centre, y up.
+void ChoseFish::LayOutHome(eng::Vec2 size) {
+    laidOutFor = size;
+    constexpr float kCard = 560 + 2 * 40, kTop = 200, kBottom = 290, kRows = 172;
+    const float midX = -kCard / 2;
+    const float room = size.x - kCard;
+    const float height = size.y - kTop - kBottom;
+    float w = std::clamp(room - 300, 420.0f, 760.0f);
+    float h = w * 0.53f;
+    if (h > height - kRows) {
+        h = std::max(height - kRows, 180.0f);
+        w = h / 0.53f;
+    }
+    const float blockTop = (kBottom - kTop) / 2 + (h + kRows) / 2;
+    heroSizeOnHome = {w, h};
+    heroPositionOnHome = {midX, blockTop - h / 2};
+    const float nameY = blockTop - h - 44, gloveY = nameY - 86;
+    auto place = [](eng::Component* c, eng::Vec2 at) {
+        if (c) c->gameObject()->GetComponent<eng::RectTransform>()->SetAnchoredPosition(at);
+    };
+    place(prevFishButton.get(), {midX - w / 2 - 70, heroPositionOnHome.y});
+    place(nextFishButton.get(), {midX + w / 2 + 70, heroPositionOnHome.y});
+    place(fishNameText.get(), {midX, nameY});
+    place(fishWatchButton.get(), {midX, heroPositionOnHome.y - h / 2 + 48});
+    place(bladeNameText.get(), {midX, gloveY});
+    place(prevBladeButton.get(), {midX - 330, gloveY});
+    place(nextBladeButton.get(), {midX + 330, gloveY});
+    if (FishRenderImg && !IsShopOpen()) {
+        auto* rt = FishRenderImg->GetComponent<eng::RectTransform>();
+        rt->SetAnchoredPosition(heroPositionOnHome);
+        rt->sizeDelta = heroSizeOnHome;
+    }
+    // The shop's grids (centred 240 right of the middle, under the tabs) shrink to stay
+    // 40 inside the window's right edge and over the page buttons, never growing past
+    // their own size.
+    if (GUI_ShopController* c = shopController.get()) {
+        constexpr eng::Vec2 kGrid{1340, 790};
+        const float k = std::min({1.0f, (size.x / 2 - 240 - 40) / (kGrid.x / 2), (size.y - 170 - 120) / kGrid.y});
+        for (eng::GameObject* area : c->listShop)
+            if (area) area->transform().SetLocalScale({k, k, 1});
+    }
+}
+
 // --- the panel --------------------------------------------------------------------
 
 std::string ChoseFish::LastSelectFishAssetID() {
@@ -324,6 +454,7 @@ void ChoseFish::RefreshPreview() {
     isFishPlayable = FishPlayable(fish, u);
     isBladePlayable = BladePlayable(blade, u);
     if (FishRenderTexture* r = FishRender.get()) r->Init(fish.Id, blade.Id, !isFishPlayable);
+    FillHeroCard(fish, blade);
     const FishAssetsConfig& assets = GameConfigManager::Instance()->FishAssetsConfig;
     if (eng::Text* t = fishNameText.get()) {
         const FishAsset* a = assets.FindFishAssetById(fish.Id);
@@ -616,32 +747,81 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->rankButton = rank->AddComponent<eng::Button>();
     p->rankButton->targetGraphic = rankHit;
     p->rankButton->focusGraphic = rankFocus;
-    p->settingsButton = panel::MakeButton(*home, "Settings", "Settings", {260, 96}, {-40, -36}, {1, 1}, Palette::Reef,
-                                          Palette::Foam, 40);
+    p->settingsButton = MakeIconButton(*home, "Settings", Icon::Settings, {112, 112}, {-40, -36}, {1, 1},
+                                       panel::ButtonStyle::Secondary);
 
-    // Browsing: hero arrows beside the preview, glove arrows beside the glove's name.
-    p->prevFishButton = panel::MakeButton(*home, "PrevFish", "<", {110, 110}, {-440, 90}, {0.5f, 0.5f}, Palette::Reef,
-                                          Palette::Foam, 60);
-    p->nextFishButton = panel::MakeButton(*home, "NextFish", ">", {110, 110}, {440, 90}, {0.5f, 0.5f}, Palette::Reef,
-                                          Palette::Foam, 60);
-    p->fishNameText = panel::MakeLabel(*home, "FishName", "", 56, Palette::Foam, {700, 72}, {0, -130});
-    p->prevBladeButton = panel::MakeButton(*home, "PrevBlade", "<", {84, 84}, {-330, -208}, {0.5f, 0.5f}, Palette::Reef,
-                                           Palette::Foam, 46);
-    p->nextBladeButton = panel::MakeButton(*home, "NextBlade", ">", {84, 84}, {330, -208}, {0.5f, 0.5f}, Palette::Reef,
-                                           Palette::Foam, 46);
-    p->bladeNameText = panel::MakeLabel(*home, "BladeName", "", 40, Palette::Mist, {540, 60}, {0, -208});
-    p->fishWatchButton = panel::MakeButton(*home, "UnlockHero", "\xE2\x96\xB6 Unlock hero", {330, 80}, {560, -130},
-                                           {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
-    p->bladeWatchButton = panel::MakeButton(*home, "UnlockGlove", "\xE2\x96\xB6 Unlock glove", {330, 80}, {560, -208},
-                                            {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
+    // Browsing: hero arrows beside the preview, glove arrows beside the glove's name
+    // (LayOutHome places them for the window).
+    using panel::ButtonStyle;
+    using panel::Type;
+    p->prevFishButton = MakeIconButton(*home, "PrevFish", Icon::Prev, {110, 110}, {-440, 90}, {0.5f, 0.5f},
+                                       ButtonStyle::Secondary);
+    p->nextFishButton = MakeIconButton(*home, "NextFish", Icon::Next, {110, 110}, {440, 90}, {0.5f, 0.5f},
+                                       ButtonStyle::Secondary);
+    p->fishNameText = panel::MakeLabel(*home, "FishName", "", Type::Title, Palette::Foam, {700, 72}, {0, -130});
+    p->prevBladeButton = MakeIconButton(*home, "PrevBlade", Icon::Prev, {84, 84}, {-330, -208}, {0.5f, 0.5f},
+                                        ButtonStyle::Secondary);
+    p->nextBladeButton = MakeIconButton(*home, "NextBlade", Icon::Next, {84, 84}, {330, -208}, {0.5f, 0.5f},
+                                        ButtonStyle::Secondary);
+    p->bladeNameText = panel::MakeLabel(*home, "BladeName", "", Type::Heading, Palette::Mist, {540, 60}, {0, -208});
+    p->fishWatchButton = MakeIconLabelButton(*home, "UnlockHero", Icon::Video, "Unlock hero", {330, 80}, {560, -130},
+                                             {0.5f, 0.5f}, ButtonStyle::Primary);
+
+    // The hero card: stats, passive skill, the glove's swing.
+    eng::GameObject* card = panel::MakeCard(*home, "HeroCard", {560, 0}, {-40, 0}, {1, 0.5f});
+    {
+        auto* rt = card->GetComponent<eng::RectTransform>();
+        rt->SetAnchors({1, 0}, {1, 1});
+        rt->pivot = {1, 0.5f};
+        rt->SetOffsets({-600, 290}, {-40, -200});
+    }
+    p->heroCard = card;
+    const eng::Vec2 top{0.5f, 1};
+    constexpr float kIn = 3 * panel::kSpace;  // the card's inset
+    const char* statNames[3] = {"Health", "Damage", "Speed"};
+    for (size_t i = 0; i < 3; ++i) {
+        const float y = -kIn - 52.0f * static_cast<float>(i);
+        panel::MakeLabel(*card, std::string(statNames[i]), statNames[i], Type::Label, Palette::Mist, {150, 44},
+                         {kIn, y}, {0, 1}, {eng::HAlign::Left, eng::VAlign::Middle});
+        p->statBars[i] = panel::MakeProgressBar(*card, std::string(statNames[i]) + "Bar", {260, 18}, {kIn + 150, y - 13},
+                                                9, Palette::Abyss, {0, 1});
+        p->statBars[i].fill->raycastTarget = false;
+        p->statValues[i] = panel::MakeLabel(*card, std::string(statNames[i]) + "Value", "", Type::Label, Palette::Foam,
+                                            {90, 44}, {-kIn, y}, {1, 1}, {eng::HAlign::Right, eng::VAlign::Middle});
+    }
+    panel::MakeLabel(*card, "PassiveTitle", "Passive skill", Type::Caption, Palette::Mist, {512, 32}, {0, -kIn - 164},
+                     top, {eng::HAlign::Left, eng::VAlign::Middle});
+    p->passiveText = panel::MakeLabel(*card, "Passive", "", Type::Label, Palette::Foam, {512, 110}, {0, -kIn - 196}, top,
+                                      {eng::HAlign::Left, eng::VAlign::Top});
+    // The glove's part sits at the card's foot, however tall the card is.
+    const eng::Vec2 foot{0.5f, 0};
+    p->bladeWatchButton = MakeIconLabelButton(*card, "UnlockGlove", Icon::Video, "Unlock glove", {300, 64},
+                                              {0, kIn + 196}, foot, ButtonStyle::Primary, Type::Label);
+    panel::MakeLabel(*card, "SwingTitle", "Glove swing", Type::Caption, Palette::Mist, {512, 32}, {0, kIn + 164}, foot,
+                     {eng::HAlign::Left, eng::VAlign::Middle});
+    eng::GameObject* reach = panel::MakeCard(*card, "ReachView", {512, 120}, {0, kIn + 36}, foot, Palette::Abyss);
+    p->reachView = reach;
+    eng::GameObject* area = panel::MakeBox(*reach, "HitArea", {80, 60}, {kReachHeroX, 0}, {0, 0.5f});
+    area->GetComponent<eng::RectTransform>()->pivot = {0, 0.5f};
+    eng::Image* areaImg = panel::AddImage(*area, Palette::Lagoon, eng::UIShape::RoundedRect, panel::kSpace);
+    areaImg->color.a = 0.45f;
+    areaImg->raycastTarget = false;
+    p->reachArea = area;
+    eng::GameObject* heroGo = panel::MakeBox(*reach, "Hero", {300 * kReachScale / 100, 250 * kReachScale / 100},
+                                             {kReachHeroX, 0}, {0, 0.5f});
+    heroGo->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0.5f};
+    p->reachHero = panel::AddImage(*heroGo, {1, 1, 1, 1}, eng::UIShape::Rect);
+    p->reachHero->raycastTarget = false;
+    p->swingText = panel::MakeLabel(*card, "Swing", "", Type::Label, Palette::Foam, {512, 36}, {0, kIn}, foot,
+                                    {eng::HAlign::Left, eng::VAlign::Middle});
 
     // The bottom row stands clear of the banner's strip (BannerView) at the bottom centre.
-    p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 120}, {0.5f, 0}, Palette::Coral,
-                                      Palette::Abyss, 72);
+    p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 120}, {0.5f, 0},
+                                      ButtonStyle::Primary, Type::Display);
     p->shopButton = panel::MakeButton(*home, "ShopButton", "Heroes & gloves", {420, 120}, {50, 120}, {0, 0},
-                                      Palette::Reef, Palette::Foam, 40);
-    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 120}, {1, 0}, Palette::Reef,
-                                     Palette::Foam, 40);
+                                      ButtonStyle::Secondary, Type::Heading);
+    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 120}, {1, 0},
+                                     ButtonStyle::Secondary, Type::Heading);
     MapButtonCount::Attach(*p->mapButton.get());
     p->shortcutButton = panel::MakeButton(*home, "Shortcut", "Shortcut", {200, 80}, {0, 0}, {0, 0.5f}, Palette::Reef,
                                           Palette::Foam, 32);
@@ -650,7 +830,7 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
 
     // Up next: the item worth unlocking.
     eng::GameObject* next = panel::MakeBox(*home, "CanUnlock", {330, 320}, {40, 260}, {0, 0});
-    panel::MakeLabel(*next, "Title", "Up next", 36, Palette::Mist, {320, 50}, {0, 0}, {0.5f, 1});
+    panel::MakeLabel(*next, "Title", "Up next", Type::Body, Palette::Mist, {320, 50}, {0, 0}, {0.5f, 1});
     eng::GameObject* slot = panel::MakeBox(*next, "Slot", {320, 250}, {0, 0}, {0.5f, 0});
     p->fishCanUnlock = GUI_FishItem::Build(*slot);
     p->fishCanUnlock->gameObject()->GetComponent<eng::RectTransform>()->Stretch(0);
@@ -669,8 +849,8 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->ShopCanvas = shop;
     auto* controller = shop->AddComponent<GUI_ShopController>();
     p->shopController = controller;
-    p->closeShopButton = panel::MakeButton(*shop, "CloseShop", "Back", {220, 96}, {40, -36}, {0, 1}, Palette::Reef,
-                                           Palette::Foam, 40);
+    p->closeShopButton = MakeIconLabelButton(*shop, "CloseShop", Icon::Back, "Back", {240, 96}, {40, -36}, {0, 1},
+                                             ButtonStyle::Secondary, Type::Heading);
     const char* tabNames[2] = {"Heroes", "Gloves"};
     for (size_t i = 0; i < 2; ++i) {
         eng::GameObject* tab = panel::MakeBox(*shop, tabNames[i], {320, 96},
@@ -681,9 +861,17 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
         tr->raycastTarget = false;
         tr->SetEnabled(false);
         eng::Image* face = panel::AddImage(*tab, Palette::Reef, eng::UIShape::RoundedRect, 48);
-        eng::GameObject* iconGo = panel::MakeBox(*tab, "Icon", {30, 30}, {24, 0}, {0, 0.5f});
-        controller->toogleIcon[i] = panel::AddImage(*iconGo, controller->toogleInActiveIcon, eng::UIShape::Circle);
-        panel::MakeLabel(*tab, "Label", tabNames[i], 42, Palette::Foam, {220, 80}, {10, 0});
+        // The tab's picture: the catalogue's first hero, or its first glove.
+        eng::GameObject* iconGo = panel::MakeBox(*tab, "Icon", {72, 56}, {16, 0}, {0, 0.5f});
+        controller->toogleIcon[i] = panel::AddImage(*iconGo, controller->toogleInActiveIcon, eng::UIShape::Rect);
+        controller->toogleIcon[i]->raycastTarget = false;
+        if (i == 0 && !Catalogue().FishDatas.empty())
+            ShowHeroPicture(*controller->toogleIcon[i].get(), Catalogue().FishDatas.front().Id,
+                            controller->toogleInActiveIcon);
+        if (i == 1 && !Catalogue().BladeDatas.empty())
+            ShowGlovePicture(*controller->toogleIcon[i].get(), Catalogue().BladeDatas.front().Id, 1,
+                             controller->toogleInActiveIcon);
+        panel::MakeLabel(*tab, "Label", tabNames[i], Type::Heading, Palette::Foam, {220, 80}, {30, 0});
         auto* toggle = tab->AddComponent<eng::Toggle>();
         toggle->targetGraphic = face;
         toggle->focusGraphic = tr;
@@ -715,11 +903,44 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
         if (i == 0) controller->fishShop = content;
         else controller->bladeShop = content;
     }
-    controller->prevPageButton = panel::MakeButton(*shop, "PrevPage", "<", {96, 90}, {60, 18}, {0.5f, 0}, Palette::Reef,
-                                                   Palette::Foam, 50);
-    controller->nextPageButton = panel::MakeButton(*shop, "NextPage", ">", {96, 90}, {420, 18}, {0.5f, 0},
-                                                   Palette::Reef, Palette::Foam, 50);
-    controller->pageText = panel::MakeLabel(*shop, "Page", "", 40, Palette::Mist, {220, 90}, {240, 18}, {0.5f, 0});
+    controller->prevPageButton = MakeIconButton(*shop, "PrevPage", Icon::Prev, {96, 90}, {60, 18}, {0.5f, 0},
+                                                ButtonStyle::Secondary);
+    controller->nextPageButton = MakeIconButton(*shop, "NextPage", Icon::Next, {96, 90}, {420, 18}, {0.5f, 0},
+                                                ButtonStyle::Secondary);
+    controller->pageText = panel::MakeLabel(*shop, "Page", "", Type::Heading, Palette::Mist, {220, 90}, {240, 18},
+                                            {0.5f, 0});
+    // The legend: what each mark of the cells means, said once for both grids.
+    {
+        eng::GameObject* legend = panel::MakeBox(*shop, "Legend", {420, 6 * 52}, {40, 130}, {0, 0});
+        p->legend = legend;
+        struct Row {
+            std::optional<Icon> icon;
+            eng::Color swatch;
+            const char* swatchText;
+            const char* text;
+        } rows[] = {
+            {std::nullopt, Palette::Lagoon, "", "Chosen for the next match"},
+            {Icon::Check, {}, "", "Yours: choose it"},
+            {Icon::Video, {}, "", "Watch a video to unlock"},
+            {Icon::Lock, {}, "", "Won on the track, at that level"},
+            {Icon::Head, {}, "", "Heads collected / needed"},
+            {std::nullopt, Palette::Coral, "NEW", "New since you last looked"},
+        };
+        float y = 0;
+        for (const Row& r : rows) {
+            if (r.icon) {
+                MakeIcon(*legend, "Mark", *r.icon, {40, 40}, {0, y}, {0, 1});
+            } else {
+                eng::GameObject* sw = panel::MakeCard(*legend, "Mark", {r.swatchText[0] ? 64.0f : 40.0f, 36}, {0, y - 2},
+                                                      {0, 1}, r.swatch);
+                if (r.swatchText[0])
+                    panel::MakeLabel(*sw, "Text", r.swatchText, Type::Caption, Palette::Abyss, {64, 36});
+            }
+            panel::MakeLabel(*legend, "Text", r.text, Type::Caption, Palette::Foam, {340, 40}, {76, y}, {0, 1},
+                             {eng::HAlign::Left, eng::VAlign::Middle});
+            y -= 52;
+        }
+    }
     eng::Ref<GUI_ShopController> shopRef = controller;
     controller->prevPageButton->onClick.Connect([shopRef] {
         if (GUI_ShopController* s = shopRef.get()) s->TurnPage(-1);
