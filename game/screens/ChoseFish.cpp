@@ -246,8 +246,8 @@ std::string Number(float v) {
 // The reach view's scale: reference units per world unit, and where the hero's centre
 // sits in it (the picture's 100 SVG units are one world unit; a hero picture is 300
 // wide).
-constexpr float kReachScale = 44;
-constexpr float kReachHeroX = 150;
+constexpr float kReachScale = 56;
+constexpr float kReachHeroX = 110;
 
 }  // namespace
 
@@ -263,13 +263,13 @@ void ChoseFish::FillHeroCard(const FishData& fish, const BladeData& blade) {
         t->text = panel::Wrapped(fish.ShopData ? fish.ShopData->Description : std::string(), panel::Type::Label, 500);
     const GloveShapesConfig& shapes = GameConfigManager::Instance()->GloveShapes;
     const GloveShape shape = shapes.ShapeOf(blade.Id, 1);
-    if (eng::Text* t = swingText.get()) t->text = SwingFeel(shape, shapes.Default);
+    if (eng::Text* t = swingText.get()) t->text = "Glove: " + SwingFeel(shape, shapes.Default);
     if (eng::Image* img = reachHero.get()) ShowHeroPicture(*img, fish.Id);
     if (reachArea) {
         // From the snout to the far edge, as wide as the swing, around the hero's line.
         const float depth = std::max(shape.reach - kGloveAreaStart, 0.0f) * kReachScale;
         auto* rt = reachArea->GetComponent<eng::RectTransform>();
-        rt->sizeDelta = {depth, std::min(shape.width * kReachScale, 150.0f)};
+        rt->sizeDelta = {depth, std::min(shape.width * kReachScale, 104.0f)};
         rt->SetAnchoredPosition({kReachHeroX + kGloveAreaStart * kReachScale, 0});
     }
 }
@@ -284,14 +284,14 @@ void ChoseFish::Update() {
     if (std::fabs(size.x - laidOutFor.x) > 1 || std::fabs(size.y - laidOutFor.y) > 1) LayOutHome(size);
 }
 
-// The room the preview has: between the window's left edge and the hero card (560
-// wide, 40 from the right), under the top bar (200) and over the bottom row (290).
-// Everything is placed from the canvas's centre, y up.
+// The room the preview has: between the Up next column (370 from the left edge, and a
+// gap) and the hero card (560 wide, 40 from the right), under the top bar (200) and over
+// the bottom row (290). Everything is placed from the canvas's centre, y up.
 void ChoseFish::LayOutHome(eng::Vec2 size) {
     laidOutFor = size;
-    constexpr float kCard = 560 + 2 * 40, kTop = 200, kBottom = 290, kRows = 172;
-    const float midX = -kCard / 2;
-    const float room = size.x - kCard;
+    constexpr float kLeft = 390, kCard = 560 + 2 * 40, kTop = 200, kBottom = 290, kRows = 172;
+    const float midX = (kLeft - kCard) / 2;
+    const float room = size.x - kLeft - kCard;
     const float height = size.y - kTop - kBottom;
     float w = std::clamp(room - 300, 420.0f, 760.0f);
     float h = w * 0.53f;
@@ -303,16 +303,21 @@ void ChoseFish::LayOutHome(eng::Vec2 size) {
     heroSizeOnHome = {w, h};
     heroPositionOnHome = {midX, blockTop - h / 2};
     const float nameY = blockTop - h - 44, gloveY = nameY - 86;
+    const float previewFoot = heroPositionOnHome.y - h / 2 + 48;
     auto place = [](eng::Component* c, eng::Vec2 at) {
         if (c) c->gameObject()->GetComponent<eng::RectTransform>()->SetAnchoredPosition(at);
     };
     place(prevFishButton.get(), {midX - w / 2 - 70, heroPositionOnHome.y});
     place(nextFishButton.get(), {midX + w / 2 + 70, heroPositionOnHome.y});
     place(fishNameText.get(), {midX, nameY});
-    place(fishWatchButton.get(), {midX, heroPositionOnHome.y - h / 2 + 48});
+    // The two videos over the preview's foot: side by side where it is wide enough.
+    const bool sideBySide = w >= 640;
+    place(fishWatchButton.get(), {sideBySide ? midX - 150 : midX, sideBySide ? previewFoot : previewFoot + 80});
+    place(bladeWatchButton.get(), {sideBySide ? midX + 150 : midX, previewFoot});
     place(bladeNameText.get(), {midX, gloveY});
-    place(prevBladeButton.get(), {midX - 330, gloveY});
-    place(nextBladeButton.get(), {midX + 330, gloveY});
+    const float gloveArrows = std::clamp(w / 2 + 70, 260.0f, 330.0f);
+    place(prevBladeButton.get(), {midX - gloveArrows, gloveY});
+    place(nextBladeButton.get(), {midX + gloveArrows, gloveY});
     if (FishRenderImg && !IsShopOpen()) {
         auto* rt = FishRenderImg->GetComponent<eng::RectTransform>();
         rt->SetAnchoredPosition(heroPositionOnHome);
@@ -764,8 +769,10 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->nextBladeButton = MakeIconButton(*home, "NextBlade", Icon::Next, {84, 84}, {330, -208}, {0.5f, 0.5f},
                                         ButtonStyle::Secondary);
     p->bladeNameText = panel::MakeLabel(*home, "BladeName", "", Type::Heading, Palette::Mist, {540, 60}, {0, -208});
-    p->fishWatchButton = MakeIconLabelButton(*home, "UnlockHero", Icon::Video, "Unlock hero", {330, 80}, {560, -130},
-                                             {0.5f, 0.5f}, ButtonStyle::Primary);
+    p->fishWatchButton = MakeIconLabelButton(*home, "UnlockHero", Icon::Video, "Unlock hero", {280, 72}, {560, -130},
+                                             {0.5f, 0.5f}, ButtonStyle::Primary, Type::Label);
+    p->bladeWatchButton = MakeIconLabelButton(*home, "UnlockGlove", Icon::Video, "Unlock glove", {280, 72},
+                                              {560, -208}, {0.5f, 0.5f}, ButtonStyle::Primary, Type::Label);
 
     // The hero card: stats, passive skill, the glove's swing.
     eng::GameObject* card = panel::MakeCard(*home, "HeroCard", {560, 0}, {-40, 0}, {1, 0.5f});
@@ -780,26 +787,23 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     constexpr float kIn = 3 * panel::kSpace;  // the card's inset
     const char* statNames[3] = {"Health", "Damage", "Speed"};
     for (size_t i = 0; i < 3; ++i) {
-        const float y = -kIn - 52.0f * static_cast<float>(i);
-        panel::MakeLabel(*card, std::string(statNames[i]), statNames[i], Type::Label, Palette::Mist, {150, 44},
+        const float y = -kIn - 46.0f * static_cast<float>(i);
+        panel::MakeLabel(*card, std::string(statNames[i]), statNames[i], Type::Label, Palette::Mist, {150, 40},
                          {kIn, y}, {0, 1}, {eng::HAlign::Left, eng::VAlign::Middle});
-        p->statBars[i] = panel::MakeProgressBar(*card, std::string(statNames[i]) + "Bar", {260, 18}, {kIn + 150, y - 13},
+        p->statBars[i] = panel::MakeProgressBar(*card, std::string(statNames[i]) + "Bar", {260, 18}, {kIn + 150, y - 11},
                                                 9, Palette::Abyss, {0, 1});
         p->statBars[i].fill->raycastTarget = false;
         p->statValues[i] = panel::MakeLabel(*card, std::string(statNames[i]) + "Value", "", Type::Label, Palette::Foam,
-                                            {90, 44}, {-kIn, y}, {1, 1}, {eng::HAlign::Right, eng::VAlign::Middle});
+                                            {90, 40}, {-kIn, y}, {1, 1}, {eng::HAlign::Right, eng::VAlign::Middle});
     }
-    panel::MakeLabel(*card, "PassiveTitle", "Passive skill", Type::Caption, Palette::Mist, {512, 32}, {0, -kIn - 164},
+    panel::MakeLabel(*card, "PassiveTitle", "Passive skill", Type::Caption, Palette::Mist, {512, 32}, {0, -kIn - 146},
                      top, {eng::HAlign::Left, eng::VAlign::Middle});
-    p->passiveText = panel::MakeLabel(*card, "Passive", "", Type::Label, Palette::Foam, {512, 110}, {0, -kIn - 196}, top,
+    p->passiveText = panel::MakeLabel(*card, "Passive", "", Type::Label, Palette::Foam, {512, 100}, {0, -kIn - 178}, top,
                                       {eng::HAlign::Left, eng::VAlign::Top});
-    // The glove's part sits at the card's foot, however tall the card is.
+    // The glove's swing sits at the card's foot, however tall the card is: the hero's
+    // picture and the glove's hit area to one scale, and the same in words under it.
     const eng::Vec2 foot{0.5f, 0};
-    p->bladeWatchButton = MakeIconLabelButton(*card, "UnlockGlove", Icon::Video, "Unlock glove", {300, 64},
-                                              {0, kIn + 196}, foot, ButtonStyle::Primary, Type::Label);
-    panel::MakeLabel(*card, "SwingTitle", "Glove swing", Type::Caption, Palette::Mist, {512, 32}, {0, kIn + 164}, foot,
-                     {eng::HAlign::Left, eng::VAlign::Middle});
-    eng::GameObject* reach = panel::MakeCard(*card, "ReachView", {512, 120}, {0, kIn + 36}, foot, Palette::Abyss);
+    eng::GameObject* reach = panel::MakeCard(*card, "ReachView", {512, 104}, {0, kIn + 44}, foot, Palette::Abyss);
     p->reachView = reach;
     eng::GameObject* area = panel::MakeBox(*reach, "HitArea", {80, 60}, {kReachHeroX, 0}, {0, 0.5f});
     area->GetComponent<eng::RectTransform>()->pivot = {0, 0.5f};

@@ -162,7 +162,7 @@ void ShopItemCell::ApplyState(CellLock state) {
                                    ? ProgressionMapManager::Instance()->GetLevelUnlockItem(
                                          Id, IsHero() ? ShopItemType::Fish : ShopItemType::Blade)
                                    : -1;
-                t->text = at > 0 ? LevelUnlockLabel(at) : "Win on the track";
+                t->text = at > 0 ? LevelUnlockLabel(at) : "On the track";
             }
             break;
         }
@@ -365,7 +365,7 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
     face->AddComponent<eng::RectTransform>()->Stretch(0);
     panel::AddImage(*face, Palette::Deep, eng::UIShape::RoundedRect, kCorner);
 
-    nameText = panel::MakeLabel(card, "Name", "", Type::Label, Palette::Foam, {200, 5 * kSpace}, {0, -kSpace},
+    nameText = panel::MakeLabel(card, "Name", "", Type::Label, Palette::Foam, {300, 5 * kSpace}, {0, -kSpace},
                                 {0.5f, 1});
     eng::GameObject* artBox = panel::MakeBox(card, "Art", {240, 120}, {0, -6 * kSpace}, {0.5f, 1});
     art = FishRenderTexture::Build(*artBox);
@@ -399,15 +399,16 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
                                     {56, -14}, {0, 0.5f});
     eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {200, 50}, {0, 0}, {0, 0.5f});
     MakeIcon(*locked, "LockIcon", Icon::Lock, {40, 40}, {kSpace, 0}, {0, 0.5f});
-    lockLevelText = panel::MakeLabel(*locked, "Text", "Win on the track", Type::Caption, Palette::Mist, {150, 50},
+    lockLevelText = panel::MakeLabel(*locked, "Text", "On the track", Type::Caption, Palette::Mist, {150, 50},
                                      {56, 0}, {0, 0.5f}, {eng::HAlign::Left, eng::VAlign::Middle});
     progressLockedMark = locked;
 
     UnlockByTemplates = {free, advert, frag};
 
     // The badges.
-    stateBadge = MakeIcon(card, "StateBadge", Icon::Check, {44, 44}, {-kSpace * 1.5f, -kSpace * 1.5f}, {1, 1});
-    eng::GameObject* fresh = panel::MakeCard(card, "NewBadge", {76, 36}, {kSpace * 1.5f, -kSpace * 1.5f}, {0, 1},
+    // Under the name row, at the art's two upper corners.
+    stateBadge = MakeIcon(card, "StateBadge", Icon::Check, {44, 44}, {-kSpace * 1.5f, -6 * kSpace}, {1, 1});
+    eng::GameObject* fresh = panel::MakeCard(card, "NewBadge", {76, 36}, {kSpace * 1.5f, -6 * kSpace}, {0, 1},
                                              Palette::Coral);
     panel::MakeLabel(*fresh, "Text", "NEW", Type::Caption, Palette::Abyss, {76, 36});
     fresh->SetActive(false);

@@ -398,12 +398,9 @@ TEST_F(ChoseFishTest, TheShopIsReachedWithEveryDevice) {
     EXPECT_FALSE(selection().IsShopOpen());
     eng::UISystem& ui = eng::UISystem::Of(*engine);
     EXPECT_EQ(ui.Focused(), selection().playButton.get());
-    // Play -> the glove's "<" -> the up-next card -> the shop button under it, bottom
-    // left (the bottom row stands above the banner's strip).
+    // Play -> the shop button beside it, bottom left (the bottom row stands above the
+    // banner's strip).
     PressPad(eng::PadButton::DpadLeft);
-    EXPECT_EQ(ui.Focused(), selection().prevBladeButton.get());
-    PressPad(eng::PadButton::DpadLeft);
-    PressPad(eng::PadButton::DpadDown);
     EXPECT_EQ(ui.Focused(), selection().shopButton.get());
     PressPad(eng::PadButton::South);
     EXPECT_TRUE(selection().IsShopOpen());

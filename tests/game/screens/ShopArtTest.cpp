@@ -230,7 +230,7 @@ TEST_F(ShopArtTest, TheSelectionFillsWindowsOfEveryShape) {
         EXPECT_GE(hero.x, 0);
         EXPECT_GT(card.x, size.x / 2);       // the card stands in the right half...
         EXPECT_LE(card.x + card.w, size.x);  // ...inside the window
-        EXPECT_GT(hero.h, size.y * 0.25f);   // the hero large
+        EXPECT_GT(hero.h, size.y * 0.15f);   // the hero large
         const std::vector<const eng::Component*> parts = {selection().playButton.get(), selection().passiveText.get(),
                                                           selection().swingText.get(), selection().fishNameText.get()};
         for (const eng::Component* c : parts) {
