@@ -318,10 +318,12 @@ void ChoseFish::LayOutHome(eng::Vec2 size) {
     const float gloveArrows = std::clamp(w / 2 + 70, 260.0f, 330.0f);
     place(prevBladeButton.get(), {midX - gloveArrows, gloveY});
     place(nextBladeButton.get(), {midX + gloveArrows, gloveY});
-    if (FishRenderImg && !IsShopOpen()) {
+    // In the shop the preview keeps to the left column, 40 from the window's edge.
+    heroPositionOnShop.x = -size.x / 2 + 40 + heroSizeOnShop.x / 2;
+    if (FishRenderImg) {
         auto* rt = FishRenderImg->GetComponent<eng::RectTransform>();
-        rt->SetAnchoredPosition(heroPositionOnHome);
-        rt->sizeDelta = heroSizeOnHome;
+        rt->SetAnchoredPosition(IsShopOpen() ? heroPositionOnShop : heroPositionOnHome);
+        rt->sizeDelta = IsShopOpen() ? heroSizeOnShop : heroSizeOnHome;
     }
     // The shop's grids (centred 240 right of the middle, under the tabs) shrink to stay
     // 40 inside the window's right edge and over the page buttons, never growing past
