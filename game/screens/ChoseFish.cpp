@@ -800,7 +800,7 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     }
     panel::MakeLabel(*card, "PassiveTitle", "Passive skill", Type::Caption, Palette::Mist, {512, 32}, {0, -kIn - 146},
                      top, {eng::HAlign::Left, eng::VAlign::Middle});
-    p->passiveText = panel::MakeLabel(*card, "Passive", "", Type::Label, Palette::Foam, {512, 100}, {0, -kIn - 178}, top,
+    p->passiveText = panel::MakeLabel(*card, "Passive", "", Type::Label, Palette::Foam, {512, 108}, {0, -kIn - 178}, top,
                                       {eng::HAlign::Left, eng::VAlign::Top});
     // The glove's swing sits at the card's foot, however tall the card is: the hero's
     // picture and the glove's hit area to one scale, and the same in words under it.
@@ -928,7 +928,7 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
             {std::nullopt, Palette::Lagoon, "", "Chosen for the next match"},
             {Icon::Check, {}, "", "Yours: choose it"},
             {Icon::Video, {}, "", "Watch a video to unlock"},
-            {Icon::Lock, {}, "", "Won on the track, at that level"},
+            {Icon::Lock, {}, "", "Won on the track"},
             {Icon::Head, {}, "", "Heads collected / needed"},
             {std::nullopt, Palette::Coral, "NEW", "New since you last looked"},
         };

@@ -25,6 +25,11 @@ eng::Color FromHsv(float h, float s, float v);
 /// `c` with its colour channels mixed towards grey by `amount` (0..1): locked art.
 eng::Color Greyed(eng::Color c, float amount = 0.75f);
 
+/// Where a level-1 glove's mitt and blade sit across its picture (0..1 of the width):
+/// the picture leaves room on the right for the longer blades of levels 2 and 3, so a
+/// box showing the glove alone moves right by (0.5 - this) of its width to centre it.
+inline constexpr float kGloveLevel1Centre = 0.35f;
+
 /// The tint of art that is locked: dimmed and cooled, still recognisable.
 inline constexpr eng::Color kLockedArtTint{0.38f, 0.42f, 0.48f, 1};
 

@@ -326,10 +326,11 @@ GUI_BladeItem* GUI_BladeItem::Build(eng::GameObject& parent) {
     GUI_BladeItem* cell = BuildCell<GUI_BladeItem>(parent, "BladeItem");
     eng::GameObject* card = cell->gameObject();
     // Two pictures of the glove: the framed one and the larger one that overflows.
-    eng::GameObject* pic = panel::MakeBox(*card, "BladeArt", {240, 100}, {0, -56}, {0.5f, 1});
+    constexpr float kCentring = 0.5f - kGloveLevel1Centre;
+    eng::GameObject* pic = panel::MakeBox(*card, "BladeArt", {240, 100}, {240 * kCentring, -56}, {0.5f, 1});
     cell->bladeFullImg = panel::AddImage(*pic, kClear, eng::UIShape::Rect);
     cell->bladeFullImg->raycastTarget = false;
-    eng::GameObject* pic2 = panel::MakeBox(*card, "BladeArt2", {290, 121}, {0, -46}, {0.5f, 1});
+    eng::GameObject* pic2 = panel::MakeBox(*card, "BladeArt2", {290, 121}, {290 * kCentring, -46}, {0.5f, 1});
     cell->bladeFullImg2 = panel::AddImage(*pic2, kClear, eng::UIShape::Rect);
     cell->bladeFullImg2->raycastTarget = false;
     if (FishRenderTexture* a = cell->art.get()) a->gameObject()->SetActive(false);
