@@ -917,7 +917,9 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
                                             {0.5f, 0});
     // The legend: what each mark of the cells means, said once for both grids.
     {
-        eng::GameObject* legend = panel::MakeBox(*shop, "Legend", {420, 6 * 52}, {40, 130}, {0, 0});
+        // Under the preview's halo (the preview sits 40 over the middle, 220 tall).
+        eng::GameObject* legend = panel::MakeBox(*shop, "Legend", {420, 6 * 52}, {40, -110}, {0, 0.5f});
+        legend->GetComponent<eng::RectTransform>()->pivot = {0, 1};
         p->legend = legend;
         struct Row {
             std::optional<Icon> icon;
