@@ -773,8 +773,8 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->bladeNameText = panel::MakeLabel(*home, "BladeName", "", Type::Heading, Palette::Mist, {540, 60}, {0, -208});
     p->fishWatchButton = MakeIconLabelButton(*home, "UnlockHero", Icon::Video, "Unlock hero", {280, 72}, {560, -130},
                                              {0.5f, 0.5f}, ButtonStyle::Primary, Type::Label);
-    p->bladeWatchButton = MakeIconLabelButton(*home, "UnlockGlove", Icon::Video, "Unlock glove", {280, 72},
-                                              {560, -208}, {0.5f, 0.5f}, ButtonStyle::Primary, Type::Label);
+    p->bladeWatchButton = MakeIconLabelButton(*home, "UnlockGlove", Icon::Video, "Unlock glove", {280, 72}, {560, -208},
+                                              {0.5f, 0.5f}, ButtonStyle::Primary, Type::Label);
 
     // The hero card: stats, passive skill, the glove's swing.
     eng::GameObject* card = panel::MakeCard(*home, "HeroCard", {560, 0}, {-40, 0}, {1, 0.5f});
@@ -792,16 +792,16 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
         const float y = -kIn - 46.0f * static_cast<float>(i);
         panel::MakeLabel(*card, std::string(statNames[i]), statNames[i], Type::Label, Palette::Mist, {150, 40},
                          {kIn, y}, {0, 1}, {eng::HAlign::Left, eng::VAlign::Middle});
-        p->statBars[i] = panel::MakeProgressBar(*card, std::string(statNames[i]) + "Bar", {260, 18}, {kIn + 150, y - 11},
-                                                9, Palette::Abyss, {0, 1});
+        p->statBars[i] = panel::MakeProgressBar(*card, std::string(statNames[i]) + "Bar", {260, 18},
+                                                {kIn + 150, y - 11}, 9, Palette::Abyss, {0, 1});
         p->statBars[i].fill->raycastTarget = false;
         p->statValues[i] = panel::MakeLabel(*card, std::string(statNames[i]) + "Value", "", Type::Label, Palette::Foam,
                                             {90, 40}, {-kIn, y}, {1, 1}, {eng::HAlign::Right, eng::VAlign::Middle});
     }
     panel::MakeLabel(*card, "PassiveTitle", "Passive skill", Type::Caption, Palette::Mist, {512, 32}, {0, -kIn - 146},
                      top, {eng::HAlign::Left, eng::VAlign::Middle});
-    p->passiveText = panel::MakeLabel(*card, "Passive", "", Type::Label, Palette::Foam, {512, 108}, {0, -kIn - 178}, top,
-                                      {eng::HAlign::Left, eng::VAlign::Top});
+    p->passiveText = panel::MakeLabel(*card, "Passive", "", Type::Label, Palette::Foam, {512, 108}, {0, -kIn - 178},
+                                      top, {eng::HAlign::Left, eng::VAlign::Top});
     // The glove's swing sits at the card's foot, however tall the card is: the hero's
     // picture and the glove's hit area to one scale, and the same in words under it.
     const eng::Vec2 foot{0.5f, 0};
@@ -939,8 +939,8 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
             if (r.icon) {
                 MakeIcon(*legend, "Mark", *r.icon, {40, 40}, {0, y}, {0, 1});
             } else {
-                eng::GameObject* sw = panel::MakeCard(*legend, "Mark", {r.swatchText[0] ? 64.0f : 40.0f, 36}, {0, y - 2},
-                                                      {0, 1}, r.swatch);
+                eng::GameObject* sw = panel::MakeCard(*legend, "Mark", {r.swatchText[0] ? 64.0f : 40.0f, 36},
+                                                      {0, y - 2}, {0, 1}, r.swatch);
                 if (r.swatchText[0])
                     panel::MakeLabel(*sw, "Text", r.swatchText, Type::Caption, Palette::Abyss, {64, 36});
             }

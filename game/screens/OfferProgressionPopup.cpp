@@ -80,7 +80,8 @@ void OfferProgressionPopup::Fill() {
         if (FishRenderTexture* p = heroPicture.get()) p->Init(id, ChoseFish::LastSelectBladeAssetID());
         enableClaim(hero != nullptr);
         text(txtTitle, "New Hero Unlocked!");
-        text(txtDescription, hero && hero->ShopData ? panel::Wrapped(hero->ShopData->Description, panel::Type::Body, 820) : "");
+        text(txtDescription,
+             hero && hero->ShopData ? panel::Wrapped(hero->ShopData->Description, panel::Type::Body, 820) : "");
     } else if (type == ProgressionMapManager::bladeType) {
         const BladeData* glove = catalogue ? catalogue->GetBladeShopById(id) : nullptr;
         if (glove) shopItem = ShopRecord{ShopItemType::Blade, id};
@@ -209,14 +210,16 @@ eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
     content->heroPictureGo = panel::MakeBox(*card, "HeroPicture", {520, 300}, {0, 140});
     content->heroPicture = FishRenderTexture::Build(*content->heroPictureGo);
     // The glove alone, as large as the hero picture: its own art, never a plain tile.
-    content->glovePictureGo = panel::MakeBox(*card, "GlovePicture", {600, 250}, {600 * (0.5f - kGloveLevel1Centre), 140});
+    content->glovePictureGo = panel::MakeBox(*card, "GlovePicture", {600, 250},
+                                             {600 * (0.5f - kGloveLevel1Centre), 140});
     content->glovePicture = panel::AddImage(*content->glovePictureGo, {1, 1, 1, 0}, eng::UIShape::Rect);
     content->glovePicture->raycastTarget = false;
     content->txtMapName = panel::MakeLabel(*card, "MapName", "", Type::Title, Palette::Foam, {860, 80}, {0, -30});
 
     content->txtDescription = panel::MakeLabel(*card, "Description", "", Type::Body, Palette::Mist, {860, 150},
                                                {0, -90});
-    content->btnClaim = popup::MakeAnswerButton(*card, "BtnClaim", kClaimVideoLabel, {560, 130}, {0, -255}, Type::Title);
+    content->btnClaim = popup::MakeAnswerButton(*card, "BtnClaim", kClaimVideoLabel, {560, 130}, {0, -255},
+                                                Type::Title);
     content->btnClose = popup::MakeNoThanksButton(*card, "BtnClose", {320, 84}, {0, -385}, Type::Body);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->btnClaim.get();
 

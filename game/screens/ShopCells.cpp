@@ -158,10 +158,11 @@ void ShopItemCell::ApplyState(CellLock state) {
             if (eng::Text* t = fragmentText.get()) t->SetEnabled(onTrack);
             SetActive(progressLockedMark, !onTrack);
             if (eng::Text* t = lockLevelText.get()) {
-                const int at = ProgressionMapManager::IsInstanceValid()
-                                   ? ProgressionMapManager::Instance()->GetLevelUnlockItem(
-                                         Id, IsHero() ? ShopItemType::Fish : ShopItemType::Blade)
-                                   : -1;
+                const int at =
+                    ProgressionMapManager::IsInstanceValid()
+                        ? ProgressionMapManager::Instance()->GetLevelUnlockItem(Id, IsHero() ? ShopItemType::Fish
+                                                                                             : ShopItemType::Blade)
+                        : -1;
                 t->text = at > 0 ? LevelUnlockLabel(at) : "On the track";
             }
             break;
@@ -335,7 +336,8 @@ GUI_BladeItem* GUI_BladeItem::Build(eng::GameObject& parent) {
     cell->bladeFullImg2->raycastTarget = false;
     if (FishRenderTexture* a = cell->art.get()) a->gameObject()->SetActive(false);
     // The badges stay on top of the pictures.
-    for (eng::GameObject* top : {cell->newBadge, cell->stateBadge ? cell->stateBadge->gameObject() : nullptr, cell->tooltip})
+    for (eng::GameObject* top :
+         {cell->newBadge, cell->stateBadge ? cell->stateBadge->gameObject() : nullptr, cell->tooltip})
         if (top) top->SetSiblingIndex(card->ChildCount() - 1);
     return cell;
 }
@@ -373,8 +375,8 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
 
     // State 0: choose.
     eng::GameObject* free = panel::MakeBox(card, "Selectable", {270, 64}, {0, 10}, {0.5f, 0});
-    selectButton = panel::MakeButton(*free, "Select", "", {250, 60}, {0, 0}, {0.5f, 0.5f}, panel::ButtonStyle::Secondary,
-                                     Type::Label);
+    selectButton = panel::MakeButton(*free, "Select", "", {250, 60}, {0, 0}, {0.5f, 0.5f},
+                                     panel::ButtonStyle::Secondary, Type::Label);
     if (eng::Text* label = panel::ButtonLabel(*selectButton.get())) label->SetEnabled(false);
     unselectedText = panel::MakeLabel(*selectButton->gameObject(), "Choose", "Choose", Type::Label, Palette::Foam,
                                       {240, 50});
@@ -396,12 +398,12 @@ void ShopItemCell::BuildInto(eng::GameObject& card) {
                                                           Palette::Abyss, {0, 0.5f});
     bar.fill->raycastTarget = false;
     fragmentSlider = bar.slider;
-    fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", Type::Caption, Palette::Foam, {160, 28},
-                                    {56, -14}, {0, 0.5f});
+    fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", Type::Caption, Palette::Foam, {160, 28}, {56, -14},
+                                    {0, 0.5f});
     eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {200, 50}, {0, 0}, {0, 0.5f});
     MakeIcon(*locked, "LockIcon", Icon::Lock, {40, 40}, {kSpace, 0}, {0, 0.5f});
-    lockLevelText = panel::MakeLabel(*locked, "Text", "On the track", Type::Caption, Palette::Mist, {150, 50},
-                                     {56, 0}, {0, 0.5f}, {eng::HAlign::Left, eng::VAlign::Middle});
+    lockLevelText = panel::MakeLabel(*locked, "Text", "On the track", Type::Caption, Palette::Mist, {150, 50}, {56, 0},
+                                     {0, 0.5f}, {eng::HAlign::Left, eng::VAlign::Middle});
     progressLockedMark = locked;
 
     UnlockByTemplates = {free, advert, frag};

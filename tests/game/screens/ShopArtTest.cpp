@@ -70,19 +70,20 @@ protected:
         const float ox = (r.w - static_cast<float>(raster.w)) / 2, oy = (r.h - static_cast<float>(raster.h)) / 2;
         int opaque = 0, agree = 0;
         std::string seen;
-        const eng::Vec2 probes[] = {{fx, fy}, {fx - spread, fy}, {fx + spread, fy}, {fx, fy - spread}, {fx, fy + spread}};
+        const eng::Vec2 probes[] = {
+            {fx, fy}, {fx - spread, fy}, {fx + spread, fy}, {fx, fy - spread}, {fx, fy + spread}};
         for (eng::Vec2 f : probes) {
             const int px = std::clamp(static_cast<int>(static_cast<float>(raster.w) * f.x), 0, raster.w - 1);
             const int py = std::clamp(static_cast<int>(static_cast<float>(raster.h) * f.y), 0, raster.h - 1);
-            const uint8_t* p = &raster.pixels[(static_cast<size_t>(py) * static_cast<size_t>(raster.w) +
-                                               static_cast<size_t>(px)) *
-                                              4];
+            const uint8_t* p =
+                &raster.pixels[(static_cast<size_t>(py) * static_cast<size_t>(raster.w) + static_cast<size_t>(px)) * 4];
             if (p[3] < 250) continue;
             ++opaque;
-            const eng::Color want{p[0] / 255.0f * img.color.r, p[1] / 255.0f * img.color.g,
-                                  p[2] / 255.0f * img.color.b, 1};
+            const eng::Color want{p[0] / 255.0f * img.color.r, p[1] / 255.0f * img.color.g, p[2] / 255.0f * img.color.b,
+                                  1};
             // Within two pixels: the window may land a stroke's edge a pixel away.
-            const int sx = static_cast<int>(std::lround(r.x + ox)) + px, sy = static_cast<int>(std::lround(r.y + oy)) + py;
+            const int sx = static_cast<int>(std::lround(r.x + ox)) + px,
+                      sy = static_cast<int>(std::lround(r.y + oy)) + py;
             bool found = false;
             eng::Color got = surface->ReadPixel(sx, sy);
             for (int dy = -2; dy <= 2 && !found; ++dy)
@@ -91,8 +92,7 @@ protected:
                     found = std::fabs(c.r - want.r) < 0.08f && std::fabs(c.g - want.g) < 0.08f &&
                             std::fabs(c.b - want.b) < 0.08f;
                 }
-            if (found)
-                ++agree;
+            if (found) ++agree;
             else
                 seen += " drawn " + std::to_string(got.r) + "," + std::to_string(got.g) + "," + std::to_string(got.b) +
                         " art " + std::to_string(want.r) + "," + std::to_string(want.g) + "," + std::to_string(want.b);
@@ -151,7 +151,8 @@ TEST_F(ShopArtTest, EachCellOfBothGridsDrawsItsOwnPicture) {
                 for (auto& ref : shop().bladeCells) {
                     gb::GUI_BladeItem* cell = ref.get();
                     if (!cell || !cell->gameObject()->activeInHierarchy()) continue;
-                    const eng::Image& art = cell->isOverflowImg ? *cell->bladeFullImg2.get() : *cell->bladeFullImg.get();
+                    const eng::Image& art = cell->isOverflowImg ? *cell->bladeFullImg2.get()
+                                                                : *cell->bladeFullImg.get();
                     // The mitt: its colour is the glove's own (the blades share steel).
                     EXPECT_TRUE(ShowsArt(art, "glove/" + cell->Id + "_1", 40.0f / 240, 0.5f, 0.03f)) << cell->Id;
                     for (const eng::Image* img : {cell->bladeFullImg.get(), cell->bladeFullImg2.get()})
@@ -223,8 +224,8 @@ TEST_F(ShopArtTest, TheSelectionFillsWindowsOfEveryShape) {
         Render("selection", size);
         const eng::Rect hero = selection().FishRender->bodyArt->ScreenRect();
         const eng::Rect card = selection().heroCard->GetComponent<eng::RectTransform>()->ScreenRect();
-        EXPECT_TRUE(ShowsArt(*selection().FishRender->bodyArt.get(), "fish/" + selection().FishRender->fishId, 0.5f,
-                             0.5f));
+        EXPECT_TRUE(
+            ShowsArt(*selection().FishRender->bodyArt.get(), "fish/" + selection().FishRender->fishId, 0.5f, 0.5f));
         EXPECT_TRUE(selection().FishRender->gloveArt->gameObject()->activeInHierarchy());
         EXPECT_LE(hero.x + hero.w, card.x);
         EXPECT_GE(hero.x, 0);
@@ -251,8 +252,10 @@ TEST_F(ShopArtTest, TheSwingIsSaidInWords) {
         gb::GloveShape shape;
         const char* words;
     } cases[] = {
-        {{2.1f, 1.6f}, "Even reach, even swing"}, {{2.4f, 1.3f}, "Long reach, narrow swing"},
-        {{1.7f, 2.6f}, "Short reach, wide swing"}, {{2.2f, 1.7f}, "Even reach, even swing"},
+        {{2.1f, 1.6f}, "Even reach, even swing"},
+        {{2.4f, 1.3f}, "Long reach, narrow swing"},
+        {{1.7f, 2.6f}, "Short reach, wide swing"},
+        {{2.2f, 1.7f}, "Even reach, even swing"},
     };
     for (const Case& c : cases) EXPECT_EQ(gb::ChoseFish::SwingFeel(c.shape, usual), c.words);
 }
