@@ -117,9 +117,10 @@ void ShopItemCell::CheckUnlockStatus() {
 
 void ShopItemCell::ApplyState(CellLock state) {
     State = state;
-    if (firstLookId != Id) {
+    if (firstLookId != Id) {  // a cell given another item (the up-next card) starts afresh
         firstLookId = Id;
         ownedAtFirstLook = state == CellLock::Selectable;
+        IsNew = false;
     }
     if (state == CellLock::Selectable && ownedAtFirstLook == false) {
         IsNew = true;
