@@ -57,4 +57,18 @@ eng::Button* MakeIconLabelButton(eng::GameObject& parent, const std::string& nam
     return b;
 }
 
+void ShowButtonIcon(eng::Button& button, bool shown) {
+    eng::GameObject* o = button.gameObject();
+    eng::GameObject* icon = nullptr;
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        if (o->GetChild(i)->name == "Icon") icon = o->GetChild(i);
+    if (!icon) return;
+    icon->SetActive(shown);
+    if (eng::Text* t = panel::ButtonLabel(button)) {
+        const float side = icon->GetComponent<eng::RectTransform>()->sizeDelta.x;
+        t->gameObject()->GetComponent<eng::RectTransform>()->SetOffsets({shown ? side + panel::kSpace * 2 : 0, 0},
+                                                                       {0, 0});
+    }
+}
+
 }  // namespace gb

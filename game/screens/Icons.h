@@ -40,4 +40,8 @@ eng::Button* MakeIconLabelButton(eng::GameObject& parent, const std::string& nam
                                  eng::Vec2 size, eng::Vec2 pos, eng::Vec2 anchor, panel::ButtonStyle style,
                                  float fontSize = panel::Type::Body);
 
+/// Shows or hides the icon of a button made by MakeIconLabelButton; the label is
+/// centred on the face while the icon is hidden (a claim that plays no video).
+void ShowButtonIcon(eng::Button& button, bool shown);
+
 }  // namespace gb

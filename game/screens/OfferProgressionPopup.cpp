@@ -10,6 +10,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/Icons.h"
 #include "game/screens/PopupParts.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
@@ -61,8 +62,7 @@ void OfferProgressionPopup::Fill() {
     text(txtMapName, "");
     // A map is won by the track itself: its claim plays no video, and says so.
     const bool isMap = data && data->ProgressionInfo.CurrentTypeProgression == ProgressionMapManager::mapType;
-    if (eng::Button* b = btnClaim.get())
-        if (eng::Text* label = panel::ButtonLabel(*b)) label->text = isMap ? kClaimFreeLabel : kClaimVideoLabel;
+    if (eng::Button* b = btnClaim.get()) ShowButtonIcon(*b, !isMap);
     if (!data) {
         eng::log::Info("data is null");
         enableClaim(false);
@@ -218,8 +218,8 @@ eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
 
     content->txtDescription = panel::MakeLabel(*card, "Description", "", Type::Body, Palette::Mist, {860, 150},
                                                {0, -90});
-    content->btnClaim = popup::MakeAnswerButton(*card, "BtnClaim", kClaimVideoLabel, {560, 130}, {0, -255},
-                                                Type::Title);
+    content->btnClaim = MakeIconLabelButton(*card, "BtnClaim", Icon::Video, kClaimLabel, {560, 130}, {0, -255},
+                                            {0.5f, 0.5f}, panel::ButtonStyle::Primary, Type::Title);
     content->btnClose = popup::MakeNoThanksButton(*card, "BtnClose", {320, 84}, {0, -385}, Type::Body);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->btnClaim.get();
 

@@ -10,7 +10,7 @@
 // unlocked and chosen and saved without force (the next regular save writes it). A
 // failed video changes nothing and the popup stays for another answer. A map target
 // (one whose unlock type does not skip the offer) names the map in the hero picture's
-// place; its claim button reads "CLAIM" and plays no video, since the track itself
+// place; its claim button shows no video icon and plays no video, since the track itself
 // unlocks the map: the popup closes and the strip shows the map as won.
 //
 // The focus starts on the claim button; the back key (Escape, the pad's Back or B) is
@@ -44,8 +44,8 @@ public:
         std::string Id;
     };
 
-    static constexpr const char* kClaimVideoLabel = "CLAIM (VIDEO)";
-    static constexpr const char* kClaimFreeLabel = "CLAIM";
+    /// The claim's label; the video icon beside it shows while the claim plays a video.
+    static constexpr const char* kClaimLabel = "CLAIM";
 
     /// Seconds between two replays of the sparkle behind the prize.
     float TimeIntervalEffect = 1;

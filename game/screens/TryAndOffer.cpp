@@ -3,6 +3,7 @@
 #include "game/config/GameConfigManager.h"
 #include "game/screens/Banner.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/Icons.h"
 #include "game/screens/ChoseFish.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
@@ -88,8 +89,8 @@ eng::GameObject* TryAndOffer::Build(eng::GameObject& parent) {
     content->tryGo = panel::MakeBox(*card, "TryGroup", {940, 150}, {0, -250});
     content->btnTry = popup::MakeAnswerButton(*content->tryGo, "BtnTry", "TRY IT", {460, 130}, {0, 0}, Type::Title);
     content->offerGo = panel::MakeBox(*card, "OfferGroup", {940, 150}, {0, -250});
-    content->btnUnlock = popup::MakeAnswerButton(*content->offerGo, "BtnUnlock", "UNLOCK (VIDEO)", {560, 130}, {0, 0},
-                                                 Type::Title);
+    content->btnUnlock = MakeIconLabelButton(*content->offerGo, "BtnUnlock", Icon::Video, "UNLOCK", {560, 130}, {0, 0},
+                                             {0.5f, 0.5f}, panel::ButtonStyle::Primary, Type::Title);
     content->btnClose = popup::MakeNoThanksButton(*card, "BtnClose", {320, 84}, {0, -385}, Type::Body);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->btnTry.get();
 
