@@ -209,9 +209,9 @@ eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
 
     content->heroPictureGo = panel::MakeBox(*card, "HeroPicture", {520, 300}, {0, 140});
     content->heroPicture = FishRenderTexture::Build(*content->heroPictureGo);
-    // The glove alone, as large as the hero picture: its own art, never a plain tile.
-    content->glovePictureGo = panel::MakeBox(*card, "GlovePicture", {600, 250},
-                                             {600 * (0.5f - kGloveLevel1Centre), 140});
+    // The glove alone, as large as the card allows: its own art, never a plain tile.
+    content->glovePictureGo = panel::MakeBox(*card, "GlovePicture", {760, 317},
+                                             {760 * (0.5f - kGloveLevel1Centre), 120});
     content->glovePicture = panel::AddImage(*content->glovePictureGo, {1, 1, 1, 0}, eng::UIShape::Rect);
     content->glovePicture->raycastTarget = false;
     content->txtMapName = panel::MakeLabel(*card, "MapName", "", Type::Title, Palette::Foam, {860, 80}, {0, -30});
