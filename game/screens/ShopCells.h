@@ -18,7 +18,9 @@
 //  - The tooltip (the item's description) of a locked cell opens and closes with its
 //    small "?" button, on every device.
 //  - Every cell shows its item's own picture (HeroArt): a hero alone in a hero cell, a
-//    glove alone in a glove cell, dimmed while locked.
+//    glove alone in a glove cell, both dimmed alike while locked (kLockedArtTint, for
+//    gloves too: one look for "locked" on both grids). The shop record's booster icon
+//    has no picture of its own, so a cell shows none rather than a coloured dot.
 //  - One badge language on both grids (the shop's legend says it once): a Lagoon ring
 //    and "Chosen" for the last chosen item; a check for an owned item; the video icon
 //    for an advert lock; the lock icon for a track lock, with the level it is won at
