@@ -318,6 +318,13 @@ void ChoseFish::LayOutHome(eng::Vec2 size) {
     const float gloveArrows = std::clamp(w / 2 + 70, 260.0f, 330.0f);
     place(prevBladeButton.get(), {midX - gloveArrows, gloveY});
     place(nextBladeButton.get(), {midX + gloveArrows, gloveY});
+    // The notice of a locked choice: under the top bar, from the name card's column to
+    // the hero card, its text wrapped to that width.
+    if (PopupUnlock) {
+        auto* rt = PopupUnlock->GetComponent<eng::RectTransform>();
+        rt->sizeDelta = {std::max(size.x - 1040, 400.0f), 92};
+        rt->SetAnchoredPosition({-120, -170});
+    }
     // In the shop the preview keeps to the left column, 40 from the window's edge.
     heroPositionOnShop.x = -size.x / 2 + 40 + heroSizeOnShop.x / 2;
     if (FishRenderImg) {
@@ -498,7 +505,10 @@ void ChoseFish::CountPlayable() {
 }
 
 void ChoseFish::ShowUnlockNotice() {
-    if (eng::Text* t = popupText.get()) t->text = UnlockNotice(isFishPlayable, isBladePlayable);
+    if (eng::Text* t = popupText.get()) {
+        const float width = PopupUnlock ? PopupUnlock->GetComponent<eng::RectTransform>()->sizeDelta.x : 1280;
+        t->text = panel::Wrapped(UnlockNotice(isFishPlayable, isBladePlayable), panel::Type::Label, width - 40);
+    }
     if (PopupUnlock) PopupUnlock->SetActive(true);
 }
 
@@ -844,9 +854,10 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->bladeCanUnlock->gameObject()->GetComponent<eng::RectTransform>()->Stretch(0);
     p->canUnlockArea = next;
 
-    eng::GameObject* popup = panel::MakeBox(*home, "PopupUnlock", {1280, 64}, {0, -178}, {0.5f, 1});
-    panel::AddImage(*popup, Palette::Abyss, eng::UIShape::RoundedRect, 30);
-    p->popupText = panel::MakeLabel(*popup, "Text", "", 30, Palette::Coral, {1250, 56});
+    // The notice of a locked choice (LayOutHome fits it over the middle column).
+    eng::GameObject* popup = panel::MakeCard(*home, "PopupUnlock", {1280, 92}, {0, -170}, {0.5f, 1}, Palette::Abyss);
+    p->popupText = panel::MakeLabel(*popup, "Text", "", panel::Type::Label, Palette::Coral, {1250, 88});
+    p->popupText->gameObject()->GetComponent<eng::RectTransform>()->Stretch(0);
     p->PopupUnlock = popup;
     popup->SetActive(false);
 

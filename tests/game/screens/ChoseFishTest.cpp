@@ -357,7 +357,9 @@ TEST_F(ChoseFishTest, PlayWithALockedChoiceShowsTheNoticeAndResets) {
     const int played = profile().UserPlayedCount();
     selection().OnPlayClicked();
     EXPECT_TRUE(selection().PopupUnlock->activeSelf());
-    EXPECT_EQ(selection().popupText->text, "That fish is locked. Unlock it or use the starter fish.");
+    std::string notice = selection().popupText->text;  // wrapped to the window's room
+    std::replace(notice.begin(), notice.end(), '\n', ' ');
+    EXPECT_EQ(notice, "That fish is locked. Unlock it or use the starter fish.");
     EXPECT_EQ(gb::UserDataService::fishAssetIndex, 0);
     EXPECT_EQ(profile().UserPlayedCount(), played);
     selection().OnPlayClicked();
