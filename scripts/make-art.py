@@ -505,6 +505,71 @@ def marker_svg():
         out += f'<line x1="{64 + math.cos(r) * 44:.1f}" y1="{64 + math.sin(r) * 44:.1f}" x2="{64 + math.cos(r) * 62:.1f}" y2="{64 + math.sin(r) * 62:.1f}" stroke="#7dff8a" stroke-width="8" stroke-linecap="round"/>\n'
     return svg(128, 128, out)
 
+# ---------------------------------------------------------------- interface icons
+# 100 x 100, the same ink and line weight as the art, so a button's icon sits with the
+# fish and gloves beside it. Light parts in WHITE read on the panels' dark buttons;
+# the game tints nothing but a locked or inactive state.
+
+def icon_settings():
+    c, teeth = 50, ""
+    for k in range(8):
+        a = k * 45
+        teeth += f'<rect x="{c - 9}" y="6" width="18" height="22" rx="4" transform="rotate({a} {c} {c})" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out = teeth + f'<circle cx="{c}" cy="{c}" r="32" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out += f'<circle cx="{c}" cy="{c}" r="12" fill="{PAL["slate"]}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    return svg(100, 100, out)
+
+
+def icon_back():
+    return svg(100, 100, path(poly([(10, 50), (46, 16), (46, 36), (90, 36), (90, 64), (46, 64), (46, 84)]), WHITE))
+
+
+def icon_chevron(right):
+    pts = [(30, 12), (74, 50), (30, 88), (18, 76), (48, 50), (18, 24)]
+    if not right:
+        pts = [(100 - x, y) for x, y in pts]
+    return svg(100, 100, path(poly(pts), WHITE))
+
+
+def icon_pause():
+    out = f'<rect x="20" y="14" width="22" height="72" rx="7" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out += f'<rect x="58" y="14" width="22" height="72" rx="7" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    return svg(100, 100, out)
+
+
+def icon_lock():
+    defs = lit("l", PAL["gold"])
+    out = path("M30,46 L30,32 A20,20 0 0 1 70,32 L70,46", "none", INK, LINE + 9, 'stroke-linecap="round"')
+    out += path("M30,46 L30,32 A20,20 0 0 1 70,32 L70,46", "none", PAL["steel"], LINE + 1, 'stroke-linecap="round"')
+    out += f'<rect x="16" y="44" width="68" height="48" rx="10" fill="url(#l)" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out += f'<circle cx="50" cy="64" r="7" fill="{INK}"/><rect x="47" y="66" width="6" height="14" rx="3" fill="{INK}"/>\n'
+    return svg(100, 100, out, defs)
+
+
+def icon_video():
+    out = f'<rect x="6" y="18" width="88" height="64" rx="14" fill="{INK}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out += path(poly([(40, 34), (68, 50), (40, 66)]), WHITE, WHITE, 4)
+    return svg(100, 100, out)
+
+
+def icon_head():
+    """A won fish head facing right: the trophy a kill leaves on the glove."""
+    defs = lit("h", PAL["gold"])
+    out = path(smooth([(14, 50), (24, 24), (56, 14), (84, 30), (94, 50), (84, 70), (56, 86), (24, 76)]), "url(#h)")
+    out += path("M34,22 Q44,50 34,78", "none", INK, 4)
+    out += f'<circle cx="70" cy="42" r="9" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE * 0.7}"/><circle cx="72" cy="42" r="4" fill="{INK}"/>\n'
+    out += path("M80,62 L92,58", "none", INK, 4, 'stroke-linecap="round"')
+    return svg(100, 100, out, defs)
+
+
+def icon_check():
+    return svg(100, 100, path(poly([(10, 52), (24, 38), (42, 56), (78, 18), (92, 32), (42, 84)]), PAL["lime"]))
+
+
+ICONS = {"Settings": icon_settings, "Back": icon_back, "Prev": lambda: icon_chevron(False),
+         "Next": lambda: icon_chevron(True), "Pause": icon_pause, "Lock": icon_lock, "Video": icon_video,
+         "Head": icon_head, "Check": icon_check}
+
 
 def main():
     files = {}
@@ -528,6 +593,8 @@ def main():
     files["fx/Shield.svg"] = shield_svg()
     files["fx/Aura.svg"] = aura_svg()
     files["fx/Marker.svg"] = marker_svg()
+    for name, draw in ICONS.items():
+        files[f"icon/{name}.svg"] = draw()
     for name, text in files.items():
         p = os.path.join(OUT, name)
         os.makedirs(os.path.dirname(p), exist_ok=True)
