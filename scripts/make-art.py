@@ -528,17 +528,11 @@ def ocean_svg():
     defs = ('<linearGradient id="sea" x1="0" y1="0" x2="0.35" y2="1">'
             '<stop offset="0" stop-color="#1f6f94"/><stop offset="0.5" stop-color="#134a72"/>'
             f'<stop offset="1" stop-color="#0a2a4a"/></linearGradient>'
-            '<linearGradient id="ray" x1="0" y1="0" x2="1" y2="1">'
-            '<stop offset="0" stop-color="#bfefff" stop-opacity="0.28"/>'
-            '<stop offset="1" stop-color="#bfefff" stop-opacity="0"/></linearGradient>'
-            '<radialGradient id="fade" cx="0.5" cy="0.5" r="0.5">'
-            f'<stop offset="0.62" stop-color="{ABYSS}" stop-opacity="0"/>'
-            f'<stop offset="1" stop-color="{ABYSS}" stop-opacity="1"/></radialGradient>'
             + lit("sand", PAL["sand"], 0.25, 0.45) + lit("reef", PAL["coral"], 0.3, 0.4) + lit("kelpb", PAL["kelp"], 0.3, 0.4))
     out = f'<rect width="{W}" height="{H}" fill="url(#sea)"/>\n'
     # Light falls in from the upper left.
     for x0, w in ((-200, 220), (160, 140), (520, 260), (980, 160), (1300, 220)):
-        out += path(poly([(x0, 0), (x0 + w, 0), (x0 + w + 900, H), (x0 + 700, H)]), "url(#ray)", "none", 0)
+        out += path(poly([(x0, 0), (x0 + w, 0), (x0 + w + 900, H), (x0 + 700, H)]), "#bfefff", "none", 0, 'opacity="0.07"')
     # Swell on the surface, as on the match's water.
     for k, y in enumerate((120, 230, 340)):
         for x in range(-100 + k * 90, W, 420):
@@ -559,7 +553,15 @@ def ocean_svg():
         y = 120 + (k * 211) % 700
         r = 5 + (k * 7) % 9
         out += f'<circle cx="{x}" cy="{y}" r="{r}" fill="none" stroke="{WHITE}" stroke-width="3" opacity="0.35"/>\n'
-    out += f'<rect width="{W}" height="{H}" fill="url(#fade)"/>\n'
+    # The edges fade into the backdrop in bands (plain opacity: the rasteriser in the
+    # game takes no transparency inside a gradient).
+    bands = 14
+    for k in range(bands):
+        inner, outer = 280 * (k / bands) ** 1.6, 280 * ((k + 1) / bands) ** 1.6
+        alpha = round((1 - k / bands) ** 2, 3)
+        m, sw = (inner + outer) / 2, outer - inner
+        out += (f'<rect x="{m}" y="{m}" width="{W - 2 * m}" height="{H - 2 * m}" fill="none" stroke="{ABYSS}" '
+                f'stroke-width="{sw}" opacity="{alpha}"/>\n')
     return svg(W, H, out, defs)
 
 
