@@ -677,8 +677,8 @@ def app_icon_svg():
     S = 512
     fw, fh, fish, fdefs = fish_parts("Gladiator")
     gw, gh, glove, gdefs = glove_parts("Gladiator", 3)
-    defs = fdefs + gdefs + ('<radialGradient id="bg" cx="0.3" cy="0.25" r="0.9"><stop offset="0" stop-color="#1f6f94"/>'
-                            f'<stop offset="0.6" stop-color="#134a72"/><stop offset="1" stop-color="{ABYSS}"/></radialGradient>')
+    defs = fdefs + gdefs + ('<linearGradient id="bg" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#2a86ad"/>'
+                            f'<stop offset="0.55" stop-color="#134a72"/><stop offset="1" stop-color="{ABYSS}"/></linearGradient>')
     out = f'<rect width="{S}" height="{S}" fill="url(#bg)"/>\n'
     for k in range(3):
         x = 40 + k * 120
