@@ -684,8 +684,8 @@ def app_icon_svg():
         x = 40 + k * 120
         out += path(poly([(x, 0), (x + 60, 0), (x + 300, S), (x + 200, S)]), WHITE, "none", 0, 'opacity="0.07"')
     k = 1.45
-    out += f'<g transform="translate({S / 2 - fw * k / 2 - 60:.1f} {S / 2 - fh * k / 2 + 50:.1f}) scale({k})">\n{fish}</g>\n'
-    out += f'<g transform="translate(336 280) rotate(-45) scale(0.95) translate(-40 -50)">\n{glove}</g>\n'
+    out += f'<g transform="translate({S / 2 - fw * k / 2 - 30:.1f} {S / 2 - fh * k / 2 + 50:.1f}) scale({k})">\n{fish}</g>\n'
+    out += f'<g transform="translate(362 282) rotate(-45) scale(0.85) translate(-40 -50)">\n{glove}</g>\n'
     for x, y, r in ((110, 120, 12), (150, 80, 8), (420, 400, 10)):
         out += f'<circle cx="{x}" cy="{y}" r="{r}" fill="none" stroke="{WHITE}" stroke-width="4" opacity="0.5"/>\n'
     return svg(S, S, out, defs)
