@@ -555,10 +555,8 @@ def ocean_svg():
         out += f'<circle cx="{x}" cy="{y}" r="{r}" fill="none" stroke="{WHITE}" stroke-width="3" opacity="0.35"/>\n'
     # The edges fade into the backdrop in bands (plain opacity: the rasteriser in the
     # game takes no transparency inside a gradient).
-    bands = 14
-    for k in range(bands):
-        inner, outer = 280 * (k / bands) ** 1.6, 280 * ((k + 1) / bands) ** 1.6
-        alpha = round((1 - k / bands) ** 2, 3)
+    # Four bands: each costs the rasteriser a stroke around the whole picture.
+    for inner, outer, alpha in ((0, 18, 1), (18, 60, 0.6), (60, 130, 0.3), (130, 220, 0.12)):
         m, sw = (inner + outer) / 2, outer - inner
         out += (f'<rect x="{m}" y="{m}" width="{W - 2 * m}" height="{H - 2 * m}" fill="none" stroke="{ABYSS}" '
                 f'stroke-width="{sw}" opacity="{alpha}"/>\n')

@@ -7,12 +7,14 @@
 
 #include "engine/core/Engine.h"
 #include "game/panels/GUIManagerBase.h"
+#include "game/panels/Backdrop.h"
 #include "game/panels/PanelStyle.h"
 #include "game/services/AnalyticService.h"
 
 namespace gb {
 
 using panel::Palette;
+
 
 bool Loading::Show(GUIParameters parameters) {
     SetProgress(0);
@@ -40,13 +42,7 @@ void Loading::SetProgress(float v) {
 eng::GameObject* Loading::Build(eng::GameObject& parent, const Art& art) {
     eng::GameObject* root = panel::MakeCanvas(parent, "Loading", GUISorting::Overlay, false);
     auto* content = root->AddComponent<Loading>();
-    if (art.backdrop) {
-        eng::GameObject* sea = panel::MakeBox(*root, "Backdrop", {1920, 1080});
-        sea->GetComponent<eng::RectTransform>()->Stretch(0);
-        eng::Image* img = panel::AddImage(*sea, {1, 1, 1, 1}, eng::UIShape::Rect);
-        img->picture = art.backdrop;
-        img->raycastTarget = false;
-    }
+    if (art.backdrop) panel::AddBackdrop(*root, art.backdrop, {1, 1, 1, 1}, Palette::Abyss);
 
     // The emblem over the title, the bar under them: one block in the middle.
     eng::GameObject* middle = panel::MakeBox(*root, "Middle", {1100, 720}, {0, -20});

@@ -10,6 +10,7 @@
 #include "game/screens/Banner.h"
 #include "game/screens/MapButtonCount.h"
 #include "game/screens/MapOcean.h"
+#include "game/panels/Backdrop.h"
 #include "game/panels/PanelStyle.h"
 #include "game/screens/PopupParts.h"
 #include "game/screens/HeroArt.h"
@@ -133,12 +134,7 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     // under it. The sea of the ocean map, dimmed, is its backdrop.
     eng::GameObject* root = panel::MakeCanvas(parent, "EndGameV2", GUISorting::Screen, true, Palette::Abyss);
     auto* content = root->AddComponent<EndGameV2>();
-    eng::GameObject* sea = panel::MakeBox(*root, "Sea", {1920, 1080});
-    sea->GetComponent<eng::RectTransform>()->Stretch(0);
-    eng::Image* seaArt = panel::AddImage(*sea, kEndSeaTint, eng::UIShape::Rect);
-    seaArt->picture = PictureOf("map/Ocean");
-    seaArt->raycastTarget = false;
-    if (!seaArt->picture) seaArt->color = Palette::Abyss;
+    panel::AddBackdrop(*root, PictureOf("map/Ocean"), kEndSeaTint, Palette::Abyss);
 
     // The headings: one of them shows.
     const eng::Vec2 headSize{1600, kTitleBox + kSubtitleBox};

@@ -15,6 +15,7 @@
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/panels/GUIManagerBase.h"
+#include "game/panels/Backdrop.h"
 #include "game/panels/PanelStyle.h"
 #include "game/screens/HeroArt.h"
 
@@ -150,10 +151,10 @@ void OceanChild::SetStatus(const std::string& id, bool isSelected) {
     if (eng::Text* t = title.get()) t->text = map->Title;
     // The map's own pictures; a missing one is named in the log once and the place
     // falls back to a disc in a plain colour (the boss with its initial).
-    const auto cover = asset->EvnCover.empty() ? nullptr : PictureOf(asset->EvnCover);
+    const auto coverArt = asset->EvnCover.empty() ? nullptr : PictureOf(asset->EvnCover);
     const auto boss = asset->BossIcon.empty() ? nullptr : PictureOf(asset->BossIcon);
-    coverColor = cover ? eng::Color{1, 1, 1, 1} : kMissingCover;
-    if (eng::Image* i = MapCoverImg.get()) i->picture = cover;
+    coverColor = coverArt ? eng::Color{1, 1, 1, 1} : kMissingCover;
+    if (eng::Image* i = MapCoverImg.get()) i->picture = coverArt;
     if (eng::Image* i = AvatarImg.get()) i->picture = boss;
     if (eng::Text* t = AvatarInitial.get()) t->text = boss ? std::string() : map->BossId.substr(0, 1);
     if (eng::Text* t = LevelUnlockText.get()) t->text.clear();
@@ -677,14 +678,7 @@ OceanTutorial* BuildTutorial(eng::GameObject& root) {
 eng::GameObject* MapOcean::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "MapOcean", kMapSorting, true);
     auto* content = root->AddComponent<MapOcean>();
-    // The sea fills the reference screen and fades into the backdrop at its edges, so
-    // a wider or taller window shows no seam around it.
-    eng::GameObject* sea = panel::MakeBox(*root, "Sea", {1920, 1080});
-    sea->GetComponent<eng::RectTransform>()->Stretch(0);
-    eng::Image* seaArt = panel::AddImage(*sea, {1, 1, 1, 1}, eng::UIShape::Rect);
-    seaArt->picture = PictureOf("map/Ocean");
-    seaArt->raycastTarget = false;
-    if (!seaArt->picture) seaArt->color = Palette::Abyss;
+    panel::AddBackdrop(*root, PictureOf("map/Ocean"), {1, 1, 1, 1}, Palette::Abyss);
     panel::MakeLabel(*root, "Title", "OCEAN MAP", 96, Palette::Foam, {1200, 130}, {0, -50}, {0.5f, 1});
     content->closeButton = panel::MakeButton(*root, "CloseButton", "Back", {240, 96}, {-50, -60}, {1, 1}, Palette::Reef,
                                              Palette::Foam, 42);
