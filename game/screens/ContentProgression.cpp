@@ -214,9 +214,11 @@ void GUI_ContentProgression::ShowTarget(const ProgressionUserInfo& info, bool cu
         if (picture) picture->color = Times(art, LockedColor);
         SetText(TitleProgress, Upper(hero ? "New Hero" : "New Glove"));
         SetShown(lockIcon, true);
+        // The fragment icons where the heads land: the item's own picture, small.
         for (auto& icon : listIconFragment) {
             if (eng::Image* i = icon.get()) {
-                i->color = art;
+                i->picture = ItemPicture(type, info.CurrentIDProgression);
+                i->color = i->picture ? kWhite : ItemColor(type, info.CurrentIDProgression);
                 i->shape = hero ? eng::UIShape::Circle : eng::UIShape::RoundedRect;
             }
         }
@@ -291,7 +293,9 @@ void GUI_ContentProgression::AddHeads(int n) {
             return;
         }
         const std::string name = "Head_" + (asset->Lv1.empty() ? id : asset->Lv1);
-        eng::GameObject* head = panel::MakeBox(*gameObject(), name, {kHeadSize * scale, kHeadSize * scale}, posGlove);
+        // As wide as a glove's picture (a blade held out), so the head reads as one.
+        eng::GameObject* head =
+            panel::MakeBox(*gameObject(), name, {kHeadSize * scale * 2.4f, kHeadSize * scale}, posGlove);
         eng::Image* img = panel::AddImage(*head, GloveColor(id), eng::UIShape::Circle);
         img->raycastTarget = false;
         if ((img->picture = PictureOf("glove/" + id + "_1"))) img->color = kWhite;
