@@ -555,8 +555,8 @@ def ocean_svg():
         out += f'<circle cx="{x}" cy="{y}" r="{r}" fill="none" stroke="{WHITE}" stroke-width="3" opacity="0.35"/>\n'
     # The edges fade into the backdrop in bands (plain opacity: the rasteriser in the
     # game takes no transparency inside a gradient).
-    # Four bands: each costs the rasteriser a stroke around the whole picture.
-    for inner, outer, alpha in ((0, 18, 1), (18, 60, 0.6), (60, 130, 0.3), (130, 220, 0.12)):
+    # Two thin bands: each costs the rasteriser a stroke around the whole picture.
+    for inner, outer, alpha in ((0, 12, 1), (12, 40, 0.5)):
         m, sw = (inner + outer) / 2, outer - inner
         out += (f'<rect x="{m}" y="{m}" width="{W - 2 * m}" height="{H - 2 * m}" fill="none" stroke="{ABYSS}" '
                 f'stroke-width="{sw}" opacity="{alpha}"/>\n')
@@ -675,9 +675,12 @@ def app_icon_svg():
     S = 512
     fw, fh, fish, fdefs = fish_parts("Gladiator")
     gw, gh, glove, gdefs = glove_parts("Gladiator", 3)
-    defs = fdefs + gdefs + ('<linearGradient id="bg" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#2a86ad"/>'
-                            f'<stop offset="0.55" stop-color="#134a72"/><stop offset="1" stop-color="{ABYSS}"/></linearGradient>')
-    out = f'<rect width="{S}" height="{S}" fill="url(#bg)"/>\n'
+    defs = fdefs + gdefs
+    # Deep water lit from the upper left, in plain shapes (a picture-wide gradient
+    # renders flat in the game's rasteriser).
+    out = f'<rect width="{S}" height="{S}" fill="#134a72"/>\n'
+    out += f'<circle cx="120" cy="90" r="300" fill="#2a86ad" opacity="0.45"/>\n'
+    out += f'<circle cx="500" cy="520" r="260" fill="{ABYSS}" opacity="0.5"/>\n'
     for k in range(3):
         x = 40 + k * 120
         out += path(poly([(x, 0), (x + 60, 0), (x + 300, S), (x + 200, S)]), WHITE, "none", 0, 'opacity="0.07"')
