@@ -18,7 +18,7 @@ inline constexpr float kBackdropDetail = 0.5f;
 
 /// The picture as the first child of `root` (so it is drawn under everything else),
 /// tinted by `tint`; without a picture, a plain box of `fallback`.
-eng::Image* AddBackdrop(eng::GameObject& root, std::shared_ptr<const eng::VectorPicture> picture,
-                        eng::Color tint, eng::Color fallback);
+eng::Image* AddBackdrop(eng::GameObject& root, std::shared_ptr<const eng::VectorPicture> picture, eng::Color tint,
+                        eng::Color fallback);
 
 }  // namespace gb::panel

@@ -69,8 +69,9 @@ eng::GameObject* Loading::Build(eng::GameObject& parent, const Art& art) {
 }
 
 GUIHandlerBase* Loading::Register(GUIManagerBase& gui, Art art) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_LoadingHandler,
-                                          [art = std::move(art)](eng::GameObject& parent) { return Build(parent, art); });
+    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_LoadingHandler, [art = std::move(art)](eng::GameObject& parent) {
+        return Build(parent, art);
+    });
     if (!h) return nullptr;
     h->guiAnimType = GUIAnimationType::None;
     h->processBackKey = true;  // takes the back key, so nothing under the cover answers it

@@ -85,7 +85,7 @@ bool KnownItem(const std::string& type, const std::string& id) {
 }  // namespace
 
 std::shared_ptr<const eng::VectorPicture> GUI_ContentProgression::ItemPicture(const std::string& type,
-                                                                             const std::string& id) {
+                                                                              const std::string& id) {
     if (id.empty()) return nullptr;
     if (type == ProgressionMapManager::fishType) return PictureOf("fish/" + id);
     if (type == ProgressionMapManager::bladeType) return PictureOf("glove/" + id + "_1");
@@ -294,8 +294,8 @@ void GUI_ContentProgression::AddHeads(int n) {
         }
         const std::string name = "Head_" + (asset->Lv1.empty() ? id : asset->Lv1);
         // As wide as a glove's picture (a blade held out), so the head reads as one.
-        eng::GameObject* head =
-            panel::MakeBox(*gameObject(), name, {kHeadSize * scale * 2.4f, kHeadSize * scale}, posGlove);
+        eng::GameObject* head = panel::MakeBox(*gameObject(), name, {kHeadSize * scale * 2.4f, kHeadSize * scale},
+                                               posGlove);
         eng::Image* img = panel::AddImage(*head, GloveColor(id), eng::UIShape::Circle);
         img->raycastTarget = false;
         if ((img->picture = PictureOf("glove/" + id + "_1"))) img->color = kWhite;
@@ -359,8 +359,7 @@ void GUI_ContentProgression::CompleteAnimCollectHead() {
             SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
             if (!MaybeOpenMapTutorial(false)) CloseOffer();
         } else {
-            currentArt = ItemTint(currentProgressInfo.CurrentTypeProgression,
-                                  currentProgressInfo.CurrentIDProgression);
+            currentArt = ItemTint(currentProgressInfo.CurrentTypeProgression, currentProgressInfo.CurrentIDProgression);
             if (eng::Image* i = imgCurrentProgress.get()) i->color = kWhite;
             OpenOffer();
             GameAnalytics::Log(GameAnalytics::Battle(MatchStartedCount(), "hero_unlock"));

@@ -32,11 +32,11 @@ constexpr int kTutorialSorting = GUISorting::Popup + 10;
 // The place layout, in reference units (named here so they can move into the shared
 // panel style). A place is its medallion with the boss's badge at its lower right, the
 // title plate under it and the level line under that.
-constexpr float kPlanet = 240;       // the medallion
-constexpr float kBossBadge = 112;    // the boss's badge
-constexpr float kPlateWidth = 300;   // the title plate
+constexpr float kPlanet = 240;      // the medallion
+constexpr float kBossBadge = 112;   // the boss's badge
+constexpr float kPlateWidth = 300;  // the title plate
 constexpr float kPlateHeight = 64;
-constexpr float kPlateY = -165;      // below the medallion's centre
+constexpr float kPlateY = -165;  // below the medallion's centre
 constexpr float kLevelY = -222;
 // The path: the places sit from left to right in the order they open, rising and
 // falling along a wave, so the first place is where a new player's eye starts. The
@@ -47,7 +47,7 @@ constexpr float kPathHalfSpan = 660;
 constexpr float kPathHigh = 130;
 constexpr float kPathLow = -70;
 constexpr float kPathY = -20;
-constexpr int kPathDashes = 5;       // dashes between two neighbouring places
+constexpr int kPathDashes = 5;                                  // dashes between two neighbouring places
 constexpr eng::Color kPathColor{0.886f, 0.788f, 0.561f, 0.9f};  // the art's sand
 /// Drawn when a map's cover picture is missing, so the place still reads as one.
 constexpr eng::Color kMissingCover{0.247f, 0.816f, 0.788f, 1};
@@ -237,7 +237,8 @@ void ChoseOceanPopup::Show(const std::string& id) {
             }
             auto* configs = GameConfigManager::Instance();
             const FishAsset* bossAsset = configs ? configs->FishAssetsConfig.FindBossAssetById(map->BossId) : nullptr;
-            const std::string bossName = bossAsset && !bossAsset->DisplayName.empty() ? bossAsset->DisplayName : map->BossId;
+            const std::string bossName = bossAsset && !bossAsset->DisplayName.empty() ? bossAsset->DisplayName
+                                                                                      : map->BossId;
             panel::MakeLabel(*model, "Name", bossName, 40, Palette::Foam, {360, 60}, {0, -160});
             bossModel = model;
             ++bossModelsMade;
@@ -554,8 +555,8 @@ OceanChild* BuildPlanet(eng::GameObject& parent, const MapData& map) {
 
     // The current place's ring and pennant, around and above the medallion: over the
     // focus ring (a rim around the medallion), under the boss's badge and the lock.
-    eng::GameObject* mark =
-        panel::MakeBox(*planet->gameObject(), "Selected", {kPlanet * 1.2f, kPlanet * 1.4f}, {0, kPlanet * 0.1f});
+    eng::GameObject* mark = panel::MakeBox(*planet->gameObject(), "Selected", {kPlanet * 1.2f, kPlanet * 1.4f},
+                                           {0, kPlanet * 0.1f});
     child->selected = panel::AddImage(*mark, {1, 1, 1, 1}, eng::UIShape::Rect);
     child->selected->picture = PictureOf("map/Current");
     child->selected->raycastTarget = false;
@@ -585,8 +586,8 @@ OceanChild* BuildPlanet(eng::GameObject& parent, const MapData& map) {
                                            {0.5f, 0.5f}, Palette::Reef, Palette::Foam, 34);
     child->OceanButton2 = plate;
     child->title = plate->gameObject()->GetComponentInChildren<eng::Text>(true);
-    child->LevelUnlockText =
-        panel::MakeLabel(*root, "LevelUnlockText", "", 34, Palette::Foam, {kPlateWidth, 48}, {0, kLevelY});
+    child->LevelUnlockText = panel::MakeLabel(*root, "LevelUnlockText", "", 34, Palette::Foam, {kPlateWidth, 48},
+                                              {0, kLevelY});
 
     eng::Ref<OceanChild> self = child;
     for (eng::Button* b : {planet, plate})
@@ -695,7 +696,8 @@ eng::GameObject* MapOcean::Build(eng::GameObject& parent) {
         const float angle = std::atan2(b.y - a.y, b.x - a.x) * 57.29578f;
         for (int k = 1; k <= kPathDashes; ++k) {
             const float t = static_cast<float>(k) / (kPathDashes + 1);
-            eng::GameObject* dash = panel::MakeBox(*pathGo, "Dash", {34, 12}, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+            eng::GameObject* dash = panel::MakeBox(*pathGo, "Dash", {34, 12},
+                                                   {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
             dash->transform().SetLocalEulerAngles({0, 0, angle});
             panel::AddImage(*dash, kPathColor, eng::UIShape::RoundedRect, 6)->raycastTarget = false;
         }

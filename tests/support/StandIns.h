@@ -41,11 +41,11 @@ inline std::vector<std::string> StandInsIn(std::span<const eng::UIDrawCommand> c
         const float aspect = h > 0 ? w / h : 0;
         const bool squarish = aspect > 0.75f && aspect < 1.34f;
         if (c.shape == eng::UIShape::Circle && std::min(w, h) > largestPlainDisc && !coveredLater(i))
-            found.push_back(fmt::format("a plain disc of {:.0f}x{:.0f} units at ({:.0f}, {:.0f})", w, h, c.rect.x,
-                                        c.rect.y));
+            found.push_back(
+                fmt::format("a plain disc of {:.0f}x{:.0f} units at ({:.0f}, {:.0f})", w, h, c.rect.x, c.rect.y));
         else if (c.shape != eng::UIShape::Circle && squarish && std::min(w, h) > largestPlainSquare && !coveredLater(i))
-            found.push_back(fmt::format("a blank square of {:.0f}x{:.0f} units at ({:.0f}, {:.0f})", w, h, c.rect.x,
-                                        c.rect.y));
+            found.push_back(
+                fmt::format("a blank square of {:.0f}x{:.0f} units at ({:.0f}, {:.0f})", w, h, c.rect.x, c.rect.y));
     }
     return found;
 }

@@ -68,7 +68,8 @@ TEST_F(AppTest, TheWindowWearsItsIconOnlyWhenTheIconRasterises) {
         const char* svg;
         bool icon;
     } cases[] = {
-        {"a picture", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#f08a24"/></svg>)",
+        {"a picture",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#f08a24"/></svg>)",
          true},
         {"not a picture", "a broken icon file", false},
         {"none", "", false},

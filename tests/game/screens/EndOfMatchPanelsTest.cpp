@@ -388,7 +388,8 @@ TEST_F(EndOfMatchPanels, TheEndScreenStandsOnItsOwnWithTheResultAndTheTargetsOwn
     EXPECT_EQ(strip.txtKilled->text, "3");
     EXPECT_EQ(strip.txtHeads->text, "5");
     const gb::ProgressionUserInfo& target = strip.currentProgressInfo;
-    const auto art = gb::GUI_ContentProgression::ItemPicture(target.CurrentTypeProgression, target.CurrentIDProgression);
+    const auto art = gb::GUI_ContentProgression::ItemPicture(target.CurrentTypeProgression,
+                                                             target.CurrentIDProgression);
     ASSERT_NE(art, nullptr) << target.CurrentTypeProgression << " " << target.CurrentIDProgression;
     EXPECT_EQ(strip.imgCurrentProgress->picture, art);
     ASSERT_FALSE(strip.listHeadGo.empty());
@@ -429,7 +430,8 @@ TEST_F(EndOfMatchPanels, TheEndScreenStandsOnItsOwnWithTheResultAndTheTargetsOwn
         ASSERT_TRUE(surface->canvas().RasteriseSvg(art->svg, static_cast<int>(std::lround(box.w)),
                                                    static_cast<int>(std::lround(box.h)), raster));
         const uint8_t* px = &raster.pixels[(static_cast<size_t>(raster.h / 2) * static_cast<size_t>(raster.w) +
-                                            static_cast<size_t>(raster.w / 2)) * 4];
+                                            static_cast<size_t>(raster.w / 2)) *
+                                           4];
         const eng::Color tint = strip.imgCurrentProgress->color;
         const eng::Color got = surface->ReadPixel(static_cast<int>(box.Center().x), static_cast<int>(box.Center().y));
         EXPECT_NEAR(got.r, px[0] / 255.0f * tint.r, 0.1f);

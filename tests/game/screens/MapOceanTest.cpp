@@ -383,9 +383,12 @@ TEST(MapOceanOrder, FreeMapsComeFirstThenTheTracksOrderThenUnnamedThenHidden) {
     };
     using T = gb::MapUnlockType;
     gb::FishDataConfig catalogue;
-    catalogue.MapDatas = {map("Soon", T::Progression, gb::MapEvent::Hidden), map("Late", T::Progression),
-                          map("Unnamed", T::ProgressionSkipReward), map("Early", T::ProgressionSkipReward),
-                          map("Start", T::Free), map("SecondFree", T::Free)};
+    catalogue.MapDatas = {map("Soon", T::Progression, gb::MapEvent::Hidden),
+                          map("Late", T::Progression),
+                          map("Unnamed", T::ProgressionSkipReward),
+                          map("Early", T::ProgressionSkipReward),
+                          map("Start", T::Free),
+                          map("SecondFree", T::Free)};
     const auto levels = [](const std::string& id) { return id == "Late" ? 9 : id == "Early" ? 3 : -1; };
     EXPECT_EQ(gb::MapsInUnlockOrder(catalogue, levels),
               (std::vector<std::string>{"Start", "SecondFree", "Early", "Late", "Unnamed", "Soon"}));
