@@ -64,13 +64,14 @@ public:
     eng::Ref<eng::Button> OceanButton;   ///< the planet itself
     eng::Ref<eng::Button> OceanButton2;  ///< its title plate
     eng::Ref<eng::Image> AvatarImg;      ///< the boss icon
-    eng::Ref<eng::Text> AvatarInitial;
+    eng::Ref<eng::Text> AvatarInitial;   ///< the boss's initial, only while its badge art is missing
     eng::Ref<eng::Image> MapCoverImg;
     eng::Ref<eng::Text> title;
     eng::Ref<eng::Image> lockImg;
     eng::Ref<eng::Text> LevelUnlockText;
     eng::Color HiddenColor{0.30f, 0.36f, 0.45f, 1};
-    eng::Color coverColor{1, 1, 1, 1};  ///< the map's own colour, shown when open
+    eng::Color coverColor{1, 1, 1,
+                          1};  ///< the cover's tint when open: white over its picture, a plain colour without one
     bool isUnlock = false;
     bool isHidden = false;
 
