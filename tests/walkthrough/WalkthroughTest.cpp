@@ -431,7 +431,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         EXPECT_TRUE(s.Shows("RETRY")) << s.Describe();
         EXPECT_TRUE(s.Shows("Shop")) << s.Describe();
         EXPECT_NE(s.StartingWith("#"), "") << "the rank: " << s.Describe();
-        EXPECT_NE(s.StartingWith("Kills "), "") << s.Describe();
+        EXPECT_TRUE(s.Shows("KILLS") && s.Shows("HEADS")) << "the result row: " << s.Describe();
         EXPECT_NE(s.StartingWith("Level "), "") << "the strip's level: " << s.Describe();
         const auto texts = s.PanelTexts();
         const std::regex fill("[0-9]+/[0-9]+");
