@@ -817,12 +817,12 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     const eng::Vec2 foot{0.5f, 0};
     eng::GameObject* reach = panel::MakeCard(*card, "ReachView", {512, 104}, {0, kIn + 44}, foot, Palette::Abyss);
     p->reachView = reach;
-    eng::GameObject* area = panel::MakeBox(*reach, "HitArea", {80, 60}, {kReachHeroX, 0}, {0, 0.5f});
-    area->GetComponent<eng::RectTransform>()->pivot = {0, 0.5f};
-    eng::Image* areaImg = panel::AddImage(*area, Palette::Lagoon, eng::UIShape::RoundedRect, panel::kSpace);
+    eng::GameObject* hitArea = panel::MakeBox(*reach, "HitArea", {80, 60}, {kReachHeroX, 0}, {0, 0.5f});
+    hitArea->GetComponent<eng::RectTransform>()->pivot = {0, 0.5f};
+    eng::Image* areaImg = panel::AddImage(*hitArea, Palette::Lagoon, eng::UIShape::RoundedRect, panel::kSpace);
     areaImg->color.a = 0.45f;
     areaImg->raycastTarget = false;
-    p->reachArea = area;
+    p->reachArea = hitArea;
     eng::GameObject* heroGo = panel::MakeBox(*reach, "Hero", {300 * kReachScale / 100, 250 * kReachScale / 100},
                                              {kReachHeroX, 0}, {0, 0.5f});
     heroGo->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0.5f};
