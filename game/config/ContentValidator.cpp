@@ -439,6 +439,10 @@ void CheckGloveShapes(Checker& c, const GloveShapesConfig& shapes, const FishDat
             c.Report(kGloves, entry, Quoted(e.id) + " is not a glove of BladeDatas");
         if (e.levels.size() > 3)
             c.Report(kGloves, entry, Number(e.levels.size()) + " levels: a glove has three, the rest is never used");
+        if (const int effect = static_cast<int>(e.effect); effect < 0 || effect >= kGloveEffectCount)
+            c.Report(kGloves, entry + ".effect",
+                     "effect " + Number(effect) + " is none of 0.." + Number(kGloveEffectCount - 1) +
+                         " (none, charge, pierce, shove, drain, chill)");
         for (std::size_t l = 0; l < e.levels.size(); ++l)
             if (const std::string p = GloveShapeProblem(e.levels[l]); !p.empty())
                 c.Report(kGloves, Indexed(entry + ".levels", l), p);
