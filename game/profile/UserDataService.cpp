@@ -218,6 +218,24 @@ std::string UserDataService::WornVariant(ShopItemType of, const std::string& bas
     return {};
 }
 
+std::vector<std::string> UserDataService::WonVariantsOf(ShopItemType of, const std::string& baseId) const {
+    std::vector<std::string> out;
+    if (const FishDataConfig* catalogue = Catalogue())
+        for (const VariantData* v : catalogue->VariantsOf(of, baseId))
+            if (IsVariantPassProgression(v->Id)) out.push_back(v->Id);
+    return out;
+}
+
+std::string UserDataService::WearNextVariant(ShopItemType of, const std::string& baseId) {
+    const std::vector<std::string> won = WonVariantsOf(of, baseId);
+    if (won.empty()) return {};
+    const auto at = std::find(won.begin(), won.end(), WornVariant(of, baseId));
+    // Own colours (not in the list) go to the first; the last goes back to own colours.
+    const std::string next = at == won.end() ? won.front() : at + 1 == won.end() ? std::string() : *(at + 1);
+    WearVariant(of, baseId, next);
+    return next;
+}
+
 bool UserDataService::IsFishUnlocked(const std::string& id) const { return Contains(UserData.listFishUnlocked, id); }
 bool UserDataService::IsBladeUnlocked(const std::string& id) const { return Contains(UserData.listBladeUnlocked, id); }
 bool UserDataService::IsMapUnlocked(const std::string& id) const { return Contains(UserData.listMapUnlocked, id); }

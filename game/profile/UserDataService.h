@@ -111,6 +111,12 @@ public:
     /// for the item's own colours. A worn id that is no longer won or no longer in the
     /// catalogue reads as "".
     std::string WornVariant(ShopItemType of, const std::string& baseId) const;
+    /// The variants of hero or glove `baseId` won so far, in catalogue order.
+    std::vector<std::string> WonVariantsOf(ShopItemType of, const std::string& baseId) const;
+    /// Wears the next won variant of the item after the one worn now (its own colours
+    /// after the last, and the first after its own colours) and answers it ("" for its
+    /// own colours). Nothing won: stays in its own colours.
+    std::string WearNextVariant(ShopItemType of, const std::string& baseId);
 
     /// Adds collected fragments (heads) to the progression target, kept within
     /// 0..TargetFragmentProgression (a negative number lowers the count); remembers the

@@ -323,7 +323,18 @@ void ChoseFish::RefreshPreview() {
     const gb::UserData& u = UserDataService::Instance()->UserData;
     isFishPlayable = FishPlayable(fish, u);
     isBladePlayable = BladePlayable(blade, u);
-    if (FishRenderTexture* r = FishRender.get()) r->Init(fish.Id, blade.Id, !isFishPlayable);
+    UserDataService* profile = UserDataService::Instance();
+    const std::string fishColour = profile->WornVariant(ShopItemType::Fish, fish.Id);
+    const std::string bladeColour = profile->WornVariant(ShopItemType::Blade, blade.Id);
+    if (FishRenderTexture* r = FishRender.get()) r->Init(fish.Id, blade.Id, !isFishPlayable, fishColour, bladeColour);
+    auto colourButton = [&](eng::Button* b, ShopItemType of, const std::string& id, bool playable,
+                            const std::string& worn) {
+        if (!b) return;
+        b->gameObject()->SetActive(playable && !profile->WonVariantsOf(of, id).empty());
+        if (eng::Text* t = b->gameObject()->GetComponentInChildren<eng::Text>()) t->text = ColourLabel(worn);
+    };
+    colourButton(fishColourButton.get(), ShopItemType::Fish, fish.Id, isFishPlayable, fishColour);
+    colourButton(bladeColourButton.get(), ShopItemType::Blade, blade.Id, isBladePlayable, bladeColour);
     const FishAssetsConfig& assets = GameConfigManager::Instance()->FishAssetsConfig;
     if (eng::Text* t = fishNameText.get()) {
         const FishAsset* a = assets.FindFishAssetById(fish.Id);
@@ -342,6 +353,27 @@ void ChoseFish::RefreshPreview() {
         bladeWatchButton->gameObject()->SetActive(blade.ShopData &&
                                                   advertLocked(BladeLockState(*blade.ShopData, blade.Id, u)));
     if (PopupUnlock) PopupUnlock->SetActive(false);
+}
+
+std::string ChoseFish::ColourLabel(const std::string& variantId) {
+    const auto* configs = GameConfigManager::Instance();
+    const VariantData* v = configs && !variantId.empty() ? configs->FishDataConfig.GetVariantById(variantId) : nullptr;
+    return std::string("Colour: ") + (v ? v->Title : "own");
+}
+
+void ChoseFish::OnNextFishColourClicked() {
+    if (fishDataList.empty()) return;
+    const FishData& fish = fishDataList[static_cast<size_t>(Clamped(UserDataService::fishAssetIndex, fishDataList.size()))];
+    UserDataService::Instance()->WearNextVariant(ShopItemType::Fish, fish.Id);
+    RefreshPreview();
+}
+
+void ChoseFish::OnNextBladeColourClicked() {
+    if (bladeDataList.empty()) return;
+    const BladeData& blade =
+        bladeDataList[static_cast<size_t>(Clamped(UserDataService::bladeAssetIndex, bladeDataList.size()))];
+    UserDataService::Instance()->WearNextVariant(ShopItemType::Blade, blade.Id);
+    RefreshPreview();
 }
 
 void ChoseFish::CountPlayable() {
@@ -634,6 +666,10 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
                                            {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
     p->bladeWatchButton = panel::MakeButton(*home, "UnlockGlove", "\xE2\x96\xB6 Unlock glove", {330, 80}, {560, -208},
                                             {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
+    p->fishColourButton = panel::MakeButton(*home, "HeroColour", "Colour: own", {330, 80}, {-560, -130},
+                                            {0.5f, 0.5f}, Palette::Reef, Palette::Foam, 34);
+    p->bladeColourButton = panel::MakeButton(*home, "GloveColour", "Colour: own", {330, 80}, {-560, -208},
+                                             {0.5f, 0.5f}, Palette::Reef, Palette::Foam, 34);
 
     // The bottom row stands clear of the banner's strip (BannerView) at the bottom centre.
     p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 120}, {0.5f, 0}, Palette::Coral,
@@ -745,6 +781,8 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     OnClick(p->nextBladeButton.get(), self, [](ChoseFish& c) { c.OnNextBladeClicked(); });
     OnClick(p->fishWatchButton.get(), self, [](ChoseFish& c) { c.OnClickFishWatchVideo(); });
     OnClick(p->bladeWatchButton.get(), self, [](ChoseFish& c) { c.OnClickBladeWatchVideo(); });
+    OnClick(p->fishColourButton.get(), self, [](ChoseFish& c) { c.OnNextFishColourClicked(); });
+    OnClick(p->bladeColourButton.get(), self, [](ChoseFish& c) { c.OnNextBladeColourClicked(); });
     return root;
 }
 

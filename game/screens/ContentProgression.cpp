@@ -77,6 +77,7 @@ bool KnownItem(const std::string& type, const std::string& id) {
     if (type == ProgressionMapManager::bladeType) return c->GetBladeShopById(id) != nullptr;
     if (type == ProgressionMapManager::mapType)
         return std::any_of(c->MapDatas.begin(), c->MapDatas.end(), [&](const MapData& m) { return m.Id == id; });
+    if (type == ProgressionMapManager::variantType) return c->GetVariantById(id) != nullptr;
     return false;
 }
 
@@ -85,6 +86,7 @@ bool KnownItem(const std::string& type, const std::string& id) {
 eng::Color GUI_ContentProgression::ItemColor(const std::string& type, const std::string& id) {
     if (type == ProgressionMapManager::fishType) return HeroColor(id);
     if (type == ProgressionMapManager::bladeType) return GloveColor(id);
+    if (type == ProgressionMapManager::variantType) return Palette::Coral;
     return Palette::Lagoon;
 }
 
@@ -199,6 +201,13 @@ void GUI_ContentProgression::ShowTarget(const ProgressionUserInfo& info, bool cu
     } else if (type == ProgressionMapManager::mapType) {
         if (picture) picture->color = art;
         SetText(TitleProgress, Upper("New map"));
+        SetShown(lockIcon, true);
+    } else if (type == ProgressionMapManager::variantType) {
+        if (picture) picture->color = Times(art, LockedColor);
+        SetText(TitleProgress, Upper("New Colour"));
+        if (const FishDataConfig* c = Catalogue())
+            if (const VariantData* v = c->GetVariantById(info.CurrentIDProgression))
+                SetText(txtCurrentName, VariantName(*v));
         SetShown(lockIcon, true);
     } else {
         eng::log::Info("Undefine type:{}", type);
@@ -400,7 +409,8 @@ void GUI_ContentProgression::ShowUnlockedItem() {
     const char* title = type == ProgressionMapManager::fishType    ? "Unlocked Hero"
                         : type == ProgressionMapManager::bladeType ? "Unlocked Glove"
                         : type == ProgressionMapManager::mapType   ? "Unlocked map"
-                                                                   : nullptr;
+                        : type == ProgressionMapManager::variantType ? "Unlocked Colour"
+                                                                     : nullptr;
     if (!title) {
         eng::log::Info("UnknowType:{}", type);
         CloseOffer();
@@ -419,7 +429,7 @@ void GUI_ContentProgression::AnimateNextProgress(const ProgressionUserInfo& next
     ApplyButtonRule();
     const std::string& type = next.CurrentTypeProgression;
     if (type != ProgressionMapManager::fishType && type != ProgressionMapManager::bladeType &&
-        type != ProgressionMapManager::mapType) {
+        type != ProgressionMapManager::mapType && type != ProgressionMapManager::variantType) {
         eng::log::Info("Undefine type:{}", type);
         return;
     }

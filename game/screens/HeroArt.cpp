@@ -81,7 +81,8 @@ std::shared_ptr<const eng::VectorPicture> PictureOf(const std::string& name) {
     return read.emplace(name, std::move(picture)).first->second;
 }
 
-void FishRenderTexture::Init(const std::string& fish, const std::string& glove, bool locked) {
+void FishRenderTexture::Init(const std::string& fish, const std::string& glove, bool locked,
+                             const std::string& bodyVariant, const std::string& gloveVariant) {
     fishId = fish;
     bladeId = glove;
     eng::Color b = HeroColor(fish), g = GloveColor(glove);
@@ -100,8 +101,10 @@ void FishRenderTexture::Init(const std::string& fish, const std::string& glove, 
     if (blade) blade->color = g;
 
     // The art where there is some; the shapes stay for what has none.
-    const auto bodyPicture = fish.empty() ? nullptr : PictureOf("fish/" + fish);
-    const auto glovePicture = glove.empty() ? nullptr : PictureOf("glove/" + glove + "_1");
+    auto bodyPicture = bodyVariant.empty() ? nullptr : PictureOf("fish/" + bodyVariant);
+    if (!bodyPicture && !fish.empty()) bodyPicture = PictureOf("fish/" + fish);
+    auto glovePicture = gloveVariant.empty() ? nullptr : PictureOf("glove/" + gloveVariant + "_1");
+    if (!glovePicture && !glove.empty()) glovePicture = PictureOf("glove/" + glove + "_1");
     const eng::Color tint = locked ? eng::Color{0.38f, 0.42f, 0.48f, 1} : eng::Color{1, 1, 1, 1};
     auto show = [](eng::Image* img, bool on) {
         if (img) img->gameObject()->SetActive(on);

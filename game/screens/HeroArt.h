@@ -32,8 +32,11 @@ public:
     /// The art: the body's picture and the glove's, over the shapes they replace.
     eng::Ref<eng::Image> bodyArt, gloveArt;
     std::string fishId, bladeId;
-    /// Shows the hero `fishId` holding the glove `bladeId`; `locked` draws it greyed.
-    void Init(const std::string& fishId, const std::string& bladeId, bool locked = false);
+    /// Shows the hero `fishId` holding the glove `bladeId`; `locked` draws it greyed. A
+    /// colour variant given for either (a VariantData id) draws in its picture; one whose
+    /// picture is missing draws the item's own.
+    void Init(const std::string& fishId, const std::string& bladeId, bool locked = false,
+              const std::string& bodyVariant = {}, const std::string& gloveVariant = {});
 
     /// Builds the shapes under `parent` (filling its rectangle) and returns the preview.
     static FishRenderTexture* Build(eng::GameObject& parent);

@@ -33,6 +33,20 @@ void SetShown(eng::GameObject* o, bool shown) {
 
 }  // namespace
 
+std::string VariantName(const VariantData& v) {
+    const auto* configs = GameConfigManager::Instance();
+    std::string item = v.BaseId;
+    if (configs) {
+        const FishAssetsConfig& assets = configs->FishAssetsConfig;
+        if (v.Of == ShopItemType::Fish) {
+            if (const FishAsset* a = assets.FindFishAssetById(v.BaseId)) item = a->DisplayName;
+        } else if (const BladeAsset* a = assets.FindBladeAssetById(v.BaseId)) {
+            item = a->DisplayName;
+        }
+    }
+    return v.Title + " " + item;
+}
+
 const char* OfferProgressionPopup::PlacementOf(ShopItemType type) {
     switch (type) {
         case ShopItemType::Fish: return "Unlock_Hero";
@@ -61,8 +75,10 @@ void OfferProgressionPopup::Fill() {
     text(txtMapName, "");
     // A map is won by the track itself: its claim plays no video, and says so.
     const bool isMap = data && data->ProgressionInfo.CurrentTypeProgression == ProgressionMapManager::mapType;
+    const bool isVariant = data && data->ProgressionInfo.CurrentTypeProgression == ProgressionMapManager::variantType;
     if (eng::Button* b = btnClaim.get())
-        if (eng::Text* label = panel::ButtonLabel(*b)) label->text = isMap ? kClaimFreeLabel : kClaimVideoLabel;
+        if (eng::Text* label = panel::ButtonLabel(*b))
+            label->text = isMap ? kClaimFreeLabel : isVariant ? kClaimWearLabel : kClaimVideoLabel;
     if (!data) {
         eng::log::Info("data is null");
         enableClaim(false);
@@ -102,6 +118,19 @@ void OfferProgressionPopup::Fill() {
         enableClaim(true);
         text(txtTitle, "Unlock new map");
         text(txtDescription, "");
+    } else if (type == ProgressionMapManager::variantType) {
+        // A colour: the hero (or the chosen hero holding the glove) in the won colours.
+        const VariantData* v = catalogue ? catalogue->GetVariantById(id) : nullptr;
+        if (v) shopItem = ShopRecord{ShopItemType::Variant, id};
+        SetShown(heroPictureGo, true);
+        SetShown(glovePictureGo, false);
+        if (FishRenderTexture* p = heroPicture.get(); p && v) {
+            if (v->Of == ShopItemType::Fish) p->Init(v->BaseId, ChoseFish::LastSelectBladeAssetID(), false, v->Id);
+            else p->Init(ChoseFish::LastSelectFishAssetID(), v->BaseId, false, {}, v->Id);
+        }
+        enableClaim(v != nullptr);
+        text(txtTitle, "New Colour Unlocked!");
+        text(txtDescription, v ? panel::Wrapped(VariantName(*v) + ": yours to wear, no video needed.", 38, 820) : "");
     } else {
         eng::log::Info("Undefine type:{}", type);
         enableClaim(false);
@@ -125,6 +154,18 @@ void OfferProgressionPopup::ReplayEffect() {
 
 void OfferProgressionPopup::OnClickAdsReward() {
     if (!shopItem || !data) return;
+    if (shopItem->Type == ShopItemType::Variant) {
+        // Already won: claiming wears it on its hero or glove, without a video.
+        if (auto* profile = UserDataService::Instance(); profile && Catalogue())
+            if (const VariantData* v = Catalogue()->GetVariantById(shopItem->Id)) {
+                profile->PassProgressVariant(v->Id);
+                profile->WearVariant(v->Of, v->BaseId, v->Id);
+            }
+        const std::function<void()> onClaimed = data->ActionFinishWatchVideo;
+        Hide({});
+        if (onClaimed) onClaimed();
+        return;
+    }
     if (shopItem->Type == ShopItemType::Map) {
         // Nothing to pay for: the track unlocks the map when the strip moves on. The
         // popup closes first, so a second tap cannot name a later target as won.

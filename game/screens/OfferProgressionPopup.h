@@ -23,6 +23,7 @@
 
 #include "engine/ui/UIElements.h"
 #include "game/config/Enums.h"
+#include "game/config/FishDataConfig.h"
 #include "game/profile/UserData.h"
 #include "game/panels/GUIBase.h"
 
@@ -30,6 +31,10 @@ namespace gb {
 
 class GUIManagerBase;
 class FishRenderTexture;
+
+/// A variant as the screens name it: its colour, then its item's display name
+/// ("Ember Gladiator").
+std::string VariantName(const VariantData& v);
 
 class OfferProgressionPopup : public GUIBase {
 public:
@@ -46,6 +51,8 @@ public:
 
     static constexpr const char* kClaimVideoLabel = "CLAIM (VIDEO)";
     static constexpr const char* kClaimFreeLabel = "CLAIM";
+    /// A colour variant is won outright: claiming wears it.
+    static constexpr const char* kClaimWearLabel = "WEAR IT";
 
     /// Seconds between two replays of the sparkle behind the prize.
     float TimeIntervalEffect = 1;
