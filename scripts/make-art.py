@@ -183,8 +183,8 @@ GLOVE_COLOURS = {
 }
 # How many colours each item gets: the starter hero and gloves (free to every player)
 # more, so a player who never watches an advert still wins colours to wear.
-HERO_VARIANTS = {"Gladiator": 4, "Manta": 4}
-GLOVE_VARIANTS = {"Gladiator": 3, "Manta": 3}
+HERO_VARIANTS = {"Gladiator": 6, "Manta": 6}
+GLOVE_VARIANTS = {"Gladiator": 4, "Manta": 4}
 NO_VARIANTS = BOSSES  # bosses and the clone are not worn by a player (their gloves are)
 
 
@@ -207,7 +207,7 @@ def hero_variants():
     for i, (hid, spec) in enumerate(HERO.items()):
         if hid in NO_VARIANTS:
             continue
-        for name, (body, fin) in colours_for((spec[4], spec[5]), HERO_COLOURS, HERO_VARIANTS.get(hid, 2), 3 * i):
+        for name, (body, fin) in colours_for((spec[4], spec[5]), HERO_COLOURS, HERO_VARIANTS.get(hid, 4), 3 * i):
             out.append((f"{hid}-{name}", hid, name, body, fin))
     return out
 
@@ -217,7 +217,7 @@ def glove_variants():
     for i, (gid, (kind, mitt, steel)) in enumerate(GLOVE.items()):
         if gid == "Spawnling":
             continue
-        for name, (m, st) in colours_for((mitt, steel), GLOVE_COLOURS, GLOVE_VARIANTS.get(gid, 1), i):
+        for name, (m, st) in colours_for((mitt, steel), GLOVE_COLOURS, GLOVE_VARIANTS.get(gid, 2), i):
             out.append((f"{gid}-{name}", gid, name, m, st))
     return out
 
