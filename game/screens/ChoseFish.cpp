@@ -666,9 +666,11 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
                                            {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
     p->bladeWatchButton = panel::MakeButton(*home, "UnlockGlove", "\xE2\x96\xB6 Unlock glove", {330, 80}, {560, -208},
                                             {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
-    p->fishColourButton = panel::MakeButton(*home, "HeroColour", "Colour: own", {330, 80}, {-560, -130},
+    // A colour is worn on a playable item, a video unlocks a locked one: the two buttons
+    // never show together, so they share the place beside the name.
+    p->fishColourButton = panel::MakeButton(*home, "HeroColour", "Colour: own", {330, 80}, {560, -130},
                                             {0.5f, 0.5f}, Palette::Reef, Palette::Foam, 34);
-    p->bladeColourButton = panel::MakeButton(*home, "GloveColour", "Colour: own", {330, 80}, {-560, -208},
+    p->bladeColourButton = panel::MakeButton(*home, "GloveColour", "Colour: own", {330, 80}, {560, -208},
                                              {0.5f, 0.5f}, Palette::Reef, Palette::Foam, 34);
 
     // The bottom row stands clear of the banner's strip (BannerView) at the bottom centre.
