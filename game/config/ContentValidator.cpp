@@ -214,9 +214,10 @@ void CheckVariants(Checker& c, const FishDataConfig& fish) {
             c.Report(kFish, entry + ".Of", "kind " + Number(static_cast<int>(v.Of)) + " is not 0 (hero) or 1 (glove)");
         }
         for (const std::string& picture : pictures)
-            if (std::error_code ec; !std::filesystem::exists(
-                    std::filesystem::path(c.Dir()) / "art" / (picture + ".svg"), ec))
-                c.Report(kFish, entry, "picture art/" + picture + ".svg is missing: the variant would look like its base");
+            if (std::error_code ec;
+                !std::filesystem::exists(std::filesystem::path(c.Dir()) / "art" / (picture + ".svg"), ec))
+                c.Report(kFish, entry,
+                         "picture art/" + picture + ".svg is missing: the variant would look like its base");
     }
 }
 
@@ -378,7 +379,8 @@ void CheckTrackSteps(Checker& c, const FishDataConfig& fish, const std::string& 
         const std::string entry = Indexed(listName, i);
         if (!IsShopItemKind(s.type)) {
             c.Report(kTrack, entry + ".type",
-                     "type " + Number(static_cast<int>(s.type)) + " is no kind (0 hero, 1 glove, 2 map, 3 colour variant)");
+                     "type " + Number(static_cast<int>(s.type)) +
+                         " is no kind (0 hero, 1 glove, 2 map, 3 colour variant)");
             continue;
         }
         if (s.fragmentRequire < 1)

@@ -110,9 +110,9 @@ GB_JSON_RECORD(VariantData, Id, Of, BaseId, Title)
 struct FishDataConfig {
     std::vector<FishData> FishDatas;  // heroes; the first is a new profile's hero
     std::vector<FishData> BossDatas;
-    std::vector<BladeData> BladeDatas;  // the first is the default glove
-    std::vector<MapData> MapDatas;      // the first is the default map and GetMapById's fallback
-    FishData CloneSmallBoss;            // shared record of the small clones a boss spawns
+    std::vector<BladeData> BladeDatas;      // the first is the default glove
+    std::vector<MapData> MapDatas;          // the first is the default map and GetMapById's fallback
+    FishData CloneSmallBoss;                // shared record of the small clones a boss spawns
     std::vector<VariantData> VariantDatas;  // colour variants, in the order the shop lists them
 
     /// A copy (Clone) of the first hero with this id, or nothing.

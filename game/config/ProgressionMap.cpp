@@ -78,8 +78,8 @@ std::string FirstItemToWin(const FishDataConfig& catalogue, ShopItemType kind, c
     return {};
 }
 
-std::optional<FillerPick> PickFiller(const FishDataConfig& catalogue, ShopItemType stepType,
-                                     const IsWonOnTrack& isWon, const IsWonOnTrack& isPlayable) {
+std::optional<FillerPick> PickFiller(const FishDataConfig& catalogue, ShopItemType stepType, const IsWonOnTrack& isWon,
+                                     const IsWonOnTrack& isPlayable) {
     using K = ShopItemType;
     // Variants come last for the three kinds: they are what the track gives once the
     // catalogue's own items are all won.

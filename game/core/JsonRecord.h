@@ -240,9 +240,10 @@ void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
             // past recovering by hand.
             std::string refused = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             if (refused.size() > 200) refused = refused.substr(0, 200) + "...";
-            eng::log::Error("Record member '{}' cannot be read ({}); it starts empty, the rest of the record is kept. "
-                            "Its text was: {}",
-                            path, e.what(), refused);
+            eng::log::Error(
+                "Record member '{}' cannot be read ({}); it starts empty, the rest of the record is kept. "
+                "Its text was: {}",
+                path, e.what(), refused);
             out.value = {};
         }
     } else if constexpr (Record<T>) {

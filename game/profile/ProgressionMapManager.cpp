@@ -181,8 +181,8 @@ void ProgressionMapManager::SetupNextProgress(int n) {
 
         if (IsFillerStep(*step)) {
             const FishDataConfig* c = Catalogue();
-            const std::optional<FillerPick> pick =
-                c ? PickFiller(*c, step->type, WonOnTrack(), Playable()) : std::nullopt;
+            const std::optional<FillerPick> pick = c ? PickFiller(*c, step->type, WonOnTrack(), Playable())
+                                                     : std::nullopt;
             if (!pick) return finish();
             next.CurrentIDProgression = pick->id;
             next.CurrentTypeProgression = TypeText(pick->kind);

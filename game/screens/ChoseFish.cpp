@@ -363,7 +363,8 @@ std::string ChoseFish::ColourLabel(const std::string& variantId) {
 
 void ChoseFish::OnNextFishColourClicked() {
     if (fishDataList.empty()) return;
-    const FishData& fish = fishDataList[static_cast<size_t>(Clamped(UserDataService::fishAssetIndex, fishDataList.size()))];
+    const FishData& fish =
+        fishDataList[static_cast<size_t>(Clamped(UserDataService::fishAssetIndex, fishDataList.size()))];
     UserDataService::Instance()->WearNextVariant(ShopItemType::Fish, fish.Id);
     RefreshPreview();
 }
@@ -668,10 +669,10 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
                                             {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
     // A colour is worn on a playable item, a video unlocks a locked one: the two buttons
     // never show together, so they share the place beside the name.
-    p->fishColourButton = panel::MakeButton(*home, "HeroColour", "Colour: own", {330, 80}, {560, -130},
-                                            {0.5f, 0.5f}, Palette::Reef, Palette::Foam, 34);
-    p->bladeColourButton = panel::MakeButton(*home, "GloveColour", "Colour: own", {330, 80}, {560, -208},
-                                             {0.5f, 0.5f}, Palette::Reef, Palette::Foam, 34);
+    p->fishColourButton = panel::MakeButton(*home, "HeroColour", "Colour: own", {330, 80}, {560, -130}, {0.5f, 0.5f},
+                                            Palette::Reef, Palette::Foam, 34);
+    p->bladeColourButton = panel::MakeButton(*home, "GloveColour", "Colour: own", {330, 80}, {560, -208}, {0.5f, 0.5f},
+                                             Palette::Reef, Palette::Foam, 34);
 
     // The bottom row stands clear of the banner's strip (BannerView) at the bottom centre.
     p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 120}, {0.5f, 0}, Palette::Coral,

@@ -406,9 +406,9 @@ void GUI_ContentProgression::ShowUnlockedItem() {
     // Once the track moved on, the strip's target is the next one, which is not won.
     if (movedOn) return;
     const std::string& type = currentProgressInfo.CurrentTypeProgression;
-    const char* title = type == ProgressionMapManager::fishType    ? "Unlocked Hero"
-                        : type == ProgressionMapManager::bladeType ? "Unlocked Glove"
-                        : type == ProgressionMapManager::mapType   ? "Unlocked map"
+    const char* title = type == ProgressionMapManager::fishType      ? "Unlocked Hero"
+                        : type == ProgressionMapManager::bladeType   ? "Unlocked Glove"
+                        : type == ProgressionMapManager::mapType     ? "Unlocked map"
                         : type == ProgressionMapManager::variantType ? "Unlocked Colour"
                                                                      : nullptr;
     if (!title) {

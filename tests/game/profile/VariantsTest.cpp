@@ -15,8 +15,8 @@
 
 namespace {
 
-using gb::PrefsKeys::USER_DATA_PREF;
 using gb::ShopItemType;
+using gb::PrefsKeys::USER_DATA_PREF;
 using profiletest::ProfileFixture;
 
 // A profile as an older build wrote it: every member it had, none of the colour lists.
@@ -120,10 +120,10 @@ TEST_P(BrokenColours, AreLoggedAndStartEmptyWhileTheRestOfTheProfileIsKept) {
     EXPECT_EQ(u.PlayerName, "Finn");
     EXPECT_EQ(u.listMapPassProgression, std::vector<std::string>{"KelpForest"});
     const auto& broken = std::string(c.member) == "listVariantSelected" ? u.listVariantSelected.value
-                                                                         : u.listVariantPassProgression.value;
+                                                                        : u.listVariantPassProgression.value;
     EXPECT_TRUE(broken.empty());
     const auto& sound = std::string(c.member) == "listVariantSelected" ? u.listVariantPassProgression.value
-                                                                        : u.listVariantSelected.value;
+                                                                       : u.listVariantSelected.value;
     EXPECT_EQ(sound, std::vector<std::string>{"Manta-Frost"});
 }
 

@@ -20,9 +20,9 @@ struct PaceCase {
 };
 
 const PaceCase kPaces[] = {
-    {"NoHeadsAtAll", 0},               // only the three-match rule moves the track
-    {"TheAveragePilotsMedian", 4},     // the average pilot's heads a match
-    {"AStrongPlayersMatches", 8},      // an expert's good matches
+    {"NoHeadsAtAll", 0},            // only the three-match rule moves the track
+    {"TheAveragePilotsMedian", 4},  // the average pilot's heads a match
+    {"AStrongPlayersMatches", 8},   // an expert's good matches
 };
 
 class ShippedTrackPace : public testing::TestWithParam<PaceCase> {};
