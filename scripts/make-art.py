@@ -165,13 +165,72 @@ HERO = {
 BOSSES = {"Kraken", "Anglerking", "Leviathan", "Megalodon", "Orcalord", "Spawnling"}
 
 
-def fish_svg(hid):
-    return svg(*fish_parts(hid))
+def fish_svg(hid, colours=None):
+    return svg(*fish_parts(hid, colours))
 
 
-def fish_parts(hid):
+# Colour variants: the same hero or glove in other colours, won on the progression
+# track once the catalogue's own items are all given (content/catalogue/fish.json,
+# VariantDatas, lists them; the ids are "<item>-<colour>"). A variant keeps every
+# shape of its item and changes only the colours named here, so it reads as the same
+# fish at a glance and as a trophy next to the plain one.
+HERO_COLOURS = {
+    # colour: (body, fin)
+    "Ember": ("red", "gold"), "Abyss": ("purple", "cyan"), "Reef": ("teal", "coral"),
+    "Frost": ("silver", "blue"), "Jade": ("green", "lime"), "Sunset": ("gold", "crimson"),
+    "Shadow": ("black", "violet"), "Blossom": ("pink", "cream"),
+}
+GLOVE_COLOURS = {
+    # colour: (mitt, steel)
+    "Gilded": ("gold", "gold"), "Obsidian": ("black", "slate"), "Verdigris": ("teal", "lime"),
+    "Rose": ("pink", "silver"), "Glacier": ("cyan", "silver"), "Inferno": ("red", "orange"),
+}
+# How many colours each item gets: the starter hero and gloves (free to every player)
+# more, so a player who never watches an advert still wins colours to wear.
+HERO_VARIANTS = {"Gladiator": 6, "Manta": 6}
+GLOVE_VARIANTS = {"Gladiator": 4, "Manta": 4}
+NO_VARIANTS = BOSSES  # bosses and the clone are not worn by a player (their gloves are)
+
+
+def colours_for(base_colours, table, count, start):
+    """`count` colours of `table` that change the item's main colour, from entry
+    `start` on (each item starts further along, so not every fish wears the same two)."""
+    out = []
+    entries = list(table.items())
+    for name, colours in entries[start % len(entries):] + entries[:start % len(entries)]:
+        if colours[0] == base_colours[0] or colours == base_colours:
+            continue
+        out.append((name, colours))
+        if len(out) == count:
+            break
+    return out
+
+
+def hero_variants():
+    out = []
+    for i, (hid, spec) in enumerate(HERO.items()):
+        if hid in NO_VARIANTS:
+            continue
+        for name, (body, fin) in colours_for((spec[4], spec[5]), HERO_COLOURS, HERO_VARIANTS.get(hid, 4), 3 * i):
+            out.append((f"{hid}-{name}", hid, name, body, fin))
+    return out
+
+
+def glove_variants():
+    out = []
+    for i, (gid, (kind, mitt, steel)) in enumerate(GLOVE.items()):
+        if gid == "Spawnling":
+            continue
+        for name, (m, st) in colours_for((mitt, steel), GLOVE_COLOURS, GLOVE_VARIANTS.get(gid, 2), i):
+            out.append((f"{gid}-{name}", gid, name, m, st))
+    return out
+
+
+def fish_parts(hid, colours=None):
     """The fish's picture as (width, height, body, defs), for pictures that hold it."""
     length, widths, tkind, tsize, body, fin, pattern, nose = HERO[hid]
+    if colours:
+        body, fin = colours
     W, H = 300, max(200, int(max(widths) * 2 + 90))
     cx, cy = W / 2, H / 2
     bodyc, finc = PAL[body], PAL[fin]
@@ -201,7 +260,7 @@ def fish_parts(hid):
     # The shared highlight: upper left of the body.
     out += f'<ellipse cx="{cx - length * 0.05}" cy="{cy - half * 0.45}" rx="{length * 0.28}" ry="{half * 0.22}" fill="{WHITE}" opacity="0.28"/>\n'
     if pattern == "crest":
-        out += path(smooth([(cx - 40, cy), (cx + 20, cy - 10), (cx + 70, cy), (cx + 20, cy + 10)]), PAL["red"])
+        out += path(smooth([(cx - 40, cy), (cx + 20, cy - 10), (cx + 70, cy), (cx + 20, cy + 10)]), finc)
     elif pattern == "spots":
         for k, (dx, dy, r) in enumerate([(-0.25, -0.35, 9), (0.0, 0.3, 11), (0.2, -0.2, 7), (-0.05, -0.05, 6), (-0.35, 0.25, 7)]):
             out += f'<circle cx="{cx + dx * length}" cy="{cy + dy * half * 2}" r="{r}" fill="{mix(bodyc, WHITE, 0.55)}" opacity="0.85"/>\n'
@@ -228,7 +287,7 @@ def fish_parts(hid):
         out += path(smooth([(cx - 50, cy), (cx - 10, cy - 8), (cx + 50, cy - 4), (cx + 40, cy + 2)]), PAL["cyan"], INK, 3)
     elif pattern == "patches":
         for dx, dy, rx, ry in [(-0.2, -0.2, 22, 14), (0.15, 0.25, 18, 12), (0.3, -0.1, 12, 10)]:
-            out += f'<ellipse cx="{cx + dx * length}" cy="{cy + dy * half * 2}" rx="{rx}" ry="{ry}" fill="{PAL["orange"]}"/>\n'
+            out += f'<ellipse cx="{cx + dx * length}" cy="{cy + dy * half * 2}" rx="{rx}" ry="{ry}" fill="{finc}"/>\n'
     elif pattern == "lure":
         out += path(f"M{x_nose - 20},{cy} Q{x_nose + 30},{cy - 50} {x_nose + 44},{cy - 10}", "none", INK, 4)
         out += f'<circle cx="{x_nose + 44}" cy="{cy - 10}" r="10" fill="{PAL["yellow"]}" stroke="{INK}" stroke-width="3"/>\n'
@@ -319,13 +378,15 @@ def path_d_hook(x0, cy, L):
                    (x0 + L * 0.82, cy + 10), (x0 + L * 0.7, cy + 5), (x0, cy + 5)])
 
 
-def glove_svg(gid, level):
-    return svg(*glove_parts(gid, level))
+def glove_svg(gid, level, colours=None):
+    return svg(*glove_parts(gid, level, colours))
 
 
-def glove_parts(gid, level):
+def glove_parts(gid, level, colours=None):
     """The glove's picture as (width, height, body, defs)."""
     kind, mitt, steel = GLOVE[gid]
+    if colours:
+        mitt, steel = colours
     W, H = 240, 100
     mx, cy = 40, 50
     L = {1: 90, 2: 125, 3: 160}[level]
@@ -764,6 +825,11 @@ def main():
     for gid in GLOVE:
         for level in (1, 2, 3):
             files[f"glove/{gid}_{level}.svg"] = glove_svg(gid, level)
+    for vid, hid, _, body, fin in hero_variants():
+        files[f"fish/{vid}.svg"] = fish_svg(hid, (body, fin))
+    for vid, gid, _, mitt, steel in glove_variants():
+        for level in (1, 2, 3):
+            files[f"glove/{vid}_{level}.svg"] = glove_svg(gid, level, (mitt, steel))
     for kind in ("Energy", "Sushi", "HealthBottle", "BigHealthBottle", "Apple", "Bread", "Ham"):
         files[f"pickup/{kind}.svg"] = pickup_svg(kind)
     files["obstacle/Rock.svg"] = rock_svg()
@@ -796,5 +862,16 @@ def main():
     print(f"{len(files)} pictures written to {os.path.normpath(OUT)}", file=sys.stderr)
 
 
+def variant_records():
+    """The catalogue entries of the variants, for content/catalogue/fish.json."""
+    import json
+    rows = [{"Id": vid, "Of": 0, "BaseId": hid, "Title": name} for vid, hid, name, _, _ in hero_variants()]
+    rows += [{"Id": vid, "Of": 1, "BaseId": gid, "Title": name} for vid, gid, name, _, _ in glove_variants()]
+    return "\n".join(json.dumps(r) for r in rows)
+
+
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["--variants"]:
+        print(variant_records())
+    else:
+        main()

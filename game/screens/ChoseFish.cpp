@@ -314,6 +314,9 @@ void ChoseFish::LayOutHome(eng::Vec2 size) {
     const bool sideBySide = w >= 640;
     place(fishWatchButton.get(), {sideBySide ? midX - 150 : midX, sideBySide ? previewFoot : previewFoot + 80});
     place(bladeWatchButton.get(), {sideBySide ? midX + 150 : midX, previewFoot});
+    // A colour button takes its video button's place: one shows only when the other cannot.
+    place(fishColourButton.get(), {sideBySide ? midX - 150 : midX, sideBySide ? previewFoot : previewFoot + 80});
+    place(bladeColourButton.get(), {sideBySide ? midX + 150 : midX, previewFoot});
     place(bladeNameText.get(), {midX, gloveY});
     const float gloveArrows = std::clamp(w / 2 + 70, 260.0f, 330.0f);
     place(prevBladeButton.get(), {midX - gloveArrows, gloveY});
@@ -467,7 +470,18 @@ void ChoseFish::RefreshPreview() {
     const gb::UserData& u = UserDataService::Instance()->UserData;
     isFishPlayable = FishPlayable(fish, u);
     isBladePlayable = BladePlayable(blade, u);
-    if (FishRenderTexture* r = FishRender.get()) r->Init(fish.Id, blade.Id, !isFishPlayable);
+    UserDataService* profile = UserDataService::Instance();
+    const std::string fishColour = profile->WornVariant(ShopItemType::Fish, fish.Id);
+    const std::string bladeColour = profile->WornVariant(ShopItemType::Blade, blade.Id);
+    if (FishRenderTexture* r = FishRender.get()) r->Init(fish.Id, blade.Id, !isFishPlayable, fishColour, bladeColour);
+    auto colourButton = [&](eng::Button* b, ShopItemType of, const std::string& id, bool playable,
+                            const std::string& worn) {
+        if (!b) return;
+        b->gameObject()->SetActive(playable && !profile->WonVariantsOf(of, id).empty());
+        if (eng::Text* t = b->gameObject()->GetComponentInChildren<eng::Text>()) t->text = ColourLabel(worn);
+    };
+    colourButton(fishColourButton.get(), ShopItemType::Fish, fish.Id, isFishPlayable, fishColour);
+    colourButton(bladeColourButton.get(), ShopItemType::Blade, blade.Id, isBladePlayable, bladeColour);
     FillHeroCard(fish, blade);
     const FishAssetsConfig& assets = GameConfigManager::Instance()->FishAssetsConfig;
     if (eng::Text* t = fishNameText.get()) {
@@ -487,6 +501,28 @@ void ChoseFish::RefreshPreview() {
         bladeWatchButton->gameObject()->SetActive(blade.ShopData &&
                                                   advertLocked(BladeLockState(*blade.ShopData, blade.Id, u)));
     if (PopupUnlock) PopupUnlock->SetActive(false);
+}
+
+std::string ChoseFish::ColourLabel(const std::string& variantId) {
+    const auto* configs = GameConfigManager::Instance();
+    const VariantData* v = configs && !variantId.empty() ? configs->FishDataConfig.GetVariantById(variantId) : nullptr;
+    return std::string("Colour: ") + (v ? v->Title : "own");
+}
+
+void ChoseFish::OnNextFishColourClicked() {
+    if (fishDataList.empty()) return;
+    const FishData& fish =
+        fishDataList[static_cast<size_t>(Clamped(UserDataService::fishAssetIndex, fishDataList.size()))];
+    UserDataService::Instance()->WearNextVariant(ShopItemType::Fish, fish.Id);
+    RefreshPreview();
+}
+
+void ChoseFish::OnNextBladeColourClicked() {
+    if (bladeDataList.empty()) return;
+    const BladeData& blade =
+        bladeDataList[static_cast<size_t>(Clamped(UserDataService::bladeAssetIndex, bladeDataList.size()))];
+    UserDataService::Instance()->WearNextVariant(ShopItemType::Blade, blade.Id);
+    RefreshPreview();
 }
 
 void ChoseFish::CountPlayable() {
@@ -786,6 +822,13 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->bladeWatchButton = MakeIconLabelButton(*home, "UnlockGlove", Icon::Video, "Unlock glove", {280, 72}, {560, -208},
                                               {0.5f, 0.5f}, ButtonStyle::Primary, Type::Label);
 
+    // A colour is worn on a playable item, a video unlocks a locked one: the two buttons
+    // never show together, so they share the place beside the name.
+    p->fishColourButton = panel::MakeButton(*home, "HeroColour", "Colour: own", {280, 72}, {560, -130}, {0.5f, 0.5f},
+                                            ButtonStyle::Secondary, Type::Label);
+    p->bladeColourButton = panel::MakeButton(*home, "GloveColour", "Colour: own", {280, 72}, {560, -208},
+                                             {0.5f, 0.5f}, ButtonStyle::Secondary, Type::Label);
+
     // The hero card: stats, passive skill, the glove's swing.
     eng::GameObject* card = panel::MakeCard(*home, "HeroCard", {560, 0}, {-40, 0}, {1, 0.5f});
     {
@@ -985,6 +1028,8 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     OnClick(p->nextBladeButton.get(), self, [](ChoseFish& c) { c.OnNextBladeClicked(); });
     OnClick(p->fishWatchButton.get(), self, [](ChoseFish& c) { c.OnClickFishWatchVideo(); });
     OnClick(p->bladeWatchButton.get(), self, [](ChoseFish& c) { c.OnClickBladeWatchVideo(); });
+    OnClick(p->fishColourButton.get(), self, [](ChoseFish& c) { c.OnNextFishColourClicked(); });
+    OnClick(p->bladeColourButton.get(), self, [](ChoseFish& c) { c.OnNextBladeColourClicked(); });
     return root;
 }
 

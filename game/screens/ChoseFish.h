@@ -43,6 +43,10 @@
 //    4:3 or 19.5:9 window stands empty.
 //  - The stats are the ones a match plays with: the remote hero values when the
 //    remote record has the hero, else the catalogue's.
+//  - Colours: a hero or glove with a won colour variant shows a colour button beside its
+//    name; each press wears the next won colour (the item's own after the last), at
+//    once in the profile, and the preview shows it. A locked item hides the button: a
+//    colour is worn on an item the player can play.
 //  - The level line (txtRank) is the developer panel's hidden control, as the first
 //    screen is where every run can reach it: five presses (click, tap, or Enter / the
 //    pad's A with the focus on it, one step up from the hero arrows) run
@@ -165,6 +169,9 @@ public:
     eng::Ref<eng::Button> playButton, shopButton, mapButton, settingsButton, editNameButton, closeShopButton;
     eng::Ref<eng::Button> prevFishButton, nextFishButton, prevBladeButton, nextBladeButton;
     eng::Ref<eng::Button> fishWatchButton, bladeWatchButton;
+    /// The colour of the hero and of the glove: shown once a colour variant of the item
+    /// is won (and the item can be played); each press wears the next colour.
+    eng::Ref<eng::Button> fishColourButton, bladeColourButton;
     eng::Ref<eng::Button> shortcutButton, inviteButton;  // web builds only; hidden here
     eng::Ref<GUI_ShopController> shopController;
     eng::GameObject* ChoseFishCanvas = nullptr;
@@ -213,6 +220,11 @@ public:
     void OnPrevBladeClicked();
     void OnClickFishWatchVideo();
     void OnClickBladeWatchVideo();
+    /// Wears the next won colour of the hero (glove) being browsed.
+    void OnNextFishColourClicked();
+    void OnNextBladeColourClicked();
+    /// The colour button's text: "Colour: <title>", or "Colour: own" for none.
+    static std::string ColourLabel(const std::string& variantId);
     void OnMapOceanClicked();
     void OnSettingClicked();
     /// Puts the caret in the name field.

@@ -79,6 +79,7 @@ bool KnownItem(const std::string& type, const std::string& id) {
     if (type == ProgressionMapManager::bladeType) return c->GetBladeShopById(id) != nullptr;
     if (type == ProgressionMapManager::mapType)
         return std::any_of(c->MapDatas.begin(), c->MapDatas.end(), [&](const MapData& m) { return m.Id == id; });
+    if (type == ProgressionMapManager::variantType) return c->GetVariantById(id) != nullptr;
     return false;
 }
 
@@ -106,6 +107,7 @@ eng::Color GUI_ContentProgression::ItemTint(const std::string& type, const std::
 eng::Color GUI_ContentProgression::ItemColor(const std::string& type, const std::string& id) {
     if (type == ProgressionMapManager::fishType) return HeroColor(id);
     if (type == ProgressionMapManager::bladeType) return GloveColor(id);
+    if (type == ProgressionMapManager::variantType) return Palette::Coral;
     return Palette::Lagoon;
 }
 
@@ -225,6 +227,13 @@ void GUI_ContentProgression::ShowTarget(const ProgressionUserInfo& info, bool cu
     } else if (type == ProgressionMapManager::mapType) {
         if (picture) picture->color = art;
         SetText(TitleProgress, Upper("New map"));
+        SetShown(lockIcon, true);
+    } else if (type == ProgressionMapManager::variantType) {
+        if (picture) picture->color = Times(art, LockedColor);
+        SetText(TitleProgress, Upper("New Colour"));
+        if (const FishDataConfig* c = Catalogue())
+            if (const VariantData* v = c->GetVariantById(info.CurrentIDProgression))
+                SetText(txtCurrentName, VariantName(*v));
         SetShown(lockIcon, true);
     } else {
         eng::log::Info("Undefine type:{}", type);
@@ -425,10 +434,11 @@ void GUI_ContentProgression::ShowUnlockedItem() {
     // Once the track moved on, the strip's target is the next one, which is not won.
     if (movedOn) return;
     const std::string& type = currentProgressInfo.CurrentTypeProgression;
-    const char* title = type == ProgressionMapManager::fishType    ? "Unlocked Hero"
-                        : type == ProgressionMapManager::bladeType ? "Unlocked Glove"
-                        : type == ProgressionMapManager::mapType   ? "Unlocked map"
-                                                                   : nullptr;
+    const char* title = type == ProgressionMapManager::fishType      ? "Unlocked Hero"
+                        : type == ProgressionMapManager::bladeType   ? "Unlocked Glove"
+                        : type == ProgressionMapManager::mapType     ? "Unlocked map"
+                        : type == ProgressionMapManager::variantType ? "Unlocked Colour"
+                                                                     : nullptr;
     if (!title) {
         eng::log::Info("UnknowType:{}", type);
         CloseOffer();
@@ -447,7 +457,7 @@ void GUI_ContentProgression::AnimateNextProgress(const ProgressionUserInfo& next
     ApplyButtonRule();
     const std::string& type = next.CurrentTypeProgression;
     if (type != ProgressionMapManager::fishType && type != ProgressionMapManager::bladeType &&
-        type != ProgressionMapManager::mapType) {
+        type != ProgressionMapManager::mapType && type != ProgressionMapManager::variantType) {
         eng::log::Info("Undefine type:{}", type);
         return;
     }

@@ -113,7 +113,8 @@ bool ShowGlovePicture(eng::Image& img, const std::string& gloveId, int level, en
     return ShowPicture(img, gloveId.empty() ? nullptr : PictureOf("glove/" + gloveId + "_" + std::to_string(l)), tint);
 }
 
-void FishRenderTexture::Init(const std::string& fish, const std::string& glove, bool locked) {
+void FishRenderTexture::Init(const std::string& fish, const std::string& glove, bool locked,
+                             const std::string& bodyVariant, const std::string& gloveVariant) {
     fishId = fish;
     bladeId = glove;
     eng::Color b = HeroColor(fish), g = GloveColor(glove);
@@ -131,14 +132,19 @@ void FishRenderTexture::Init(const std::string& fish, const std::string& glove, 
     if (grip) grip->color = Darker(g, 0.45f);
     if (blade) blade->color = g;
 
-    // The art where there is some; the shapes stay only for a named item without art.
+    // The art where there is some; the shapes stay only for a named item without art; a worn
+    // colour draws in its own picture, or in the item's own when that one is missing.
     const eng::Color tint = locked ? kLockedArtTint : eng::Color{1, 1, 1, 1};
     auto show = [](eng::Image* img, bool on) {
         if (img) img->gameObject()->SetActive(on);
     };
     bool bodyArtShown = false, gloveArtShown = false;
-    if (eng::Image* art = bodyArt.get()) bodyArtShown = ShowHeroPicture(*art, fish, tint);
-    if (eng::Image* art = gloveArt.get()) gloveArtShown = ShowGlovePicture(*art, glove, 1, tint);
+    if (eng::Image* art = bodyArt.get())
+        bodyArtShown = (!bodyVariant.empty() && ShowHeroPicture(*art, bodyVariant, tint)) ||
+                       ShowHeroPicture(*art, fish, tint);
+    if (eng::Image* art = gloveArt.get())
+        gloveArtShown = (!gloveVariant.empty() && ShowGlovePicture(*art, gloveVariant, 1, tint)) ||
+                        ShowGlovePicture(*art, glove, 1, tint);
     for (eng::Image* shape : {body.get(), tail.get(), finTop.get(), finBottom.get(), eye.get(), pupil.get()})
         show(shape, !fish.empty() && !bodyArtShown);
     for (eng::Image* shape : {grip.get(), blade.get()}) show(shape, !glove.empty() && !gloveArtShown);

@@ -53,8 +53,10 @@ public:
     std::string fishId, bladeId;
     /// Shows the hero `fishId` holding the glove `bladeId`; `locked` draws it greyed.
     /// An empty `fishId` shows the glove alone across the box; an empty `bladeId` the
-    /// hero alone.
-    void Init(const std::string& fishId, const std::string& bladeId, bool locked = false);
+    /// hero alone. A colour variant given for either (a VariantData id) draws in its
+    /// picture; one whose picture is missing draws the item's own.
+    void Init(const std::string& fishId, const std::string& bladeId, bool locked = false,
+              const std::string& bodyVariant = {}, const std::string& gloveVariant = {});
 
     /// Builds the shapes under `parent` (filling its rectangle) and returns the preview.
     static FishRenderTexture* Build(eng::GameObject& parent);

@@ -34,6 +34,20 @@ void SetShown(eng::GameObject* o, bool shown) {
 
 }  // namespace
 
+std::string VariantName(const VariantData& v) {
+    const auto* configs = GameConfigManager::Instance();
+    std::string item = v.BaseId;
+    if (configs) {
+        const FishAssetsConfig& assets = configs->FishAssetsConfig;
+        if (v.Of == ShopItemType::Fish) {
+            if (const FishAsset* a = assets.FindFishAssetById(v.BaseId)) item = a->DisplayName;
+        } else if (const BladeAsset* a = assets.FindBladeAssetById(v.BaseId)) {
+            item = a->DisplayName;
+        }
+    }
+    return v.Title + " " + item;
+}
+
 const char* OfferProgressionPopup::PlacementOf(ShopItemType type) {
     switch (type) {
         case ShopItemType::Fish: return "Unlock_Hero";
@@ -62,7 +76,12 @@ void OfferProgressionPopup::Fill() {
     text(txtMapName, "");
     // A map is won by the track itself: its claim plays no video, and says so.
     const bool isMap = data && data->ProgressionInfo.CurrentTypeProgression == ProgressionMapManager::mapType;
-    if (eng::Button* b = btnClaim.get()) ShowButtonIcon(*b, !isMap);
+    const bool isVariant = data && data->ProgressionInfo.CurrentTypeProgression == ProgressionMapManager::variantType;
+    // Only a hero or glove claim plays a video; a map is given, a colour is worn at once.
+    if (eng::Button* b = btnClaim.get()) {
+        ShowButtonIcon(*b, !isMap && !isVariant);
+        if (eng::Text* label = panel::ButtonLabel(*b)) label->text = isVariant ? kClaimWearLabel : kClaimLabel;
+    }
     if (!data) {
         eng::log::Info("data is null");
         enableClaim(false);
@@ -108,6 +127,19 @@ void OfferProgressionPopup::Fill() {
         enableClaim(true);
         text(txtTitle, "Unlock new map");
         text(txtDescription, "");
+    } else if (type == ProgressionMapManager::variantType) {
+        // A colour: the hero (or the chosen hero holding the glove) in the won colours.
+        const VariantData* v = catalogue ? catalogue->GetVariantById(id) : nullptr;
+        if (v) shopItem = ShopRecord{ShopItemType::Variant, id};
+        SetShown(heroPictureGo, true);
+        SetShown(glovePictureGo, false);
+        if (FishRenderTexture* p = heroPicture.get(); p && v) {
+            if (v->Of == ShopItemType::Fish) p->Init(v->BaseId, ChoseFish::LastSelectBladeAssetID(), false, v->Id);
+            else p->Init(ChoseFish::LastSelectFishAssetID(), v->BaseId, false, {}, v->Id);
+        }
+        enableClaim(v != nullptr);
+        text(txtTitle, "New Colour Unlocked!");
+        text(txtDescription, v ? panel::Wrapped(VariantName(*v) + ": yours to wear, no video needed.", 38, 820) : "");
     } else {
         eng::log::Info("Undefine type:{}", type);
         enableClaim(false);
@@ -131,6 +163,18 @@ void OfferProgressionPopup::ReplayEffect() {
 
 void OfferProgressionPopup::OnClickAdsReward() {
     if (!shopItem || !data) return;
+    if (shopItem->Type == ShopItemType::Variant) {
+        // Already won: claiming wears it on its hero or glove, without a video.
+        if (auto* profile = UserDataService::Instance(); profile && Catalogue())
+            if (const VariantData* v = Catalogue()->GetVariantById(shopItem->Id)) {
+                profile->PassProgressVariant(v->Id);
+                profile->WearVariant(v->Of, v->BaseId, v->Id);
+            }
+        const std::function<void()> onClaimed = data->ActionFinishWatchVideo;
+        Hide({});
+        if (onClaimed) onClaimed();
+        return;
+    }
     if (shopItem->Type == ShopItemType::Map) {
         // Nothing to pay for: the track unlocks the map when the strip moves on. The
         // popup closes first, so a second tap cannot name a later target as won.

@@ -27,6 +27,7 @@
 
 #include "engine/ui/UIElements.h"
 #include "game/config/Enums.h"
+#include "game/config/FishDataConfig.h"
 #include "game/profile/UserData.h"
 #include "game/panels/GUIBase.h"
 
@@ -34,6 +35,10 @@ namespace gb {
 
 class GUIManagerBase;
 class FishRenderTexture;
+
+/// A variant as the screens name it: its colour, then its item's display name
+/// ("Ember Gladiator").
+std::string VariantName(const VariantData& v);
 
 class OfferProgressionPopup : public GUIBase {
 public:
@@ -50,6 +55,8 @@ public:
 
     /// The claim's label; the video icon beside it shows while the claim plays a video.
     static constexpr const char* kClaimLabel = "CLAIM";
+    /// A colour variant is won outright: claiming wears it.
+    static constexpr const char* kClaimWearLabel = "WEAR IT";
 
     /// Seconds between two replays of the sparkle behind the prize.
     float TimeIntervalEffect = 1;

@@ -75,6 +75,7 @@ Holdings HoldingsOf(const UserData& u) {
     for (const auto& id : u.listFishPassProgression) h.won.push_back("Hero " + id);
     for (const auto& id : u.listBladePassProgression) h.won.push_back("Glove " + id);
     for (const auto& id : u.listMapPassProgression) h.won.push_back("Map " + id);
+    for (const auto& id : u.listVariantPassProgression.value) h.won.push_back("Variant " + id);
     for (const auto& id : u.listFishUnlocked) h.unlocked.push_back("Hero " + id);
     for (const auto& id : u.listBladeUnlocked) h.unlocked.push_back("Glove " + id);
     for (const auto& id : u.listMapUnlocked) h.unlocked.push_back("Map " + id);
