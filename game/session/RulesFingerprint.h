@@ -1,7 +1,8 @@
 // What a recording must have been played by to be replayed: the rules and the content.
 //
 // kRulesFingerprint is the hash of the summaries of a fixed set of simulated matches
-// (four per map from seed 1; the simulator's tests compute it and compare). Any change
+// (four per map from seed 1, for a new profile and for one ten matches in, so the
+// bosses play too; the simulator's tests compute it and compare). Any change
 // of what a match does changes it, so it names the rules of this build. When a change
 // of the rules is meant, the test prints the new value: check the simulator's output
 // for the change you expect and store it here. Every recording carries the value it
@@ -19,7 +20,7 @@
 
 namespace gb {
 
-inline constexpr uint64_t kRulesFingerprint = 0x19f3d4edbc4200bfull;
+inline constexpr uint64_t kRulesFingerprint = 0xb48f0e0adc200bacull;
 
 /// FNV-1a, 64 bits, continuing from `hash`.
 constexpr uint64_t Fnv1a(std::string_view text, uint64_t hash = 0xcbf29ce484222325ull) {

@@ -52,18 +52,25 @@ TEST(SimulatorTest, AWeakHeroAgainstTheHardestLineUpLosesToABot) {
 }
 
 // The rules' fingerprint (game/session/RulesFingerprint.h): the summaries of a fixed
-// set of matches (four per map, from seed 1) hashed together. Any change of what a
-// match does changes it.
+// set of matches (four per map from seed 1 for a new profile, and four per map for a
+// profile ten matches in, whose line-ups bring the bosses) hashed together. Any change
+// of what a match does changes it: a new profile's scripted matches meet no boss, so
+// without the second set a change of a boss or its glove went unnoticed.
 TEST(SimulatorTest, TheSummariesOfTheFixedSeedsMatchTheStoredFingerprint) {
     QuietLog quiet;
     uint64_t hash = Fnv1a("");
-    for (const char* map : {"CoralReef", "FrozenSea", "KelpForest", "MidnightTrench", "SunkenCity"}) {
-        SimulationOptions o;
-        o.mapId = map;
-        o.seed = 1;
-        o.matches = 4;
-        ASSERT_FALSE(ValidateSimulationOptions(o).has_value()) << map;
-        hash = Fnv1a(FormatSummaryJson(o, RunSimulation(o)), hash);
+    for (const int played : {0, 10}) {
+        for (const char* map : {"CoralReef", "FrozenSea", "KelpForest", "MidnightTrench", "SunkenCity"}) {
+            SimulationOptions o;
+            o.mapId = map;
+            o.seed = 1;
+            o.matches = 4;
+            o.playedBefore = played;
+            ASSERT_FALSE(ValidateSimulationOptions(o).has_value()) << map;
+            const std::string summary = FormatSummaryJson(o, RunSimulation(o));
+            if (played > 0) EXPECT_NE(summary.find("\"bossesMet\": 1"), std::string::npos) << map << ": no boss met";
+            hash = Fnv1a(summary, hash);
+        }
     }
     char printed[19];
     std::snprintf(printed, sizeof printed, "0x%016llx", static_cast<unsigned long long>(hash));
