@@ -37,6 +37,8 @@ constexpr std::array kVerbs{
     Verb{"release", Kind::Release, Args::Text, false},
     Verb{"type", Kind::Type, Args::Text, false},
     Verb{"shot", Kind::Shot, Args::TextAndOptionalText, false},
+    Verb{"background", Kind::Background, Args::None, false},
+    Verb{"foreground", Kind::Foreground, Args::None, false},
 };
 
 /// Splits a line into words; a quoted word keeps its spaces. Empty when a quote is

@@ -22,6 +22,7 @@
 //   hold NAME / release NAME       "Return", "Escape", "Left", "P", "Tab")
 //   type TEXT                      typed text (to the focused field)
 //   shot NAME [DESCRIPTION]        writes NAME.png into the run's shot folder
+//   background / foreground        the system sends the game away / brings it back
 //
 // TEXT and LABEL of the waits may list alternatives with `|` ("PLAY|Not now": either).
 // `within SECONDS` and `fast N` may follow a wait, a click or a tap.
@@ -56,6 +57,8 @@ struct ScriptStep {
         Release,
         Type,
         Shot,
+        Background,
+        Foreground,
     };
     Kind kind = Kind::Wait;
     /// The text, label(s), key name or shot name.

@@ -156,6 +156,8 @@ bool ScriptRunner::Act(const ScriptStep& s, eng::SdlApp& app, eng::Engine& engin
         case Kind::Hold: ok = eng::injected::Key(s.text, true); break;
         case Kind::Release: ok = eng::injected::Key(s.text, false); break;
         case Kind::Type: ok = eng::injected::Text(s.text); break;
+        case Kind::Background:
+        case Kind::Foreground: ok = eng::injected::Background(s.kind == Kind::Background); break;
         case Kind::Shot:
             app.SaveScreenshot((std::filesystem::path(shotDir_) / (s.text + ".png")).string());
             ++shots_;

@@ -71,6 +71,12 @@ bool Text(const std::string& utf8) {
     return true;
 }
 
+bool Background(bool away) {
+    SDL_Event e{};
+    e.type = away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    return Push(e, "background change");
+}
+
 bool Quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;

@@ -26,6 +26,9 @@ bool Finger(Vec2 px, Vec2 drawable, bool down);
 /// Typed text, as a keyboard's text input (UTF-8, at most 31 bytes an event: longer
 /// text goes out in pieces cut at character boundaries).
 bool Text(const std::string& utf8);
+/// The system sending the app to the background (true) or bringing it back (false),
+/// as a phone does when the player switches apps.
+bool Background(bool away);
 /// The window closing, as its close button does.
 bool Quit();
 
