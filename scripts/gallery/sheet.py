@@ -34,7 +34,13 @@ GROUPS = [
     ("advert", "Adverts"),
     ("developer", "Developer panel"),
 ]
-KINDS = {"hero": "hero", "glove": "glove", "map": "map"}
+KINDS = ("hero", "glove", "map")
+
+
+def shown(label):
+    """A size as a person reads it: 844x390x3 is a phone's 844x390 at 3x."""
+    parts = label.split("x")
+    return f"{parts[0]}×{parts[1]} at {parts[2]}×" if len(parts) == 3 else label.replace("x", "×")
 
 
 def shots(scenes):
@@ -76,11 +82,11 @@ def main():
         "<style>body{font-family:sans-serif;background:#0b1c2e;color:#e8eef2;margin:24px}"
         "h2{border-bottom:1px solid #35506a;padding-bottom:4px;margin-top:40px}"
         ".shot{margin:16px 0 28px}.row{display:flex;gap:16px;align-items:flex-start;flex-wrap:wrap}"
-        "figure{margin:0}img{height:240px;border:1px solid #35506a;display:block}"
+        "figure{margin:0}img{height:200px;border:1px solid #35506a;display:block}"
         "figcaption{font-size:13px;color:#9fb3c4;margin-top:4px}.missing{color:#ff8a70}"
         "code{color:#7fe0d0}</style></head><body>",
         "<h1>Gillblade: every screen</h1>",
-        "<p>Rendered by scripts/gallery.sh from the game itself at " + ", ".join(map(html.escape, labels)) + ".</p>",
+        "<p>Rendered by scripts/gallery.sh from the game itself at " + ", ".join(html.escape(shown(l)) for l in labels) + ".</p>",
     ]
     missing = []
     for title, items in by_group.items():
@@ -93,12 +99,12 @@ def main():
                 file = f"{name}@{label}.png"
                 size = png_size(os.path.join(out, file)) if os.path.exists(os.path.join(out, file)) else None
                 if size:
-                    caption = f"{label} ({size[0]}×{size[1]} pixels)"
+                    caption = f"{shown(label)} ({size[0]}×{size[1]} pixels)"
                     parts.append(f"<figure><a href='{html.escape(file)}'><img src='{html.escape(file)}' loading='lazy' "
                                  f"alt='{html.escape(name)} at {label}'></a><figcaption>{html.escape(caption)}</figcaption></figure>")
                 else:
                     missing.append(file)
-                    parts.append(f"<figure><figcaption class='missing'>{html.escape(label)}: not rendered (see logs/)</figcaption></figure>")
+                    parts.append(f"<figure><figcaption class='missing'>{html.escape(shown(label))}: not rendered (see logs/)</figcaption></figure>")
             parts.append("</div></div>")
     failed = sorted(f for f in os.listdir(out) if f.startswith("failed-") and f.endswith(".png"))
     if failed:

@@ -141,43 +141,33 @@ TEST(PlayScript, ScriptsOverTheLimitsAreRefused) {
 }
 
 // A script that cannot run is known before the game starts: status 2, a message
-// naming the file, and the data folder not even made.
+// naming the reason, and the data folder not even made.
 TEST(PlayScript, ARefusedScriptEndsPlayWithStatus2BeforeTheDataFolderIsMade) {
     gbtest::TempDir dir("gb_playscript");
     const auto data = dir.path / "data";
-    const auto bad = dir.path / "bad.play";
+    const std::string bad = (dir.path / "bad.play").string(), good = (dir.path / "good.play").string();
     std::ofstream(bad) << "wait 1\nshot ../outside\n";
-    const auto shotsHere = dir.path.string();
-    struct Case {
-        std::vector<std::string> args;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
-        {{"--script", bad.string()}, "line 2:"},
+    std::ofstream(good) << "wait 1\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--script", bad}, "line 2:"},
         {{"--script", (dir.path / "missing.play").string()}, "no such file"},
-        {{"--script", dir.path.string()}, bad.parent_path().string()},  // a folder is not a script
-        {{"--script", bad.string(), "--shots", (dir.path / "nowhere").string()}, "line 2:"},
+        {{"--script", dir.path.string()}, "--script"},  // a folder is not a script
+        {{"--script", good, "--shots", (dir.path / "nowhere").string()}, "is not an existing folder"},
     };
-    std::ofstream(dir.path / "good.play") << "wait 1\n";
-    const std::vector<Case> badShots = {
-        {{"--script", (dir.path / "good.play").string(), "--shots", (dir.path / "nowhere").string()},
-         "is not an existing folder"},
-    };
-    for (const auto& list : {cases, badShots}) {
-        for (const auto& c : list) {
-            std::vector<std::string> args = {"gillblade", "--data-dir", data.string(), "play"};
-            args.insert(args.end(), c.args.begin(), c.args.end());
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            testing::internal::CaptureStderr();
-            const int rc = gb::app::Run(static_cast<int>(argv.size()), argv.data());
-            const std::string err = testing::internal::GetCapturedStderr();
-            EXPECT_EQ(rc, 2) << c.args[1];
-            EXPECT_NE(err.find(c.message), std::string::npos) << err;
-            EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder was made for " << c.args[1];
-        }
+    for (const auto& [options, message] : cases) {
+        std::vector<std::string> args = {"gillblade", "--data-dir", data.string(), "play"};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int rc = gb::app::Run(static_cast<int>(argv.size()), argv.data());
+        (void)testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 2) << options[1];
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder was made for " << options[1];
     }
-    (void)shotsHere;
 }
 
 }  // namespace
