@@ -10,8 +10,8 @@
 # run gets a fresh temporary data folder, so the player's own profile is never
 # touched. The states that take a long road are reached as a tester would:
 #  - the first session (boot, coaching, the scripted matches, the selection and its
-#    panels, the developer panel) is played first at each size; the profile it leaves
-#    (past the scripted matches) starts every other run;
+#    panels, the developer panel) is played at each size; the profile it leaves at
+#    1280x720 (past the scripted matches) starts every other run;
 #  - the match making needs a service the game can reach: a small HTTP server on
 #    127.0.0.1 answers the geolocation, and serves a remote configuration that makes
 #    the hero trial due at the next match (offer-try);
@@ -46,7 +46,7 @@ command -v python3 >/dev/null || { echo "gallery: python3 is needed (the local s
 rm -rf "$out"
 mkdir -p "$out/logs"
 out=$(realpath "$out")
-work=$(mktemp -d "${TMPDIR:-/tmp}/gb-gallery.XXXXXX")
+work=$(mktemp -d /tmp/gb-gallery.XXXXXX)  # no spaces in its path: the run queue splits at them
 server_pid=
 cleanup() {
     [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true
@@ -99,6 +99,7 @@ run_scene() {
     local dir script extra=() settings='"adFillRate": 1' seeds=1
     dir=$(mktemp -d "$work/run.XXXXXX")
     mkdir -p "$dir/data" "$dir/shots"
+    [[ $template == - ]] && template=
     [[ -n $template ]] && cp "$template"/profile.db* "$dir/data/"
     script=$root/scripts/gallery/$scene.play
     case $scene in
@@ -149,20 +150,20 @@ export -f run_scene track_level
 export out work root bin service boss_seeds
 
 failed=0
-# The first session at each size, together: it makes the profile the others start from.
-pids=()
-for spec in "${sizes[@]}"; do
-    run_scene first-session "$spec" "" &
-    pids+=($!)
-done
-for p in "${pids[@]}"; do wait "$p" || failed=1; done
+# The first session at 1280x720 comes first: the profile it leaves starts every other
+# run. Then one queue of JOBS at once, the longest runs first (the big sizes' first
+# sessions), so no slot waits for a straggler at the end.
+run_scene first-session "${sizes[0]}" "" || failed=1
 template=$work/template-1280x720
 [[ -d $template ]] || { echo "gallery: no profile from the first session; the other scenes need it" >&2; exit 1; }
-
 scenes=(match boss-fight offer-hero offer-glove offer-map offer-try adverts)
-for scene in "${scenes[@]}"; do
-    for spec in "${sizes[@]}"; do printf '%s\t%s\n' "$scene" "$spec"; done
-done | xargs -P "$jobs" -L 1 bash -c 'run_scene "$0" "$1" "'"$template"'"' || failed=1
+# One run a line: scene, size, template ("-": none).
+{
+    for spec in "${sizes[@]:1}"; do echo "first-session $spec -"; done
+    for spec in "${sizes[@]:1}" "${sizes[0]}"; do
+        for scene in "${scenes[@]}"; do echo "$scene $spec $template"; done
+    done
+} | xargs -P "$jobs" -L 1 bash -c 'run_scene "$0" "$1" "$2"' || failed=1
 
 # --- the contact sheet ------------------------------------------------------------------
 python3 "$root/scripts/gallery/sheet.py" "$out" "$root/scripts/gallery" "${sizes[@]}"

@@ -67,11 +67,11 @@ struct ScriptStep {
     std::string description;
     /// The alternatives of a wait's or a click's text (split at '|').
     std::vector<std::string> choices;
-    double seconds = 0;  ///< wait's length
-    double x = 0, y = 0; ///< click-at / tap-at, fractions of the window
-    double within = 10;  ///< the game seconds a wait may take
-    int fast = 1;        ///< engine frames a drawn frame while waiting
-    int line = 0;        ///< where it stands in the script
+    double seconds = 0;   ///< wait's length
+    double x = 0, y = 0;  ///< click-at / tap-at, fractions of the window
+    double within = 10;   ///< the game seconds a wait may take
+    int fast = 1;         ///< engine frames a drawn frame while waiting
+    int line = 0;         ///< where it stands in the script
 };
 
 struct PlayScript {

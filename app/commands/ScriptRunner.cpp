@@ -143,7 +143,8 @@ bool ScriptRunner::Act(const ScriptStep& s, eng::SdlApp& app, eng::Engine& engin
             break;
         }
         case Kind::ClickAt: {
-            const eng::Vec2 at = ToWindow(app, {static_cast<float>(s.x) * drawable.x, static_cast<float>(s.y) * drawable.y});
+            const eng::Vec2 at = ToWindow(app,
+                                          {static_cast<float>(s.x) * drawable.x, static_cast<float>(s.y) * drawable.y});
             ok = eng::injected::MouseButton(at, true) && eng::injected::MouseButton(at, false);
             break;
         }

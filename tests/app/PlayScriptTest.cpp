@@ -43,7 +43,12 @@ TEST(PlayScript, EachStepReadsAsWritten) {
         // A wait's limit is its own length and a second; it fast-forwards by default.
         {"wait 2.5", Kind::Wait, "", {""}, 3.5, 6},
         {"wait 1 fast 15", Kind::Wait, "", {""}, 2, 15},
-        {"until-shown \"Tap to strike!\" within 60 fast 4", Kind::UntilShown, "Tap to strike!", {"Tap to strike!"}, 60, 4},
+        {"until-shown \"Tap to strike!\" within 60 fast 4",
+         Kind::UntilShown,
+         "Tap to strike!",
+         {"Tap to strike!"},
+         60,
+         4},
         {"until-pressable \"PLAY|Not now\"", Kind::UntilPressable, "PLAY|Not now", {"PLAY", "Not now"}, 10, 1},
         {"until-prefix \"MATCH MAKING.\"", Kind::UntilPrefix, "MATCH MAKING.", {"MATCH MAKING."}, 10, 1},
         {"until-playing within 30 fast 2", Kind::UntilPlaying, "", {""}, 30, 2},
@@ -55,7 +60,12 @@ TEST(PlayScript, EachStepReadsAsWritten) {
         {"release Left", Kind::Release, "Left", {"Left"}, 10, 1},
         {"type 270513", Kind::Type, "270513", {"270513"}, 10, 1},
         // Quotes and backslashes inside a quoted word; tabs between words.
-        {"until-shown \"say \\\"hi\\\" \\\\ there\"", Kind::UntilShown, "say \"hi\" \\ there", {"say \"hi\" \\ there"}, 10, 1},
+        {"until-shown \"say \\\"hi\\\" \\\\ there\"",
+         Kind::UntilShown,
+         "say \"hi\" \\ there",
+         {"say \"hi\" \\ there"},
+         10,
+         1},
         {"\tclick\tPLAY\t", Kind::Click, "PLAY", {"PLAY"}, 10, 1},
         {"background", Kind::Background, "", {""}, 10, 1},
     };

@@ -38,8 +38,8 @@ protected:
     int Play(const std::string& script) {
         const fs::path file = dir.path / "test.play";
         std::ofstream(file) << script;
-        std::vector<std::string> args = {"gillblade", "--data-dir", data.string(), "play",
-                                         "--script", file.string(), "--shots", shots.string()};
+        std::vector<std::string> args = {"gillblade", "--data-dir",  data.string(), "play",
+                                         "--script",  file.string(), "--shots",     shots.string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         return gb::app::Run(static_cast<int>(argv.size()), argv.data());
