@@ -130,6 +130,8 @@ run_scene() {
             break
         fi
     done
+    # The game's own log, for a run that went wrong.
+    [[ -f $dir/data/gillblade.log ]] && cp "$dir/data/gillblade.log" "$out/logs/$scene@$label.game.log"
     for f in "$dir/shots"/*.png; do
         [[ -e $f ]] || continue
         local name
