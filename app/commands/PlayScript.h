@@ -25,7 +25,8 @@
 //   background / foreground        the system sends the game away / brings it back
 //
 // TEXT and LABEL of the waits may list alternatives with `|` ("PLAY|Not now": either).
-// `within SECONDS` and `fast N` may follow a wait, a click or a tap.
+// `within SECONDS` and `fast N` may follow an until-step, a click or a tap; a plain
+// wait takes `fast` only (its own length is its limit).
 //
 // Decisions of ours: a shot's NAME is letters, digits, '-' and '_' only (up to 64),
 // so a script can never write outside its folder; a script is at most 256 KiB and
