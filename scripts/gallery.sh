@@ -98,9 +98,7 @@ run_scene() {
     local w=${wh%%:*} h=${wh#*:}
     local dir script extra=() settings='"adFillRate": 1' seeds=1
     dir=$(mktemp -d "$work/run.XXXXXX")
-    mkdir -p "$dir/data" "$dir/shots"
     [[ $template == - ]] && template=
-    [[ -n $template ]] && cp "$template"/profile.db* "$dir/data/"
     script=$root/scripts/gallery/$scene.play
     case $scene in
         match) settings+=", \"geolocationUrl\": \"$service/geolocation\"" ;;
@@ -120,10 +118,13 @@ run_scene() {
             extra=(--autoplay)
             ;;
     esac
-    echo "{$settings, \"windowWidth\": $w, \"windowHeight\": $h}" >"$dir/data/settings.json"
-    local rc=1 seed
+    local rc=1 seed start=$SECONDS
     for seed in $seeds; do
-        rm -f "$dir/shots"/*.png
+        # Every try starts from the same profile, never from the one before it.
+        rm -rf "$dir/data" "$dir/shots"
+        mkdir -p "$dir/data" "$dir/shots"
+        [[ -n $template ]] && cp "$template"/profile.db* "$dir/data/"
+        echo "{$settings, \"windowWidth\": $w, \"windowHeight\": $h}" >"$dir/data/settings.json"
         if "$bin" --data-dir "$dir/data" play --seed "$seed" "${extra[@]}" --script "$script" --shots "$dir/shots" \
             >"$out/logs/$scene@$label.log" 2>&1; then
             rc=0
@@ -146,7 +147,7 @@ run_scene() {
         echo "gallery: $scene at $label failed (see $out/logs/$scene@$label.log)" >&2
         return 1
     fi
-    echo "gallery: $scene at $label"
+    echo "gallery: $scene at $label ($((SECONDS - start)) s)"
 }
 export -f run_scene track_level
 export out work root bin service boss_seeds
@@ -158,12 +159,13 @@ failed=0
 run_scene first-session "${sizes[0]}" "" || failed=1
 template=$work/template-1280x720
 [[ -d $template ]] || { echo "gallery: no profile from the first session; the other scenes need it" >&2; exit 1; }
-scenes=(match boss-fight offer-hero offer-glove offer-map offer-try adverts)
+# The longest first (the boss fight may take more than one seed).
+scenes=(boss-fight match offer-hero offer-glove offer-map offer-try adverts)
 # One run a line: scene, size, template ("-": none).
 {
     for spec in "${sizes[@]:1}"; do echo "first-session $spec -"; done
-    for spec in "${sizes[@]:1}" "${sizes[0]}"; do
-        for scene in "${scenes[@]}"; do echo "$scene $spec $template"; done
+    for scene in "${scenes[@]}"; do
+        for spec in "${sizes[@]:1}" "${sizes[0]}"; do echo "$scene $spec $template"; done
     done
 } | xargs -P "$jobs" -L 1 bash -c 'run_scene "$0" "$1" "$2"' || failed=1
 
