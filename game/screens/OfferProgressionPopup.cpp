@@ -10,6 +10,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/Icons.h"
 #include "game/screens/PopupParts.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
@@ -61,8 +62,7 @@ void OfferProgressionPopup::Fill() {
     text(txtMapName, "");
     // A map is won by the track itself: its claim plays no video, and says so.
     const bool isMap = data && data->ProgressionInfo.CurrentTypeProgression == ProgressionMapManager::mapType;
-    if (eng::Button* b = btnClaim.get())
-        if (eng::Text* label = panel::ButtonLabel(*b)) label->text = isMap ? kClaimFreeLabel : kClaimVideoLabel;
+    if (eng::Button* b = btnClaim.get()) ShowButtonIcon(*b, !isMap);
     if (!data) {
         eng::log::Info("data is null");
         enableClaim(false);
@@ -80,25 +80,31 @@ void OfferProgressionPopup::Fill() {
         if (FishRenderTexture* p = heroPicture.get()) p->Init(id, ChoseFish::LastSelectBladeAssetID());
         enableClaim(hero != nullptr);
         text(txtTitle, "New Hero Unlocked!");
-        text(txtDescription, hero && hero->ShopData ? panel::Wrapped(hero->ShopData->Description, 38, 820) : "");
+        text(txtDescription,
+             hero && hero->ShopData ? panel::Wrapped(hero->ShopData->Description, panel::Type::Body, 820) : "");
     } else if (type == ProgressionMapManager::bladeType) {
         const BladeData* glove = catalogue ? catalogue->GetBladeShopById(id) : nullptr;
         if (glove) shopItem = ShopRecord{ShopItemType::Blade, id};
         SetShown(heroPictureGo, false);
         SetShown(glovePictureGo, true);
-        if (eng::Image* g = glovePicture.get()) g->color = GloveColor(id);
+        if (eng::Image* g = glovePicture.get()) ShowGlovePicture(*g, id, 1);
         enableClaim(glove != nullptr);
         text(txtTitle, "New Glove Unlocked!");
         text(txtDescription, "");
     } else if (type == ProgressionMapManager::mapType) {
-        // Our choice for a map: the map's name in the picture's place, no fish art.
+        // Our choice for a map: the boss that rules it in the hero picture's place, and
+        // the map's name under it.
         shopItem = ShopRecord{ShopItemType::Map, id};
-        SetShown(heroPictureGo, false);
-        SetShown(glovePictureGo, true);
-        if (eng::Image* g = glovePicture.get()) g->color = Palette::Lagoon;
+        SetShown(heroPictureGo, true);
+        SetShown(glovePictureGo, false);
+        std::string boss;
         if (catalogue)
             for (const MapData& m : catalogue->MapDatas)
-                if (m.Id == id) text(txtMapName, m.Title.empty() ? m.Id : m.Title);
+                if (m.Id == id) {
+                    text(txtMapName, m.Title.empty() ? m.Id : m.Title);
+                    boss = m.BossId;
+                }
+        if (FishRenderTexture* p = heroPicture.get()) p->Init(boss, "");
         enableClaim(true);
         text(txtTitle, "Unlock new map");
         text(txtDescription, "");
@@ -193,21 +199,28 @@ void OfferProgressionPopup::OnClickClose() {
 eng::GameObject* OfferProgressionPopup::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "OfferProgressionPopup", GUISorting::Popup, true, Palette::Dim);
     auto* content = root->AddComponent<OfferProgressionPopup>();
+    using panel::Type;
     eng::GameObject* card = panel::MakePopupCard(*root, {1000, 900});
-    content->txtTitle = panel::MakeLabel(*card, "Title", "New Hero Unlocked!", 66, Palette::Foam, {940, 100}, {0, 370});
+    content->txtTitle = panel::MakeLabel(*card, "Title", "New Hero Unlocked!", Type::Display, Palette::Foam, {940, 100},
+                                         {0, 370});
 
     // The sparkle: a ring behind the prize that swells and fades every interval.
     content->effect = popup::MakePulseRing(*card, "Effect", {460, 460}, {0, 140});
 
     content->heroPictureGo = panel::MakeBox(*card, "HeroPicture", {520, 300}, {0, 140});
     content->heroPicture = FishRenderTexture::Build(*content->heroPictureGo);
-    content->glovePictureGo = panel::MakeBox(*card, "GlovePicture", {260, 260}, {0, 140});
-    content->glovePicture = panel::AddImage(*content->glovePictureGo, Palette::Mist, eng::UIShape::RoundedRect, 60);
-    content->txtMapName = panel::MakeLabel(*content->glovePictureGo, "MapName", "", 44, Palette::Abyss, {250, 120});
+    // The glove alone, as large as the card allows: its own art, never a plain tile.
+    content->glovePictureGo = panel::MakeBox(*card, "GlovePicture", {760, 317},
+                                             {760 * (0.5f - kGloveLevel1Centre), 120});
+    content->glovePicture = panel::AddImage(*content->glovePictureGo, {1, 1, 1, 0}, eng::UIShape::Rect);
+    content->glovePicture->raycastTarget = false;
+    content->txtMapName = panel::MakeLabel(*card, "MapName", "", Type::Title, Palette::Foam, {860, 80}, {0, -30});
 
-    content->txtDescription = panel::MakeLabel(*card, "Description", "", 38, Palette::Mist, {860, 150}, {0, -90});
-    content->btnClaim = popup::MakeAnswerButton(*card, "BtnClaim", kClaimVideoLabel, {560, 130}, {0, -255}, 52);
-    content->btnClose = popup::MakeNoThanksButton(*card, "BtnClose", {320, 84}, {0, -385}, 38);
+    content->txtDescription = panel::MakeLabel(*card, "Description", "", Type::Body, Palette::Mist, {860, 150},
+                                               {0, -90});
+    content->btnClaim = MakeIconLabelButton(*card, "BtnClaim", Icon::Video, kClaimLabel, {560, 130}, {0, -255},
+                                            {0.5f, 0.5f}, panel::ButtonStyle::Primary, Type::Title);
+    content->btnClose = popup::MakeNoThanksButton(*card, "BtnClose", {320, 84}, {0, -385}, Type::Body);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->btnClaim.get();
 
     popup::BindClick(*content->btnClaim.get(), *content, &OfferProgressionPopup::OnClickAdsReward);
