@@ -5,13 +5,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/commands/GameSetup.h"
 #include "app/commands/Options.h"
+#include "app/commands/PlayScript.h"
+#include "app/commands/ScriptRunner.h"
 #include "game/config/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
@@ -295,6 +299,25 @@ int RunHeadless(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     return 0;
 }
 
+/// The runner of --script's file; a file that cannot be read or is not a script, or a
+/// shot folder that is not one, ends the command with status 2 before anything runs.
+ScriptRunner LoadScript(const PlayOptions& opts) {
+    const eng::FileText file = eng::ReadRegularFile(opts.script, kMaxScriptBytes);
+    auto refuse = [&](const std::string& why) {
+        std::fprintf(stderr, "play: --script %s: %s\n", eng::log::Printable(opts.script).c_str(),
+                     eng::log::Printable(why).c_str());
+        throw CLI::RuntimeError(2);
+    };
+    if (file.missing) refuse("no such file");
+    if (!file.problem.empty()) refuse(file.problem);
+    auto parsed = ParsePlayScript(file.bytes);
+    if (auto* why = std::get_if<std::string>(&parsed)) refuse(*why);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(opts.shotDir, ec))
+        refuse("the shot folder " + opts.shotDir + " is not an existing folder");
+    return ScriptRunner(std::move(std::get<PlayScript>(parsed)), opts.shotDir);
+}
+
 }  // namespace
 
 void AddPlayCommand(CLI::App& app, DataDirSetup setup) {
@@ -314,6 +337,9 @@ void AddPlayCommand(CLI::App& app, DataDirSetup setup) {
                    "Show the hardware score over the game: frames a second, score, warnings, device");
     play->add_option("--preview-advert", opts->previewAdvert, "After the boot, show an advert of this kind")
         ->check(CLI::IsMember({"interstitial", "rewarded"}));
+    play->add_option("--script", opts->script,
+                     "Drive the window with the play script FILE: timed input, waits and named shots");
+    play->add_option("--shots", opts->shotDir, "The existing folder the script's shots go to (default: here)");
     play->callback([opts, setup] {
         // Checked before anything runs: a screenshot that cannot be written is better
         // known now than after the frames were played.
@@ -323,11 +349,25 @@ void AddPlayCommand(CLI::App& app, DataDirSetup setup) {
                 throw CLI::RuntimeError(2);
             }
         }
+        // A script is read before the data folder is touched: a bad one changes nothing.
+        std::optional<ScriptRunner> runner;
+        if (!opts->script.empty()) runner.emplace(LoadScript(*opts));
         DataDir dirs = setup(DataAccess::ReadWrite);
         GameSettings settings = LoadSettings(dirs.settingsFile);
         if (auto problem = ValidateSimulationOptions(opts->match)) {
             std::fprintf(stderr, "%s\n", eng::log::Printable(*problem).c_str());
             throw CLI::RuntimeError(2);
+        }
+        if (runner) {
+            const int rc = RunWindowed(*opts, dirs, settings, runner->Driver());
+            if (rc < 0) {
+                std::fprintf(stderr, "play: --script needs a window, and none could be opened\n");
+                throw CLI::RuntimeError(2);
+            }
+            if (!runner->Finished()) throw CLI::RuntimeError(1);
+            std::printf("play: the script ran to its end: %d shots in %s\n", runner->ShotsWritten(),
+                        opts->shotDir.c_str());
+            return;
         }
         if (!opts->headless && HasDisplay()) {
             int rc = RunWindowed(*opts, dirs, settings);

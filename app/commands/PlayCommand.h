@@ -31,6 +31,10 @@ struct PlayOptions {
     std::string previewAdvert;
     /// Show the hardware score's overlay (frames a second, score, warnings, device).
     bool hardwareOverlay = false;
+    /// A play script (see PlayScript.h) to drive the window with, and the folder its
+    /// shots are written into.
+    std::string script;
+    std::string shotDir = ".";
 };
 
 /// What drives a windowed run besides the player's own hands: a scripted walkthrough,

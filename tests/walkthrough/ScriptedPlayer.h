@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "app/commands/PlayCommand.h"
+#include "app/commands/ScreenReader.h"
+#include "app/commands/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/sdl/SdlApp.h"
-#include "engine/ui/RecordingCanvas2D.h"
 #include "engine/ui/UICanvas.h"
-#include "game/view/HudView.h"
 #include "tests/support/LogCapture.h"
 
 namespace walkthrough {
@@ -39,135 +39,11 @@ namespace walkthrough {
 constexpr double kFrame = 1.0 / 60;
 
 /// The engine's clock, one frame a step, advanced by the script.
-class FrameClock final : public eng::Clock {
-public:
-    double Now() const override { return now; }
-    double now = 0;
-};
-
-/// Where the control with a label sits, and whether a press there would reach it.
-struct Found {
-    eng::Selectable* control = nullptr;
-    eng::Rect rect;
-    bool reachable = false;  ///< interactable, and the topmost control at its centre
-    eng::Vec2 Centre() const { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
-};
+using FrameClock = gb::app::FrameClock;
 
 /// Reading the screen: the labels of the shown panels (the UI tree) and of the HUD.
-class Screen {
-public:
-    explicit Screen(eng::Engine& engine, eng::Vec2 size) : engine_(engine), size_(size) {}
-
-    /// Every visible label: shown canvases, active objects, not faded out.
-    std::vector<std::string> PanelTexts() const {
-        std::vector<std::string> out;
-        ForEachVisibleText([&](eng::Text& t, eng::UICanvas&) { out.push_back(t.text); });
-        return out;
-    }
-    /// The texts the match HUD draws this frame (the coaching overlays among them).
-    std::vector<std::string> HudTexts() const {
-        eng::RecordingCanvas2D recording(size_);
-        gb::HudView(engine_).Draw(recording);
-        std::vector<std::string> out;
-        for (const auto* c : recording.OfKind(eng::RecordingCanvas2D::Kind::Text))
-            if (c->color.a > 0.01f) out.push_back(c->text);
-        return out;
-    }
-    std::vector<std::string> All() const {
-        std::vector<std::string> all = PanelTexts();
-        for (auto& t : HudTexts()) all.push_back(std::move(t));
-        return all;
-    }
-    bool Shows(const std::string& text) const {
-        const auto all = All();
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
-    /// The first visible text starting with `prefix` ("" when none).
-    std::string StartingWith(const std::string& prefix) const {
-        for (const auto& t : All())
-            if (t.rfind(prefix, 0) == 0) return t;
-        return {};
-    }
-    std::string Describe() const {
-        std::string s;
-        for (const auto& t : All()) s += (s.empty() ? "\"" : ", \"") + t + "\"";
-        return "[" + s + "]";
-    }
-
-    /// The control labelled `label` (a label inside it, or its object's name), on the
-    /// topmost shown canvas that has one.
-    Found Control(const std::string& label) const {
-        auto& ui = eng::UISystem::Of(engine_);
-        const auto canvases = ui.Canvases();
-        for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-            eng::Selectable* hit = nullptr;
-            Walk(*(*it)->gameObject(), [&](eng::GameObject& o) {
-                if (hit) return;
-                auto* own = o.GetComponent<eng::Selectable>();
-                const auto* text = o.GetComponent<eng::Text>();
-                const bool named = own && o.name == label;
-                const bool labelled = text && text->IsActiveAndEnabled() && text->text == label;
-                if (named) hit = own;
-                else if (labelled) hit = SelectableAbove(o);
-            });
-            if (!hit) continue;
-            Found f{hit, hit->ScreenRect()};
-            f.reachable = hit->IsInteractable() && ui.HitTest(f.Centre()) == hit;
-            return f;
-        }
-        return {};
-    }
-    /// Visible objects whose name starts with `prefix` (cells of a grid, planets).
-    int CountNamed(const std::string& prefix) const {
-        int n = 0;
-        for (auto* canvas : eng::UISystem::Of(engine_).Canvases())
-            Walk(*canvas->gameObject(), [&](eng::GameObject& o) {
-                if (o.name.rfind(prefix, 0) == 0 && Alpha(o) > 0.01f) ++n;
-            });
-        return n;
-    }
-    /// The value of the text field named `name` ("" when there is none).
-    std::string FieldValue(const std::string& name) const {
-        std::string value;
-        for (auto* canvas : eng::UISystem::Of(engine_).Canvases())
-            Walk(*canvas->gameObject(), [&](eng::GameObject& o) {
-                if (auto* f = o.GetComponent<eng::InputField>(); f && o.name == name) value = f->GetText();
-            });
-        return value;
-    }
-
-private:
-    template <typename Visit>
-    static void Walk(eng::GameObject& o, Visit&& visit) {
-        if (!o.activeInHierarchy()) return;
-        visit(o);
-        for (const auto& child : o.children()) Walk(*child, visit);
-    }
-    static eng::Selectable* SelectableAbove(eng::GameObject& o) {
-        for (eng::GameObject* p = &o; p; p = p->parent())
-            if (auto* s = p->GetComponent<eng::Selectable>()) return s;
-        return nullptr;
-    }
-    /// The product of the canvas groups' alphas above an object.
-    static float Alpha(const eng::GameObject& o) {
-        float a = 1;
-        for (const eng::GameObject* p = &o; p; p = p->parent())
-            if (auto* g = p->GetComponent<eng::CanvasGroup>(); g && g->enabled()) a *= g->alpha;
-        return a;
-    }
-    template <typename Visit>
-    void ForEachVisibleText(Visit&& visit) const {
-        for (auto* canvas : eng::UISystem::Of(engine_).Canvases())
-            Walk(*canvas->gameObject(), [&](eng::GameObject& o) {
-                auto* t = o.GetComponent<eng::Text>();
-                if (t && t->IsActiveAndEnabled() && !t->text.empty() && t->color.a > 0.01f && Alpha(o) > 0.01f)
-                    visit(*t, *canvas);
-            });
-    }
-
-    eng::Engine& engine_;
-    eng::Vec2 size_;
-};
+using Found = gb::app::Found;
+using Screen = gb::app::ScreenReader;
 
 /// One run of the game in its window, played by a script.
 class ScriptedPlayer {
