@@ -39,6 +39,7 @@
 #include "game/view/MatchView.h"
 #include "game/session/GameScenes.h"
 #include "game/session/MatchSimulator.h"
+#include "game/session/MatchTape.h"
 
 namespace gb::app {
 namespace {
@@ -138,12 +139,15 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     // components may still write (the play time of the last moment).
     ClosingSave closing;
     GameBackends backends;  // outlives the engine
+    // Every match the player plays, kept in replays/ of the data folder; outlives the engine.
+    MatchTape tape(dirs.replayDir, opts.match.seed);
     eng::Engine engine(driver.clock ? driver.clock : std::make_shared<eng::SteadyClock>());
     // Sound and rumble through SDL; with no audio device the system falls back to the
     // headless backend and the game runs silent.
     engine.AddSystem<eng::AudioSystem>(eng::OpenSdlAudio());
     eng::Rng().Seed(opts.match.seed);
     GameScenesOptions sceneOptions = SceneOptions(opts, settings, dirs, backends);
+    sceneOptions.tape = &tape;
     sceneOptions.onQuit = [&window] { window->RequestQuit(); };
     RegisterGameScenes(engine, std::move(sceneOptions));
     engine.LoadScene(SceneName::Initial);
@@ -230,6 +234,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
 
     eng::AppCallbacks callbacks;
     callbacks.render = [&](eng::Canvas2D& canvas) {
+        tape.AfterFrame(engine);  // the frame the window just ran is whole now
         eng::Vec2 size = canvas.Size();
         if (auto* cam = CameraController::Instance; cam && cam->mCamera && size.y > 0)
             cam->mCamera->aspect = size.x / size.y;

@@ -116,6 +116,10 @@ public:
     /// Real (unscaled) seconds since start, read from the clock now, not at frame start.
     double RealtimeSinceStartup() const { return clock_->Now(); }
     Clock& clock() { return *clock_; }
+    /// The frame loop's time now (call between frames), and putting it back: the next
+    /// frame then runs as if it followed the frame that was saved.
+    FrameClock SaveFrameClock() const;
+    void RestoreFrameClock(const FrameClock& clock);
     /// Only for engines running on a VirtualClock: advance it by dt, then Tick().
     void StepFrame(double dt);
 
