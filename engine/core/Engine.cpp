@@ -41,6 +41,8 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return g_current; }
 
+void Engine::MakeCurrent() { g_current = this; }
+
 size_t Engine::NextLocalSlot() {
     static std::atomic<size_t> next{0};
     return next.fetch_add(1, std::memory_order_relaxed);

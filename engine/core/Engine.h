@@ -90,6 +90,9 @@ public:
     /// matches side by side that way), and each thread sees only its own. An engine is
     /// created, run and destroyed on one thread.
     static Engine* Current();
+    /// Makes this engine the calling thread's current one again (a program that runs a
+    /// second engine on its thread for a while, and comes back to this one).
+    void MakeCurrent();
 
     /// State that belongs to this engine: a value-initialised T made on first use and
     /// destroyed with the engine, after its objects, systems and routines (so a
