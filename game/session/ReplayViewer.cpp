@@ -95,11 +95,12 @@ void ReplayViewer::Faster() { speed_ = std::min(speed_ + 1, static_cast<int>(std
 void ReplayViewer::Slower() { speed_ = std::max(speed_ - 1, 0); }
 
 void ReplayViewer::Seek(double seconds) {
-    // Frames are as long as recorded: walk the recording to the frame that far away.
+    // Frames are as long as recorded: walk the recording to the frame that far away (a
+    // nanosecond short counts as there, or sums of 1/60 s would stop a frame late).
     long frame = Frame();
     double left = std::abs(seconds);
     const long step = seconds < 0 ? -1 : 1;
-    while (left > 0 && frame + step >= 0 && frame + step <= Frames()) {
+    while (left > 1e-9 && frame + step >= 0 && frame + step <= Frames()) {
         left -= recording_.frames[static_cast<size_t>(step < 0 ? frame - 1 : frame)].dt;
         frame += step;
     }
