@@ -8,8 +8,7 @@ bool ReplayScreen::Step(const eng::Input& in, double realSeconds) {
     ReplayViewer& v = *viewer_;
     if (in.GetKeyDown(Key::Escape) || in.GetPadButtonDown(PadButton::Back) || in.GetPadButtonDown(PadButton::East))
         return false;
-    if (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::P) || in.GetPadButtonDown(PadButton::South))
-        v.TogglePause();
+    if (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::P) || in.GetPadButtonDown(PadButton::South)) v.TogglePause();
     if (in.GetKeyDown(Key::Plus) || in.GetPadButtonDown(PadButton::RightShoulder)) v.Faster();
     if (in.GetKeyDown(Key::Minus) || in.GetPadButtonDown(PadButton::LeftShoulder)) v.Slower();
     if (in.GetKeyDown(Key::Left) || in.GetPadButtonDown(PadButton::DpadLeft)) v.Seek(-ReplayViewer::kSeekSeconds);

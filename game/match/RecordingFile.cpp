@@ -320,7 +320,8 @@ eng::FrameClock ReadClock(Reader& r) {
     c.time = within(r.F64("the clock's time"), 0, kYear, "the clock's time");
     c.unscaledTime = within(r.F64("the clock's real time"), 0, kYear, "the clock's real time");
     c.frameCount = static_cast<int64_t>(r.U64("the clock's frame count"));
-    if (r.ok() && (c.frameCount < 0 || c.frameCount > int64_t{1} << 40)) r.Fail("the clock's frame count is out of range");
+    if (r.ok() && (c.frameCount < 0 || c.frameCount > int64_t{1} << 40))
+        r.Fail("the clock's frame count is out of range");
     c.fixedAccumulator = within(r.F64("the fixed steps' phase"), 0, 10, "the fixed steps' phase");
     c.timeScale = static_cast<float>(within(r.F32("the time scale"), 0, 100, "the time scale"));
     c.fixedDeltaTime = static_cast<float>(within(r.F32("the fixed step"), 9e-5, 1, "the fixed step"));
@@ -431,8 +432,7 @@ RecordingRead DecodeRecording(std::string_view bytes) {
     rec.countryCode = r.Id("the country code", 0, kCountryBytes);
     const uint8_t run = r.U8("the run options");
     const uint8_t knownRun = kTimed | kImmortal | kHasMatchTime | kHasMaxBot | (version >= 2 ? kOnline : 0);
-    if (r.ok() && (run & ~knownRun))
-        r.Fail("the run options hold unknown flags " + std::to_string(run));
+    if (r.ok() && (run & ~knownRun)) r.Fail("the run options hold unknown flags " + std::to_string(run));
     rec.timed = run & kTimed;
     rec.immortal = run & kImmortal;
     rec.online = run & kOnline;
@@ -463,7 +463,8 @@ RecordingRead DecodeRecording(std::string_view bytes) {
         if (!rest.ok()) r.Fail(rest.problem());
         end += rest.Position();
     }
-    if (r.ok() && end != body.bytes.size()) r.Fail("bytes follow the last " + std::string(version >= 2 ? "answer" : "frame"));
+    if (r.ok() && end != body.bytes.size())
+        r.Fail("bytes follow the last " + std::string(version >= 2 ? "answer" : "frame"));
     if (!r.ok()) {
         out.problem = r.problem();
         return out;

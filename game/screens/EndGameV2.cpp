@@ -52,6 +52,7 @@ bool EndGameV2::Show(GUIParameters parameters) {
     SetShown(shopGo, free);
     auto* profile = UserDataService::Instance();
     SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
+    SetShown(watchReplayGo, static_cast<bool>(data.OnWatchReplay));
     PlayProgressionStrip();
     GameAnalytics::Log("screen_result");
     return GUIBase::Show(std::move(parameters));
@@ -108,6 +109,11 @@ void EndGameV2::OnShopClick() {
 
 void EndGameV2::OnMapClick() { OpenMapOcean(MapOcean::Placement::EndGame); }
 
+void EndGameV2::OnWatchReplayClick() {
+    const std::function<void()> watch = data.OnWatchReplay;
+    if (watch) watch();
+}
+
 eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "EndGameV2", GUISorting::Screen, true,
                                               {Palette::Abyss.r, Palette::Abyss.g, Palette::Abyss.b, 0.82f});
@@ -136,6 +142,9 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
                                           Palette::Foam, 46);
     eng::Button* map = panel::MakeButton(*root, "MapButton", "Ocean map", {360, 96}, {0, 60}, {0.5f, 0}, Palette::Deep,
                                          Palette::Foam, 40);
+    eng::Button* watch = panel::MakeButton(*root, "WatchReplayButton", "Watch replay", {360, 96}, {-500, 60}, {0.5f, 0},
+                                           Palette::Deep, Palette::Foam, 40);
+    content->watchReplayGo = watch->gameObject();
     content->homeGo = home->gameObject();
     content->shopGo = shop->gameObject();
     content->mapButton = map->gameObject();
@@ -148,6 +157,7 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     popup::BindClick(*home, *content, &EndGameV2::OnHomeClick);
     popup::BindClick(*shop, *content, &EndGameV2::OnShopClick);
     popup::BindClick(*map, *content, &EndGameV2::OnMapClick);
+    popup::BindClick(*watch, *content, &EndGameV2::OnWatchReplayClick);
     return root;
 }
 

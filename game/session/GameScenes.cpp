@@ -39,6 +39,7 @@
 #include "game/services/HardwareInfo.h"
 #include "game/services/RatingService.h"
 #include "game/session/DeveloperPanel.h"
+#include "game/session/MatchFlow.h"
 
 namespace gb {
 namespace {
@@ -213,6 +214,11 @@ void BuildGamePlay(eng::Engine& engine, const GameScenesOptions& options) {
     MatchPause* pause = AddMatchPause(engine, scene);
     if (options.onMatchBuilt) options.onMatchBuilt(engine, scene);
     if (options.tape) options.tape->MatchBuilt(engine, scene, pause);
+    if (options.tape && options.watchReplay && scene.flow) {
+        MatchTape* tape = options.tape;
+        scene.flow->ReplayOffered = [tape] { return tape->Replayable(); };
+        scene.flow->WatchReplay = options.watchReplay;
+    }
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ struct GameScenesOptions {
     /// seeded source. Null: nothing is recorded and every match draws from eng::Rng(),
     /// in the run's one sequence (a session). Must outlive the engine.
     MatchTape* tape = nullptr;
+    /// The end screen's "Watch replay" of the match just played (offered with a tape,
+    /// when the match can be watched again). Called from the button's press, inside a
+    /// frame: the driver opens the replay between frames. Unset: no button.
+    std::function<void()> watchReplay;
 };
 
 /// Registers "Initial", "Main" and "GamePlay" with `engine`.

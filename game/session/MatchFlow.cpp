@@ -376,6 +376,7 @@ void MatchFlow::ShowEndGame(bool isWin) {
             else s->RestartGamePlayWithNewSkin();
         }
     };
+    if (WatchReplay && ReplayOffered && ReplayOffered()) data.OnWatchReplay = WatchReplay;
     data.OnShop = [gmRef] {
         if (auto* m = gmRef.get()) m->ClearAll();
         if (auto* s = GameService::Instance()) s->Shop();

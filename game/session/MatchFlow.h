@@ -64,6 +64,11 @@ public:
     /// Told each answer of the player on the panels that hold the match (the revive
     /// offer, the hero trial and offer) as it is given: a recording keeps them.
     std::function<void(RecordedAnswer::Kind)> Answered;
+    /// The end screen's "Watch replay": offered when ReplayOffered says the match can be
+    /// watched again (asked as the end screen opens), WatchReplay when pressed. Unset:
+    /// no such button.
+    std::function<bool()> ReplayOffered;
+    std::function<void()> WatchReplay;
     /// The hero trial's pick in place of the match's own (a replay gives the recorded
     /// one; nothing: no trial). Unset: GamePlayManager::PickTryHero.
     std::function<std::optional<std::string>()> PickTrial;

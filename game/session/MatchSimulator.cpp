@@ -207,8 +207,8 @@ struct SteppedMatch::Impl {
     bool over = false;
 };
 
-SteppedMatch::SteppedMatch(const SimulationOptions& options, int index, const MatchRecording* replay, MatchRecording* record,
-                   const InputScript* script)
+SteppedMatch::SteppedMatch(const SimulationOptions& options, int index, const MatchRecording* replay,
+                           MatchRecording* record, const InputScript* script)
     : impl_(std::make_unique<Impl>(options, index, replay, record, script)) {
     Impl& m = *impl_;
     m.result.index = index;

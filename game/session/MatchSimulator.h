@@ -207,7 +207,7 @@ using InputScript = std::function<void(eng::Engine& engine, long frame)>;
 class SteppedMatch {
 public:
     SteppedMatch(const SimulationOptions& options, int index, const MatchRecording* replay, MatchRecording* record,
-             const InputScript* script);
+                 const InputScript* script);
     ~SteppedMatch();
     SteppedMatch(const SteppedMatch&) = delete;
     SteppedMatch& operator=(const SteppedMatch&) = delete;

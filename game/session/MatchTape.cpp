@@ -84,8 +84,7 @@ void MatchTape::MatchBuilt(eng::Engine& engine, GamePlayScene& scene, MatchPause
     // may have changed the tuning): a replay runs on these, whatever the shipped ones.
     if (auto* configs = GameConfigManager::Instance()) {
         const bool scripted = service && service->TutorialSession() >= 0;
-        current_->matchTime =
-            scripted ? configs->GamePlayConfig.TimeMatchTuutorial : configs->GamePlayConfig.TimeMatch;
+        current_->matchTime = scripted ? configs->GamePlayConfig.TimeMatchTuutorial : configs->GamePlayConfig.TimeMatch;
         current_->maxBot = configs->GamePlayConfig.MaxBot;
     }
     if (scene.hud && !scene.hud->CollectsInput)
@@ -103,7 +102,9 @@ void MatchTape::MatchBuilt(eng::Engine& engine, GamePlayScene& scene, MatchPause
         };
     }
     if (pause)
-        pause->OnFreeze = [this](bool on) { Answer(on ? RecordedAnswer::Kind::Paused : RecordedAnswer::Kind::Resumed); };
+        pause->OnFreeze = [this](bool on) {
+            Answer(on ? RecordedAnswer::Kind::Paused : RecordedAnswer::Kind::Resumed);
+        };
 }
 
 void MatchTape::Answer(RecordedAnswer::Kind kind) {

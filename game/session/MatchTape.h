@@ -72,6 +72,9 @@ public:
     const std::optional<MatchRecording>& Last() const { return last_; }
     const std::string& LastPath() const { return lastPath_; }
     const std::string& Folder() const { return folder_; }
+    /// The match being recorded can be watched again once it ends: recorded, and
+    /// nothing in it went through an advert or another driver.
+    bool Replayable() const { return current_ && current_->unreplayable.empty(); }
 
 private:
     void Answer(RecordedAnswer::Kind kind);

@@ -68,8 +68,10 @@ MatchRecording PlayedRecording() {
     r.trialDraw = 3;
     r.clock = eng::FrameClock{31.25, 32.5, 1781, 0.0125, 1, 0.02f};
     r.frames[4].dt = static_cast<double>(0.0171234f);
-    r.answers = {{1, RecordedAnswer::Kind::Paused}, {3, RecordedAnswer::Kind::Resumed},
-                 {3, RecordedAnswer::Kind::OfferClosed}, {6, RecordedAnswer::Kind::ReviveDeclined}};
+    r.answers = {{1, RecordedAnswer::Kind::Paused},
+                 {3, RecordedAnswer::Kind::Resumed},
+                 {3, RecordedAnswer::Kind::OfferClosed},
+                 {6, RecordedAnswer::Kind::ReviveDeclined}};
     return r;
 }
 
@@ -241,12 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "frame 2: two frame lengths"},
         BadFile{"answer_past_the_end",
-                [] { return Encoded([](MatchRecording& r) { r.answers = {{7, RecordedAnswer::Kind::Paused}}; }); },
+                [] { return Encoded([](MatchRecording& r) {
+                         r.answers = {{7, RecordedAnswer::Kind::Paused}};
+                     }); },
                 "answer 0: frame 7 is past the last frame"},
         BadFile{"unknown_answer",
                 [] {
-                    return Encoded(
-                        [](MatchRecording& r) { r.answers = {{2, static_cast<RecordedAnswer::Kind>(99)}}; });
+                    return Encoded([](MatchRecording& r) { r.answers = {{2, static_cast<RecordedAnswer::Kind>(99)}}; });
                 },
                 "answer 0: unknown kind 99"},
         BadFile{"clock_time",

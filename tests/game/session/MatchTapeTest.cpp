@@ -102,7 +102,7 @@ TEST_F(MatchTapeTest, EachMatchPlayedThroughTheScreensIsSavedWithItsOwnSeedAndRe
     options.tape = tape.get();
     StartRun(options, 5);
     ASSERT_TRUE(StepThroughBoot());
-    profile().UserData.TutorialStep = 3;  // a returning player: past the coaching
+    profile().UserData.TutorialStep = 3;                               // a returning player: past the coaching
     gb::GameConfigManager::Instance()->GamePlayConfig.TimeMatch = 25;  // a short clock, recorded with the match
     Step(30);
     gui().GetGUI<gb::ChoseFish>(GUIName::GUI_ChoseFishHandler)->OnPlayClicked();
