@@ -47,7 +47,7 @@ DataDir ResolveDataDir(const std::string& override, DataAccess access) {
                                                        : std::errc::no_such_file_or_directory);
     if (ec) throw DataDirError("cannot use the data folder " + root.string() + ": " + ec.message());
     DataDir dirs{root.string(), (root / "settings.json").string(), (root / "profile.db").string(),
-                 (root / "gillblade.log").string()};
+                 (root / "gillblade.log").string(), (root / "replays").string()};
     if (access == DataAccess::ReadOnly) return dirs;
     if (const std::string problem = WriteProblem(root); !problem.empty())
         throw DataDirError("cannot write to the data folder " + root.string() + ": " + problem);

@@ -12,6 +12,7 @@ struct DataDir {
     std::string settingsFile;  // settings.json
     std::string storeFile;     // profile.db (the key-value store)
     std::string logFile;       // gillblade.log
+    std::string replayDir;     // replays/: the recordings of the last matches (made when the first is saved)
 };
 
 /// What a command does with the data folder. Reading (the `analytics` report) needs

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +45,9 @@
 #include "game/view/MatchView.h"
 #include "game/session/GameScenes.h"
 #include "game/session/MatchSimulator.h"
+#include "game/session/MatchTape.h"
+#include "game/session/ReplayViewer.h"
+#include "app/commands/ReplayScreen.h"
 
 namespace gb::app {
 namespace {
@@ -144,12 +148,18 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     // components may still write (the play time of the last moment).
     ClosingSave closing;
     GameBackends backends;  // outlives the engine
+    // Every match the player plays, kept in replays/ of the data folder; outlives the engine.
+    MatchTape tape(dirs.replayDir, opts.match.seed);
     eng::Engine engine(driver.clock ? driver.clock : std::make_shared<eng::SteadyClock>());
     // Sound and rumble through SDL; with no audio device the system falls back to the
     // headless backend and the game runs silent.
     engine.AddSystem<eng::AudioSystem>(eng::OpenSdlAudio());
     eng::Rng().Seed(opts.match.seed);
     GameScenesOptions sceneOptions = SceneOptions(opts, settings, dirs, backends);
+    sceneOptions.tape = &tape;
+    // "Watch replay" on the end screen: the press asks, the replay opens between frames.
+    bool watchAsked = false;
+    sceneOptions.watchReplay = [&watchAsked] { watchAsked = true; };
     sceneOptions.onQuit = [&window] { window->RequestQuit(); };
     RegisterGameScenes(engine, std::move(sceneOptions));
     engine.LoadScene(SceneName::Initial);
@@ -234,8 +244,49 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     SessionPilot popups;
     popups.playScreens = false;
 
+    // A replay being watched from the end screen: its own engine runs in the game's
+    // place and the player's store is kept aside meanwhile, so the replay cannot write
+    // to the profile; leaving it goes home.
+    std::unique_ptr<ReplayScreen> watching;
+    std::optional<WatchingAside> aside;
+    auto openReplay = [&] {
+        watchAsked = false;
+        if (!tape.Last()) return;
+        aside.emplace(engine);
+        std::string problem;
+        std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Open(*tape.Last(), problem);
+        if (!viewer) {
+            aside.reset();
+            eng::log::Error("Watch replay: {}", problem);
+            return;
+        }
+        watching = std::make_unique<ReplayScreen>(std::move(viewer));
+        watching->viewer().engine().MakeCurrent();
+    };
+    auto closeReplay = [&] {
+        watching.reset();
+        aside.reset();  // the player's store and the game's engine are back
+        if (auto* service = GameService::Instance()) service->Home();
+    };
+
     eng::AppCallbacks callbacks;
+    callbacks.step = [&](double realSeconds) {
+        if (watchAsked && !watching) openReplay();
+        if (watching) {
+            if (!watching->Step(engine.input(), realSeconds)) closeReplay();
+            return;
+        }
+        if (auto* virtualClock = dynamic_cast<eng::VirtualClock*>(&engine.clock())) virtualClock->Advance(realSeconds);
+        engine.Tick();
+    };
+    callbacks.uiOf = [&]() -> eng::Engine& { return watching ? watching->viewer().engine() : engine; };
     callbacks.render = [&](eng::Canvas2D& canvas) {
+        if (watching) {
+            watching->Draw(canvas);
+            if (driver.eachFrame) driver.eachFrame(*window, engine);
+            return;
+        }
+        tape.AfterFrame(engine);  // the frame the window just ran is whole now
         eng::Vec2 size = canvas.Size();
         if (auto* cam = CameraController::Instance; cam && cam->mCamera && size.y > 0)
             cam->mCamera->aspect = size.x / size.y;
@@ -263,6 +314,8 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     };
     callbacks.onFlush = [] { PrefsHelper::Save(); };
     const int rc = window->Run(engine, callbacks);
+    watching.reset();  // closed while watching: the player's store back before the closing writes
+    aside.reset();
     eng::SetProbe("textField", {});          // it reads this engine
     eng::UISystem::Of(engine).EndEditing();  // closing keeps a name being typed, too
     SaveWindowSettings(dirs.settingsFile, static_cast<int>(windowed.x), static_cast<int>(windowed.y),

@@ -4,8 +4,11 @@
 // final state hash; it ends with status 0 when both equal the recorded ones, 1 when
 // the replay ended differently (both lines are printed), and 2 when the file cannot be
 // read or replayed here (a bad file, other rules or content; the reason is printed).
-// Playback in the window is not built yet: without --headless the command says so and
-// ends with status 2.
+// Without --headless the recording is watched in a window (ReplayScreen.h: pause, speed
+// 0.5x-4x, seek, leave); the command ends with status 1 when the replay ended
+// differently from the recording, and 2, before any window opens, when the file cannot
+// be read or replayed here. --screenshot FILE --after-frames N write the window's
+// picture after N frames and leave, as `play` does.
 #pragma once
 
 #include <CLI/CLI.hpp>

@@ -41,6 +41,8 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return g_current; }
 
+void Engine::MakeCurrent() { g_current = this; }
+
 size_t Engine::NextLocalSlot() {
     static std::atomic<size_t> next{0};
     return next.fetch_add(1, std::memory_order_relaxed);
@@ -48,6 +50,19 @@ size_t Engine::NextLocalSlot() {
 
 void Engine::SetTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
 void Engine::SetFixedDeltaTime(float dt) { time_.fixedDeltaTime = std::max(1e-4f, dt); }
+
+FrameClock Engine::SaveFrameClock() const {
+    return {time_.time, time_.unscaledTime, time_.frameCount, fixedAccumulator_, time_.timeScale, time_.fixedDeltaTime};
+}
+
+void Engine::RestoreFrameClock(const FrameClock& clock) {
+    time_.time = clock.time;
+    time_.unscaledTime = clock.unscaledTime;
+    time_.frameCount = clock.frameCount;
+    fixedAccumulator_ = clock.fixedAccumulator;
+    SetTimeScale(clock.timeScale);
+    SetFixedDeltaTime(clock.fixedDeltaTime);
+}
 
 void Engine::StepFrame(double dt) {
     if (auto* v = dynamic_cast<VirtualClock*>(clock_.get())) {

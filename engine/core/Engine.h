@@ -90,6 +90,9 @@ public:
     /// matches side by side that way), and each thread sees only its own. An engine is
     /// created, run and destroyed on one thread.
     static Engine* Current();
+    /// Makes this engine the calling thread's current one again (a program that runs a
+    /// second engine on its thread for a while, and comes back to this one).
+    void MakeCurrent();
 
     /// State that belongs to this engine: a value-initialised T made on first use and
     /// destroyed with the engine, after its objects, systems and routines (so a
@@ -116,6 +119,10 @@ public:
     /// Real (unscaled) seconds since start, read from the clock now, not at frame start.
     double RealtimeSinceStartup() const { return clock_->Now(); }
     Clock& clock() { return *clock_; }
+    /// The frame loop's time now (call between frames), and putting it back: the next
+    /// frame then runs as if it followed the frame that was saved.
+    FrameClock SaveFrameClock() const;
+    void RestoreFrameClock(const FrameClock& clock);
     /// Only for engines running on a VirtualClock: advance it by dt, then Tick().
     void StepFrame(double dt);
 

@@ -16,7 +16,7 @@
 
 namespace eng {
 
-enum class Key { Left, Right, Up, Down, A, S, P, Escape, Space, Enter, F11, F12, Tab, Backspace, Count };
+enum class Key { Left, Right, Up, Down, A, S, P, Escape, Space, Enter, F11, F12, Tab, Backspace, Plus, Minus, Count };
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -28,7 +28,21 @@ struct PointerEvent {
 };
 
 /// South is the bottom face button (A on most pads); Back the select/view button.
-enum class PadButton { South, East, West, North, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class PadButton {
+    South,
+    East,
+    West,
+    North,
+    Start,
+    Back,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    LeftShoulder,
+    RightShoulder,
+    Count
+};
 
 class Input {
 public:

@@ -37,6 +37,21 @@ private:
     double now_ = 0;
 };
 
+/// The frame loop's time between two frames: the clock's values and the phase of the
+/// fixed steps. A recorded run restores it before its first frame, so its frames and
+/// its fixed steps fall as they did when it was recorded mid-run.
+struct FrameClock {
+    double time = 0;
+    double unscaledTime = 0;
+    int64_t frameCount = 0;
+    /// Scaled seconds not yet taken by a fixed step.
+    double fixedAccumulator = 0;
+    float timeScale = 1;
+    float fixedDeltaTime = 0.02f;
+
+    friend bool operator==(const FrameClock&, const FrameClock&) = default;
+};
+
 /// The per-frame time values every component reads.
 struct Time {
     /// Scaled seconds of the current frame (0 while paused, or with a time scale of 0).

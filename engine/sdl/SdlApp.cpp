@@ -49,6 +49,10 @@ std::optional<Key> MapKey(SDL_Scancode sc) {
         case SDL_SCANCODE_F12: return Key::F12;
         case SDL_SCANCODE_TAB: return Key::Tab;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_EQUALS:  // the plus sits on it, unshifted
+        case SDL_SCANCODE_KP_PLUS: return Key::Plus;
+        case SDL_SCANCODE_MINUS:
+        case SDL_SCANCODE_KP_MINUS: return Key::Minus;
         default: return std::nullopt;
     }
 }
@@ -65,6 +69,8 @@ std::optional<PadButton> MapPadButton(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
         default: return std::nullopt;
     }
 }
@@ -418,15 +424,21 @@ int SdlApp::Run(Engine& engine, const AppCallbacks& callbacks) {
         input.SetScreenSize(size);
         m.UpdateSafeArea(input, size);
 
-        if (virtualClock && last) virtualClock->Advance(std::chrono::duration<double>(frameStart - *last).count());
+        const double realSeconds = last ? std::chrono::duration<double>(frameStart - *last).count() : 0.0;
         last = frameStart;
-        engine.Tick();
+        if (callbacks.step) {
+            callbacks.step(realSeconds);
+        } else {
+            if (virtualClock) virtualClock->Advance(realSeconds);
+            engine.Tick();
+        }
 
         m.canvas->SetClipRect(std::nullopt);
         m.canvas->Clear(m.options.clearColor);
         if (callbacks.render) callbacks.render(*m.canvas);
         if (m.options.drawUI) {
-            if (auto* ui = engine.GetSystem<UISystem>()) {
+            Engine& drawn = callbacks.uiOf ? callbacks.uiOf() : engine;
+            if (auto* ui = drawn.GetSystem<UISystem>()) {
                 m.canvas->SetClipRect(std::nullopt);
                 DrawUIList(*m.canvas, ui->BuildDrawList(size), &m.pictures);
             }

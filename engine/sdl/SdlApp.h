@@ -77,6 +77,13 @@ struct AppCallbacks {
     std::function<void(bool paused)> onPause;
     /// Persist now: the process may be killed after this (background, quit).
     std::function<void()> onFlush;
+    /// Runs the frame in place of the engine's Tick, given the real seconds since the
+    /// last frame: a driver that steps an engine itself (a replay runs none, one or
+    /// several recorded frames at its own speed). Unset: the engine ticks once.
+    std::function<void(double realSeconds)> step;
+    /// The engine whose UI is drawn over the world (a driver that runs its world in
+    /// another engine). Unset: the engine Run was given.
+    std::function<Engine&()> uiOf;
 };
 
 class SdlApp {

@@ -297,14 +297,15 @@ void GameService::ShowGamePlay() {
     if (eng::Scene* active = engine().ActiveScene(); active && active->name() == SceneName::GamePlay)
         engine().LoadScene(SceneName::Main);  // the current match is left
     RefreshProgressionStatus();
+    eng::Random& random = MatchRandom ? MatchRandom() : eng::Rng();
     auto* profile = UserDataService::Instance();
     profile->UserPlayedCount(profile->UserPlayedCount() + 1);
     LastMatchOutcome = MatchOutcome::Lost;  // until the match reports a win
     GameplayMode = GameMode::Offline;
     auto* configs = GameConfigManager::Instance();
-    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount(), eng::Rng());
+    configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount(), random);
     auto* location = LocationService::Instance();
-    configs->BotNameConfig.RandomNewBotName(location ? location->GetCountryCode() : std::string("US"), eng::Rng());
+    configs->BotNameConfig.RandomNewBotName(location ? location->GetCountryCode() : std::string("US"), random);
     if (RemoteConfig.AB_Matching || TutorialSession() < 0) {
         profile->UserData.GameCountBetweenLevelProgress += 1;
         if (HasNetwork() && ShowMatchMaking()) return;

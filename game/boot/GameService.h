@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "game/boot/SharedPool.h"
 #include "game/config/Enums.h"
@@ -109,6 +110,12 @@ public:
     /// A developer start (the command line's --map/--hero): boot ends by playing this
     /// selection through PlayGame instead of opening a screen or a scripted match.
     std::optional<SessionData> DeveloperStartMatch;
+    /// The random source of the match being requested, asked once per request before
+    /// the match is counted: the line-up is rolled from it, then the match draws from
+    /// it (the composition root hands the same source to the match it builds). Unset:
+    /// the run's own source, eng::Rng(), so the menus, each line-up and each match draw
+    /// in one sequence.
+    std::function<eng::Random&()> MatchRandom;
 
     // --- state ------------------------------------------------------------------
     SessionData CurrentSession;

@@ -15,4 +15,6 @@ eng::KeyValueStore& GameStore() {
 
 void SetGameStore(std::unique_ptr<eng::KeyValueStore> store) { Slot() = std::move(store); }
 
+std::unique_ptr<eng::KeyValueStore> TakeGameStore() { return std::move(Slot()); }
+
 }  // namespace gb

@@ -21,4 +21,8 @@ eng::KeyValueStore& GameStore();
 /// folder at start-up; tests and the simulator's matches install a fresh memory store).
 void SetGameStore(std::unique_ptr<eng::KeyValueStore> store);
 
+/// Takes this thread's store out (to be given back with SetGameStore); until then
+/// GameStore() is a fresh in-memory one. Null when none was installed.
+std::unique_ptr<eng::KeyValueStore> TakeGameStore();
+
 }  // namespace gb

@@ -171,7 +171,8 @@ bool GamePlayManager::IsShowTry() const {
     return played > last && step > 0 && (played - last) % step == 0;
 }
 
-std::optional<std::string> GamePlayManager::PickTryHero() const {
+std::optional<std::string> GamePlayManager::PickTryHero(int* drewAmong) const {
+    if (drewAmong) *drewAmong = 0;
     auto* configs = GameConfigManager::Instance();
     if (!configs) return std::nullopt;
     std::vector<std::string> candidates;
@@ -182,7 +183,13 @@ std::optional<std::string> GamePlayManager::PickTryHero() const {
     const auto* offered = Profile() ? &Profile()->FishOffered() : nullptr;
     for (const auto& id : candidates)
         if (!offered || std::find(offered->begin(), offered->end(), id) == offered->end()) return id;
+    if (drewAmong) *drewAmong = static_cast<int>(candidates.size());
     return candidates[static_cast<size_t>(Source().Range(0, static_cast<int>(candidates.size())))];
+}
+
+std::string GamePlayManager::RecordedTryHero(const std::string& id, int drewAmong) const {
+    if (drewAmong > 0) (void)Source().Range(0, drewAmong);
+    return id;
 }
 
 std::optional<FishData> GamePlayManager::HeroForMatch(const std::string& fishId) const {

@@ -179,8 +179,13 @@ public:
     bool IsShowRevive() const;
     bool IsShowTry() const;
     /// The hero the trial offer proposes, if any (the first video hero not offered
-    /// before; all offered: a random one).
-    std::optional<std::string> PickTryHero() const;
+    /// before; all offered: a random one). `drewAmong`, when given, is set to the
+    /// number of heroes the random pick chose among (0: no draw).
+    std::optional<std::string> PickTryHero(int* drewAmong = nullptr) const;
+    /// The trial's hero as a recording of the match holds it: `id`, after the same
+    /// draw the pick made among `drewAmong` heroes (0: none), so the match's source goes
+    /// on as it did.
+    std::string RecordedTryHero(const std::string& id, int drewAmong) const;
     /// The player is out for good: decides the result (a win only alive and first),
     /// enters Win (silently) on a win and tells MatchEnded.
     MatchOutcome DecideResult(bool isDead);

@@ -44,6 +44,7 @@ void MatchPause::Pause() {
 void MatchPause::Freeze(bool on) {
     if (on == paused) return;
     paused = on;
+    if (OnFreeze) OnFreeze(on);
     GamePlayManager* gm = GamePlayManager::Instance;
     if (auto* time = TimeManager::Instance()) time->SetPaused(on);
     if (on) {

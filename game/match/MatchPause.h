@@ -18,6 +18,9 @@ class MatchPause : public eng::Component {
 public:
     /// The pause button's press (unset: the keys do nothing).
     std::function<void()> AskPause;
+    /// Told each time the match is frozen (true) or released (false): a recording
+    /// keeps when the player paused. Unset: nobody listens.
+    std::function<void(bool on)> OnFreeze;
 
     /// The match is frozen behind the pause panel.
     bool IsPaused() const { return paused; }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "game/fish/FishCommand.h"
 
 namespace gb {
@@ -25,6 +26,27 @@ struct RecordedFrame {
     FishCommand command;
 
     friend bool operator==(const RecordedFrame&, const RecordedFrame&) = default;
+};
+
+/// What a person answered outside the fish's command that changes the match: the
+/// pause, the panels that hold it (the revive offer, the hero trial before play and
+/// the hero offer after it), and the game leaving the front. Each is applied at the end of frame `frame` (0-based), in
+/// the order recorded.
+struct RecordedAnswer {
+    enum class Kind : uint8_t {
+        Paused = 1,      ///< the match frozen behind the pause panel
+        Resumed,         ///< and released
+        ReviveDeclined,  ///< the revive offer skipped
+        TrialTaken,      ///< the hero trial taken: the player's fish becomes the trial hero
+        OfferClosed,     ///< the trial or the hero offer closed without taking it
+        AppPaused,       ///< the game left the front (the window lost the focus)
+        AppResumed,      ///< and came back
+    };
+    static constexpr uint8_t kLastKind = static_cast<uint8_t>(Kind::AppResumed);
+    uint32_t frame = 0;
+    Kind kind = Kind::Paused;
+
+    friend bool operator==(const RecordedAnswer&, const RecordedAnswer&) = default;
 };
 
 struct MatchRecording {
@@ -48,7 +70,15 @@ struct MatchRecording {
     /// the clock and line-up overrides of the simulator (nothing: the tuning's).
     bool timed = true;
     bool immortal = false;
+    /// Came through the match-making screen (an online match: the bots and the pause
+    /// behave as in one).
+    bool online = false;
     std::optional<int> matchTime, maxBot;
+    /// The hero trial offered before play (empty: none) and the number of heroes its
+    /// pick drew among (0: no draw): the pick reads the profile's offers, which a
+    /// replay does not have.
+    std::string trialHero;
+    int trialDraw = 0;
     /// Who played: empty for a person; a simulated match names the autopilot's skill
     /// and profile, which fly the player's fish again on replay.
     std::string pilotSkill, pilotProfile;
@@ -56,7 +86,16 @@ struct MatchRecording {
     /// with the same one) and a hash of the final state of every fish.
     std::string result;
     uint64_t finalStateHash = 0;
+    /// The engine's frame loop as the match's first frame began: a played match starts
+    /// mid-run, and the phase of the fixed steps (and the clock's values) decide in
+    /// which frame a step lands. Nothing: a fresh engine's (the simulator's matches).
+    std::optional<eng::FrameClock> clock;
     std::vector<RecordedFrame> frames;
+    std::vector<RecordedAnswer> answers;
+    /// Why the match cannot be played again (an answer that went through an advert,
+    /// whose timing is the advert's and not recorded); empty when it can. Such a
+    /// recording is still kept: it names the match's setup for a bug report.
+    std::string unreplayable;
 
     friend bool operator==(const MatchRecording&, const MatchRecording&) = default;
 };

@@ -31,8 +31,9 @@ enum FrameFlag : uint8_t {
     kNanosFollow = 1 << 4,    ///< the frame length as a change of whole nanoseconds
     kSecondsFollow = 1 << 5,  ///< the frame length as its eight bytes
     kSteerFollows = 1 << 6,
+    kFloatFollows = 1 << 7,  ///< the frame length as a float's four bytes (version 2 on)
 };
-constexpr uint8_t kKnownFlags = 0x7f;
+constexpr uint8_t kLengthFlags = kNanosFollow | kSecondsFollow | kFloatFollows;
 
 /// The frame length as whole nanoseconds, when it is one exactly (what the window's
 /// steady clock gives once turned into seconds).
@@ -183,7 +184,9 @@ void EncodeFrames(Writer& w, const std::vector<RecordedFrame>& frames) {
                         (c.channel ? kChannel : 0);
         const bool newDt = eng::BitCast<uint64_t>(f.dt) != eng::BitCast<uint64_t>(lastDt);
         const std::optional<int64_t> nanos = newDt ? WholeNanos(f.dt) : std::nullopt;
-        if (newDt) flags |= nanos ? kNanosFollow : kSecondsFollow;
+        // The window's engine measures its frames as floats: four bytes say them exactly.
+        const bool asFloat = newDt && !nanos && static_cast<double>(static_cast<float>(f.dt)) == f.dt;
+        if (newDt) flags |= nanos ? kNanosFollow : asFloat ? kFloatFollows : kSecondsFollow;
         const bool newSteer = eng::BitCast<uint32_t>(c.steer.x) != eng::BitCast<uint32_t>(lastSteer.x) ||
                               eng::BitCast<uint32_t>(c.steer.y) != eng::BitCast<uint32_t>(lastSteer.y);
         if (newSteer) flags |= kSteerFollows;
@@ -192,6 +195,8 @@ void EncodeFrames(Writer& w, const std::vector<RecordedFrame>& frames) {
             const int64_t change = *nanos - lastNanos;  // zig-zag: small either way
             lengths.Varint((static_cast<uint64_t>(change) << 1) ^ static_cast<uint64_t>(change >> 63));
             lastNanos = *nanos;
+        } else if (asFloat) {
+            lengths.F32(static_cast<float>(f.dt));
         } else if (newDt) {
             lengths.F64(f.dt);
         }
@@ -209,14 +214,15 @@ void EncodeFrames(Writer& w, const std::vector<RecordedFrame>& frames) {
 
 /// Reads `count` frames: `r` is at the flags column (see EncodeFrames).
 void DecodeFrames(Reader& r, std::string_view body, std::size_t& columnsEnd, std::vector<RecordedFrame>& frames,
-                  std::size_t count) {
+                  std::size_t count, uint16_t version) {
+    const uint8_t known = version >= 2 ? 0xff : 0x7f;
     std::vector<uint8_t> flags(count);
     for (std::size_t i = 0; i < count && r.ok(); ++i) {
         flags[i] = r.U8("frame " + std::to_string(i) + "'s flags");
-        if (r.ok() && (flags[i] & ~kKnownFlags))
+        if (r.ok() && (flags[i] & ~known))
             r.Fail("frame " + std::to_string(i) + ": unknown flags " + std::to_string(flags[i]));
-        if (r.ok() && (flags[i] & kNanosFollow) && (flags[i] & kSecondsFollow))
-            r.Fail("frame " + std::to_string(i) + ": two frame lengths");
+        const uint8_t length = flags[i] & kLengthFlags;
+        if (r.ok() && length & (length - 1)) r.Fail("frame " + std::to_string(i) + ": two frame lengths");
     }
     const auto lengthBytes = static_cast<std::size_t>(r.Le(4, "the frame lengths' size"));
     if (!r.ok()) return;
@@ -241,6 +247,8 @@ void DecodeFrames(Reader& r, std::string_view body, std::size_t& columnsEnd, std
             dt = static_cast<double>(nanos) / 1e9;
         } else if (flags[i] & kSecondsFollow) {
             dt = lengths.F64(at + "'s length");
+        } else if (flags[i] & kFloatFollows) {
+            dt = lengths.F32(at + "'s length");
         }
         if (lengths.ok() && !(dt >= 0 && dt <= kMaxFrameSeconds))
             lengths.Fail(at + ": a frame length of " + Seconds(dt) + " s, outside 0-1 s");
@@ -266,7 +274,59 @@ void DecodeFrames(Reader& r, std::string_view body, std::size_t& columnsEnd, std
     columnsEnd = lengthsAt + lengthBytes + steers.Position();
 }
 
-constexpr uint8_t kTimed = 1, kImmortal = 2, kHasMatchTime = 4, kHasMaxBot = 8;
+constexpr uint8_t kTimed = 1, kImmortal = 2, kHasMatchTime = 4, kHasMaxBot = 8, kOnline = 16;
+constexpr std::size_t kMaxAnswers = 4096;
+
+/// The answers (version 2 on): their count, then per answer the change of its frame
+/// from the one before and its kind.
+void EncodeAnswers(Writer& w, const std::vector<RecordedAnswer>& answers) {
+    w.Varint(answers.size());
+    uint32_t last = 0;
+    for (const RecordedAnswer& a : answers) {
+        w.Varint(a.frame - last);
+        w.U8(static_cast<uint8_t>(a.kind));
+        last = a.frame;
+    }
+}
+
+std::vector<RecordedAnswer> DecodeAnswers(Reader& r, std::size_t frames) {
+    std::vector<RecordedAnswer> answers;
+    const uint64_t count = r.Varint("the answer count");
+    if (r.ok() && count > kMaxAnswers)
+        r.Fail("the answer count " + std::to_string(count) + " is more than " + std::to_string(kMaxAnswers));
+    uint64_t frame = 0;
+    for (uint64_t i = 0; i < count && r.ok(); ++i) {
+        const std::string at = "answer " + std::to_string(i);
+        frame += r.Varint(at + "'s frame");
+        const uint8_t kind = r.U8(at + "'s kind");
+        if (!r.ok()) break;
+        if (frame >= frames) r.Fail(at + ": frame " + std::to_string(frame) + " is past the last frame");
+        else if (kind < 1 || kind > RecordedAnswer::kLastKind) r.Fail(at + ": unknown kind " + std::to_string(kind));
+        else answers.push_back({static_cast<uint32_t>(frame), static_cast<RecordedAnswer::Kind>(kind)});
+    }
+    return answers;
+}
+
+/// The frame loop's time at the match's start: a run of at most a year, a time scale
+/// and fixed step of the engine's own ranges.
+eng::FrameClock ReadClock(Reader& r) {
+    eng::FrameClock c;
+    auto within = [&r](double v, double low, double high, const char* what) {
+        if (r.ok() && !(v >= low && v <= high))
+            r.Fail(std::string(what) + " " + Seconds(v) + " is outside " + Seconds(low) + "-" + Seconds(high));
+        return v;
+    };
+    constexpr double kYear = 366.0 * 24 * 3600;
+    c.time = within(r.F64("the clock's time"), 0, kYear, "the clock's time");
+    c.unscaledTime = within(r.F64("the clock's real time"), 0, kYear, "the clock's real time");
+    c.frameCount = static_cast<int64_t>(r.U64("the clock's frame count"));
+    if (r.ok() && (c.frameCount < 0 || c.frameCount > int64_t{1} << 40))
+        r.Fail("the clock's frame count is out of range");
+    c.fixedAccumulator = within(r.F64("the fixed steps' phase"), 0, 10, "the fixed steps' phase");
+    c.timeScale = static_cast<float>(within(r.F32("the time scale"), 0, 100, "the time scale"));
+    c.fixedDeltaTime = static_cast<float>(within(r.F32("the fixed step"), 9e-5, 1, "the fixed step"));
+    return c;
+}
 
 }  // namespace
 
@@ -285,15 +345,29 @@ std::string EncodeRecording(const MatchRecording& rec) {
     body.I32(rec.tutorialStep);
     body.Str(rec.countryCode);
     body.U8(static_cast<uint8_t>((rec.timed ? kTimed : 0) | (rec.immortal ? kImmortal : 0) |
-                                 (rec.matchTime ? kHasMatchTime : 0) | (rec.maxBot ? kHasMaxBot : 0)));
+                                 (rec.matchTime ? kHasMatchTime : 0) | (rec.maxBot ? kHasMaxBot : 0) |
+                                 (rec.online ? kOnline : 0)));
     if (rec.matchTime) body.I32(*rec.matchTime);
     if (rec.maxBot) body.I32(*rec.maxBot);
     body.Str(rec.pilotSkill);
     body.Str(rec.pilotProfile);
     body.Str(rec.result);
     body.U64(rec.finalStateHash);
+    body.Str(rec.unreplayable);
+    body.Str(rec.trialHero);
+    body.I32(rec.trialDraw);
+    body.U8(rec.clock ? 1 : 0);
+    if (rec.clock) {
+        body.F64(rec.clock->time);
+        body.F64(rec.clock->unscaledTime);
+        body.U64(static_cast<uint64_t>(rec.clock->frameCount));
+        body.F64(rec.clock->fixedAccumulator);
+        body.F32(rec.clock->timeScale);
+        body.F32(rec.clock->fixedDeltaTime);
+    }
     body.U32(static_cast<uint32_t>(rec.frames.size()));
     EncodeFrames(body, rec.frames);
+    EncodeAnswers(body, rec.answers);
 
     Writer file;
     file.bytes() += kRecordingMagic;
@@ -321,8 +395,8 @@ RecordingRead DecodeRecording(std::string_view bytes) {
         out.problem = header.problem();
         return out;
     }
-    if (version != kRecordingVersion) {
-        out.problem = "version " + std::to_string(version) + " is not one this game reads (it reads version " +
+    if (version < 1 || version > kRecordingVersion) {
+        out.problem = "version " + std::to_string(version) + " is not one this game reads (it reads versions 1-" +
                       std::to_string(kRecordingVersion) + ")";
         return out;
     }
@@ -357,24 +431,40 @@ RecordingRead DecodeRecording(std::string_view bytes) {
     rec.tutorialStep = r.Int("the coaching step", 0, 100);
     rec.countryCode = r.Id("the country code", 0, kCountryBytes);
     const uint8_t run = r.U8("the run options");
-    if (r.ok() && (run & ~(kTimed | kImmortal | kHasMatchTime | kHasMaxBot)))
-        r.Fail("the run options hold unknown flags " + std::to_string(run));
+    const uint8_t knownRun = kTimed | kImmortal | kHasMatchTime | kHasMaxBot | (version >= 2 ? kOnline : 0);
+    if (r.ok() && (run & ~knownRun)) r.Fail("the run options hold unknown flags " + std::to_string(run));
     rec.timed = run & kTimed;
     rec.immortal = run & kImmortal;
+    rec.online = run & kOnline;
     if (run & kHasMatchTime) rec.matchTime = r.Int("the match time", 1, 3600);
     if (run & kHasMaxBot) rec.maxBot = r.Int("the bot count", -1, 1000);
     rec.pilotSkill = r.Id("the pilot skill", 0, kIdBytes);
     rec.pilotProfile = r.Id("the pilot profile", 0, kIdBytes);
     rec.result = r.Line("the result", kResultBytes);
     rec.finalStateHash = r.U64("the final state hash");
+    if (version >= 2) {
+        rec.unreplayable = r.Line("the reason it cannot be replayed", kResultBytes);
+        rec.trialHero = r.Id("the trial's hero", 0, kIdBytes);
+        rec.trialDraw = r.Int("the trial's draw", 0, 1000);
+        const uint8_t hasClock = r.U8("the clock's flag");
+        if (r.ok() && hasClock > 1) r.Fail("the clock's flag is " + std::to_string(hasClock) + ", not 0 or 1");
+        if (r.ok() && hasClock) rec.clock = ReadClock(r);
+    }
     const auto count = static_cast<std::size_t>(r.Le(4, "the frame count"));
     if (r.ok() && count > kMaxRecordedFrames)
         r.Fail("the frame count " + std::to_string(count) + " is more than " + std::to_string(kMaxRecordedFrames));
     // Each frame takes at least its flags byte: a count the body cannot hold is a lie.
     if (r.ok() && count > body.bytes.size()) r.Fail("truncated: " + std::to_string(count) + " frames claimed");
     std::size_t end = 0;
-    if (r.ok()) DecodeFrames(r, body.bytes, end, rec.frames, count);
-    if (r.ok() && end != body.bytes.size()) r.Fail("bytes follow the last frame");
+    if (r.ok()) DecodeFrames(r, body.bytes, end, rec.frames, count, version);
+    if (r.ok() && version >= 2) {
+        Reader rest(std::string_view(body.bytes).substr(end));
+        rec.answers = DecodeAnswers(rest, rec.frames.size());
+        if (!rest.ok()) r.Fail(rest.problem());
+        end += rest.Position();
+    }
+    if (r.ok() && end != body.bytes.size())
+        r.Fail("bytes follow the last " + std::string(version >= 2 ? "answer" : "frame"));
     if (!r.ok()) {
         out.problem = r.problem();
         return out;

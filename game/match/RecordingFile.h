@@ -3,13 +3,17 @@
 // The file: the eight bytes "GBREPLAY", a version (u16, kRecordingVersion), the length
 // of the body once decompressed (u32), then the body as one zlib stream. The body is
 // little-endian: the setup (fingerprints, seed, ids, profile facts, run options, who
-// played), the result and the final state hash, the frame count, then one entry per
+// played), the result and the final state hash, the reason it cannot be replayed (version 2
+// on), the frame count, then one entry per
 // frame: a byte of flags (steering, strike, power strike, channel; "a new frame
 // length follows", "a new steer follows") and only the values that changed since the
 // frame before. A frame length that is a whole number of nanoseconds (what the
 // window's clock measures) is stored as the change of that number as a varint, any
-// other as its eight bytes; so a simulated match, every frame alike, is a byte a frame
-// before compression, and a played one stays far under 64 KB for two minutes.
+// one that is a float exactly (what the window's engine measures) as its four bytes,
+// any other as its eight; so a simulated match, every frame alike, is a byte a frame
+// before compression, and a played one stays far under 64 KB for two minutes. After
+// the frames (version 2): the answers outside the command (pause, the panels that hold
+// the match; see RecordedAnswer), each as the change of its frame and its kind.
 //
 // The reader trusts nothing: the file is refused over kMaxRecordingFileBytes before it
 // is read, the declared body length over kMaxRecordingBodyBytes before anything is
@@ -35,7 +39,9 @@
 
 namespace gb {
 
-inline constexpr uint16_t kRecordingVersion = 1;
+/// Version 2 added the online flag, the answers and the reason a match cannot be
+/// replayed, and frame lengths as floats; version 1 files are still read.
+inline constexpr uint16_t kRecordingVersion = 2;
 inline constexpr std::string_view kRecordingMagic = "GBREPLAY";
 inline constexpr std::string_view kRecordingSuffix = ".gbreplay";
 /// A two-minute match takes tens of kilobytes; 2 MiB leaves room for the longest

@@ -37,7 +37,7 @@ constexpr float kSideButtonX = 520;
 constexpr float kLowerRowY = 40;
 constexpr eng::Vec2 kLowerButton{400, 90};
 constexpr float kLowerLeftSlot = -230;
-[[maybe_unused]] constexpr float kLowerRightSlot = 230;
+constexpr float kLowerRightSlot = 230;
 /// The sea behind the result, dimmed so the texts over it read.
 constexpr eng::Color kEndSeaTint{0.45f, 0.5f, 0.6f, 1};
 
@@ -73,6 +73,7 @@ bool EndGameV2::Show(GUIParameters parameters) {
     SetShown(shopGo, free);
     auto* profile = UserDataService::Instance();
     SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
+    SetShown(watchReplayGo, static_cast<bool>(data.OnWatchReplay));
     PlayProgressionStrip();
     GameAnalytics::Log("screen_result");
     return GUIBase::Show(std::move(parameters));
@@ -129,6 +130,11 @@ void EndGameV2::OnShopClick() {
 
 void EndGameV2::OnMapClick() { OpenMapOcean(MapOcean::Placement::EndGame); }
 
+void EndGameV2::OnWatchReplayClick() {
+    const std::function<void()> watch = data.OnWatchReplay;
+    if (watch) watch();
+}
+
 eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     // Opaque: the screen stands on its own, the match's HUD and its texts stay hidden
     // under it. The sea of the ocean map, dimmed, is its backdrop.
@@ -165,6 +171,9 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
                                           {0.5f, 0}, Palette::Reef, Palette::Foam, 46);
     eng::Button* map = panel::MakeButton(*root, "MapButton", "Ocean map", {kLowerButton.x, kLowerButton.y},
                                          {kLowerLeftSlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 40);
+    eng::Button* watch = panel::MakeButton(*root, "WatchReplayButton", "Watch replay", {kLowerButton.x, kLowerButton.y},
+                                           {kLowerRightSlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 40);
+    content->watchReplayGo = watch->gameObject();
     content->homeGo = home->gameObject();
     content->shopGo = shop->gameObject();
     content->mapButton = map->gameObject();
@@ -177,6 +186,7 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     popup::BindClick(*home, *content, &EndGameV2::OnHomeClick);
     popup::BindClick(*shop, *content, &EndGameV2::OnShopClick);
     popup::BindClick(*map, *content, &EndGameV2::OnMapClick);
+    popup::BindClick(*watch, *content, &EndGameV2::OnWatchReplayClick);
     return root;
 }
 

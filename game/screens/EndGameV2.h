@@ -2,7 +2,8 @@
 // button ("NEW GAME" after a win, "RETRY" otherwise), and home and shop once the
 // scripted first matches are over, so during them Retry (the next scripted match) is
 // the only way on. The ocean-map button shows only when the profile has the map
-// screen active. What each button does is the match's decision, handed over in Data.
+// screen active, and "Watch replay" when the match was recorded so that it can be
+// watched again. What each button does is the match's decision, handed over in Data.
 //
 //   EndGameV2::Register(*gui);
 //   gui->ShowGUI(GUIName::GUI_EndGameV2Handler, {EndGameV2::Data{isWin, onHome, onRetry, onShop}});
@@ -59,6 +60,9 @@ public:
         std::function<void()> OnHome;
         std::function<void()> OnRetry;
         std::function<void()> OnShop;
+        /// Watches the match just played again; unset: no "Watch replay" button (the
+        /// match was not recorded, or cannot be replayed).
+        std::function<void()> OnWatchReplay;
         /// The match's player for the progression strip; none: the strip only shows
         /// the track.
         std::optional<ProgressionPlayer> Player;
@@ -74,6 +78,7 @@ public:
     eng::GameObject* ContentProgression = nullptr;
     eng::Ref<GUI_ContentProgression> contentProgression;
     eng::GameObject* mapButton = nullptr;
+    eng::GameObject* watchReplayGo = nullptr;
     Data data;
 
     /// The line under the heading.
@@ -94,6 +99,7 @@ public:
     void OnHomeClick();
     void OnShopClick();
     void OnMapClick();
+    void OnWatchReplayClick();
 
     static eng::GameObject* Build(eng::GameObject& parent);
     /// Registers the template and the handler's settings for GUI_EndGameV2Handler.

@@ -40,6 +40,7 @@
 #include "game/services/HardwareInfo.h"
 #include "game/services/RatingService.h"
 #include "game/session/DeveloperPanel.h"
+#include "game/session/MatchFlow.h"
 
 namespace gb {
 namespace {
@@ -190,6 +191,7 @@ void BuildInitial(eng::Engine& engine, const GameScenesOptions& options) {
         s.NetworkReachable = options.networkReachable;
         s.PoolTemplates = MatchPoolTemplates(engine);
         s.DeveloperStartMatch = options.developerMatch;
+        if (MatchTape* tape = options.tape) s.MatchRandom = [tape]() -> eng::Random& { return tape->BeginMatch(); };
         s.OpenMatchMaking = [](std::function<void()> onCompleted) {
             auto* gui = GUIManagerBase::Instance();
             auto* configs = GameConfigManager::Instance();
@@ -208,9 +210,16 @@ void BuildGamePlay(eng::Engine& engine, const GameScenesOptions& options) {
     const MapAsset* asset = map ? configs->FishAssetsConfig.FindMapAssetById(map->AssetId) : nullptr;
     sceneOptions.arena = LoadArenaData(asset ? asset->EnvTemplate : std::string("Default"));
     sceneOptions.enableTimeCoolDown = true;  // every match runs against its clock
+    if (options.tape) sceneOptions.random = &options.tape->Random();
     GamePlayScene scene = BuildGamePlayScene(engine, sceneOptions);
-    AddMatchPause(engine, scene);
+    MatchPause* pause = AddMatchPause(engine, scene);
     if (options.onMatchBuilt) options.onMatchBuilt(engine, scene);
+    if (options.tape) options.tape->MatchBuilt(engine, scene, pause);
+    if (options.tape && options.watchReplay && scene.flow) {
+        MatchTape* tape = options.tape;
+        scene.flow->ReplayOffered = [tape] { return tape->Replayable(); };
+        scene.flow->WatchReplay = options.watchReplay;
+    }
 }
 
 }  // namespace

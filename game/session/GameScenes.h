@@ -33,6 +33,7 @@
 #include "game/services/EventJournal.h"
 #include "game/services/RemoteConfigClient.h"
 #include "game/session/GamePlayScene.h"
+#include "game/session/MatchTape.h"
 
 namespace gb {
 
@@ -69,6 +70,14 @@ struct GameScenesOptions {
     std::string developerAccessCode;
     /// Called after each "GamePlay" build (drivers add their objects here).
     std::function<void(eng::Engine&, GamePlayScene&)> onMatchBuilt;
+    /// Records every match (a played run; see MatchTape.h): each match gets its own
+    /// seeded source. Null: nothing is recorded and every match draws from eng::Rng(),
+    /// in the run's one sequence (a session). Must outlive the engine.
+    MatchTape* tape = nullptr;
+    /// The end screen's "Watch replay" of the match just played (offered with a tape,
+    /// when the match can be watched again). Called from the button's press, inside a
+    /// frame: the driver opens the replay between frames. Unset: no button.
+    std::function<void()> watchReplay;
 };
 
 /// Registers "Initial", "Main" and "GamePlay" with `engine`.

@@ -165,7 +165,9 @@ void MatchFlow::ToggleUIInput(bool isOn) {
 
 void MatchFlow::OfferTrial(MatchHold& hold) {
     if (!match->IsShowTry()) return;
-    std::optional<std::string> id = match->PickTryHero();
+    int drew = 0;
+    std::optional<std::string> id = PickTrial ? PickTrial() : match->PickTryHero(&drew);
+    if (TrialPicked) TrialPicked(id, drew);
     if (!id) return;
     if (auto* p = FlowProfile()) p->AddFishOffer(*id);
     eng::Completion answered;
@@ -180,19 +182,25 @@ void MatchFlow::OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId
         return;
     }
     eng::Ref<GamePlayManager> gmRef(match);
+    eng::Ref<MatchFlow> self(this);
     TryAndOffer::Data data;
     data.PopupType = kind;
     data.FishId = fishId;
-    data.OnClose = [answered] { answered.Complete(); };
+    data.OnClose = [self, answered] {
+        if (auto* f = self.get()) f->Tell(RecordedAnswer::Kind::OfferClosed);
+        answered.Complete();
+    };
     if (kind == TryAndOffer::PopupType::Try)
-        data.OnTry = [gmRef, fishId, answered] {
+        data.OnTry = [self, gmRef, fishId, answered] {
+            if (auto* f = self.get()) f->Tell(RecordedAnswer::Kind::TrialTaken);
             if (auto* gm = gmRef.get()) {
                 gm->ContinuePlayerWithNewSkin(fishId);
                 gm->tryFishId = fishId;
             }
             answered.Complete();
         };
-    data.OnUnlock = [gmRef, kind, fishId, answered] {
+    data.OnUnlock = [self, gmRef, kind, fishId, answered] {
+        if (auto* f = self.get()) f->TellAdvert("a hero was unlocked with an advert during the match");
         auto* ads = AdsMediationManager::Instance();
         if (!ads) {
             answered.Complete();
@@ -255,11 +263,16 @@ eng::Routine MatchFlow::ILoseProcess(bool isDead) {
             eng::Completion answered;
             auto accepted = std::make_shared<bool>(false);
             RevivePopup::Data data;
-            data.OnRevive = [answered, accepted] {
+            eng::Ref<MatchFlow> self(this);
+            data.OnRevive = [self, answered, accepted] {
+                if (auto* f = self.get()) f->TellAdvert("the player revived with an advert");
                 *accepted = true;
                 answered.Complete();
             };
-            data.OnSkip = [answered] { answered.Complete(); };
+            data.OnSkip = [self, answered] {
+                if (auto* f = self.get()) f->Tell(RecordedAnswer::Kind::ReviveDeclined);
+                answered.Complete();
+            };
             if (gm->playerDeath) data.Cause = gm->playerDeath->cause;
             if (auto* g = FlowGui()) g->ShowGUI(GUIName::GUI_ReviveHandler, {data});
             else answered.Complete();
@@ -363,6 +376,7 @@ void MatchFlow::ShowEndGame(bool isWin) {
             else s->RestartGamePlayWithNewSkin();
         }
     };
+    if (WatchReplay && ReplayOffered && ReplayOffered()) data.OnWatchReplay = WatchReplay;
     data.OnShop = [gmRef] {
         if (auto* m = gmRef.get()) m->ClearAll();
         if (auto* s = GameService::Instance()) s->Shop();

@@ -19,12 +19,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/match/MatchOutcome.h"
+#include "game/match/MatchRecording.h"
 #include "game/match/PlayerController.h"
 #include "game/screens/TryAndOffer.h"
 
@@ -59,6 +61,23 @@ public:
     int currentHPLostIndex = 0, currentHPAddIndex = 0;
     /// Told the minimap once it is taken (bots show on it).
     eng::Ref<BotManager> Bots;
+    /// Told each answer of the player on the panels that hold the match (the revive
+    /// offer, the hero trial and offer) as it is given: a recording keeps them.
+    std::function<void(RecordedAnswer::Kind)> Answered;
+    /// The end screen's "Watch replay": offered when ReplayOffered says the match can be
+    /// watched again (asked as the end screen opens), WatchReplay when pressed. Unset:
+    /// no such button.
+    std::function<bool()> ReplayOffered;
+    std::function<void()> WatchReplay;
+    /// The hero trial's pick in place of the match's own (a replay gives the recorded
+    /// one; nothing: no trial). Unset: GamePlayManager::PickTryHero.
+    std::function<std::optional<std::string>()> PickTrial;
+    /// Told the trial's pick once it is made: the hero (nothing: none) and the number of
+    /// heroes its random pick chose among (0: no draw). A recording keeps both.
+    std::function<void(const std::optional<std::string>& hero, int drewAmong)> TrialPicked;
+    /// Told when an answer went through an advert (a revive, a hero unlocked): its
+    /// timing is the advert's, which no recording holds.
+    std::function<void(const std::string& what)> AnsweredByAdvert;
 
     /// Listens to `match` (on the same object) and runs its end; hands itself to the
     /// player's fish as its ink screen.
@@ -98,6 +117,12 @@ private:
     void OpenOffer(TryAndOffer::PopupType kind, const std::string& fishId, eng::Completion answered);
     /// A panel other than the minimap is on screen over the match.
     bool PanelOverMatch() const;
+    void Tell(RecordedAnswer::Kind kind) const {
+        if (Answered) Answered(kind);
+    }
+    void TellAdvert(const std::string& what) const {
+        if (AnsweredByAdvert) AnsweredByAdvert(what);
+    }
 
     GamePlayManager* match = nullptr;
 };

@@ -11,6 +11,9 @@
 #include "game/panels/GUIManagerBase.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/EndGameV2.h"
+#include "game/screens/RevivePopup.h"
+#include "game/screens/TryAndOffer.h"
+#include "game/match/MatchPause.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/session/RulesFingerprint.h"
 
@@ -27,6 +30,7 @@ MatchRecording RecordingSetup(const MatchStartOptions& options, uint64_t seed) {
     r.wins = options.wins;
     r.countryCode = options.countryCode;
     r.timed = options.timed;
+    r.online = options.online;
     if (auto* profile = UserDataService::Instance()) {
         r.played = options.playedBefore ? *options.playedBefore : profile->UserPlayedCount();
         r.level = profile->UserData.Level;
@@ -52,6 +56,34 @@ double CommandPlayback::BeginFrame(size_t frame) {
     const RecordedFrame& f = recording.frames.at(frame);
     next = f.command;
     return f.dt;
+}
+
+void ApplyAnswer(eng::Engine& engine, MatchPause* pause, RecordedAnswer::Kind kind) {
+    auto* gui = GUIManagerBase::Instance();
+    using Kind = RecordedAnswer::Kind;
+    switch (kind) {
+        case Kind::Paused:
+        case Kind::Resumed:
+            if (pause) pause->Freeze(kind == Kind::Paused);
+            return;
+        case Kind::AppPaused:
+        case Kind::AppResumed: engine.SetPaused(kind == Kind::AppPaused); return;
+        case Kind::ReviveDeclined:
+            if (!gui) return;
+            gui->HideGUI(GUIName::GUI_ReviveHandler);
+            if (auto* d = gui->LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler); d && d->OnSkip) d->OnSkip();
+            return;
+        case Kind::TrialTaken:
+        case Kind::OfferClosed: {
+            if (!gui) return;
+            gui->HideGUI(GUIName::GUI_TryAndOfferHandler);
+            const auto* d = gui->LastData<TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler);
+            if (!d) return;
+            const std::function<void()>& act = kind == Kind::TrialTaken ? d->OnTry : d->OnClose;
+            if (act) act();
+            return;
+        }
+    }
 }
 
 std::string ResultLine(const GamePlayScene& scene) {

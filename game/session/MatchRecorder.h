@@ -60,6 +60,12 @@ private:
     FishCommand next;
 };
 
+class MatchPause;
+/// Gives a recorded answer as the player gave it: freezes or releases the match
+/// (`pause`, when there is one), answers the panel that asks (the revive offer, the
+/// hero trial or offer: hidden and its action called), or pauses the engine.
+void ApplyAnswer(eng::Engine& engine, MatchPause* pause, RecordedAnswer::Kind kind);
+
 /// The result as the end screen shows it ("win, rank 1, kills 2, heads 2, 20.00 s";
 /// "not ended" when no end screen is up), from the end screen's record and the player.
 std::string ResultLine(const GamePlayScene& scene);

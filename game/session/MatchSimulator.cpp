@@ -37,6 +37,9 @@
 #include "game/boot/GameService.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/AdPanels.h"
+#include "game/match/MatchPause.h"
+#include "game/services/LocationService.h"
+#include "game/session/MatchFlow.h"
 #include "game/services/AdsMediationHelper.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
@@ -171,23 +174,46 @@ SimulationIds CatalogueIds() {
     return ids;
 }
 
-namespace {
-
 /// One match: simulated (the autopilot, frames of kFrame until the end screen) or
 /// replayed (the recorded frame lengths, as many as were recorded). `record`, when
 /// given, receives the recording; nothing it does changes the match. With `script`, a
-/// person plays (see PlayScriptedMatch). A replay of a person's match has no autopilot
-/// and its recorded commands written at the seam.
-MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRecording* replay, MatchRecording* record,
-                      const InputScript* script = nullptr) {
-    const auto wallStart = std::chrono::steady_clock::now();
-    MatchResult result;
-    result.index = index;
-    result.seed = options.seed + static_cast<uint64_t>(index);
+/// person plays (see PlayScriptedMatch). A replay of a person's match has no autopilot,
+/// its recorded commands written at the seam and its recorded answers given at the end
+/// of their frames.
+struct SteppedMatch::Impl {
+    Impl(const SimulationOptions& options, int index, const MatchRecording* replay, MatchRecording* record,
+         const InputScript* script)
+        : options(options), replay(replay), record(record), script(script), random(options.seed + index) {}
 
+    SimulationOptions options;
+    const MatchRecording* replay;
+    MatchRecording* record;
+    const InputScript* script;
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+    MatchResult result;
     // The match's source, declared before the engine so it outlives the scene.
-    eng::Random random(result.seed);
+    eng::Random random;
     eng::Engine engine;
+    GamePlayScene scene;
+    std::optional<CommandRecorder> recorder;
+    std::optional<CommandPlayback> playback;
+    MatchPause* pause = nullptr;
+    GUIManagerBase* gui = nullptr;
+    DeathWatch deaths;
+    StillWatch still;
+    long maxFrames = 0;
+    long frame = 0;
+    size_t nextAnswer = 0;
+    bool over = false;
+};
+
+SteppedMatch::SteppedMatch(const SimulationOptions& options, int index, const MatchRecording* replay,
+                           MatchRecording* record, const InputScript* script)
+    : impl_(std::make_unique<Impl>(options, index, replay, record, script)) {
+    Impl& m = *impl_;
+    m.result.index = index;
+    m.result.seed = options.seed + static_cast<uint64_t>(index);
+    eng::Engine& engine = m.engine;
     if (!options.journal || index == 0) SetGameStore(eng::MakeMemoryStore());
     if (options.immortal) GameStore().SetInt("GameConfig_EnablePlayerImmortal", 1);
     PrepareMatchServices(engine);
@@ -204,7 +230,7 @@ MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRe
     }
 
     if (record) {
-        *record = RecordingSetup(o, result.seed);
+        *record = RecordingSetup(o, m.result.seed);
         record->immortal = o.immortal;
         record->matchTime = o.matchTime;
         record->maxBot = o.maxBot;
@@ -214,41 +240,81 @@ MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRe
         }
     }
     if (replay) UserDataService::Instance()->UserData.Level = replay->level;
-    GamePlayScene scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o), random);
+    // An online match's player carries the country it was played from: as found, so
+    // the service's own refresh keeps it.
+    if (replay && replay->online) {
+        LocationService* location = LocationService::Instance();
+        location->countryCode = replay->countryCode;
+        location->isInit = true;
+    }
+    m.scene = StartMatch(engine, static_cast<const MatchStartOptions&>(o), m.random);
     const bool byPerson = script || (replay && replay->pilotSkill.empty());
     if (!byPerson) {
-        Autopilot* pilot = &AddAutopilot(engine, scene);
+        Autopilot* pilot = &AddAutopilot(engine, m.scene);
         pilot->Profile = FindPilotProfile(PilotProfileId(o, rc), rc);
         if (auto skill = FindPilotSkill(o.pilotSkill)) pilot->Skill = *skill;
     }
-    std::optional<CommandRecorder> recorder;
-    if (record) recorder.emplace(scene);
-    std::optional<CommandPlayback> playback;
-    if (replay && byPerson) playback.emplace(scene, *replay);
+    if (record) m.recorder.emplace(m.scene);
+    if (replay && byPerson) m.playback.emplace(m.scene, *replay);
+    if (record && script && m.scene.flow)  // what the driver answers on the match's panels
+        m.scene.flow->Answered = [&m](RecordedAnswer::Kind kind) {
+            m.record->answers.push_back({static_cast<uint32_t>(m.frame), kind});
+        };
+    if (m.playback && m.scene.flow) {  // the trial the person was offered, whatever the profile here
+        const MatchRecording* r = replay;
+        eng::Ref<GamePlayManager> gm(m.scene.manager);
+        m.scene.flow->PickTrial = [r, gm]() -> std::optional<std::string> {
+            if (r->trialHero.empty() || !gm.get()) return std::nullopt;
+            return gm->RecordedTryHero(r->trialHero, r->trialDraw);
+        };
+    }
+    if (m.playback) {
+        // The pause without its keys: only the recorded answers freeze the match.
+        for (const RecordedAnswer& a : replay->answers)
+            if (a.kind == RecordedAnswer::Kind::Paused && !m.pause)
+                m.pause = engine.CreateObject("MatchPause")->AddComponent<MatchPause>();
+    }
 
-    auto* gui = GUIManagerBase::Instance();
-    DeathWatch deaths;
-    StillWatch still;
-    const long maxFrames = replay ? static_cast<long>(replay->frames.size())
-                                  : static_cast<long>(options.timeLimit / kFrame);
-    long frame = 0;
-    for (; frame < maxFrames; ++frame) {
-        const size_t at = static_cast<size_t>(frame);
-        const double dt = playback ? playback->BeginFrame(at) : replay ? replay->frames[at].dt : kFrame;
-        if (script) (*script)(engine, frame);
-        engine.StepFrame(dt);
-        if (script) engine.input().BeginFrame();  // as the window does before each frame's events
-        if (recorder) recorder->EndFrame(*record, dt);
-        deaths.Frame(*scene.player, *scene.manager);
-        if (scene.manager->CurState() == GameState::Playing) {
-            std::vector<const FishBehavior*> live;
-            if (!scene.player->isDead) live.push_back(scene.player);
-            if (scene.bots)
-                for (FishBehavior* b : scene.bots->LiveBots())
-                    if (!b->isDead && !b->isTutorialBot) live.push_back(b);
-            still.Sample(scene.manager->eslapsedGameTime, live);
-        }
-        if (options.journal) PlaySession(*gui);
+    // A match recorded mid-run starts its frames where that run's frame loop stood.
+    if (replay && replay->clock) engine.RestoreFrameClock(*replay->clock);
+    m.gui = GUIManagerBase::Instance();
+    m.maxFrames = replay ? static_cast<long>(replay->frames.size()) : static_cast<long>(options.timeLimit / kFrame);
+}
+
+SteppedMatch::~SteppedMatch() = default;
+
+bool SteppedMatch::Step() {
+    Impl& m = *impl_;
+    if (m.over || m.frame >= m.maxFrames) {
+        m.over = true;
+        return false;
+    }
+    eng::Engine& engine = m.engine;
+    GamePlayScene& scene = m.scene;
+    GUIManagerBase* gui = m.gui;
+    const long frame = m.frame;
+    const size_t at = static_cast<size_t>(frame);
+    const double dt = m.playback ? m.playback->BeginFrame(at) : m.replay ? m.replay->frames[at].dt : kFrame;
+    if (m.script) (*m.script)(engine, frame);
+    engine.StepFrame(dt);
+    if (m.script) engine.input().BeginFrame();  // as the window does before each frame's events
+    if (m.recorder) m.recorder->EndFrame(*m.record, dt);
+    m.deaths.Frame(*scene.player, *scene.manager);
+    if (scene.manager->CurState() == GameState::Playing) {
+        std::vector<const FishBehavior*> live;
+        if (!scene.player->isDead) live.push_back(scene.player);
+        if (scene.bots)
+            for (FishBehavior* b : scene.bots->LiveBots())
+                if (!b->isDead && !b->isTutorialBot) live.push_back(b);
+        m.still.Sample(scene.manager->eslapsedGameTime, live);
+    }
+    if (m.options.journal) PlaySession(*gui);
+    if (m.playback) {
+        // A person's answers, as they were given: nothing else answers the panels.
+        const auto& answers = m.replay->answers;
+        for (; m.nextAnswer < answers.size() && answers[m.nextAnswer].frame <= at; ++m.nextAnswer)
+            ApplyAnswer(engine, m.pause, answers[m.nextAnswer].kind);
+    } else {
         if (gui->IsShowing(GUIName::GUI_ReviveHandler)) {
             gui->HideGUI(GUIName::GUI_ReviveHandler);
             if (auto* d = gui->LastData<RevivePopup::Data>(GUIName::GUI_ReviveHandler); d && d->OnSkip) d->OnSkip();
@@ -258,8 +324,21 @@ MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRe
             if (auto* d = gui->LastData<TryAndOffer::Data>(GUIName::GUI_TryAndOfferHandler); d && d->OnClose)
                 d->OnClose();
         }
-        if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) break;
     }
+    ++m.frame;
+    if (gui->IsShowing(GUIName::GUI_EndGameV2Handler)) m.over = true;
+    return !m.over;
+}
+
+long SteppedMatch::Frame() const { return impl_->frame; }
+eng::Engine& SteppedMatch::engine() { return impl_->engine; }
+const GamePlayScene& SteppedMatch::scene() const { return impl_->scene; }
+
+MatchResult SteppedMatch::Finish() {
+    Impl& m = *impl_;
+    GamePlayScene& scene = m.scene;
+    GUIManagerBase* gui = m.gui;
+    MatchResult& result = m.result;
     const auto* end = gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler);
     result.cut = !gui->IsShowing(GUIName::GUI_EndGameV2Handler);
     result.win = !result.cut && end && end->IsWin;
@@ -273,13 +352,23 @@ MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRe
         result.bossesMet = static_cast<int>(scene.bots->bossIds.size());
         result.bossesBeaten = scene.bots->bossesBeaten;
     }
-    result.virtualSeconds = engine.time().unscaledTime;
-    deaths.Finish(result);
-    result.longestStill = still.Longest();
+    result.virtualSeconds = m.engine.time().unscaledTime;
+    m.deaths.Finish(result);
+    result.longestStill = m.still.Longest();
     if (result.cut) result.causeOfDeath = "cut";
-    if (record) FinishRecording(*record, scene);
-    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (m.record) FinishRecording(*m.record, scene);
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m.wallStart).count();
     return result;
+}
+
+namespace {
+
+MatchResult PlayMatch(const SimulationOptions& options, int index, const MatchRecording* replay, MatchRecording* record,
+                      const InputScript* script = nullptr) {
+    SteppedMatch run(options, index, replay, record, script);
+    while (run.Step()) {
+    }
+    return run.Finish();
 }
 
 }  // namespace
@@ -303,10 +392,14 @@ MatchResult PlayScriptedMatch(const SimulationOptions& options, int index, const
     return PlayMatch(options, index, nullptr, recording, &script);
 }
 
-ReplayOutcome ReplayMatch(const MatchRecording& recording) {
-    ReplayOutcome out;
+ReplaySetup ReplaySetupOf(const MatchRecording& recording) {
+    ReplaySetup out;
     out.problem = FingerprintRefusal(recording.rulesFingerprint, recording.contentFingerprint);
     if (!out.problem.empty()) return out;
+    if (!recording.unreplayable.empty()) {
+        out.problem = "this match cannot be replayed: " + recording.unreplayable;
+        return out;
+    }
     if (recording.pilotSkill.empty() && recording.tutorialStep < 3) {
         out.problem = "a match played by a person during the coaching is not replayed (its taps are not recorded)";
         return out;
@@ -319,6 +412,7 @@ ReplayOutcome ReplayMatch(const MatchRecording& recording) {
     o.countryCode = recording.countryCode;
     o.playedBefore = recording.played;
     o.timed = recording.timed;
+    o.online = recording.online;
     o.immortal = recording.immortal;
     o.matchTime = recording.matchTime;
     o.maxBot = recording.maxBot;
@@ -331,8 +425,19 @@ ReplayOutcome ReplayMatch(const MatchRecording& recording) {
         out.problem = "the recording's setup is not playable here: " + *problem;
         return out;
     }
+    out.options = o;
+    return out;
+}
+
+ReplayOutcome ReplayMatch(const MatchRecording& recording) {
+    ReplayOutcome out;
+    const ReplaySetup setup = ReplaySetupOf(recording);
+    if (!setup.options) {
+        out.problem = setup.problem;
+        return out;
+    }
     MatchRecording replayed;  // the replay's own figures, read the same way
-    PlayMatch(o, 0, &recording, &replayed);
+    PlayMatch(*setup.options, 0, &recording, &replayed);
     out.result = replayed.result;
     out.finalStateHash = replayed.finalStateHash;
     return out;

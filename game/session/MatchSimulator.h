@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -198,17 +199,54 @@ struct ReplayOutcome {
 /// pointers, pad) as a window would; the HUD collects them into the player's command.
 using InputScript = std::function<void(eng::Engine& engine, long frame)>;
 
+/// One match stepped a frame at a time, in an engine of its own: what SimulateMatch,
+/// PlayScriptedMatch and ReplayMatch run to the end, and what a viewer of a recording
+/// steps at its own pace. `replay` (a recording already checked by ReplayMatch's rules),
+/// `record` and `script` must outlive it. The engine becomes the thread's current one
+/// when it is made.
+class SteppedMatch {
+public:
+    SteppedMatch(const SimulationOptions& options, int index, const MatchRecording* replay, MatchRecording* record,
+                 const InputScript* script);
+    ~SteppedMatch();
+    SteppedMatch(const SteppedMatch&) = delete;
+    SteppedMatch& operator=(const SteppedMatch&) = delete;
+
+    /// Runs the next frame; false once the match is over (its end screen up, the
+    /// recorded frames or the time limit used up), and then no frame runs.
+    bool Step();
+    /// Frames run so far.
+    long Frame() const;
+    eng::Engine& engine();
+    const GamePlayScene& scene() const;
+    /// The figures of the match as it stands (and the recording's result, when recording).
+    MatchResult Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 /// Plays match `index` of `options` with `script` at the controls and no autopilot,
 /// frames of 1/60 s until the end screen or the time limit. With `recording`, it is
 /// recorded as a person's match (no pilot named).
 MatchResult PlayScriptedMatch(const SimulationOptions& options, int index, const InputScript& script,
                               MatchRecording* recording = nullptr);
 
+/// The options that set `recording`'s match up again, or why it is not replayed here
+/// (ReplayMatch's refusals, below).
+struct ReplaySetup {
+    std::optional<SimulationOptions> options;
+    std::string problem;  ///< empty when `options` is set
+};
+ReplaySetup ReplaySetupOf(const MatchRecording& recording);
+
 /// Replays `recording` headless: refused under other fingerprints (RulesFingerprint.h);
 /// otherwise the match is set up as recorded and stepped with the recorded frame
 /// lengths: a simulated match's player flown by the recorded autopilot again, a
 /// person's by its recorded commands (CommandPlayback). A person's match played during
-/// the coaching is refused: the coaching's taps are not commands and are not recorded.
+/// the coaching is refused: the coaching's taps are not commands and are not recorded;
+/// so is one whose recording names why it cannot be replayed (an advert's answer).
 ReplayOutcome ReplayMatch(const MatchRecording& recording);
 
 /// Plays all matches on this thread and aggregates them. `onMatch`, when given, sees each result as

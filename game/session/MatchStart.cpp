@@ -34,7 +34,7 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options, 
     session.MapId = !options.mapId.empty()       ? options.mapId
                     : catalogue.MapDatas.empty() ? std::string()
                                                  : catalogue.MapDatas.front().Id;
-    service->GameplayMode = GameMode::Offline;
+    service->GameplayMode = options.online ? GameMode::Online : GameMode::Offline;
     configs->BotLevelConfig.RandomBotAppear(profile->UserPlayedCount(), random);
     configs->BotNameConfig.RandomNewBotName(options.countryCode, random);
 

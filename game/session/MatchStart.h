@@ -28,6 +28,8 @@ struct MatchStartOptions {
     /// Against the match clock (the ordinary match); untimed matches end when no bot
     /// is left.
     bool timed = true;
+    /// As a match that came through the match-making screen (GameMode::Online).
+    bool online = false;
 };
 
 /// Builds the match in the active scene; it starts on the next frame. Ids must be

@@ -3,7 +3,8 @@
 // coached) with no advert after them, the hero selection, its two grids, the ocean
 // map, the settings, the name typed and the window closed; the game started again,
 // the name still there, an ordinary match with a pause, a death, the revive offer and
-// its video, the end screen with its progression strip (its place the board's); and a
+// its video, the end screen with its progression strip (its place the board's), the
+// second match watched again from its end screen; and a
 // last start on the same data folder. Every step is taken through SDL events and checked against what the screen
 // shows; a screenshot of each goes to <build>/walkthrough/.
 #include <gtest/gtest.h>
@@ -238,7 +239,15 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     p.Wait(1);
     expectEndPlaceIsBoards("the second match");
     p.Shot("second-end");
-    p.Click("Home");
+    // The match just played, watched again from its end screen: the replay runs in the
+    // game's place, Escape leaves it for home, and the profile is as the match left it.
+    int playedBeforeWatching = -1;
+    p.Do("the played count before watching", [&] { playedBeforeWatching = PlayedCount(); });
+    p.Click("Watch replay");
+    p.Wait(1.5, 1);
+    p.Shot("second-replay");
+    p.Key(SDL_SCANCODE_ESCAPE);
+    p.Do("watching changed nothing of the profile", [&] { EXPECT_EQ(PlayedCount(), playedBeforeWatching); });
 
     // --- the hero selection ---------------------------------------------------------
     untilSelection();

@@ -56,6 +56,25 @@ MatchRecording SmallRecording() {
     return r;
 }
 
+/// SmallRecording as a person's match in the window: its frame lengths the engine's
+/// floats, the answers outside the command, the trial it was offered and the frame
+/// loop it started in.
+MatchRecording PlayedRecording() {
+    MatchRecording r = SmallRecording();
+    r.pilotSkill.clear();
+    r.pilotProfile.clear();
+    r.online = true;
+    r.trialHero = "Manta";
+    r.trialDraw = 3;
+    r.clock = eng::FrameClock{31.25, 32.5, 1781, 0.0125, 1, 0.02f};
+    r.frames[4].dt = static_cast<double>(0.0171234f);
+    r.answers = {{1, RecordedAnswer::Kind::Paused},
+                 {3, RecordedAnswer::Kind::Resumed},
+                 {3, RecordedAnswer::Kind::OfferClosed},
+                 {6, RecordedAnswer::Kind::ReviveDeclined}};
+    return r;
+}
+
 TEST(RecordingFileTest, WhatIsWrittenIsReadBackExactly) {
     const MatchRecording r = SmallRecording();
     const RecordingRead back = DecodeRecording(EncodeRecording(r));
@@ -71,10 +90,36 @@ TEST(RecordingFileTest, WhatIsWrittenIsReadBackExactly) {
     const RecordingRead bareBack = DecodeRecording(EncodeRecording(bare));
     ASSERT_TRUE(bareBack.recording) << bareBack.problem;
     EXPECT_EQ(*bareBack.recording, bare);
+
+    const MatchRecording played = PlayedRecording();
+    const RecordingRead playedBack = DecodeRecording(EncodeRecording(played));
+    ASSERT_TRUE(playedBack.recording) << playedBack.problem;
+    EXPECT_EQ(*playedBack.recording, played);
+}
+
+TEST(RecordingFileTest, AFileOfTheFirstVersionIsStillRead) {
+    // The first version's body is the second's without what it added: the four fields
+    // after the final state hash (two empty texts, the trial's draw, no clock) and the
+    // answers' count at the end.
+    const MatchRecording r = SmallRecording();
+    const std::string file = EncodeRecording(r);
+    std::string body = eng::InflateBounded(file.substr(14), 1 << 24).bytes;
+    const size_t added = body.find(r.result) + r.result.size() + 8;
+    body.erase(added, 2 + 2 + 4 + 1);
+    body.pop_back();
+    std::string v1(kRecordingMagic);
+    v1 += '\x01';
+    v1 += '\0';
+    for (int i = 0; i < 4; ++i) v1 += static_cast<char>((body.size() >> (8 * i)) & 0xff);
+    v1 += eng::Deflate(body);
+    const RecordingRead back = DecodeRecording(v1);
+    ASSERT_TRUE(back.recording) << back.problem;
+    EXPECT_EQ(*back.recording, r);
 }
 
 TEST(RecordingFileTest, ATwoMinuteMatchPlayedInTheWindowIsWellUnder64KB) {
-    // Every frame's length a few hundred microseconds off 1/60 s; a finger dragging the
+    // Every frame's length a few hundred microseconds off 1/60 s, as the window's engine
+    // measures it (a float); a finger dragging the
     // stick (the direction of a whole-pixel offset) one second in two, holding it still
     // in between, and a strike now and then. (A simulated match, every frame alike, is
     // measured in ReplayTest.)
@@ -88,7 +133,7 @@ TEST(RecordingFileTest, ATwoMinuteMatchPlayedInTheWindowIsWellUnder64KB) {
     int dx = 0, dy = 40;
     for (int i = 0; i < 120 * 60; ++i) {
         RecordedFrame f;
-        f.dt = static_cast<double>(16'666'667 + next(600'000) - 300'000) / 1e9;
+        f.dt = static_cast<double>(static_cast<float>((16'666'667 + next(600'000) - 300'000) / 1e9));
         if ((i / 60) % 2 == 0) {
             dx = std::clamp(dx + next(7) - 3, -60, 60);
             dy = std::clamp(dy + next(7) - 3, -60, 60);
@@ -159,10 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"wrong_version",
                 [] {
                     std::string b = Good();
-                    b[8] = 2;
+                    b[8] = 3;
                     return b;
                 },
-                "version 2 is not one this game reads (it reads version 1)"},
+                "version 3 is not one this game reads (it reads versions 1-2)"},
         BadFile{"oversize_file", [] { return Good() + std::string(kMaxRecordingFileBytes, 'x'); },
                 "more than the 2097152"},
         BadFile{"oversize_claim", [] { return Wrap(BodyOf(Good()), 1L << 30); }, "claims 1073741824 bytes"},
@@ -185,18 +230,34 @@ INSTANTIATE_TEST_SUITE_P(
                     return Wrap(body.substr(0, body.size() - 3));
                 },
                 "truncated: the data ends inside frame 4's steer"},
-        BadFile{"trailing_bytes", [] { return Wrap(BodyOf(Good()) + "x"); }, "bytes follow the last frame"},
-        BadFile{"unknown_frame_flags",
+        BadFile{"trailing_bytes", [] { return Wrap(BodyOf(Good()) + "x"); }, "bytes follow the last answer"},
+        BadFile{"two_frame_lengths",
                 [] {
-                    // Three frames of nothing: the body ends with their three flags bytes and
-                    // the empty frame lengths' size (four zero bytes).
+                    // Three frames of nothing: the body ends with their three flags bytes, the
+                    // empty frame lengths' size (four zero bytes) and no answers (one byte).
                     MatchRecording r = SmallRecording();
                     r.frames.assign(3, RecordedFrame{});
                     std::string body = BodyOf(EncodeRecording(r));
-                    body[body.size() - 5] = static_cast<char>(0x80);
+                    body[body.size() - 6] = static_cast<char>(0x30);
                     return Wrap(body);
                 },
-                "frame 2: unknown flags 128"},
+                "frame 2: two frame lengths"},
+        BadFile{"answer_past_the_end",
+                [] { return Encoded([](MatchRecording& r) {
+                         r.answers = {{7, RecordedAnswer::Kind::Paused}};
+                     }); },
+                "answer 0: frame 7 is past the last frame"},
+        BadFile{"unknown_answer",
+                [] {
+                    return Encoded([](MatchRecording& r) { r.answers = {{2, static_cast<RecordedAnswer::Kind>(99)}}; });
+                },
+                "answer 0: unknown kind 99"},
+        BadFile{"clock_time",
+                [] { return Encoded([](MatchRecording& r) { r.clock = eng::FrameClock{-1, 0, 0, 0, 1, 0.02f}; }); },
+                "the clock's time -1 is outside"},
+        BadFile{"time_scale",
+                [] { return Encoded([](MatchRecording& r) { r.clock = eng::FrameClock{0, 0, 0, 0, 1e9f, 0.02f}; }); },
+                "the time scale 1e+09 is outside"},
         BadFile{"glove_level", [] { return Encoded([](MatchRecording& r) { r.gloveLevel = 99; }); },
                 "the glove level 99 is outside 0-16"},
         BadFile{"negative_wins", [] { return Encoded([](MatchRecording& r) { r.wins = -1; }); },

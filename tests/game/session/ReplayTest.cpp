@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                     r.tutorialStep = 0;
                 },
                 "a match played by a person during the coaching is not replayed"},
+        Refusal{"paid_with_an_advert", [](MatchRecording& r) { r.unreplayable = "the player revived with an advert"; },
+                "this match cannot be replayed: the player revived with an advert"},
         Refusal{"unknown_map", [](MatchRecording& r) { r.mapId = "Atlantis"; },
                 "the recording's setup is not playable here: unknown map \"Atlantis\""}),
     [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
