@@ -38,7 +38,7 @@ void PauseGame::BeforeOpenConfig() { OnResumeClicked(); }
 eng::GameObject* PauseGame::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "PauseGame", GUISorting::Popup, true, Palette::Dim);
     auto* p = root->AddComponent<PauseGame>();
-    eng::GameObject* card = panel::MakePopupCard(*root, {760, 820});
+    eng::GameObject* card = panel::MakePopupCard(*root, {760, 950});
     panel::MakeLabel(*card, "Title", "Paused", 64, Palette::Foam, {700, 90}, {0, -30}, {0.5f, 1});
     p->resumeButton = panel::MakeButton(*card, "Resume", "Resume", {520, 110}, {0, -140}, {0.5f, 1}, Palette::Coral,
                                         Palette::Abyss, 52);

@@ -15,15 +15,19 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas2D.h"
 #include "game/view/HudView.h"
+#include "game/view/MatchFeel.h"
+#include "game/view/NameTags.h"
 #include "game/view/WorldArt.h"
 
 namespace gb {
 
-class MatchCamera;
+class CameraController;
 class FishBehavior;
 class PlayZone;
 struct FlagAssetConfig;
@@ -38,6 +42,11 @@ public:
 
     /// The hue a hero's fish is drawn in (stable per hero id).
     static eng::Color HeroColor(const std::string& heroId);
+    /// The view drawn this frame: the controller's drawn view (before any shake), or
+    /// the rules' camera until the controller has placed it.
+    static DrawnFrame FrameOf(const CameraController& controller);
+    /// The player's reduced-motion switch (off without a profile).
+    static bool ReducedMotion();
 
 private:
     struct Projection;
@@ -57,12 +66,20 @@ private:
     /// Forward and floating darts with the forward dart's shot flash.
     void DrawDarts(eng::Canvas2D& c, const Projection& p);
     void DrawSlashes(eng::Canvas2D& c, const Projection& p);
+    /// Every shown fish's tag and bars, stacked or faded where fish crowd
+    /// (`tagged`: each fish with its pixels per unit for the tag).
+    void DrawTags(eng::Canvas2D& c, const Projection& p,
+                  const std::vector<std::pair<const FishBehavior*, float>>& tagged, const FishBehavior* player);
     /// The flag table of the loaded content (an empty one without it: grey flags).
     static const FlagAssetConfig& Flags();
 
     eng::Engine& engine_;
     HudView hud_;
     WorldArt art_;
+    MatchFeel feel_;
+    FloatingTextLook numbers_;
+    std::unordered_map<const FishBehavior*, float> tagAlpha_;
+    double tagClock_ = 0;
     bool hasArt_ = false;  // this frame's art is ready
     // Presentation memory only: when each fish last lost health, for the hit flash.
     struct FishMemory {

@@ -67,7 +67,7 @@ std::vector<eng::Vec2> ColliderOutline(const eng::Collider& col) {
 }  // namespace
 
 eng::Vec2 WorldView::ToScreen(eng::Vec3 world) const {
-    const eng::Vec3 p = camera->WorldToViewportPoint(world);
+    const eng::Vec3 p = camera.WorldToViewportPoint(world);
     return {p.x * size.x, (1 - p.y) * size.y};
 }
 
@@ -91,7 +91,13 @@ void WorldView::VisibleWorld(eng::Vec2& min, eng::Vec2& max) const {
 
 const eng::Sprite* WorldArt::Sprite(const std::string& name) const { return art_ ? art_->Find(name) : nullptr; }
 
-bool WorldArt::BeginFrame(eng::Canvas2D& c, const WorldView& v) {
+float WorldArt::RasterScale(float ppu) {
+    if (!(ppu > 0)) return ppu;
+    constexpr float kStep = 1.15f;
+    return std::pow(kStep, std::ceil(std::log(ppu) / std::log(kStep) - 1e-4f));
+}
+
+bool WorldArt::BeginFrame(eng::Canvas2D& c, const WorldView& v, double clock) {
     if (!art_) {
         std::vector<std::string> heroes, bosses, gloves;
         if (auto* configs = GameConfigManager::Instance()) {
@@ -103,8 +109,8 @@ bool WorldArt::BeginFrame(eng::Canvas2D& c, const WorldView& v) {
         }
         art_ = std::make_unique<ArtSet>(ArtSet::MatchPictures(heroes, bosses, gloves));
     }
-    art_->Prepare(c, v.ppu);
-    const double now = engine_.time().unscaledTime;
+    art_->Prepare(c, RasterScale(v.ppu));
+    const double now = clock;
     dt_ = static_cast<float>(std::clamp(now - now_, 0.0, 0.1));
     now_ = now;
     for (Particle& p : particles_) {
@@ -404,7 +410,7 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
 
     sprites_.AddStrip(c, *bodyArt, shTop, shBottom, kShadow);
     sprites_.AddStrip(c, *bodyArt, top, bottom);
-    if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && now_ < m.flashUntil)
+    if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && now_ < m.flashUntil && !reducedMotion)
         sprites_.Add(c, *glow, at, eng::Vec2{W, H} * 1.1f, std::atan2(fwd.y, fwd.x), {1, 1, 1, 0.85f});
     // Burning: the body glows with fire and flames lick round it, bots as the player.
     if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && IsBurning(fish)) {
