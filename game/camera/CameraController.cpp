@@ -55,7 +55,7 @@ float KeepInFrame(float camera, float fish, float lo, float hi) {
     return std::clamp(camera, fish - hi, fish - lo);
 }
 
-eng::Vec2 CameraController::FollowCentre(eng::Vec3 p, float halfWidth, float halfHeight) const {
+eng::Vec2 CameraController::FollowCentre(eng::Vec3 p, float halfWidth, float halfHeight, const ScreenInsets& insets) const {
     eng::Vec2 c{p.x, p.z};
     EnvironmentManager* env = EnvironmentManager::Instance;
     if (SnapWithBoundEnvironment && env && env->Left && env->Right && env->Top && env->Bottom) {
@@ -69,11 +69,11 @@ eng::Vec2 CameraController::FollowCentre(eng::Vec3 p, float halfWidth, float hal
     const float r = kFishFrameHalf * scale;
     auto share = [](float s) { return std::clamp(s, 0.0f, 0.45f); };
     const float w = 2 * halfWidth, h = 2 * halfHeight;
-    c.x = KeepInFrame(c.x, p.x, -halfWidth + w * share(hudInsets.left) + r,
-                      halfWidth - w * share(hudInsets.right) - r);
+    c.x = KeepInFrame(c.x, p.x, -halfWidth + w * share(insets.left) + r,
+                      halfWidth - w * share(insets.right) - r);
     // The screen's top is the world's +z.
-    c.y = KeepInFrame(c.y, p.z, -halfHeight + h * share(hudInsets.bottom) + r,
-                      halfHeight - h * share(hudInsets.top) - r);
+    c.y = KeepInFrame(c.y, p.z, -halfHeight + h * share(insets.bottom) + r,
+                      halfHeight - h * share(insets.top) - r);
     return c;
 }
 
@@ -92,7 +92,7 @@ void CameraController::EaseDrawnZoom(float dt) {
 
 void CameraController::PlaceOver(eng::Vec3 p) {
     const gb::CameraBound b = CameraBound();
-    const eng::Vec2 c = FollowCentre(p, b.width, b.height);
+    const eng::Vec2 c = FollowCentre(p, b.width, b.height, ScreenInsets{});
     v.x = c.x;
     v.z = c.y;
     if (mCamera) mCamera->transform().SetPosition(v + offset);
@@ -100,7 +100,7 @@ void CameraController::PlaceOver(eng::Vec3 p) {
     if (!mCamera) return;
     if (drawn_.halfHeight <= 0) EaseDrawnZoom(0);
     drawn_.aspect = mCamera->aspect;
-    const eng::Vec2 d = FollowCentre(p, drawn_.aspect * drawn_.halfHeight, drawn_.halfHeight);
+    const eng::Vec2 d = FollowCentre(p, drawn_.aspect * drawn_.halfHeight, drawn_.halfHeight, hudInsets);
     drawn_.position = eng::Vec3{d.x, v.y, d.y} + offset;
     drawn_.rotation = mCamera->transform().Rotation();
 }

@@ -14,6 +14,9 @@
 //   the clear frame, the part of the screen that no opaque HUD panel covers (the HUD
 //   view hands its insets in every frame; see HudLayout::ClearFrame). So against a
 //   wall or in a corner the view runs past the wall by as much as the HUD needs.
+//   The HUD's insets move only the drawn view: the rules' camera is placed as in a
+//   headless match, so a match in the window is the same match as the simulator's
+//   and its recording replays headless to the same end.
 // - The fish's extent on screen is a square of half side kFishFrameHalf x its scale
 //   world units around its centre: the body picture turned any way with its glove.
 //
@@ -75,7 +78,8 @@ public:
     eng::Ref<eng::Component> CameraDataOwner;
     /// The clear frame as shares of the screen from each edge (left and right of its
     /// width, top and bottom of its height) that opaque HUD panels cover; set by the
-    /// HUD view every frame. Each is taken within 0..0.45.
+    /// HUD view every frame. Each is taken within 0..0.45. The drawn view keeps the
+    /// fish inside it; the rules' camera does not read it.
     struct ScreenInsets {
         float left = 0, right = 0, top = 0, bottom = 0;
     };
@@ -113,8 +117,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    /// The follow's centre (x, z) for a view of half extents `halfWidth` x `halfHeight`.
-    eng::Vec2 FollowCentre(eng::Vec3 p, float halfWidth, float halfHeight) const;
+    /// The follow's centre (x, z) for a view of half extents `halfWidth` x `halfHeight`
+    /// whose screen has `insets` covered.
+    eng::Vec2 FollowCentre(eng::Vec3 p, float halfWidth, float halfHeight, const ScreenInsets& insets) const;
     /// Eases the drawn view's half height towards the player's growth by `dt` seconds.
     void EaseDrawnZoom(float dt);
 

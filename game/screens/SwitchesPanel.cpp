@@ -119,12 +119,12 @@ void SwitchesPanel::Hide(GUIParameters parameters) {
     PrefsHelper::Save();
 }
 
-void SwitchesPanel::BuildSwitches(eng::GameObject& parent, float top) {
+void SwitchesPanel::BuildSwitches(eng::GameObject& parent, float top, float pitch) {
     eng::Ref<SwitchesPanel> self = this;
     for (Switch s : kAll) {
         const int i = static_cast<int>(s);
         eng::Button* b = panel::MakeButton(parent, std::string(kNames[i]) + "State", "", {520, 100},
-                                           {0, top - 124.0f * static_cast<float>(i)}, {0.5f, 1}, Palette::Lagoon,
+                                           {0, top - pitch * static_cast<float>(i)}, {0.5f, 1}, Palette::Lagoon,
                                            Palette::Foam, 44);
         b->onClick.Connect([self, s] {
             if (SwitchesPanel* p = self.get()) p->Flip(s);

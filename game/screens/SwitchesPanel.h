@@ -61,8 +61,9 @@ protected:
     }
     /// Just before the developer panel opens (the pause panel resumes the match).
     virtual void BeforeOpenConfig() {}
-    /// The four toggles and the hidden control, in a column under `parent` from `top`.
-    void BuildSwitches(eng::GameObject& parent, float top);
+    /// The four toggles and the hidden control, in a column under `parent` from `top`,
+    /// `pitch` apart.
+    void BuildSwitches(eng::GameObject& parent, float top, float pitch = 124);
 
 private:
     void Flip(Switch s);

@@ -47,6 +47,8 @@ public:
     static DrawnFrame FrameOf(const CameraController& controller);
     /// The player's reduced-motion switch (off without a profile).
     static bool ReducedMotion();
+    /// The effects' state (for tests and tools).
+    const MatchFeel& Feel() const { return feel_; }
 
 private:
     struct Projection;
