@@ -97,10 +97,10 @@ bool MatchView::ReducedMotion() {
 DrawnFrame MatchView::FrameOf(const CameraController& controller) {
     const MatchCamera& camera = *controller.mCamera.get();
     DrawnFrame frame = controller.Drawn();
-    if (frame.halfHeight <= 0) {  // not placed yet: the rules' view as it stands
+    if (frame.halfHeight <= 0) {  // not placed yet: over the rules' camera, at the start's zoom
         frame.position = camera.transform().Position();
         frame.rotation = camera.transform().Rotation();
-        frame.halfHeight = camera.orthographicSize;
+        frame.halfHeight = CameraController::DrawnHalfHeight(camera.orthographicSize, 1);
     }
     frame.aspect = camera.aspect;
     return frame;

@@ -42,8 +42,9 @@ public:
 
     /// The hue a hero's fish is drawn in (stable per hero id).
     static eng::Color HeroColor(const std::string& heroId);
-    /// The view drawn this frame: the controller's drawn view (before any shake), or
-    /// the rules' camera until the controller has placed it.
+    /// The view drawn this frame: the controller's drawn view (before any shake), or,
+    /// until the controller has placed it, one over the rules' camera at the start's
+    /// zoom (so the art is rasterised once, at the scale the match starts at).
     static DrawnFrame FrameOf(const CameraController& controller);
     /// The player's reduced-motion switch (off without a profile).
     static bool ReducedMotion();

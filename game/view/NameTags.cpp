@@ -164,12 +164,15 @@ std::vector<TagSlot> StackTags(const std::vector<eng::Rect>& blocks) {
         // Lift above whatever it lands on, two rows' worth at most: further up, a tag
         // no longer reads as its fish's.
         const float maxLift = 2.2f * r.h;
+        // Moving up only, each placed block is cleared at most once; the half pixel
+        // keeps rounding from leaving a block a hair over the tolerance.
         float lift = 0;
+        size_t tries = 0;
         while (const eng::Rect* hit = clash(r)) {
-            const float up = (r.y + r.h) - (hit->y + kTagOverlapTolerance);
+            const float up = (r.y + r.h) - (hit->y + kTagOverlapTolerance) + 0.5f;
             lift += up;
             r.y -= up;
-            if (lift > maxLift) break;
+            if (lift > maxLift || ++tries > placed.size()) break;
         }
         if (lift > maxLift || clash(r)) {
             slots[i].shown = false;

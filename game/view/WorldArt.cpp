@@ -109,7 +109,12 @@ bool WorldArt::BeginFrame(eng::Canvas2D& c, const WorldView& v, double clock) {
         }
         art_ = std::make_unique<ArtSet>(ArtSet::MatchPictures(heroes, bosses, gloves));
     }
-    art_->Prepare(c, RasterScale(v.ppu));
+    // A match starts at its closest zoom and only widens as the player grows: the
+    // pictures rasterised at the start stay sharp drawn smaller, so they are kept
+    // until the view needs them larger, or much smaller (a new window size).
+    const float wanted = RasterScale(v.ppu);
+    if (rasterPpu_ <= 0 || wanted > rasterPpu_ || wanted < rasterPpu_ / 1.6f) rasterPpu_ = wanted;
+    art_->Prepare(c, rasterPpu_);
     const double now = clock;
     dt_ = static_cast<float>(std::clamp(now - now_, 0.0, 0.1));
     now_ = now;

@@ -43,9 +43,9 @@ public:
     /// False when there is no art at all (every call below then answers false).
     bool BeginFrame(eng::Canvas2D& c, const WorldView& v, double clock);
     /// The scale the pictures are rasterised at for a view of `pixelsPerUnit`: the next
-    /// step up of a ladder 15% apart, so a zoom that eases with growth redraws the atlas
-    /// once per step instead of every frame (the pictures are drawn at most 15% smaller
-    /// than rasterised).
+    /// step up of a ladder 15% apart, so a zoom that eases with growth never redraws the
+    /// atlas every frame. BeginFrame keeps the atlas it has while the view needs its
+    /// pictures no larger and at least 1/1.6 of that (a match's whole widening).
     static float RasterScale(float pixelsPerUnit);
     /// No white hit glow (the player's reduced-motion switch).
     bool reducedMotion = false;
@@ -97,6 +97,7 @@ private:
     std::unique_ptr<ArtSet> art_;
     double now_ = 0;
     float dt_ = 0;
+    float rasterPpu_ = 0;  // the scale the atlas was last asked for
     std::unordered_map<const FishBehavior*, FishMemory> fish_;
     std::vector<Particle> particles_;
     std::vector<eng::ImageVertex> batch_;

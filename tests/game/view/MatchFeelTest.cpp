@@ -191,12 +191,26 @@ TEST(StackTagsTest, LiftsWhatLandsOnAPlacedTagAndFadesWhatCannotBeLifted) {
     EXPECT_TRUE(slots[0].shown);
     EXPECT_FLOAT_EQ(slots[0].lift, 0);
     EXPECT_TRUE(slots[1].shown);
-    EXPECT_NEAR(slots[1].lift, 105 + 30 - 100 - kTagOverlapTolerance, 1e-3f);
+    EXPECT_NEAR(slots[1].lift, 105 + 30 - 100 - kTagOverlapTolerance, 0.6f);  // just above it
     EXPECT_TRUE(slots[2].shown);
     EXPECT_FLOAT_EQ(slots[2].lift, 0);
     EXPECT_TRUE(slots[3].shown);
     EXPECT_GT(slots[3].lift, 30);
     EXPECT_FALSE(slots[4].shown);
+}
+
+// A knot of fish piled on one spot at fractional coordinates: every block settles,
+// and no two shown blocks overlap beyond the tolerance.
+TEST(StackTagsTest, APileOfIdenticalBlocksSettles) {
+    std::vector<eng::Rect> blocks;
+    for (int i = 0; i < 30; ++i) blocks.push_back({5000.37f, 3000.71f + 0.013f * static_cast<float>(i), 97.3f, 33.7f});
+    const std::vector<TagSlot> slots = StackTags(blocks);
+    std::vector<eng::Rect> shown;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].shown) shown.push_back({blocks[i].x, blocks[i].y - slots[i].lift, blocks[i].w, blocks[i].h});
+    EXPECT_GE(shown.size(), 3u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_LE(Covered(shown[i], shown[j]), kTagOverlapTolerance);
 }
 
 // --- effects and the reduced-motion switch -------------------------------------------
@@ -329,6 +343,7 @@ TEST(MatchFeelHeadlessTest, TheWindowsEffectsLeaveTheMatchAsItIs) {
     view.reset();
     eng::log::SetEnabled(true);
     EXPECT_GT(held, 0) << "no strike of the player's landed: the test shows nothing";
+    EXPECT_GT(plain.frames.size(), 10u * 60) << plain.result;
     EXPECT_EQ(drawn.result, plain.result);
     EXPECT_EQ(drawn.finalStateHash, plain.finalStateHash);
 }
