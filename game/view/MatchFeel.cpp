@@ -166,26 +166,19 @@ void MatchFeel::DrawWorld(eng::Canvas2D& c, const WorldView& v) {
             const eng::Vec2 centre = v.ToScreen(zone.Center());
             const float r = zoneTarget_ * v.ppu;
             const float w = std::max(2.0f, 0.08f * v.ppu);
-            // Dashes, so it reads as "where the edge is going", not a second edge.
-            constexpr int kDashes = 72;
-            for (int i = 0; i < kDashes; i += 2) {
-                const float a0 = static_cast<float>(i) / kDashes * 6.2831853f;
-                const float a1 = static_cast<float>(i + 1) / kDashes * 6.2831853f;
-                c.DrawLine(centre + eng::Vec2{std::cos(a0), std::sin(a0)} * r,
-                           centre + eng::Vec2{std::cos(a1), std::sin(a1)} * r, w, {1, 1, 1, 0.55f});
-            }
+            // A thin pale ring, so it reads as "where the edge is going", not a second edge.
+            c.StrokeCircle(centre, r, w, {1, 1, 1, 0.45f});
             if (zone.IsShrinking()) {
                 // Chevrons on the moving edge, pointing (and, with motion, sliding) in.
                 const float edge = zone.Radius() * v.ppu;
                 const float slide = reduced_ ? 0 : static_cast<float>(std::fmod(viewClock_, 0.6)) / 0.6f;
                 const float size = std::max(6.0f, 0.5f * v.ppu);
-                for (int i = 0; i < 16; ++i) {
-                    const float a = static_cast<float>(i) / 16 * 6.2831853f;
+                for (int i = 0; i < 10; ++i) {
+                    const float a = static_cast<float>(i) / 10 * 6.2831853f;
                     const eng::Vec2 out{std::cos(a), std::sin(a)}, side{-out.y, out.x};
                     const eng::Vec2 tip = centre + out * (edge - size * (0.5f + 1.5f * slide));
-                    const eng::Color col = Faded(kZone, 0.9f * (1 - 0.6f * slide));
-                    c.DrawLine(tip + out * size + side * size, tip, std::max(2.0f, 0.12f * v.ppu), col);
-                    c.DrawLine(tip + out * size - side * size, tip, std::max(2.0f, 0.12f * v.ppu), col);
+                    const eng::Vec2 arrow[3] = {tip, tip + out * size + side * size, tip + out * size - side * size};
+                    c.FillPolygon(arrow, Faded(kZone, 0.9f * (1 - 0.6f * slide)));
                 }
             }
         }

@@ -4,8 +4,11 @@
 // tail, fins, eye, hero colours, size by scale, heading, glove by level, hit flash,
 // shield), the skills' projectiles (ink clouds and chill rings under the fish, darts and
 // the dart's shot flash over them) and slashes. Name tags, bars and floating numbers
-// come from NameTags.h, the HUD over it all from HudView; fish hidden in grass are left
-// out (FishVisibility.h).
+// come from NameTags.h (tags stacked where fish crowd), the HUD over it all from
+// HudView, the effects of hits, kills, growth, bosses and the zone from MatchFeel; fish
+// hidden in grass are left out (FishVisibility.h). It draws the camera controller's
+// drawn view (closer than the rules' camera, see CameraController.h), shaken by
+// MatchFeel.
 //
 // It reads the match and never changes it. The world is drawn from our vector art
 // (WorldArt, rasterised for the canvas's real pixels); anything whose art is missing
