@@ -138,7 +138,9 @@ TEST_F(Storage, TheTextHoldsEveryMemberByNameInDeclarationOrder) {
                                                 "listMapPassProgression",
                                                 "DefaultProgressionInfo",
                                                 "IsConvertedOldData",
-                                                "GameCountBetweenLevelProgress"}));
+                                                "GameCountBetweenLevelProgress",
+                                                "listVariantPassProgression",
+                                                "listVariantSelected"}));
     EXPECT_EQ(j["DefaultProgressionInfo"].size(), 7u);
 }
 
