@@ -1,14 +1,17 @@
 // Load time of the match's art: every picture rasterised for the window's pixels and
 // packed into atlas pages, on the software renderer's off-screen surface (the upload
 // to a GPU adds little next to rasterising). Arguments: the window's height in
-// pixels, at the match camera's 40 world units from top to bottom.
+// pixels, at the drawn view's height at the start of a match, on the raster ladder
+// the match view uses.
 #include <benchmark/benchmark.h>
 
 #include "engine/sdl/OffscreenCanvas.h"
 #include "game/config/Assets.h"
 #include "game/config/FishDataConfig.h"
+#include "game/camera/CameraController.h"
 #include "game/fish/ArtSet.h"
 #include "game/panels/Backdrop.h"
+#include "game/view/WorldArt.h"
 
 namespace {
 
@@ -31,7 +34,8 @@ void BM_ArtRasteriseAndPack(benchmark::State& state) {
         return;
     }
     gb::ArtSet art = MatchArt();
-    const float ppu = static_cast<float>(h) / 40.0f;
+    const float ppu =
+        gb::WorldArt::RasterScale(static_cast<float>(h) / (2 * gb::CameraController::kDrawnHalfHeight));
     art.Prepare(surface->canvas(), ppu);  // reads the files once
     double raster = 0, pack = 0;
     for (auto _ : state) {

@@ -327,6 +327,8 @@ bool FishBehavior::TakeDamage(float damage, DamageSource dmgSource, FishBehavior
         if (fishRenderer) fishRenderer->SetFishState(FishState::Hitted, false);
         if (dmgSource != DamageSource::Slash && damageDealer && Health > 0) KnockBack(*damageDealer);
         pointFloatQueue.push_front({PointType::Dame, static_cast<int32_t>(damage)});
+        ++hitsTaken;
+        lastHitByPlayer = damageDealer && damageDealer->isPlayer;
         AddEnergy(Remote().energy_data.value_or(EnergyData{}).energy_added_when_being_hit);
     }
     if (dmgSource == DamageSource::Boundary) return Health <= 0;

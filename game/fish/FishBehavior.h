@@ -84,6 +84,11 @@ public:
     float percentEnegryComsume = 1;
     bool isFromDart = false;
     float plusEnegryPerSecond = 0;
+    /// Hits taken from a glove, slash or dart, and whether the last came from the
+    /// player's fish: what the window's effects tell the player's hits by. No rule
+    /// reads them.
+    int32_t hitsTaken = 0;
+    bool lastHitByPlayer = false;
     float Health = 0;
     float MaxHealth = 100;
     float BaseDamage = 35;

@@ -66,6 +66,8 @@ struct UserData : UserDataBase<UserData> {
     bool EnableMusic = true;
     bool EnableSound = true;
     bool EnableHaptic = true;
+    /// The match without screen shake, flashes or popping texts (the settings' switch).
+    bool ReducedMotion = false;
     /// Unlocked by watching an advert / target completed on the progression track.
     /// Each id at most once; only ever added to.
     std::vector<std::string> listFishUnlocked;
@@ -108,9 +110,9 @@ struct UserData : UserDataBase<UserData> {
 };
 GB_JSON_RECORD(UserData, Level, LoseMatch, TutorialStep, WinMatch, MatchStarted, TutorialFishPlayedList, PlayerName,
                FishIdSelected, BladeIdSelected, MapIdSelected, IsActiveMapOcean, EnableMusic, EnableSound, EnableHaptic,
-               listFishUnlocked, listFishPassProgression, listBladeUnlocked, listBladePassProgression, listMapUnlocked,
-               listMapPassProgression, DefaultProgressionInfo, IsConvertedOldData, GameCountBetweenLevelProgress,
-               listVariantPassProgression, listVariantSelected)
+               ReducedMotion, listFishUnlocked, listFishPassProgression, listBladeUnlocked, listBladePassProgression,
+               listMapUnlocked, listMapPassProgression, DefaultProgressionInfo, IsConvertedOldData,
+               GameCountBetweenLevelProgress, listVariantPassProgression, listVariantSelected)
 
 /// The coaching's steps (strike, swim, dash): a profile whose TutorialStep is below this
 /// still has coaching to play.

@@ -38,11 +38,13 @@ void PauseGame::BeforeOpenConfig() { OnResumeClicked(); }
 eng::GameObject* PauseGame::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "PauseGame", GUISorting::Popup, true, Palette::Dim);
     auto* p = root->AddComponent<PauseGame>();
-    eng::GameObject* card = panel::MakePopupCard(*root, {760, 820});
+    // Four switches between Resume and Home, packed a little closer than the settings'
+    // so the card stays clear of the banner at the bottom of a wide window.
+    eng::GameObject* card = panel::MakePopupCard(*root, {760, 900});
     panel::MakeLabel(*card, "Title", "Paused", 64, Palette::Foam, {700, 90}, {0, -30}, {0.5f, 1});
-    p->resumeButton = panel::MakeButton(*card, "Resume", "Resume", {520, 110}, {0, -140}, {0.5f, 1}, Palette::Coral,
+    p->resumeButton = panel::MakeButton(*card, "Resume", "Resume", {520, 104}, {0, -128}, {0.5f, 1}, Palette::Coral,
                                         Palette::Abyss, 52);
-    p->BuildSwitches(*card, -280);
+    p->BuildSwitches(*card, -252, 114);
     eng::GameObject* home = panel::MakeBox(*card, "HomeGo", {520, 100}, {0, 86}, {0.5f, 0});
     p->homeButton = panel::MakeButton(*home, "Home", "Home", {520, 100}, {0, 0}, {0.5f, 0.5f}, Palette::Reef,
                                       Palette::Foam, 44);

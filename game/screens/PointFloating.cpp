@@ -12,6 +12,7 @@ void PointFloating::Awake() { originalParent = gameObject()->parent(); }
 void PointFloating::Init(const std::string& text, eng::Vec3 position, eng::Transform* follow) {
     if (mSequence) StopRoutine(mSequence);
     mSequence = 0;
+    ++showing;
     // A text cut short while riding along goes home first.
     if (originalParent && gameObject()->parent() != originalParent) gameObject()->SetParent(originalParent, false);
     effectParent = follow;

@@ -9,6 +9,7 @@
 // without a parent of its own, destroyed. A new Init cuts a showing short.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ public:
     /// screen) must not give itself away by its numbers. Empty for a text that follows
     /// nothing.
     std::weak_ptr<eng::GameObject> shownFor;
+    /// Counts the showings (each Init), so the window can tell a new number from the
+    /// same text shown again by a ring's reused slot.
+    uint32_t showing = 0;
     /// Where a finished text is parked for reuse.
     static constexpr float kParked = 1000000.0f;
 

@@ -38,14 +38,17 @@ void Settings::OnBeginHidding() {
 void Settings::OnCreditsButton() { GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_UICreditsHandler); }
 
 void Settings::OnSwitchFlipped(Switch s, bool on) {
-    const char* what = s == Switch::Music ? "music" : s == Switch::Sound ? "sfx" : "haptic";
+    const char* what = s == Switch::Music    ? "music"
+                       : s == Switch::Sound  ? "sfx"
+                       : s == Switch::Haptic ? "haptic"
+                                             : "reduced_motion";
     Event(std::string("setting_") + what + (on ? "_on" : "_off"));
 }
 
 eng::GameObject* Settings::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "Settings", GUISorting::Popup, true, panel::Palette::Dim);
     auto* p = root->AddComponent<Settings>();
-    eng::GameObject* card = panel::MakePopupCard(*root, {760, 780});
+    eng::GameObject* card = panel::MakePopupCard(*root, {760, 900});
     panel::MakeLabel(*card, "Title", "Settings", 64, Palette::Foam, {700, 90}, {0, -30}, {0.5f, 1});
     p->BuildSwitches(*card, -150);
     p->creditsButton = panel::MakeButton(*card, "Credits", "Credits", {250, 96}, {-140, 90}, {0.5f, 0}, Palette::Reef,

@@ -4,9 +4,9 @@
 //   Settings::Register(*gui);  UICredits::Register(*gui);
 //   gui->ShowGUI(GUIName::GUI_SettingsHandler);
 //
-// Settings: the three switches (SwitchesPanel), Credits and Close. Each flip sends
-// "setting_music_on" / "_off", "setting_sfx_on" / "_off" or "setting_haptic_on" /
-// "_off"; showing sends "screen_setting". The banner: after showing it shows when
+// Settings: the four switches (SwitchesPanel), Credits and Close. Each flip sends
+// "setting_music_on" / "_off", "setting_sfx_on" / "_off", "setting_haptic_on" /
+// "_off" or "setting_reduced_motion_on" / "_off"; showing sends "screen_setting". The banner: after showing it shows when
 // banner_ads_settings.home_settings is on (hidden otherwise); when hiding starts it
 // shows when banner_ads_settings.home is on (hidden otherwise). The back key closes.
 #pragma once

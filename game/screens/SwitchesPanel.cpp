@@ -13,13 +13,16 @@ using panel::Palette;
 
 namespace {
 
-constexpr const char* kNames[3] = {"Music", "Sound", "Vibration"};
+constexpr const char* kNames[4] = {"Music", "Sound", "Vibration", "Reduced motion"};
+constexpr SwitchesPanel::Switch kAll[4] = {SwitchesPanel::Switch::Music, SwitchesPanel::Switch::Sound,
+                                           SwitchesPanel::Switch::Haptic, SwitchesPanel::Switch::Motion};
 constexpr int kTapsToConfig = 5;
 
 bool& ProfileField(gb::UserData& u, SwitchesPanel::Switch s) {
     switch (s) {
         case SwitchesPanel::Switch::Music: return u.EnableMusic;
         case SwitchesPanel::Switch::Sound: return u.EnableSound;
+        case SwitchesPanel::Switch::Motion: return u.ReducedMotion;
         case SwitchesPanel::Switch::Haptic: break;
     }
     return u.EnableHaptic;
@@ -31,6 +34,7 @@ bool& SwitchesPanel::Copy(Switch s) {
     switch (s) {
         case Switch::Music: return enableMusic;
         case Switch::Sound: return enableSound;
+        case Switch::Motion: return reducedMotion;
         case Switch::Haptic: break;
     }
     return enableHaptic;
@@ -40,13 +44,20 @@ eng::Button* SwitchesPanel::ToggleOf(Switch s) const {
     switch (s) {
         case Switch::Music: return MusicState.get();
         case Switch::Sound: return SoundState.get();
+        case Switch::Motion: return MotionState.get();
         case Switch::Haptic: break;
     }
     return HapticState.get();
 }
 
 int SwitchesPanel::ToggleState(Switch s) const {
-    const bool on = s == Switch::Music ? enableMusic : s == Switch::Sound ? enableSound : enableHaptic;
+    bool on = enableHaptic;
+    switch (s) {
+        case Switch::Music: on = enableMusic; break;
+        case Switch::Sound: on = enableSound; break;
+        case Switch::Motion: on = reducedMotion; break;
+        case Switch::Haptic: break;
+    }
     return on ? 0 : 1;
 }
 
@@ -55,7 +66,8 @@ void SwitchesPanel::ReadSwitches() {
     enableMusic = u.EnableMusic;
     enableSound = u.EnableSound;
     enableHaptic = u.EnableHaptic;
-    for (Switch s : {Switch::Music, Switch::Sound, Switch::Haptic}) Paint(s);
+    reducedMotion = u.ReducedMotion;
+    for (Switch s : kAll) Paint(s);
 }
 
 void SwitchesPanel::Paint(Switch s) {
@@ -86,6 +98,7 @@ void SwitchesPanel::Flip(Switch s) {
             case Switch::Haptic:
                 if (copy) audio->HapticKill();
                 break;
+            case Switch::Motion: break;
         }
     }
     OnSwitchFlipped(s, copy);
@@ -106,17 +119,17 @@ void SwitchesPanel::Hide(GUIParameters parameters) {
     PrefsHelper::Save();
 }
 
-void SwitchesPanel::BuildSwitches(eng::GameObject& parent, float top) {
+void SwitchesPanel::BuildSwitches(eng::GameObject& parent, float top, float pitch) {
     eng::Ref<SwitchesPanel> self = this;
-    for (Switch s : {Switch::Music, Switch::Sound, Switch::Haptic}) {
+    for (Switch s : kAll) {
         const int i = static_cast<int>(s);
         eng::Button* b = panel::MakeButton(parent, std::string(kNames[i]) + "State", "", {520, 100},
-                                           {0, top - 124.0f * static_cast<float>(i)}, {0.5f, 1}, Palette::Lagoon,
+                                           {0, top - pitch * static_cast<float>(i)}, {0.5f, 1}, Palette::Lagoon,
                                            Palette::Foam, 44);
         b->onClick.Connect([self, s] {
             if (SwitchesPanel* p = self.get()) p->Flip(s);
         });
-        (s == Switch::Music ? MusicState : s == Switch::Sound ? SoundState : HapticState) = b;
+        (s == Switch::Music ? MusicState : s == Switch::Sound ? SoundState : s == Switch::Haptic ? HapticState : MotionState) = b;
         Paint(s);
     }
     // The version line doubles as the hidden way into the developer panel. It sits in

@@ -1,12 +1,13 @@
-// What the settings panel and the match's pause panel share: the three switches of
-// the player (music, sound effects, vibration) and the hidden way into the developer
-// panel.
+// What the settings panel and the match's pause panel share: the four switches of
+// the player (music, sound effects, vibration, reduced motion) and the hidden way into
+// the developer panel. Reduced motion sits with the others so it can be found in a
+// match too, where a shake that bothers a player is felt.
 //
 // Flipping a switch negates the panel's copy, sets its toggle (state 0 the "on" look,
 // 1 the "off" look), writes the profile's field and marks the profile dirty; it is
 // saved when the panel hides (or by the autosave). Then: music on force-plays
 // "bgMusic" and off force-stops the music; sound on plays "fishSlash"; vibration on
-// plays the kill vibration. Hiding also flushes the store (a decision of ours): the
+// plays the kill vibration; reduced motion takes effect on the next frame drawn. Hiding also flushes the store (a decision of ours): the
 // player saw the switch change, so it must survive the app being killed right after.
 //
 // The hidden control (the small version line at the bottom) counts taps; the fifth
@@ -27,10 +28,12 @@ namespace gb {
 
 class SwitchesPanel : public GUIBase {
 public:
-    enum class Switch : int { Music = 0, Sound = 1, Haptic = 2 };
+    enum class Switch : int { Music = 0, Sound = 1, Haptic = 2, Motion = 3 };
 
-    eng::Ref<eng::Button> MusicState, SoundState, HapticState;
+    eng::Ref<eng::Button> MusicState, SoundState, HapticState, MotionState;
     bool enableMusic = true, enableSound = true, enableHaptic = true;
+    /// The reduced-motion switch: on means the effects are calmed.
+    bool reducedMotion = false;
     /// Taps on the hidden control since the last opening of the developer panel.
     int count = 0;
     eng::Ref<eng::Button> configButton;
@@ -40,6 +43,7 @@ public:
     void OnMusicClicked() { Flip(Switch::Music); }
     void OnSoundClicked() { Flip(Switch::Sound); }
     void OnHapticClicked() { Flip(Switch::Haptic); }
+    void OnMotionClicked() { Flip(Switch::Motion); }
     void OnShowConfigClicked();
     /// The toggle's state: 0 on, 1 off.
     int ToggleState(Switch s) const;
@@ -48,7 +52,7 @@ public:
     void Hide(GUIParameters parameters) override;
 
 protected:
-    /// The three switches from the profile onto the copies and toggles.
+    /// The four switches from the profile onto the copies and toggles.
     void ReadSwitches();
     /// After a flip (the settings panel reports it).
     virtual void OnSwitchFlipped(Switch s, bool on) {
@@ -57,8 +61,9 @@ protected:
     }
     /// Just before the developer panel opens (the pause panel resumes the match).
     virtual void BeforeOpenConfig() {}
-    /// The three toggles and the hidden control, in a column under `parent` from `top`.
-    void BuildSwitches(eng::GameObject& parent, float top);
+    /// The four toggles and the hidden control, in a column under `parent` from `top`,
+    /// `pitch` apart.
+    void BuildSwitches(eng::GameObject& parent, float top, float pitch = 124);
 
 private:
     void Flip(Switch s);

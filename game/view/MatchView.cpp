@@ -21,6 +21,7 @@
 #include "game/arena/CameraBound.h"
 #include "game/screens/UIGamePlay.h"
 #include "game/screens/HeroArt.h"
+#include "game/profile/UserDataService.h"
 
 namespace gb {
 namespace {
@@ -78,31 +79,52 @@ eng::Color MatchView::HeroColor(const std::string& heroId) { return gb::HeroColo
 
 struct MatchView::Projection {
     WorldView view() const { return {camera, size, ppu}; }
-    const MatchCamera* camera = nullptr;
+    DrawnFrame camera;
     eng::Vec2 size;
     float ppu = 1;  // pixels per world unit
 
     eng::Vec2 ToScreen(eng::Vec3 world) const {
-        eng::Vec3 v = camera->WorldToViewportPoint(world);
+        eng::Vec3 v = camera.WorldToViewportPoint(world);
         return {v.x * size.x, (1 - v.y) * size.y};
     }
     eng::Vec2 ToScreen(eng::Vec2 plane) const { return ToScreen(eng::Vec3::FromXZ(plane)); }
 };
 
+bool MatchView::ReducedMotion() {
+    return UserDataService::IsInstanceValid() && UserDataService::Instance()->UserData.ReducedMotion;
+}
+
+DrawnFrame MatchView::FrameOf(const CameraController& controller) {
+    const MatchCamera& camera = *controller.mCamera.get();
+    DrawnFrame frame = controller.Drawn();
+    if (frame.halfHeight <= 0) {  // not placed yet: over the rules' camera, at the start's zoom
+        frame.position = camera.transform().Position();
+        frame.rotation = camera.transform().Rotation();
+        frame.halfHeight = CameraController::DrawnHalfHeight(camera.orthographicSize, 1);
+    }
+    frame.aspect = camera.aspect;
+    return frame;
+}
+
 void MatchView::Draw(eng::Canvas2D& c) {
     c.Clear(kDeepWater);
-    const MatchCamera* camera = nullptr;
-    if (CameraController::Instance && CameraController::Instance->mCamera)
-        camera = CameraController::Instance->mCamera.get();
-    if (!camera) return;
-    Projection p{camera, c.Size(), camera->orthographicSize > 0 ? c.Size().y / (2 * camera->orthographicSize) : 1};
-    hasArt_ = art_.BeginFrame(c, p.view());
+    CameraController* controller = CameraController::Instance;
+    if (!controller || !controller->mCamera) return;
+    const bool reduced = ReducedMotion();
+    GamePlayManager* gm = GamePlayManager::Instance;
+    feel_.Observe(gm, engine_.time().unscaledTime, reduced);
+    DrawnFrame frame = FrameOf(*controller);
+    const eng::Vec2 shake = feel_.Shake();
+    frame.position = frame.position + frame.rotation.Rotate(eng::Vec3{shake.x, shake.y, 0});
+    Projection p{frame, c.Size(), frame.halfHeight > 0 ? c.Size().y / (2 * frame.halfHeight) : 1};
+    art_.reducedMotion = reduced;
+    hasArt_ = art_.BeginFrame(c, p.view(), feel_.ViewClock());
     DrawArena(c, p);
     DrawZone(c, p);
     DrawWalls(c, p);
     DrawPickups(c, p);
     DrawClouds(c, p);
-    if (auto* gm = GamePlayManager::Instance) {
+    if (gm) {
         // Bigger fish on top, so a small one under a boss is not hidden forever.
         std::vector<const FishBehavior*> fish;
         for (auto& [id, ref] : gm->PlayerList)
@@ -113,21 +135,67 @@ void MatchView::Draw(eng::Canvas2D& c) {
         std::vector<std::pair<const FishBehavior*, float>> tagged;
         for (const FishBehavior* f : fish) {
             if (!IsFishShown(*f)) continue;
-            if (float half = 0; hasArt_ && art_.DrawFish(c, p.view(), *f, half)) {
+            float half = p.ppu;
+            if (hasArt_ && art_.DrawFish(c, p.view(), *f, half)) {
                 tagged.emplace_back(f, half);
                 continue;
             }
             art_.Flush(c);
             DrawFish(c, p, *f);
+            tagged.emplace_back(f, p.ppu);
         }
         art_.Flush(c);
-        for (auto [f, half] : tagged) DrawNameTag(c, *f, p.ToScreen(f->transform().Position()), half, Flags());
+        DrawTags(c, p, tagged, gm->Player);
     }
     if (hasArt_) art_.DrawEffects(c, p.view());
+    feel_.DrawWorld(c, p.view());
     DrawDarts(c, p);
     DrawSlashes(c, p);
-    DrawFloatingTexts(c, engine_, [&p](eng::Vec3 w) { return p.ToScreen(w); });
+    numbers_.Draw(
+        c, engine_, [&p](eng::Vec3 w) { return p.ToScreen(w); }, feel_.ViewClock(), reduced);
     hud_.Draw(c);
+    const auto huds = engine_.FindObjectsOfType<UIGamePlay>();
+    const bool bossWarning = !huds.empty() && huds.front()->BossAppear && huds.front()->BossAppear->activeInHierarchy();
+    feel_.DrawOverlay(c, bossWarning);
+}
+
+void MatchView::DrawTags(eng::Canvas2D& c, const Projection& p,
+                         const std::vector<std::pair<const FishBehavior*, float>>& tagged,
+                         const FishBehavior* player) {
+    // Nearest the player first, the player's own before all: those are the tags that
+    // keep their place when fish crowd.
+    const eng::Vec3 centre = player ? player->transform().Position() : eng::Vec3{};
+    std::vector<size_t> order(tagged.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto distance = [&](const FishBehavior* f) {
+        return f == player ? -1.0f : (f->transform().Position() - centre).SqrMagnitude();
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return distance(tagged[a].first) < distance(tagged[b].first); });
+    std::vector<eng::Rect> blocks;
+    blocks.reserve(order.size());
+    for (size_t i : order) {
+        const auto [f, half] = tagged[i];
+        blocks.push_back(TagBlockOf(c, *f, p.ToScreen(f->transform().Position()), half));
+    }
+    const std::vector<TagSlot> slots = StackTags(blocks);
+    // A tag pushed out fades rather than blinks; one let back in fades back.
+    const double now = engine_.time().unscaledTime;
+    const float step = static_cast<float>(std::clamp(now - tagClock_, 0.0, 0.1)) * 10;
+    tagClock_ = now;
+    std::unordered_map<const FishBehavior*, float> alphas;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto [f, half] = tagged[order[k]];
+        const auto was = tagAlpha_.find(f);
+        float a = was == tagAlpha_.end() ? (slots[k].shown ? 1.0f : 0.0f) : was->second;
+        a = slots[k].shown ? std::min(1.0f, a + step) : std::max(0.0f, a - step);
+        alphas[f] = a;
+        // A hidden tag is gone at once where it would cover another: only the fade in
+        // takes its time, so the rule holds every frame.
+        if (!slots[k].shown) continue;
+        DrawNameTag(c, *f, p.ToScreen(f->transform().Position()), half, Flags(), slots[k].lift, a);
+    }
+    tagAlpha_ = std::move(alphas);
 }
 
 void MatchView::DrawArena(eng::Canvas2D& c, const Projection& p) {
@@ -254,7 +322,7 @@ void MatchView::DrawCoachedFoodRing(eng::Canvas2D& c, const Projection& p) {
     const float pulse = 1 + 0.15f * std::sin(static_cast<float>(engine_.time().unscaledTime) * 5);
     const float r = 1.4f * p.ppu * pulse;
     for (auto* item : engine_.FindObjectsOfType<Collectable>()) {
-        if (!item->gameObject()->activeInHierarchy() || !p.camera->IsInView(item->transform().Position())) continue;
+        if (!item->gameObject()->activeInHierarchy() || !p.camera.IsInView(item->transform().Position())) continue;
         const eng::Vec2 at = p.ToScreen(item->transform().Position());
         c.FillCircle(at, r, {1.0f, 0.85f, 0.40f, 0.25f});
         c.StrokeCircle(at, r, std::max(2.0f, 0.15f * p.ppu), {1, 1, 1, 0.9f});
@@ -278,7 +346,7 @@ void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavi
 
     eng::Color body = HeroColor(fish.Data.FishData.Id);
     if (fish.Data.IsBoss) body = Darker(body, 0.25f);
-    if (now < mem.flashUntil) body = Lighter(body, 0.8f);
+    if (now < mem.flashUntil && !art_.reducedMotion) body = Lighter(body, 0.8f);
     if (IsBurning(fish)) body = eng::Color::Lerp(body, kFishBurn, 0.6f);
     eng::Color fin = Darker(body, 0.3f);
 
@@ -310,8 +378,6 @@ void MatchView::DrawFish(eng::Canvas2D& c, const Projection& p, const FishBehavi
     c.FillPolygon(blade, Lighter(glove, 0.4f));
 
     if (!fish.CanCatch()) c.StrokeCircle(at, len * 1.55f, std::max(2.0f, 0.08f * len), {0.6f, 0.9f, 1.0f, 0.8f});
-
-    DrawNameTag(c, fish, at, p.ppu, Flags());
 }
 
 const FlagAssetConfig& MatchView::Flags() {

@@ -4,8 +4,11 @@
 // tail, fins, eye, hero colours, size by scale, heading, glove by level, hit flash,
 // shield), the skills' projectiles (ink clouds and chill rings under the fish, darts and
 // the dart's shot flash over them) and slashes. Name tags, bars and floating numbers
-// come from NameTags.h, the HUD over it all from HudView; fish hidden in grass are left
-// out (FishVisibility.h).
+// come from NameTags.h (tags stacked where fish crowd), the HUD over it all from
+// HudView, the effects of hits, kills, growth, bosses and the zone from MatchFeel; fish
+// hidden in grass are left out (FishVisibility.h). It draws the camera controller's
+// drawn view (closer than the rules' camera, see CameraController.h), shaken by
+// MatchFeel.
 //
 // It reads the match and never changes it. The world is drawn from our vector art
 // (WorldArt, rasterised for the canvas's real pixels); anything whose art is missing
@@ -15,15 +18,19 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas2D.h"
 #include "game/view/HudView.h"
+#include "game/view/MatchFeel.h"
+#include "game/view/NameTags.h"
 #include "game/view/WorldArt.h"
 
 namespace gb {
 
-class MatchCamera;
+class CameraController;
 class FishBehavior;
 class PlayZone;
 struct FlagAssetConfig;
@@ -38,6 +45,14 @@ public:
 
     /// The hue a hero's fish is drawn in (stable per hero id).
     static eng::Color HeroColor(const std::string& heroId);
+    /// The view drawn this frame: the controller's drawn view (before any shake), or,
+    /// until the controller has placed it, one over the rules' camera at the start's
+    /// zoom (so the art is rasterised once, at the scale the match starts at).
+    static DrawnFrame FrameOf(const CameraController& controller);
+    /// The player's reduced-motion switch (off without a profile).
+    static bool ReducedMotion();
+    /// The effects' state (for tests and tools).
+    const MatchFeel& Feel() const { return feel_; }
 
 private:
     struct Projection;
@@ -57,12 +72,20 @@ private:
     /// Forward and floating darts with the forward dart's shot flash.
     void DrawDarts(eng::Canvas2D& c, const Projection& p);
     void DrawSlashes(eng::Canvas2D& c, const Projection& p);
+    /// Every shown fish's tag and bars, stacked or faded where fish crowd
+    /// (`tagged`: each fish with its pixels per unit for the tag).
+    void DrawTags(eng::Canvas2D& c, const Projection& p,
+                  const std::vector<std::pair<const FishBehavior*, float>>& tagged, const FishBehavior* player);
     /// The flag table of the loaded content (an empty one without it: grey flags).
     static const FlagAssetConfig& Flags();
 
     eng::Engine& engine_;
     HudView hud_;
     WorldArt art_;
+    MatchFeel feel_;
+    FloatingTextLook numbers_;
+    std::unordered_map<const FishBehavior*, float> tagAlpha_;
+    double tagClock_ = 0;
     bool hasArt_ = false;  // this frame's art is ready
     // Presentation memory only: when each fish last lost health, for the hit flash.
     struct FishMemory {

@@ -68,7 +68,7 @@ std::vector<eng::Vec2> ColliderOutline(const eng::Collider& col) {
 }  // namespace
 
 eng::Vec2 WorldView::ToScreen(eng::Vec3 world) const {
-    const eng::Vec3 p = camera->WorldToViewportPoint(world);
+    const eng::Vec3 p = camera.WorldToViewportPoint(world);
     return {p.x * size.x, (1 - p.y) * size.y};
 }
 
@@ -92,7 +92,13 @@ void WorldView::VisibleWorld(eng::Vec2& min, eng::Vec2& max) const {
 
 const eng::Sprite* WorldArt::Sprite(const std::string& name) const { return art_ ? art_->Find(name) : nullptr; }
 
-bool WorldArt::BeginFrame(eng::Canvas2D& c, const WorldView& v) {
+float WorldArt::RasterScale(float ppu) {
+    if (!(ppu > 0)) return ppu;
+    constexpr float kStep = 1.15f;
+    return std::pow(kStep, std::ceil(std::log(ppu) / std::log(kStep) - 1e-4f));
+}
+
+bool WorldArt::BeginFrame(eng::Canvas2D& c, const WorldView& v, double clock) {
     if (!art_) {
         std::vector<std::string> heroes, bosses, gloves;
         if (auto* configs = GameConfigManager::Instance()) {
@@ -109,8 +115,13 @@ bool WorldArt::BeginFrame(eng::Canvas2D& c, const WorldView& v) {
         }
         art_ = std::make_unique<ArtSet>(ArtSet::MatchPictures(heroes, bosses, gloves));
     }
-    art_->Prepare(c, v.ppu);
-    const double now = engine_.time().unscaledTime;
+    // A match starts at its closest zoom and only widens as the player grows: the
+    // pictures rasterised at the start stay sharp drawn smaller, so they are kept
+    // until the view needs them larger, or much smaller (a new window size).
+    const float wanted = RasterScale(v.ppu);
+    if (rasterPpu_ <= 0 || wanted > rasterPpu_ || wanted < rasterPpu_ / 1.6f) rasterPpu_ = wanted;
+    art_->Prepare(c, rasterPpu_);
+    const double now = clock;
     dt_ = static_cast<float>(std::clamp(now - now_, 0.0, 0.1));
     now_ = now;
     for (Particle& p : particles_) {
@@ -414,7 +425,7 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
 
     sprites_.AddStrip(c, *bodyArt, shTop, shBottom, kShadow);
     sprites_.AddStrip(c, *bodyArt, top, bottom);
-    if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && now_ < m.flashUntil)
+    if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && now_ < m.flashUntil && !reducedMotion)
         sprites_.Add(c, *glow, at, eng::Vec2{W, H} * 1.1f, std::atan2(fwd.y, fwd.x), {1, 1, 1, 0.85f});
     // Burning: the body glows with fire and flames lick round it, bots as the player.
     if (const eng::Sprite* glow = Sprite("fx/Glow"); glow && IsBurning(fish)) {

@@ -16,16 +16,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas2D.h"
+#include "game/camera/CameraController.h"
 #include "game/fish/ArtSet.h"
 
 namespace gb {
 
 class FishBehavior;
-class MatchCamera;
 
-/// The camera's mapping of the arena onto the canvas: top-down, +z up on screen.
+/// The drawn view's mapping of the arena onto the canvas: top-down, +z up on screen.
 struct WorldView {
-    const MatchCamera* camera = nullptr;
+    DrawnFrame camera;
     eng::Vec2 size;
     float ppu = 1;  // pixels per world unit
     eng::Vec2 ToScreen(eng::Vec3 world) const;
@@ -38,10 +38,17 @@ class WorldArt {
 public:
     explicit WorldArt(eng::Engine& engine) : engine_(engine) {}
 
-    /// Readies the art for this canvas and scale and advances the effects; call once a
-    /// frame before drawing. False when there is no art at all (every call below then
-    /// answers false).
-    bool BeginFrame(eng::Canvas2D& c, const WorldView& v);
+    /// Readies the art for this canvas and scale and advances the effects to `clock`
+    /// (the view's clock, which a hit-stop holds); call once a frame before drawing.
+    /// False when there is no art at all (every call below then answers false).
+    bool BeginFrame(eng::Canvas2D& c, const WorldView& v, double clock);
+    /// The scale the pictures are rasterised at for a view of `pixelsPerUnit`: the next
+    /// step up of a ladder 15% apart, so a zoom that eases with growth never redraws the
+    /// atlas every frame. BeginFrame keeps the atlas it has while the view needs its
+    /// pictures no larger and at least 1/1.6 of that (a match's whole widening).
+    static float RasterScale(float pixelsPerUnit);
+    /// No white hit glow (the player's reduced-motion switch).
+    bool reducedMotion = false;
     ArtSet* Art() { return art_.get(); }
 
     /// Open water over the whole canvas and the floor over the walkable areas.
@@ -90,6 +97,7 @@ private:
     std::unique_ptr<ArtSet> art_;
     double now_ = 0;
     float dt_ = 0;
+    float rasterPpu_ = 0;  // the scale the atlas was last asked for
     std::unordered_map<const FishBehavior*, FishMemory> fish_;
     std::vector<Particle> particles_;
     std::vector<eng::ImageVertex> batch_;

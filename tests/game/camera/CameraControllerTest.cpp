@@ -47,6 +47,12 @@ struct CameraFixture {
         engine.StepFrame(1.0 / 60);
         return controller->mCamera->transform().Position();
     }
+    /// The drawn view's position with the player at `p` (this camera is as close as
+    /// the drawn view ever is, so both views have the same size).
+    eng::Vec3 DrawnAt(eng::Vec3 p) {
+        CameraAt(p);
+        return controller->Drawn().position;
+    }
 };
 
 TEST(CameraControllerTest, StopsAtTheLeftEdgeInsteadOfCentringTheFish) {
@@ -63,16 +69,19 @@ TEST(CameraControllerTest, TheWallsGiveWayToKeepTheFishsSquareInTheClearFrame) {
     const float r = CameraController::kFishFrameHalf;
     // No HUD: the square stays in the picture, so the camera goes past the wall.
     EXPECT_FLOAT_EQ(f.CameraAt({0.5f, 0, 20}).x, 0.5f + 16 - r);
+    EXPECT_FLOAT_EQ(f.DrawnAt({0.5f, 0, 20}).x, 0.5f + 16 - r);
     // The HUD covers a quarter of the width on the left and a fifth of the height at
-    // the top: the fish stays right of and below them.
+    // the top: the drawn fish stays right of and below them.
     f.controller->hudInsets = {0.25f, 0.1f, 0.2f, 0.05f};
-    EXPECT_FLOAT_EQ(f.CameraAt({0.5f, 0, 20}).x, 0.5f + 16 - 8 - r);
-    EXPECT_FLOAT_EQ(f.CameraAt({99.5f, 0, 20}).x, 99.5f - 16 + 3.2f + r);
-    EXPECT_FLOAT_EQ(f.CameraAt({50, 0, 39.5f}).z, 39.5f - 9 + 3.6f + r - 2);
-    EXPECT_FLOAT_EQ(f.CameraAt({50, 0, 0.5f}).z, 0.5f + 9 - 0.9f - r - 2);
+    EXPECT_FLOAT_EQ(f.DrawnAt({0.5f, 0, 20}).x, 0.5f + 16 - 8 - r);
+    EXPECT_FLOAT_EQ(f.DrawnAt({99.5f, 0, 20}).x, 99.5f - 16 + 3.2f + r);
+    EXPECT_FLOAT_EQ(f.DrawnAt({50, 0, 39.5f}).z, 39.5f - 9 + 3.6f + r - 2);
+    EXPECT_FLOAT_EQ(f.DrawnAt({50, 0, 0.5f}).z, 0.5f + 9 - 0.9f - r - 2);
+    // The rules' camera stands where a headless match (no HUD) puts it.
+    EXPECT_FLOAT_EQ(f.CameraAt({0.5f, 0, 20}).x, 0.5f + 16 - r);
     // A grown fish needs a larger square.
     f.player->transform().SetLocalScale({2, 2, 2});
-    EXPECT_FLOAT_EQ(f.CameraAt({0.5f, 0, 20}).x, 0.5f + 16 - 8 - 2 * r);
+    EXPECT_FLOAT_EQ(f.DrawnAt({0.5f, 0, 20}).x, 0.5f + 16 - 8 - 2 * r);
 }
 
 TEST(CameraControllerTest, TheTuningEventGivesANewOffsetUsedOnTheNextFrame) {

@@ -129,6 +129,7 @@ TEST_F(Storage, TheTextHoldsEveryMemberByNameInDeclarationOrder) {
                                                 "EnableMusic",
                                                 "EnableSound",
                                                 "EnableHaptic",
+                                                "ReducedMotion",
                                                 "listFishUnlocked",
                                                 "listFishPassProgression",
                                                 "listBladeUnlocked",

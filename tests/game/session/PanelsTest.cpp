@@ -68,6 +68,10 @@ TEST_F(PanelsTest, TheSwitchesPersistAcrossARestart) {
     EXPECT_TRUE(HasEvent("setting_sfx_on"));
     settings().OnHapticClicked();
     EXPECT_TRUE(HasEvent("setting_haptic_off"));
+    EXPECT_EQ(settings().ToggleState(Switch::Motion), 1);  // full motion until asked
+    Tap(settings().MotionState);
+    EXPECT_TRUE(profile().UserData.ReducedMotion);
+    EXPECT_TRUE(HasEvent("setting_reduced_motion_on"));
     PressKey(eng::Key::Escape);  // the back key closes: the profile is written
     EXPECT_FALSE(gui().IsShowing(gb::GUIName::GUI_SettingsHandler));
     EXPECT_FALSE(profile().IsDirty());
@@ -79,10 +83,12 @@ TEST_F(PanelsTest, TheSwitchesPersistAcrossARestart) {
     EXPECT_FALSE(profile().UserData.EnableMusic);
     EXPECT_TRUE(profile().UserData.EnableSound);
     EXPECT_FALSE(profile().UserData.EnableHaptic);
+    EXPECT_TRUE(profile().UserData.ReducedMotion);
     EXPECT_TRUE(audio().bgMusic.empty());  // the home music obeys the switch
     selection().OnSettingClicked();
     EXPECT_EQ(settings().ToggleState(Switch::Music), 1);
     EXPECT_EQ(settings().ToggleState(Switch::Haptic), 1);
+    EXPECT_EQ(settings().ToggleState(Switch::Motion), 0);
     settings().OnMusicClicked();  // on again: the background music plays at once
     EXPECT_EQ(audio().bgMusic, "bgMusic");
     engine.reset();

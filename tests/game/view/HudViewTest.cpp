@@ -82,7 +82,7 @@ protected:
     HudLayout Layout() const { return HudView::LayoutFor({kW, kH}); }
     void Draw() { view->Draw(surface->canvas()); }
     eng::Vec2 ScreenOf(eng::Vec3 world) const {
-        eng::Vec3 vp = CameraController::Instance->mCamera->WorldToViewportPoint(world);
+        eng::Vec3 vp = MatchView::FrameOf(*CameraController::Instance).WorldToViewportPoint(world);
         return {vp.x * kW, (1 - vp.y) * kH};
     }
     eng::Color Pixel(eng::Vec2 p) { return surface->ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
@@ -329,7 +329,9 @@ TEST_F(HudViewTest, AFishHiddenInGrassIsNotDrawnUntilThePlayerComesNear) {
     Step();
     ASSERT_TRUE(bot->UpdateBotVisibility(*scene.player));
     Draw();
-    EXPECT_TRUE(Near(Pixel(ScreenOf(bot->transform().Position())), hero, 0.3f)) << "the body is back";
+    // Around its centre: the body's middle carries spots and a sheen at this size.
+    const eng::Vec2 back = ScreenOf(bot->transform().Position());
+    EXPECT_GT(CountNear({back.x - 8, back.y - 8, 16, 16}, hero, 0.3f), 20) << "the body is back";
     EXPECT_TRUE(tagDrawn());
 }
 

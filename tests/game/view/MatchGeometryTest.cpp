@@ -44,14 +44,15 @@ protected:
         view = std::make_unique<MatchView>(engine);
     }
     MatchCamera& Camera() { return *CameraController::Instance->mCamera.get(); }
-    /// The screen square the player's body picture covers, turned any way: half its
-    /// diagonal as drawn (the picture's world size x 1.2 x the fish's scale).
+    /// The screen square the player's body picture covers in the drawn view, turned any
+    /// way: half its diagonal as drawn (the picture's world size x 1.2 x the fish's scale).
     eng::Rect FishRect(eng::Vec2 size) {
         const PlayerController& p = *scene.player;
         const eng::Vec2 art = SvgSize(LoadContentFile("art/fish/" + p.Data.FishData.Id + ".svg").value_or("")) * 0.01f;
-        const float ppu = size.y / (2 * Camera().orthographicSize);
+        const DrawnFrame frame = MatchView::FrameOf(*CameraController::Instance);
+        const float ppu = size.y / (2 * frame.halfHeight);
         const float half = 0.5f * std::hypot(art.x, art.y) * 1.2f * p.CurScale * ppu;
-        const eng::Vec3 v = Camera().WorldToViewportPoint(p.transform().Position());
+        const eng::Vec3 v = frame.WorldToViewportPoint(p.transform().Position());
         const eng::Vec2 at{v.x * size.x, (1 - v.y) * size.y};
         return {at.x - half, at.y - half, 2 * half, 2 * half};
     }

@@ -49,7 +49,7 @@ protected:
     }
     eng::Color ArtCentre(const std::string& name) { return gbtest::ArtCentre(surface->canvas(), name); }
     eng::Vec2 ScreenOf(eng::Vec3 world) const {
-        eng::Vec3 vp = CameraController::Instance->mCamera->WorldToViewportPoint(world);
+        eng::Vec3 vp = MatchView::FrameOf(*CameraController::Instance).WorldToViewportPoint(world);
         return {vp.x * 640, (1 - vp.y) * 360};
     }
     eng::Color At(eng::Vec3 world) {
