@@ -7,6 +7,7 @@
 #include "game/boot/MatchConfig.h"
 #include "game/profile/UserDataService.h"
 #include "game/panels/GUIManagerBase.h"
+#include "game/screens/AdPanels.h"
 #include "game/screens/Banner.h"
 #include "game/screens/MapButtonCount.h"
 #include "game/screens/MapOcean.h"
@@ -36,8 +37,12 @@ constexpr float kMainRowY = 150;
 constexpr float kSideButtonX = 520;
 constexpr float kLowerRowY = 40;
 constexpr eng::Vec2 kLowerButton{400, 90};
-constexpr float kLowerLeftSlot = -230;
-constexpr float kLowerRightSlot = 230;
+// The lower row stands either side of the banner's strip at the bottom centre
+// (a phone's banner, 320 points wide): a button under it could not be pressed while
+// the banner is up.
+constexpr float kBannerHalfWidth = 320 * BannerView::kUnitsPerPoint / 2;
+constexpr float kLowerLeftSlot = -(kBannerHalfWidth + kLowerButton.x / 2 + 40);
+constexpr float kLowerRightSlot = -kLowerLeftSlot;
 /// The sea behind the result, dimmed so the texts over it read.
 constexpr eng::Color kEndSeaTint{0.45f, 0.5f, 0.6f, 1};
 
