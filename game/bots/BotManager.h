@@ -133,7 +133,9 @@ public:
     const BotLevelBase* PickBotLevel() const;
     /// The map configuration for the player's wins: of `mapConfigs.records`, from the
     /// last, the first with winRequired ≤ the profile's WinMatch; else the first
-    /// (error "Some thing wrong"); null when there is none at all.
+    /// (error "Some thing wrong"); then moved along the list by the player's run of
+    /// wins or losses (the form rule, game/config/LineupForm.h). Null when there is
+    /// none at all.
     const MapConfig* GetCurrentMapConfig() const;
     /// The respawn record for the elapsed match time: the first whose `time` is greater;
     /// else the first (error "Some thing wrong"); null when there is none.

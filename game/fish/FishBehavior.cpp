@@ -434,7 +434,9 @@ void FishBehavior::RebuildBlade() {
 void FishBehavior::UpdateKill(FishBehavior& fishKilled) {
     CurKill += 1;
     CurFishNeedForUpgrade += fishcore::HeadsOfKill(fishKilled.Data.IsBoss);
-    UpdatePoint(Tuning().GetFishPoint(CurKill));
+    const auto& cfg = Tuning();
+    UpdatePoint(fishcore::KillPoints(cfg.GetFishPoint(CurKill), fishKilled.Data.Point, fishKilled.Data.IsBoss,
+                                     cfg.KillBountyPercent, cfg.BossKillPoints));
     UpdatePropertiesByKill(CurKill);
     CheckPassiveSkillPerKill(fishKilled);
     const int level = UpgradeStep(CurBladeLevel);

@@ -42,4 +42,10 @@ float SwimSpeed(float speed, float plusSpeed, float powerSpeed, float negativeSp
     return std::max(0.0f, speed + plusSpeed + powerSpeed - negativeSpeed) * levelMul;
 }
 
+int32_t KillPoints(int32_t tablePoints, int32_t victimPoints, bool victimIsBoss, int bountyPercent, int bossPoints) {
+    const int64_t bounty = int64_t{std::max(0, victimPoints)} * std::max(0, bountyPercent) / 100;
+    const int64_t boss = victimIsBoss ? std::max(0, bossPoints) : 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{tablePoints} + bounty + boss, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace gb::fishcore

@@ -129,7 +129,7 @@ const BrokenCase kBrokenCases[] = {
      [](json& j) { std::swap(j["respawn_datas"]["records"][0], j["respawn_datas"]["records"][1]); }, "",
      "configs/remoteconfig.json", "respawn_datas.records[1]", "ascending order of time"},
     {"UnknownAiProfile", "configs/remoteconfig.json",
-     [](json& j) { j["mapConfigs"]["records"][0]["mapAiConfig"][1]["id"] = "sleepy"; }, "", "configs/remoteconfig.json",
+     [](json& j) { j["mapConfigs"]["records"][2]["mapAiConfig"][1]["id"] = "sleepy"; }, "", "configs/remoteconfig.json",
      "mapConfigs.records[rookie].mapAiConfig[1]", "\"sleepy\""},
     {"DropRowMissing", "configs/remoteconfig.json",
      [](json& j) { j["collectable_data"]["drop_amount"].erase(j["collectable_data"]["drop_amount"].size() - 1); }, "",

@@ -39,6 +39,7 @@ protected:
         u.DefaultProgressionInfo.TargetFragmentProgression = 12;
         u.DefaultProgressionInfo.IsFillterProgression = true;
         u.GameCountBetweenLevelProgress = 3;
+        u.LossStreak = 4;  // a losing run survives a restart
         return u;
     }
 
@@ -137,7 +138,9 @@ TEST_F(Storage, TheTextHoldsEveryMemberByNameInDeclarationOrder) {
                                                 "listMapPassProgression",
                                                 "DefaultProgressionInfo",
                                                 "IsConvertedOldData",
-                                                "GameCountBetweenLevelProgress"}));
+                                                "GameCountBetweenLevelProgress",
+                                                "LossStreak",
+                                                "WinStreak"}));
     EXPECT_EQ(j["DefaultProgressionInfo"].size(), 7u);
 }
 
