@@ -86,6 +86,8 @@ void BotManager::OnGameStateChanged(GameState state) {
     if (state != GameState::ReadyToPlay) return;
     bossIds.clear();  // a retry is a new match
     bossesBeaten = 0;
+    const MapConfig* lineup = GetCurrentMapConfig();
+    lineupDamagePercent = lineup ? LineupDamagePercent(*lineup) : 100;
     InitBotWithRandomStar(1);
     StartRoutine(ICheckSpawnBots());
 }
@@ -239,6 +241,8 @@ BotController* BotManager::CreateBot(int id, const AIProfile& aiProfile, eng::Ve
     }
     std::optional<BladeData> glove = catalogue.GetBladeById(heroId);
     if (!glove) glove = catalogue.RandomBlade(Source());
+    hero->StrikeDamage = hero->StrikeDamage * static_cast<float>(lineupDamagePercent) / 100.0f;
+    hero->PowerStrikeDamage = hero->PowerStrikeDamage * static_cast<float>(lineupDamagePercent) / 100.0f;
 
     const NameInfo name = GetBotName();
     FishBase fish;

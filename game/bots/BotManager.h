@@ -80,6 +80,11 @@ public:
     /// it must outlive the manager. Null: a source of the manager's own.
     eng::Random* random = nullptr;
 
+    /// The damage share of this match's line-up (MapConfig::botDamagePercent), taken
+    /// when the match becomes ready so that every bot of the match, respawns
+    /// included, deals the same share whatever the profile learns meanwhile.
+    int lineupDamagePercent = 100;
+
     /// The bosses of this match (not their clones): ids of those that came, and how
     /// many of them the player brought down. Read by the simulator's statistics.
     std::vector<int> bossIds;

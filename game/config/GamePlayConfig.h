@@ -98,11 +98,17 @@ struct GamePlayConfig {
     int FormRungsPerLoss = 1;
     int FormWinsBeforeTightening = 3;
     // What a kill pays beyond the kill-count table (FishCore.h, KillPoints): the
-    // share of the victim's points the killer takes, in percent, so a fish that
-    // has fed and fought is worth hunting; and a boss's extra points and heads.
-    int KillBountyPercent = 0;
+    // share of the victim's points a bot takes when it kills, in percent (bots race
+    // each other for the board; the player takes none), and a boss's extra points
+    // and heads for the player who beats it.
+    int BotKillBountyPercent = 0;
     int BossKillPoints = 0;
     int BossKillHeads = 1;
+    // Points a landed strike scores its striker, in percent of the damage dealt.
+    int HitPointsPercent = 0;
+    // Losses in a row a profile needs before a match offers the revive (0: every
+    // match, within TotalRevivePerMap and TimeplayToRevive).
+    int ReviveAfterLosses = 0;
 
     /// Points for reaching `curKillCount` kills: the `KillPoint` of the first entry of
     /// `ListFishLevelUp` (in list order) whose `KillCount` is at least `curKillCount`;
@@ -124,6 +130,7 @@ GB_JSON_RECORD(GamePlayConfig, CameraSpeed, RotateSpeed, MaxEnergy, MaxBot, Spaw
                NumberKillToGainShield_2, TimeoutShieldFromKillEnemies_2, ChillyWaveTimeout, IntervalChillyWaveFloating,
                ChillyWaveDebuffDuration, ChillyWaveReduceSpeedPercent, IntervalRushSpawnClone, CloneRushSpawnScale,
                CloneRushSpawnAILevel, FormLossesBeforeEasing, FormRungsPerLoss, FormWinsBeforeTightening,
-               KillBountyPercent, BossKillPoints, BossKillHeads)
+               BotKillBountyPercent, BossKillPoints, BossKillHeads, HitPointsPercent,
+               ReviveAfterLosses)
 
 }  // namespace gb

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/Log.h"
+
 namespace gb {
 
 int LineupByWins(const std::vector<MapConfig>& records, int wins) {
@@ -25,6 +27,13 @@ int LineupIndex(const std::vector<MapConfig>& records, int wins, const MatchForm
         index = static_cast<int>(std::min<long long>(last, index + up));
     }
     return index;
+}
+
+int LineupDamagePercent(const MapConfig& lineup) {
+    const int p = lineup.botDamagePercent;
+    if (p >= 1 && p <= 1000) return p;
+    eng::log::Error("Line-up {}: botDamagePercent {} is outside 1..1000, bots deal their full damage", lineup.id, p);
+    return 100;
 }
 
 MatchForm NextForm(const MatchForm& form, bool isWin) {

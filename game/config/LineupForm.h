@@ -52,6 +52,10 @@ int LineupByWins(const std::vector<MapConfig>& records, int wins);
 /// -1 only for an empty list.
 int LineupIndex(const std::vector<MapConfig>& records, int wins, const MatchForm& form, const FormRule& rule);
 
+/// The rung's botDamagePercent, read as 100 outside 1..1000 (a typo in a remote
+/// record must not make bots harmless or one-strike killers).
+int LineupDamagePercent(const MapConfig& lineup);
+
 /// The run after a match's result.
 MatchForm NextForm(const MatchForm& form, bool isWin);
 

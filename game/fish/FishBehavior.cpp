@@ -199,7 +199,12 @@ void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
         float damage = HitDamage(rec);
         if (isPlayer && DevSwitchOn("GameConfig_EnableOneHitKill")) damage *= 10;
         AddEnergy(Remote().energy_data.value_or(EnergyData{}).energy_added_on_attack);
-        if (victim->TakeDamage(damage, rec.dmgSource, this)) {
+        const bool fatal = victim->TakeDamage(damage, rec.dmgSource, this);
+        // Every landed strike scores, so a fish that fights the field climbs the board
+        // even when another takes the kill.
+        if (const int32_t points = fishcore::HitPoints(damage, Tuning().HitPointsPercent); points > 0)
+            UpdatePoint(points);
+        if (fatal) {
             victim->Killed(this, false);
             UpdateKill(*victim);
         }
@@ -435,8 +440,11 @@ void FishBehavior::UpdateKill(FishBehavior& fishKilled) {
     CurKill += 1;
     CurFishNeedForUpgrade += fishcore::HeadsOfKill(fishKilled.Data.IsBoss);
     const auto& cfg = Tuning();
+    // Only bots take a bounty: the player already leads the kills, and a share of its
+    // victims would only widen the gap. A bot that wins its duels becomes the rival on
+    // the board, and bringing it down takes its points off the board.
     UpdatePoint(fishcore::KillPoints(cfg.GetFishPoint(CurKill), fishKilled.Data.Point, fishKilled.Data.IsBoss,
-                                     cfg.KillBountyPercent, cfg.BossKillPoints));
+                                     isPlayer ? 0 : cfg.BotKillBountyPercent, cfg.BossKillPoints));
     UpdatePropertiesByKill(CurKill);
     CheckPassiveSkillPerKill(fishKilled);
     const int level = UpgradeStep(CurBladeLevel);

@@ -19,6 +19,10 @@ inline int32_t HeadsOfKill(bool killedBoss) { return killedBoss ? 3 : 1; }
 /// the victim's own points (a fish that fed and fought is worth more dead than a fresh
 /// one, whoever brings it down), plus `bossPoints` when the victim is a boss. Negative
 /// shares and bonuses count as 0; the sum saturates at the int32 range.
+/// What a landed strike scores its striker: `hitPercent` of the damage dealt, rounded
+/// down (0 for a negative share or damage, saturating at the int32 range).
+int32_t HitPoints(float damage, int hitPercent);
+
 int32_t KillPoints(int32_t tablePoints, int32_t victimPoints, bool victimIsBoss, int bountyPercent, int bossPoints);
 
 /// One step of the glove-upgrade rule judged at glove level `level` with `counter`

@@ -432,8 +432,14 @@ void GamePlayManager::StopMatch(bool isDead) {
 
 bool GamePlayManager::IsShowRevive() const {
     const auto& cfg = Tuning();
+    // The revive is a help for a player on a losing run, not a second life for one
+    // who is winning: with ReviveAfterLosses set it is offered only once the profile
+    // has lost that many ordinary matches in a row (a won match ends the run).
+    const UserDataService* profile = UserDataService::IsInstanceValid() ? UserDataService::Instance() : nullptr;
+    const bool onLosingRun =
+        cfg.ReviveAfterLosses <= 0 || (profile && profile->UserData.LossStreak >= cfg.ReviveAfterLosses);
     return Remote().AB_Revive && (totalTimeGamePlay - timeGamePlay) > cfg.TimeplayToRevive &&
-           totalRevive < cfg.TotalRevivePerMap;
+           totalRevive < cfg.TotalRevivePerMap && onLosingRun;
 }
 
 MatchOutcome GamePlayManager::DecideResult(bool isDead) {

@@ -28,6 +28,8 @@ struct MatchStartOptions {
     /// Against the match clock (the ordinary match); untimed matches end when no bot
     /// is left.
     bool timed = true;
+    /// Bosses come on every sixth kill; off only to measure what a boss changes.
+    bool bosses = true;
 };
 
 /// Builds the match in the active scene; it starts on the next frame. Ids must be

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "game/fish/FishCore.h"
 
@@ -53,6 +54,16 @@ TEST(FishCoreTest, AKillPaysTheTablePlusTheBountyPlusTheBossBonus) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(core::KillPoints(r.table, r.victim, r.boss, r.bounty, r.bonus), r.expected) << r.what;
+}
+
+TEST(FishCoreTest, ALandedStrikeScoresItsShareOfTheDamage) {
+    EXPECT_EQ(core::HitPoints(25, 100), 25);
+    EXPECT_EQ(core::HitPoints(25.9f, 100), 25) << "rounded down";
+    EXPECT_EQ(core::HitPoints(40, 50), 20);
+    EXPECT_EQ(core::HitPoints(40, 0), 0) << "the rule off";
+    EXPECT_EQ(core::HitPoints(-10, 100), 0) << "a heal is no strike";
+    EXPECT_EQ(core::HitPoints(std::numeric_limits<float>::quiet_NaN(), 100), 0);
+    EXPECT_EQ(core::HitPoints(3e38f, 1000), INT32_MAX);
 }
 
 TEST(FishCoreTest, EnergyHealthAndGrowthStayWithinTheirBounds) {
