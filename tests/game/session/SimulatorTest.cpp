@@ -41,7 +41,7 @@ TEST(SimulatorTest, AWeakHeroAgainstTheHardestLineUpLosesToABot) {
     QuietLog quiet;
     SimulationOptions o;
     o.heroId = "Piranha";
-    o.wins = 45;  // the strongest map configuration
+    o.wins = 60;  // the strongest map configuration
     o.seed = 6;
     const MatchResult m = SimulateMatch(o, 0);
     EXPECT_FALSE(m.win);
