@@ -178,7 +178,7 @@ public:
     void StopMatch(bool isDead);
     /// The revive offer is due: AB_Revive, more than TimeplayToRevive seconds played,
     /// fewer than TotalRevivePerMap revives in this match, and the profile on a losing
-    /// run of at least ReviveAfterLosses matches (0: any).
+    /// run of at least ReviveAfterLosses matches (0: any) or on no run yet.
     bool IsShowRevive() const;
     bool IsShowTry() const;
     /// The hero the trial offer proposes, if any (the first video hero not offered

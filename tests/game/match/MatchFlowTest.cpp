@@ -109,7 +109,8 @@ TEST_F(MatchFlowTest, ReviveIsOfferedAfterEnoughPlayAndOncePerMatch) {
 }
 
 // Paced by the run: with ReviveAfterLosses 2 only a profile that lost its last two
-// ordinary matches is offered the revive; a won match ends the run and the offer.
+// ordinary matches is offered the revive (and one with no run yet: a newcomer meets
+// the offer); a won match ends the run and the offer.
 TEST_F(MatchFlowTest, TheReviveWaitsForALosingRunWhenThePacingAsksForOne) {
     StartMatch();
     gb::GameConfigManager::Instance()->GamePlayConfig.ReviveAfterLosses = 2;
@@ -119,7 +120,7 @@ TEST_F(MatchFlowTest, TheReviveWaitsForALosingRunWhenThePacingAsksForOne) {
         int losses, wins;
         bool offered;
     };
-    for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{2, 0, true}, Case{7, 0, true}, Case{0, 3, false}}) {
+    for (const Case& c : {Case{0, 0, true}, Case{1, 0, false}, Case{2, 0, true}, Case{7, 0, true}, Case{0, 1, false}}) {
         profile().UserData.LossStreak = c.losses;
         profile().UserData.WinStreak = c.wins;
         EXPECT_EQ(gm().IsShowRevive(), c.offered) << c.losses << " losses, " << c.wins << " wins in a row";
