@@ -19,7 +19,7 @@
 
 namespace gb {
 
-inline constexpr uint64_t kRulesFingerprint = 0xc1c5d39ff42d6fe0ull;
+inline constexpr uint64_t kRulesFingerprint = 0x50fc2c3c779fd240ull;
 
 /// FNV-1a, 64 bits, continuing from `hash`.
 constexpr uint64_t Fnv1a(std::string_view text, uint64_t hash = 0xcbf29ce484222325ull) {
