@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int match = 0; match < 200; ++match) {
                 // Heads per match from the input's bytes, so the fuzzer steers the pace.
                 const int heads = size ? static_cast<int>(data[static_cast<size_t>(match) % size] % 10) : 1;
+                profile->UserData.GameCountBetweenLevelProgress += 1;  // the match request
                 profile->AddFragmentToProgress(heads);
                 track->RefreshProgressStatus(true);
                 Check(info.CurrentIndexProgression >= 0, "the position is never negative");
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       "a running track has a current item");
                 const gb::UserData& u = profile->UserData;
                 Check(Unique(u.listFishPassProgression) && Unique(u.listBladePassProgression) &&
-                          Unique(u.listMapPassProgression) && Unique(u.listMapUnlocked),
+                          Unique(u.listMapPassProgression) && Unique(u.listMapUnlocked) &&
+                          Unique(u.listVariantPassProgression.value),
                       "each won id is listed once");
                 if (finished) {
                     Check(track->IsFinishProgressMap(), "a finished track stays finished");

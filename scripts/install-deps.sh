@@ -12,6 +12,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
   libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev libstb-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # rsvg-convert: the page's icons rendered from the game's SVG (scripts/web-pack.mjs)
+  librsvg2-bin
   # the back office's scale path: its tests start ClickHouse servers of their own
   clickhouse-server clickhouse-client
 )

@@ -165,8 +165,72 @@ HERO = {
 BOSSES = {"Kraken", "Anglerking", "Leviathan", "Megalodon", "Orcalord", "Spawnling"}
 
 
-def fish_svg(hid):
+def fish_svg(hid, colours=None):
+    return svg(*fish_parts(hid, colours))
+
+
+# Colour variants: the same hero or glove in other colours, won on the progression
+# track once the catalogue's own items are all given (content/catalogue/fish.json,
+# VariantDatas, lists them; the ids are "<item>-<colour>"). A variant keeps every
+# shape of its item and changes only the colours named here, so it reads as the same
+# fish at a glance and as a trophy next to the plain one.
+HERO_COLOURS = {
+    # colour: (body, fin)
+    "Ember": ("red", "gold"), "Abyss": ("purple", "cyan"), "Reef": ("teal", "coral"),
+    "Frost": ("silver", "blue"), "Jade": ("green", "lime"), "Sunset": ("gold", "crimson"),
+    "Shadow": ("black", "violet"), "Blossom": ("pink", "cream"),
+}
+GLOVE_COLOURS = {
+    # colour: (mitt, steel)
+    "Gilded": ("gold", "gold"), "Obsidian": ("black", "slate"), "Verdigris": ("teal", "lime"),
+    "Rose": ("pink", "silver"), "Glacier": ("cyan", "silver"), "Inferno": ("red", "orange"),
+}
+# How many colours each item gets: the starter hero and gloves (free to every player)
+# more, so a player who never watches an advert still wins colours to wear.
+HERO_VARIANTS = {"Gladiator": 6, "Manta": 6}
+GLOVE_VARIANTS = {"Gladiator": 4, "Manta": 4}
+NO_VARIANTS = BOSSES  # bosses and the clone are not worn by a player (their gloves are)
+
+
+def colours_for(base_colours, table, count, start):
+    """`count` colours of `table` that change the item's main colour, from entry
+    `start` on (each item starts further along, so not every fish wears the same two)."""
+    out = []
+    entries = list(table.items())
+    for name, colours in entries[start % len(entries):] + entries[:start % len(entries)]:
+        if colours[0] == base_colours[0] or colours == base_colours:
+            continue
+        out.append((name, colours))
+        if len(out) == count:
+            break
+    return out
+
+
+def hero_variants():
+    out = []
+    for i, (hid, spec) in enumerate(HERO.items()):
+        if hid in NO_VARIANTS:
+            continue
+        for name, (body, fin) in colours_for((spec[4], spec[5]), HERO_COLOURS, HERO_VARIANTS.get(hid, 4), 3 * i):
+            out.append((f"{hid}-{name}", hid, name, body, fin))
+    return out
+
+
+def glove_variants():
+    out = []
+    for i, (gid, (kind, mitt, steel)) in enumerate(GLOVE.items()):
+        if gid == "Spawnling":
+            continue
+        for name, (m, st) in colours_for((mitt, steel), GLOVE_COLOURS, GLOVE_VARIANTS.get(gid, 2), i):
+            out.append((f"{gid}-{name}", gid, name, m, st))
+    return out
+
+
+def fish_parts(hid, colours=None):
+    """The fish's picture as (width, height, body, defs), for pictures that hold it."""
     length, widths, tkind, tsize, body, fin, pattern, nose = HERO[hid]
+    if colours:
+        body, fin = colours
     W, H = 300, max(200, int(max(widths) * 2 + 90))
     cx, cy = W / 2, H / 2
     bodyc, finc = PAL[body], PAL[fin]
@@ -196,7 +260,7 @@ def fish_svg(hid):
     # The shared highlight: upper left of the body.
     out += f'<ellipse cx="{cx - length * 0.05}" cy="{cy - half * 0.45}" rx="{length * 0.28}" ry="{half * 0.22}" fill="{WHITE}" opacity="0.28"/>\n'
     if pattern == "crest":
-        out += path(smooth([(cx - 40, cy), (cx + 20, cy - 10), (cx + 70, cy), (cx + 20, cy + 10)]), PAL["red"])
+        out += path(smooth([(cx - 40, cy), (cx + 20, cy - 10), (cx + 70, cy), (cx + 20, cy + 10)]), finc)
     elif pattern == "spots":
         for k, (dx, dy, r) in enumerate([(-0.25, -0.35, 9), (0.0, 0.3, 11), (0.2, -0.2, 7), (-0.05, -0.05, 6), (-0.35, 0.25, 7)]):
             out += f'<circle cx="{cx + dx * length}" cy="{cy + dy * half * 2}" r="{r}" fill="{mix(bodyc, WHITE, 0.55)}" opacity="0.85"/>\n'
@@ -223,7 +287,7 @@ def fish_svg(hid):
         out += path(smooth([(cx - 50, cy), (cx - 10, cy - 8), (cx + 50, cy - 4), (cx + 40, cy + 2)]), PAL["cyan"], INK, 3)
     elif pattern == "patches":
         for dx, dy, rx, ry in [(-0.2, -0.2, 22, 14), (0.15, 0.25, 18, 12), (0.3, -0.1, 12, 10)]:
-            out += f'<ellipse cx="{cx + dx * length}" cy="{cy + dy * half * 2}" rx="{rx}" ry="{ry}" fill="{PAL["orange"]}"/>\n'
+            out += f'<ellipse cx="{cx + dx * length}" cy="{cy + dy * half * 2}" rx="{rx}" ry="{ry}" fill="{finc}"/>\n'
     elif pattern == "lure":
         out += path(f"M{x_nose - 20},{cy} Q{x_nose + 30},{cy - 50} {x_nose + 44},{cy - 10}", "none", INK, 4)
         out += f'<circle cx="{x_nose + 44}" cy="{cy - 10}" r="10" fill="{PAL["yellow"]}" stroke="{INK}" stroke-width="3"/>\n'
@@ -240,7 +304,7 @@ def fish_svg(hid):
     gap = half * 0.55 if hid not in ("Hammerhead",) else 52
     ex = x_nose - (length * 0.16 if hid != "Hammerhead" else -2)
     out += eyes(ex, cy, gap, 8 if hid != "Octavius" else 11)
-    return svg(W, H, out, defs)
+    return W, H, out, defs
 
 
 # ---------------------------------------------------------------- gloves
@@ -314,8 +378,15 @@ def path_d_hook(x0, cy, L):
                    (x0 + L * 0.82, cy + 10), (x0 + L * 0.7, cy + 5), (x0, cy + 5)])
 
 
-def glove_svg(gid, level):
+def glove_svg(gid, level, colours=None):
+    return svg(*glove_parts(gid, level, colours))
+
+
+def glove_parts(gid, level, colours=None):
+    """The glove's picture as (width, height, body, defs)."""
     kind, mitt, steel = GLOVE[gid]
+    if colours:
+        mitt, steel = colours
     W, H = 240, 100
     mx, cy = 40, 50
     L = {1: 90, 2: 125, 3: 160}[level]
@@ -341,7 +412,7 @@ def glove_svg(gid, level):
         out += f'<circle cx="{mx}" cy="{cy}" r="7" fill="{PAL["cyan"]}" stroke="{INK}" stroke-width="3"/>\n'
     if level >= 2:
         out += f'<circle cx="{x0 + 2}" cy="{cy}" r="5" fill="{PAL["red"] if level == 2 else PAL["violet"]}" stroke="{INK}" stroke-width="2"/>\n'
-    return svg(W, H, out, defs)
+    return W, H, out, defs
 
 
 # ---------------------------------------------------------------- pick-ups (80 x 80)
@@ -505,6 +576,247 @@ def marker_svg():
         out += f'<line x1="{64 + math.cos(r) * 44:.1f}" y1="{64 + math.sin(r) * 44:.1f}" x2="{64 + math.cos(r) * 62:.1f}" y2="{64 + math.sin(r) * 62:.1f}" stroke="#7dff8a" stroke-width="8" stroke-linecap="round"/>\n'
     return svg(128, 128, out)
 
+# ---------------------------------------------------------------- interface icons
+# 100 x 100, the same ink and line weight as the art, so a button's icon sits with the
+# fish and gloves beside it. Light parts in WHITE read on the panels' dark buttons;
+# the game tints nothing but a locked or inactive state.
+
+def icon_settings():
+    c, teeth = 50, ""
+    for k in range(8):
+        a = k * 45
+        teeth += f'<rect x="{c - 9}" y="6" width="18" height="22" rx="4" transform="rotate({a} {c} {c})" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out = teeth + f'<circle cx="{c}" cy="{c}" r="32" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out += f'<circle cx="{c}" cy="{c}" r="12" fill="{PAL["slate"]}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    return svg(100, 100, out)
+
+
+def icon_back():
+    return svg(100, 100, path(poly([(10, 50), (46, 16), (46, 36), (90, 36), (90, 64), (46, 64), (46, 84)]), WHITE))
+
+
+def icon_chevron(right):
+    pts = [(30, 12), (74, 50), (30, 88), (18, 76), (48, 50), (18, 24)]
+    if not right:
+        pts = [(100 - x, y) for x, y in pts]
+    return svg(100, 100, path(poly(pts), WHITE))
+
+
+def icon_pause():
+    out = f'<rect x="20" y="14" width="22" height="72" rx="7" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out += f'<rect x="58" y="14" width="22" height="72" rx="7" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    return svg(100, 100, out)
+
+
+def icon_lock():
+    defs = lit("l", PAL["gold"])
+    out = path("M30,46 L30,32 A20,20 0 0 1 70,32 L70,46", "none", INK, LINE + 9, 'stroke-linecap="round"')
+    out += path("M30,46 L30,32 A20,20 0 0 1 70,32 L70,46", "none", PAL["steel"], LINE + 1, 'stroke-linecap="round"')
+    out += f'<rect x="16" y="44" width="68" height="48" rx="10" fill="url(#l)" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out += f'<circle cx="50" cy="64" r="7" fill="{INK}"/><rect x="47" y="66" width="6" height="14" rx="3" fill="{INK}"/>\n'
+    return svg(100, 100, out, defs)
+
+
+def icon_video():
+    out = f'<rect x="6" y="18" width="88" height="64" rx="14" fill="{INK}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out += path(poly([(40, 34), (68, 50), (40, 66)]), WHITE, WHITE, 4)
+    return svg(100, 100, out)
+
+
+def icon_head():
+    """A won fish head facing right: the trophy a kill leaves on the glove."""
+    defs = lit("h", PAL["gold"])
+    out = path(smooth([(14, 50), (24, 24), (56, 14), (84, 30), (94, 50), (84, 70), (56, 86), (24, 76)]), "url(#h)")
+    out += path("M34,22 Q44,50 34,78", "none", INK, 4)
+    out += f'<circle cx="70" cy="42" r="9" fill="{WHITE}" stroke="{INK}" stroke-width="{LINE * 0.7}"/><circle cx="72" cy="42" r="4" fill="{INK}"/>\n'
+    out += path("M80,62 L92,58", "none", INK, 4, 'stroke-linecap="round"')
+    return svg(100, 100, out, defs)
+
+
+def icon_check():
+    return svg(100, 100, path(poly([(10, 52), (24, 38), (42, 56), (78, 18), (92, 32), (42, 84)]), PAL["lime"]))
+
+
+ICONS = {"Settings": icon_settings, "Back": icon_back, "Prev": lambda: icon_chevron(False),
+         "Next": lambda: icon_chevron(True), "Pause": icon_pause, "Lock": icon_lock, "Video": icon_video,
+         "Head": icon_head, "Check": icon_check}
+
+
+# ---------------------------------------------------------------- the ocean map
+# The sea the map screen is drawn on (1920 x 1080, the screens' reference size): open
+# water lit from the upper left, sand and reef along the bottom, and edges that fade
+# into the screens' backdrop (ABYSS) so a wider or taller window shows no seam.
+ABYSS = "#07162b"   # the panels' backdrop colour
+
+
+def ocean_svg():
+    W, H = 1920, 1080
+    defs = ('<linearGradient id="sea" x1="0" y1="0" x2="0.35" y2="1">'
+            '<stop offset="0" stop-color="#1f6f94"/><stop offset="0.5" stop-color="#134a72"/>'
+            f'<stop offset="1" stop-color="#0a2a4a"/></linearGradient>'
+            + lit("sand", PAL["sand"], 0.25, 0.45) + lit("reef", PAL["coral"], 0.3, 0.4) + lit("kelpb", PAL["kelp"], 0.3, 0.4))
+    out = f'<rect width="{W}" height="{H}" fill="url(#sea)"/>\n'
+    # Light falls in from the upper left.
+    for x0, w in ((-200, 220), (160, 140), (520, 260), (980, 160), (1300, 220)):
+        out += path(poly([(x0, 0), (x0 + w, 0), (x0 + w + 900, H), (x0 + 700, H)]), "#bfefff", "none", 0, 'opacity="0.07"')
+    # Swell on the surface, as on the match's water.
+    for k, y in enumerate((120, 230, 340)):
+        for x in range(-100 + k * 90, W, 420):
+            out += path(f"M{x},{y} Q{x + 70},{y - 16} {x + 140},{y} T{x + 280},{y}", "none", "#4fb0cf", LINE,
+                        'stroke-linecap="round" opacity="0.35"')
+    # The sea floor along the bottom, sand with reef and kelp on it.
+    out += path(smooth([(-40, 900), (300, 860), (700, 905), (1100, 870), (1500, 910), (1960, 870), (1960, 1120), (-40, 1120)]),
+                "url(#sand)")
+    for cx, cy, r in ((160, 905, 70), (1750, 900, 80), (960, 930, 40)):
+        for k in range(5):
+            a = math.pi + k * math.pi / 4
+            out += f'<circle cx="{cx + math.cos(a) * r * 0.7:.1f}" cy="{cy + math.sin(a) * r * 0.6:.1f}" r="{r * 0.42:.1f}" fill="url(#reef)" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    for x in (420, 470, 1380, 1440, 1490):
+        out += path(f"M{x},{960} Q{x - 40},{820} {x + 10},{700} Q{x + 30},{820} {x + 14},{960} Z", "url(#kelpb)")
+    # Bubbles rising, a few per column.
+    for k in range(28):
+        x = (k * 337) % W
+        y = 120 + (k * 211) % 700
+        r = 5 + (k * 7) % 9
+        out += f'<circle cx="{x}" cy="{y}" r="{r}" fill="none" stroke="{WHITE}" stroke-width="3" opacity="0.35"/>\n'
+    # The edges fade into the backdrop in bands (plain opacity: the rasteriser in the
+    # game takes no transparency inside a gradient).
+    # Two thin bands: each costs the rasteriser a stroke around the whole picture.
+    for inner, outer, alpha in ((0, 12, 1), (12, 40, 0.5)):
+        m, sw = (inner + outer) / 2, outer - inner
+        out += (f'<rect x="{m}" y="{m}" width="{W - 2 * m}" height="{H - 2 * m}" fill="none" stroke="{ABYSS}" '
+                f'stroke-width="{sw}" opacity="{alpha}"/>\n')
+    return svg(W, H, out, defs)
+
+
+# Each map as a place on the sea: a round medallion of 300 x 300 seen from above,
+# the map's own water, floor and landmark inside, the ink ring around it and the
+# shared highlight at the upper left. Drawn inside the ring (the rasteriser clips
+# nothing), so every shape stays within its circle.
+PLACE = {
+    # id: (water, deep water)
+    "CoralReef": ("#48c6e8", "#21a39a"),
+    "KelpForest": ("#3f9e4d", "#1f5a3a"),
+    "SunkenCity": ("#56657a", "#24407a"),
+    "MidnightTrench": ("#24407a", "#0b1a2c"),
+    "FrozenSea": ("#bfe9f7", "#48c6e8"),
+}
+
+
+def place_svg(mid):
+    water, deep = PLACE[mid]
+    c, R = 150, 140
+    defs = (f'<radialGradient id="w" cx="0.35" cy="0.3" r="0.8"><stop offset="0" stop-color="{mix(water, WHITE, 0.25)}"/>'
+            f'<stop offset="0.6" stop-color="{water}"/><stop offset="1" stop-color="{deep}"/></radialGradient>')
+    out = f'<circle cx="{c}" cy="{c}" r="{R}" fill="url(#w)"/>\n'
+    if mid == "CoralReef":
+        defs += lit("s", PAL["sand"], 0.3, 0.3)
+        out += path(smooth([(70, 190), (120, 150), (200, 160), (235, 205), (180, 245), (95, 235)]), "url(#s)")
+        for cx, cy, col in ((110, 110, "coral"), (190, 120, "pink"), (150, 200, "orange"), (95, 190, "red")):
+            defs += lit("c" + col, PAL[col])
+            for k in range(6):
+                a = k * math.pi / 3
+                out += f'<circle cx="{cx + math.cos(a) * 16:.1f}" cy="{cy + math.sin(a) * 16:.1f}" r="13" fill="url(#c{col})" stroke="{INK}" stroke-width="{LINE * 0.7}"/>\n'
+            out += f'<circle cx="{cx}" cy="{cy}" r="10" fill="{mix(PAL[col], WHITE, 0.4)}" stroke="{INK}" stroke-width="3"/>\n'
+    elif mid == "KelpForest":
+        defs += lit("k", PAL["lime"], 0.3, 0.4) + lit("r", PAL["slate"], 0.3, 0.4)
+        out += path(smooth([(120, 170), (150, 140), (190, 160), (185, 200), (140, 210)]), "url(#r)")
+        for k in range(9):
+            a = k * math.pi * 2 / 9 + 0.2
+            x, y = c + math.cos(a) * 70, c + math.sin(a) * 70
+            out += (f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="40" ry="15" transform="rotate({math.degrees(a):.1f} {x:.1f} {y:.1f})" '
+                    f'fill="url(#k)" stroke="{INK}" stroke-width="{LINE * 0.8}"/>\n')
+        out += f'<circle cx="{c}" cy="{c}" r="26" fill="{PAL["kelp"]}" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    elif mid == "SunkenCity":
+        defs += lit("st", PAL["sand"], 0.35, 0.45)
+        # Streets of the drowned city: broken flagstones, a ring of columns and an arch.
+        for i in range(4):
+            for j in range(4):
+                x, y = 78 + i * 38, 78 + j * 38
+                if (i, j) in ((0, 0), (3, 0), (0, 3), (3, 3)):
+                    continue
+                out += f'<rect x="{x}" y="{y}" width="32" height="32" rx="4" fill="{mix(PAL["slate"], WHITE, 0.25)}" opacity="0.8"/>\n'
+        for k in range(8):
+            a = k * math.pi / 4
+            out += f'<circle cx="{c + math.cos(a) * 92:.1f}" cy="{c + math.sin(a) * 92:.1f}" r="14" fill="url(#st)" stroke="{INK}" stroke-width="{LINE * 0.8}"/>\n'
+        out += path(f"M105,175 L105,120 Q150,70 195,120 L195,175 L175,175 L175,128 Q150,100 125,128 L125,175 Z", "url(#st)")
+    elif mid == "MidnightTrench":
+        out += path(poly([(60, 90), (110, 130), (100, 160), (150, 175), (170, 215), (235, 235), (215, 200),
+                          (190, 160), (200, 130), (150, 115), (135, 80)]), SHADE)
+        for k, (x, y) in enumerate(((90, 200), (205, 95), (120, 95), (230, 170), (70, 150), (170, 245))):
+            out += f'<circle cx="{x}" cy="{y}" r="{9 if k % 2 else 6}" fill="{PAL["cyan"]}" opacity="0.5"/>\n'
+            out += f'<circle cx="{x}" cy="{y}" r="{4 if k % 2 else 3}" fill="#e8fdff"/>\n'
+        # The angler's lure in the dark.
+        out += f'<circle cx="160" cy="150" r="20" fill="{PAL["yellow"]}" opacity="0.35"/>\n'
+        out += f'<circle cx="160" cy="150" r="9" fill="{PAL["yellow"]}" stroke="{INK}" stroke-width="3"/>\n'
+    elif mid == "FrozenSea":
+        defs += lit("i", WHITE, 0.2, 0.25)
+        for pts in ([(70, 110), (120, 70), (170, 90), (150, 140), (95, 150)],
+                    [(175, 150), (230, 130), (245, 185), (205, 220), (170, 195)],
+                    [(80, 185), (125, 175), (140, 225), (100, 245), (70, 220)]):
+            out += path(poly(pts), "url(#i)")
+            x = sum(p[0] for p in pts) / len(pts)
+            y = sum(p[1] for p in pts) / len(pts)
+            out += f'<ellipse cx="{x - 8:.1f}" cy="{y - 8:.1f}" rx="14" ry="6" fill="{WHITE}" opacity="0.8"/>\n'
+    # The ring and the shared highlight.
+    out += f'<ellipse cx="{c - 50}" cy="{c - 70}" rx="60" ry="24" transform="rotate(-30 {c - 50} {c - 70})" fill="{WHITE}" opacity="0.22"/>\n'
+    out += f'<circle cx="{c}" cy="{c}" r="{R}" fill="none" stroke="{PAL["sand"]}" stroke-width="12"/>\n'
+    out += f'<circle cx="{c}" cy="{c}" r="{R + 6}" fill="none" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    out += f'<circle cx="{c}" cy="{c}" r="{R - 6}" fill="none" stroke="{INK}" stroke-width="3" opacity="0.6"/>\n'
+    return svg(300, 300, out, defs)
+
+
+def boss_icon_svg(bid):
+    """The boss's badge beside its place: the boss fish on a dark disc in a gold ring."""
+    W, H, body, fdefs = fish_parts(bid)
+    S, c = 160, 80
+    defs = fdefs + (f'<radialGradient id="bd" cx="0.35" cy="0.3" r="0.8"><stop offset="0" stop-color="{PAL["navy"]}"/>'
+                    f'<stop offset="1" stop-color="{SHADE}"/></radialGradient>')
+    k = 118 / W
+    out = f'<circle cx="{c}" cy="{c}" r="74" fill="url(#bd)"/>\n'
+    out += f'<g transform="translate({c - W * k / 2:.1f} {c - H * k / 2:.1f}) scale({k:.4f})">\n{body}</g>\n'
+    out += f'<circle cx="{c}" cy="{c}" r="72" fill="none" stroke="{PAL["gold"]}" stroke-width="8"/>\n'
+    out += f'<circle cx="{c}" cy="{c}" r="77" fill="none" stroke="{INK}" stroke-width="{LINE}"/>\n'
+    return svg(S, S, out, defs)
+
+
+def current_place_svg():
+    """Around the place the player sails to: a gold ring and the player's pennant above."""
+    W, H, c = 360, 420, 180
+    cy = 240
+    defs = lit("p", PAL["coral"], 0.3, 0.3)
+    out = f'<circle cx="{c}" cy="{cy}" r="166" fill="none" stroke="{INK}" stroke-width="20"/>\n'
+    out += f'<circle cx="{c}" cy="{cy}" r="166" fill="none" stroke="{PAL["gold"]}" stroke-width="11"/>\n'
+    out += f'<line x1="{c}" y1="{cy - 172}" x2="{c}" y2="8" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>\n'
+    out += f'<line x1="{c}" y1="{cy - 172}" x2="{c}" y2="8" stroke="{PAL["cream"]}" stroke-width="4" stroke-linecap="round"/>\n'
+    out += path(poly([(c + 3, 10), (c + 78, 30), (c + 3, 52)]), "url(#p)")
+    return svg(W, H, out, defs)
+
+
+# ---------------------------------------------------------------- the application's icon
+# 512 x 512, full bleed (an installed page may mask it to a circle: everything that
+# matters sits in the inner 80 %): the hero fish in deep water, its blade held up.
+
+def app_icon_svg():
+    S = 512
+    fw, fh, fish, fdefs = fish_parts("Gladiator")
+    gw, gh, glove, gdefs = glove_parts("Gladiator", 3)
+    defs = fdefs + gdefs
+    # Deep water lit from the upper left, in plain shapes (a picture-wide gradient
+    # renders flat in the game's rasteriser).
+    out = f'<rect width="{S}" height="{S}" fill="#134a72"/>\n'
+    out += f'<circle cx="120" cy="90" r="300" fill="#2a86ad" opacity="0.45"/>\n'
+    out += f'<circle cx="500" cy="520" r="260" fill="{ABYSS}" opacity="0.5"/>\n'
+    for k in range(3):
+        x = 40 + k * 120
+        out += path(poly([(x, 0), (x + 60, 0), (x + 300, S), (x + 200, S)]), WHITE, "none", 0, 'opacity="0.07"')
+    k = 1.45
+    out += f'<g transform="translate({S / 2 - fw * k / 2 - 30:.1f} {S / 2 - fh * k / 2 + 50:.1f}) scale({k})">\n{fish}</g>\n'
+    out += f'<g transform="translate(362 282) rotate(-45) scale(0.85) translate(-40 -50)">\n{glove}</g>\n'
+    for x, y, r in ((110, 120, 12), (150, 80, 8), (420, 400, 10)):
+        out += f'<circle cx="{x}" cy="{y}" r="{r}" fill="none" stroke="{WHITE}" stroke-width="4" opacity="0.5"/>\n'
+    return svg(S, S, out, defs)
+
 
 def main():
     files = {}
@@ -513,6 +825,11 @@ def main():
     for gid in GLOVE:
         for level in (1, 2, 3):
             files[f"glove/{gid}_{level}.svg"] = glove_svg(gid, level)
+    for vid, hid, _, body, fin in hero_variants():
+        files[f"fish/{vid}.svg"] = fish_svg(hid, (body, fin))
+    for vid, gid, _, mitt, steel in glove_variants():
+        for level in (1, 2, 3):
+            files[f"glove/{vid}_{level}.svg"] = glove_svg(gid, level, (mitt, steel))
     for kind in ("Energy", "Sushi", "HealthBottle", "BigHealthBottle", "Apple", "Bread", "Ham"):
         files[f"pickup/{kind}.svg"] = pickup_svg(kind)
     files["obstacle/Rock.svg"] = rock_svg()
@@ -528,6 +845,15 @@ def main():
     files["fx/Shield.svg"] = shield_svg()
     files["fx/Aura.svg"] = aura_svg()
     files["fx/Marker.svg"] = marker_svg()
+    for name, draw in ICONS.items():
+        files[f"icon/{name}.svg"] = draw()
+    files["map/Ocean.svg"] = ocean_svg()
+    files["map/Current.svg"] = current_place_svg()
+    for mid in PLACE:
+        files[f"map/{mid}/cover.svg"] = place_svg(mid)
+    for bid in ("Kraken", "Anglerking", "Leviathan", "Megalodon", "Orcalord"):
+        files[f"boss/{bid}/icon.svg"] = boss_icon_svg(bid)
+    files["app/Icon.svg"] = app_icon_svg()
     for name, text in files.items():
         p = os.path.join(OUT, name)
         os.makedirs(os.path.dirname(p), exist_ok=True)
@@ -536,5 +862,16 @@ def main():
     print(f"{len(files)} pictures written to {os.path.normpath(OUT)}", file=sys.stderr)
 
 
+def variant_records():
+    """The catalogue entries of the variants, for content/catalogue/fish.json."""
+    import json
+    rows = [{"Id": vid, "Of": 0, "BaseId": hid, "Title": name} for vid, hid, name, _, _ in hero_variants()]
+    rows += [{"Id": vid, "Of": 1, "BaseId": gid, "Title": name} for vid, gid, name, _, _ in glove_variants()]
+    return "\n".join(json.dumps(r) for r in rows)
+
+
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["--variants"]:
+        print(variant_records())
+    else:
+        main()

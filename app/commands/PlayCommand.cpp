@@ -12,6 +12,7 @@
 
 #include "app/commands/GameSetup.h"
 #include "app/commands/Options.h"
+#include "game/config/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
 #include "engine/core/RegularFile.h"
@@ -130,6 +131,7 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     appOptions.quitAfterFrames = opts.afterFrames;
     appOptions.screenshotPath = opts.screenshot;
     appOptions.screenshotDir = dirs.root;
+    appOptions.iconSvg = gb::LoadArtFile("app/Icon").value_or("");  // missing: logged, the default icon
     if (driver.window) driver.window(appOptions);
     auto window = eng::SdlApp::Create(appOptions);
     if (!window) return -1;  // the caller falls back to a headless match

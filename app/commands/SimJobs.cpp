@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <utility>
 
 #if !defined(__EMSCRIPTEN__)
 #include <atomic>
@@ -16,36 +18,32 @@ namespace gb {
 
 namespace {
 
-MatchRun RunHere(const SimulationOptions& options, void (*onMatch)(const MatchResult&, void*), void* context) {
-    MatchRun run;
-    for (int i = 0; i < options.matches; ++i) {
-        run.matches.push_back(SimulateMatch(options, i));
-        if (onMatch) onMatch(run.matches.back(), context);
-    }
-    return run;
-}
-
 #if !defined(__EMSCRIPTEN__)
 
-/// What the threads of one run share: the next match to take, and the finished ones
-/// on their way to the calling thread.
+/// What the threads of one run share: the next item to take, and the finished ones
+/// on their way to the calling thread. An item is a match or a session, played by
+/// `play` from its index; a failure is told as "<what> <index + 1> failed".
+template <typename Result>
 class Handover {
 public:
-    Handover(const SimulationOptions& options, int threads) : options_(options), running_(threads) {}
+    using Play = std::function<Result(int)>;
 
-    /// A thread's life: the next match not yet taken, until none is left or one failed.
+    Handover(Play play, int count, std::string what, int threads)
+        : play_(std::move(play)), count_(count), what_(std::move(what)), running_(threads) {}
+
+    /// A thread's life: the next item not yet taken, until none is left or one failed.
     void Work() {
         while (!failed_.load()) {
             const int i = next_.fetch_add(1);
-            if (i >= options_.matches) break;
+            if (i >= count_) break;
             try {
-                MatchResult m = SimulateMatch(options_, i);
+                Result r = play_(i);
                 const std::lock_guard lock(mutex_);
-                finished_.push_back(std::move(m));
+                finished_.emplace_back(i, std::move(r));
             } catch (const std::exception& e) {
-                Fail("match " + std::to_string(i + 1) + " failed: " + e.what());
+                Fail(what_ + " " + std::to_string(i + 1) + " failed: " + e.what());
             } catch (...) {
-                Fail("match " + std::to_string(i + 1) + " failed");
+                Fail(what_ + " " + std::to_string(i + 1) + " failed");
             }
             arrived_.notify_one();
         }
@@ -54,32 +52,37 @@ public:
         arrived_.notify_one();
     }
 
-    /// A thread that was never started: it will take no match.
+    /// A thread that was never started: it will take no item.
     void NotStarted() {
         const std::lock_guard lock(mutex_);
         --running_;
     }
 
-    /// On the calling thread: hands each finished match to `onMatch` as it comes (the
-    /// callback runs outside the lock) and collects them all, until every thread is
-    /// done.
-    MatchRun Collect(void (*onMatch)(const MatchResult&, void*), void* context) {
-        MatchRun run;
+    /// On the calling thread: hands each finished item to `onDone` as it comes (the
+    /// callback runs outside the lock), until every thread is done; then the items in
+    /// index order, and the first failure.
+    std::vector<Result> Collect(const std::function<void(const Result&)>& onDone, std::optional<std::string>& error) {
+        std::vector<std::pair<int, Result>> done;
         std::unique_lock lock(mutex_);
         for (;;) {
             arrived_.wait(lock, [this] { return !finished_.empty() || running_ == 0; });
             if (finished_.empty()) break;
-            std::deque<MatchResult> batch;
+            std::deque<std::pair<int, Result>> batch;
             batch.swap(finished_);
             lock.unlock();
-            for (MatchResult& m : batch) {
-                run.matches.push_back(std::move(m));
-                if (onMatch) onMatch(run.matches.back(), context);
+            for (auto& item : batch) {
+                done.push_back(std::move(item));
+                if (onDone) onDone(done.back().second);
             }
             lock.lock();
         }
-        run.error = error_;
-        return run;
+        error = error_;
+        lock.unlock();
+        std::sort(done.begin(), done.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Result> out;
+        out.reserve(done.size());
+        for (auto& item : done) out.push_back(std::move(item.second));
+        return out;
     }
 
 private:
@@ -89,25 +92,71 @@ private:
         failed_ = true;
     }
 
-    const SimulationOptions& options_;
+    const Play play_;
+    const int count_;
+    const std::string what_;
     std::atomic<int> next_{0};
     std::atomic<bool> failed_{false};
     std::mutex mutex_;
     std::condition_variable arrived_;
-    std::deque<MatchResult> finished_;
+    std::deque<std::pair<int, Result>> finished_;
     int running_;
     std::optional<std::string> error_;
 };
 
+/// Plays `count` items on `jobs` threads (2 or more). False when no thread could be
+/// started: the caller plays them here.
+template <typename Result>
+bool RunOnThreads(typename Handover<Result>::Play play, int count, const std::string& what, int jobs,
+                  const std::function<void(const Result&)>& onDone, std::vector<Result>& out,
+                  std::optional<std::string>& error) {
+    Handover<Result> handover(std::move(play), count, what, jobs);
+    std::vector<std::jthread> threads;
+    threads.reserve(static_cast<size_t>(jobs));
+    for (int t = 0; t < jobs; ++t) {
+        try {
+            threads.emplace_back([&handover] { handover.Work(); });
+        } catch (const std::system_error&) {
+            handover.NotStarted();  // fewer threads: the others take its items
+        }
+    }
+    if (threads.empty()) return false;
+    out = handover.Collect(onDone, error);
+    return true;  // the threads are joined on the way out
+}
+
 #endif
 
+MatchRun RunHere(const SimulationOptions& options, void (*onMatch)(const MatchResult&, void*), void* context) {
+    MatchRun run;
+    for (int i = 0; i < options.matches; ++i) {
+        run.matches.push_back(SimulateMatch(options, i));
+        if (onMatch) onMatch(run.matches.back(), context);
+    }
+    return run;
+}
+
+SessionsRun SessionsHere(const SessionOptions& first, int count) {
+    SessionsRun run;
+    for (int i = 0; i < count; ++i) run.sessions.push_back(RunSession(NthSession(first, i)));
+    return run;
+}
+
 }  // namespace
+
+SessionOptions NthSession(const SessionOptions& first, int index) {
+    SessionOptions o = first;
+    o.seed = first.seed + static_cast<uint64_t>(index);
+    return o;
+}
 
 #if defined(__EMSCRIPTEN__)
 
 MatchRun RunMatches(const SimulationOptions& options, int, void (*onMatch)(const MatchResult&, void*), void* context) {
     return RunHere(options, onMatch, context);
 }
+
+SessionsRun RunSessions(const SessionOptions& first, int count, int) { return SessionsHere(first, count); }
 
 #else
 
@@ -116,23 +165,23 @@ MatchRun RunMatches(const SimulationOptions& options, int jobs, void (*onMatch)(
     jobs = std::clamp(std::min(jobs, options.matches), 1, kMaxJobs);
     if (jobs == 1 || options.journal) return RunHere(options, onMatch, context);
 
-    Handover handover(options, jobs);
     MatchRun run;
-    {
-        std::vector<std::jthread> threads;
-        threads.reserve(static_cast<size_t>(jobs));
-        for (int t = 0; t < jobs; ++t) {
-            try {
-                threads.emplace_back([&handover] { handover.Work(); });
-            } catch (const std::system_error&) {
-                handover.NotStarted();  // fewer threads: the others take its matches
-            }
-        }
-        if (threads.empty()) return RunHere(options, onMatch, context);
-        run = handover.Collect(onMatch, context);
-    }  // the threads are joined here
-    std::sort(run.matches.begin(), run.matches.end(),
-              [](const MatchResult& a, const MatchResult& b) { return a.index < b.index; });
+    const std::function<void(const MatchResult&)> onDone = [onMatch, context](const MatchResult& m) {
+        if (onMatch) onMatch(m, context);
+    };
+    if (!RunOnThreads<MatchResult>([&options](int i) { return SimulateMatch(options, i); }, options.matches, "match",
+                                   jobs, onDone, run.matches, run.error))
+        return RunHere(options, onMatch, context);
+    return run;
+}
+
+SessionsRun RunSessions(const SessionOptions& first, int count, int jobs) {
+    jobs = std::clamp(std::min(jobs, count), 1, kMaxJobs);
+    if (jobs == 1) return SessionsHere(first, count);
+    SessionsRun run;
+    if (!RunOnThreads<SessionResult>([&first](int i) { return RunSession(NthSession(first, i)); }, count, "session",
+                                     jobs, nullptr, run.sessions, run.error))
+        return SessionsHere(first, count);
     return run;
 }
 

@@ -1,4 +1,5 @@
-// Matches of one simulation run side by side on several threads of this process.
+// Matches of one simulation run, or the sessions of several new profiles, side by side
+// on several threads of this process.
 //
 // Each match runs in an engine of its own on the thread that plays it, and everything
 // a match reaches belongs to that engine or that thread: the current engine, the
@@ -15,6 +16,10 @@
 // One thread is used when N ≤ 1, for a single match, for a session (a journal: the
 // matches share one store and must follow each other) and in the browser build (a page
 // has one thread).
+//
+// Sessions (`simulate --sessions`) are independent of each other in the same way: each
+// plays in an engine and an in-memory store of its own, from its own seed, so they share
+// the threads as matches do; only the matches within one session follow each other.
 #pragma once
 
 #include <optional>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "game/session/MatchSimulator.h"
+#include "game/session/SessionRun.h"
 
 namespace gb {
 
@@ -39,5 +45,18 @@ struct MatchRun {
 };
 MatchRun RunMatches(const SimulationOptions& options, int jobs, void (*onMatch)(const MatchResult&, void*) = nullptr,
                     void* context = nullptr);
+
+/// `count` sessions of new profiles, the i-th seeded `first.seed + i` (NthSession),
+/// on up to `jobs` threads, in seed order. When one fails (an exception escaped it)
+/// no new one is started, `error` says which and why, and the list holds those that
+/// were finished.
+struct SessionsRun {
+    std::vector<SessionResult> sessions;
+    std::optional<std::string> error;
+};
+SessionsRun RunSessions(const SessionOptions& first, int count, int jobs);
+
+/// The options of the session at `index` of a run that starts at `first`.
+SessionOptions NthSession(const SessionOptions& first, int index);
 
 }  // namespace gb

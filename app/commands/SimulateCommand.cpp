@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "game/services/EventJournal.h"
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/session/MatchSimulator.h"
+#include "game/session/SessionFigures.h"
 #include "game/session/SessionRun.h"
 #include "game/session/TrackPace.h"
 
@@ -35,6 +37,7 @@ struct SimulateArgs {
     bool track = false;
     std::string journal;
     SessionOptions session;
+    int sessions = 0;
     int jobs = 1;
     bool matrix = false;
     MatrixChoice choice;
@@ -89,6 +92,34 @@ void RunMatrix(const SimulateArgs& args) {
     if (args.timing)
         ReportThroughput(all, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                          args.jobs);
+}
+
+/// `simulate --session K --sessions N`: the sessions of N new profiles on the chosen
+/// threads, a line each and the spread of their figures.
+void RunManySessions(const SimulateArgs& args) {
+    eng::log::SetEnabled(false);
+    const auto start = std::chrono::steady_clock::now();
+    const SessionsRun run = RunSessions(args.session, args.sessions, args.jobs);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    eng::log::SetEnabled(true);
+    if (run.error) {
+        std::cerr << "simulate: " << eng::log::Printable(*run.error) << std::endl;
+        throw CLI::RuntimeError(1);
+    }
+    std::cout << (args.json ? FormatSessionsJson(args.session, run.sessions)
+                            : FormatSessionsTable(args.session, run.sessions))
+              << std::flush;
+    if (args.timing)
+        std::fprintf(stderr, "throughput: %d session(s) of %d match(es) in %.2f s wall on %d thread(s)\n",
+                     args.sessions, args.session.matches, elapsed, std::min(args.jobs, args.sessions));
+    bool stopped = false;
+    for (size_t i = 0; i < run.sessions.size(); ++i)
+        if (!run.sessions[i].problem.empty()) {
+            stopped = true;
+            std::fprintf(stderr, "simulate: seed %llu: %s\n", static_cast<unsigned long long>(args.session.seed + i),
+                         eng::log::Printable(run.sessions[i].problem).c_str());
+        }
+    if (stopped) throw CLI::RuntimeError(1);
 }
 
 void ReportTiming(const MatchResult& m, void*) {
@@ -161,16 +192,25 @@ void AddSimulateCommand(CLI::App& app) {
                   "and print where it stood and what was won when");
     cmd->add_option("--journal", args->journal,
                     "Play the matches as one player's session, with adverts, writing analytics to FILE");
-    cmd->add_option("--session", args->session.matches,
-                    "Play K matches in a row on one new profile through the real boot and screens, printing the "
-                    "progression after each")
-        ->check(app::WholeNumber(1, 100000));
+    auto* sessionOption = cmd->add_option("--session", args->session.matches,
+                                          "Play K matches in a row on one new profile through the real boot and "
+                                          "screens, printing the progression after each and the session's figures")
+                              ->check(app::WholeNumber(1, 100000));
+    cmd->add_option("--sessions", args->sessions,
+                    "With --session K: play the sessions of N new profiles (seeds seed .. seed+N-1, on --jobs "
+                    "threads) and print each one's figures and their median, quartiles and extremes")
+        ->check(app::WholeNumber(1, 100000))
+        ->needs(sessionOption);
     cmd->add_flag("--session-adverts", args->session.watchAdverts,
                   "In a session, take every offer that costs a rewarded video (declined by default)");
     cmd->callback([args, cmd] {
         if (cmd->count("--session") > 0) {
             args->session.seed = args->options.seed;
             args->session.pilotSkill = args->options.pilotSkill;
+            if (args->sessions > 0) {
+                RunManySessions(*args);
+                return;
+            }
             if (const int code = PrintSession(args->session, args->json)) throw CLI::RuntimeError(code);
             return;
         }

@@ -109,6 +109,7 @@ struct SdlApp::Impl {
     bool rendererSyncs = false;
     std::unique_ptr<sdl::SdlCanvas2D> canvas;
     UIPictureCache pictures;  // the UI's vector pictures, for this window's canvas
+    bool hasIcon = false;
 
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
@@ -360,6 +361,22 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& options) {
     impl->rendererSyncs = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SetDeviceHardware(DescribeHardware(info));
     impl->canvas = std::make_unique<sdl::SdlCanvas2D>(impl->renderer, options.fontPath);
+    if (!options.iconSvg.empty()) {
+        // Rasterised by the same reader as the game's art, so the icon is the SVG the
+        // page and the installed app show.
+        RgbaImage icon;
+        SDL_Surface* surface = nullptr;
+        if (impl->canvas->RasteriseSvg(options.iconSvg, kWindowIconPixels, kWindowIconPixels, icon))
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.w, icon.h, 32, icon.w * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+            SDL_SetWindowIcon(impl->window, surface);  // SDL keeps its own copy
+            SDL_FreeSurface(surface);
+            impl->hasIcon = true;
+        } else {
+            log::Warn("The window's icon could not be drawn; the system's default stays");
+        }
+    }
     Vec2 d = impl->DrawableSize();
     log::Info("Window {}x{} ({}x{} pixels), renderer {}{}", size.width, size.height, d.x, d.y,
               info.name ? info.name : "?", impl->rendererSyncs ? ", vsync" : "");
@@ -460,6 +477,8 @@ void SdlApp::SetFullscreen(bool on) { impl_->SetFullscreen(on); }
 bool SdlApp::IsFullscreen() const { return impl_->IsFullscreen(); }
 bool SdlApp::IsPaused() const { return impl_->paused; }
 void SdlApp::SaveScreenshot(const std::string& path) { impl_->pendingScreenshots.push_back(path); }
+bool SdlApp::HasIcon() const { return impl_->hasIcon; }
+
 int64_t SdlApp::FrameCount() const { return impl_->frames; }
 const FrameTimeLog& SdlApp::frameTimes() const { return impl_->frameTimes; }
 

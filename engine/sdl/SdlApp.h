@@ -59,7 +59,15 @@ struct SdlAppOptions {
     /// Without vsync (or where the renderer cannot sync), frames are paced to this
     /// rate so the loop does not spin; 0 leaves them unpaced.
     int maxFps = 60;
+    /// The window's icon as SVG text, rasterised at kWindowIconPixels square (the
+    /// desktop scales it for its task bar and title). Empty: the system's default. A
+    /// text that does not rasterise is logged as a warning and the default stays.
+    std::string iconSvg;
 };
+
+/// The size the window's icon is rasterised at: large enough for the desktops' biggest
+/// task-bar icons, small enough to be made in a moment.
+inline constexpr int kWindowIconPixels = 128;
 
 struct AppCallbacks {
     /// Draws the world, before the UI overlay. May be empty.
@@ -104,6 +112,8 @@ public:
     /// (or of the next one, when called between frames) once it is complete, right
     /// before it is presented. Failures are logged (see WritePngRgba).
     void SaveScreenshot(const std::string& path);
+    /// Whether the window wears the icon of SdlAppOptions::iconSvg.
+    bool HasIcon() const;
     /// Frames run so far by Run.
     int64_t FrameCount() const;
     const FrameTimeLog& frameTimes() const;

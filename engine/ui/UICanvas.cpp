@@ -153,6 +153,8 @@ void UICanvas::BuildDrawList(std::vector<UIDrawCommand>& out) const {
                 cmd.fillClockwise = img->fillClockwise;
                 cmd.fillAmount = std::isfinite(img->fillAmount) ? Clamp01(img->fillAmount) : 1.0f;
                 cmd.picture = img->picture;
+                cmd.pictureDetail = std::isfinite(img->pictureDetail) ? std::clamp(img->pictureDetail, 0.05f, 1.0f)
+                                                                      : 1.0f;
             } else if (auto* txt = dynamic_cast<Text*>(g)) {
                 cmd.kind = UIDrawCommand::Kind::Text;
                 cmd.text = txt->text;

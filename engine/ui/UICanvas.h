@@ -65,6 +65,7 @@ struct UIDrawCommand {
     float fillAmount = 1;  // 0..1
     /// Drawn instead of the shape when set (see Image::picture).
     std::shared_ptr<const VectorPicture> picture;
+    float pictureDetail = 1;  // see Image::pictureDetail
 
     // Text
     std::string text;

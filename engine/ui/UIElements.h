@@ -83,6 +83,10 @@ public:
     /// by the UIPictureCache the backend hands to DrawUIList. A picture that cannot be
     /// drawn (no cache, unreadable SVG) shows nothing.
     std::shared_ptr<const VectorPicture> picture;
+    /// The share of the covered pixels the picture is rasterised at (0..1], then drawn
+    /// stretched over them: below 1 for a soft backdrop whose rasterising would cost
+    /// more time than its sharpness is worth (0.5: a quarter of the pixels).
+    float pictureDetail = 1;
     UIShape shape = UIShape::Rect;
     /// Corner radius of RoundedRect in reference units.
     float cornerRadius = 16;

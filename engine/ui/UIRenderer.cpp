@@ -94,10 +94,13 @@ void UIPictureCache::EndFrame() {
 void DrawUIList(Canvas2D& canvas, std::span<const UIDrawCommand> commands, UIPictureCache* pictures) {
     for (const UIDrawCommand& cmd : commands) {
         if (cmd.kind == UIDrawCommand::Kind::Shape && cmd.picture) {
-            const int w = static_cast<int>(std::lround(cmd.rect.w)), h = static_cast<int>(std::lround(cmd.rect.h));
+            const float detail = cmd.pictureDetail > 0 && cmd.pictureDetail < 1 ? cmd.pictureDetail : 1.0f;
+            const int w = std::max(1, static_cast<int>(std::lround(cmd.rect.w * detail)));
+            const int h = std::max(1, static_cast<int>(std::lround(cmd.rect.h * detail)));
             const Sprite* s = pictures ? pictures->Get(canvas, *cmd.picture, w, h) : nullptr;
             if (s) {
-                // Centred in its box at the size it was rasterised (its aspect kept).
+                // Centred in its box at the size it was rasterised (its aspect kept),
+                // stretched back by its detail.
                 Vec2 centre = cmd.rect.Center();
                 const float turn = -cmd.rotationDeg * kDeg2Rad;  // counter-clockwise on screen
                 if (cmd.rotationDeg != 0) {
@@ -105,7 +108,7 @@ void DrawUIList(Canvas2D& canvas, std::span<const UIDrawCommand> commands, UIPic
                     centre = cmd.pivot + Vec2{d.x * std::cos(turn) - d.y * std::sin(turn),
                                               d.x * std::sin(turn) + d.y * std::cos(turn)};
                 }
-                canvas.DrawSprite(*s, centre, s->src.Size(), turn, cmd.color);
+                canvas.DrawSprite(*s, centre, s->src.Size() * (1 / detail), turn, cmd.color);
             }
             continue;
         }

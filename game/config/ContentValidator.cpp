@@ -94,6 +94,7 @@ public:
     }
 
     std::vector<ContentProblem> Take() { return std::move(problems_); }
+    const std::string& Dir() const { return dir_; }
 
 private:
     std::string dir_;
@@ -189,6 +190,41 @@ void CheckGameplay(Checker& c, const GamePlayConfig& gp) {
                      " spawns no line-up bots (use -1 for each entry's count, or a positive cap)");
 }
 
+/// A variant recolours a hero or a glove of the catalogue, has an id of its own and
+/// the pictures of its kind (a missing one would draw the base item: a reward that
+/// shows as nothing new).
+void CheckVariants(Checker& c, const FishDataConfig& fish) {
+    c.Unique(kFish, "VariantDatas", fish.VariantDatas, [](const VariantData& v) { return v.Id; });
+    for (std::size_t i = 0; i < fish.VariantDatas.size(); ++i) {
+        const VariantData& v = fish.VariantDatas[i];
+        const std::string entry = v.Id.empty() ? Indexed("VariantDatas", i) : Keyed("VariantDatas", v.Id);
+        if (v.Id.empty()) {
+            c.Report(kFish, entry, "no id: the variant can be neither won nor worn");
+            continue;
+        }
+        if (fish.GetFishShopById(v.Id) || fish.GetBladeShopById(v.Id))
+            c.Report(kFish, entry, Quoted(v.Id) + " is also a hero's or a glove's id: their pictures would clash");
+        if (v.Title.empty()) c.Report(kFish, entry + ".Title", "empty: the shop would show no colour name");
+        std::vector<std::string> pictures;
+        if (v.Of == ShopItemType::Fish) {
+            if (!fish.GetFishShopById(v.BaseId))
+                c.Report(kFish, entry + ".BaseId", "hero " + Quoted(v.BaseId) + " is not in FishDatas");
+            pictures.push_back("fish/" + v.Id);
+        } else if (v.Of == ShopItemType::Blade) {
+            if (!fish.GetBladeShopById(v.BaseId))
+                c.Report(kFish, entry + ".BaseId", "glove " + Quoted(v.BaseId) + " is not in BladeDatas");
+            for (int level = 1; level <= 3; ++level) pictures.push_back("glove/" + v.Id + "_" + std::to_string(level));
+        } else {
+            c.Report(kFish, entry + ".Of", "kind " + Number(static_cast<int>(v.Of)) + " is not 0 (hero) or 1 (glove)");
+        }
+        for (const std::string& picture : pictures)
+            if (std::error_code ec;
+                !std::filesystem::exists(std::filesystem::path(c.Dir()) / "art" / (picture + ".svg"), ec))
+                c.Report(kFish, entry,
+                         "picture art/" + picture + ".svg is missing: the variant would look like its base");
+    }
+}
+
 void CheckCatalogue(Checker& c, const FishDataConfig& fish) {
     if (fish.FishDatas.empty()) c.Report(kFish, "FishDatas", "empty: a new profile needs a first hero");
     if (fish.BladeDatas.empty()) c.Report(kFish, "BladeDatas", "empty: a new profile needs a first glove");
@@ -202,6 +238,7 @@ void CheckCatalogue(Checker& c, const FishDataConfig& fish) {
             c.Report(kFish, Keyed("MapDatas", map.Id) + ".BossId",
                      "boss " + Quoted(map.BossId) + " is not in BossDatas");
     if (fish.CloneSmallBoss.Id.empty()) c.Report(kFish, "CloneSmallBoss.Id", "empty: boss clones would have no body");
+    CheckVariants(c, fish);
 }
 
 enum class SpawnKind { Hero, Boss, Clone };
@@ -334,6 +371,7 @@ const char* KindName(ShopItemType kind) {
         case ShopItemType::Fish: return "hero";
         case ShopItemType::Blade: return "glove";
         case ShopItemType::Map: return "map";
+        case ShopItemType::Variant: return "colour variant";
     }
     return "item";
 }
@@ -345,7 +383,8 @@ void CheckTrackSteps(Checker& c, const FishDataConfig& fish, const std::string& 
         const std::string entry = Indexed(listName, i);
         if (!IsShopItemKind(s.type)) {
             c.Report(kTrack, entry + ".type",
-                     "type " + Number(static_cast<int>(s.type)) + " is no kind (0 hero, 1 glove, 2 map)");
+                     "type " + Number(static_cast<int>(s.type)) +
+                         " is no kind (0 hero, 1 glove, 2 map, 3 colour variant)");
             continue;
         }
         if (s.fragmentRequire < 1)
@@ -381,6 +420,7 @@ void CheckTrackCoverage(Checker& c, const FishDataConfig& fish, const Progressio
     check(ShopItemType::Fish, fish.FishDatas, "FishDatas");
     check(ShopItemType::Blade, fish.BladeDatas, "BladeDatas");
     check(ShopItemType::Map, fish.MapDatas, "MapDatas");
+    check(ShopItemType::Variant, fish.VariantDatas, "VariantDatas");
 }
 
 void CheckTrack(Checker& c, const FishDataConfig& fish, const ProgressionMap& track) {
@@ -405,6 +445,10 @@ void CheckGloveShapes(Checker& c, const GloveShapesConfig& shapes, const FishDat
             c.Report(kGloves, entry, Quoted(e.id) + " is not a glove of BladeDatas");
         if (e.levels.size() > 3)
             c.Report(kGloves, entry, Number(e.levels.size()) + " levels: a glove has three, the rest is never used");
+        if (const int effect = static_cast<int>(e.effect); effect < 0 || effect >= kGloveEffectCount)
+            c.Report(kGloves, entry + ".effect",
+                     "effect " + Number(effect) + " is none of 0.." + Number(kGloveEffectCount - 1) +
+                         " (none, charge, pierce, shove, drain, chill)");
         for (std::size_t l = 0; l < e.levels.size(); ++l)
             if (const std::string p = GloveShapeProblem(e.levels[l]); !p.empty())
                 c.Report(kGloves, Indexed(entry + ".levels", l), p);

@@ -61,7 +61,9 @@ enum class TargetEnum : int { Fish = 0, Collectable = 1, Moving = 2, Player = 3,
 
 enum class GameMode : int { Online = 0, Offline = 1 };
 
-enum class ShopItemType : int { Fish = 0, Blade = 1, Map = 2 };
+/// What a shop item or a track step is. `Variant` is ours: a colour variant of a hero or
+/// a glove (VariantData), won on the track once the catalogue's items are all given.
+enum class ShopItemType : int { Fish = 0, Blade = 1, Map = 2, Variant = 3 };
 enum class FishUnlockType : int { Progression = 0, VideoReward = 1, Free = 2 };
 enum class BladeUnlockType : int { VideoReward = 0, Progression = 1, Free = 2 };
 enum class MapUnlockType : int { Progression = 0, ProgressionSkipReward = 1, Free = 2 };

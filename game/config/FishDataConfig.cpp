@@ -88,4 +88,17 @@ std::optional<BladeData> FishDataConfig::RandomBlade(eng::Random& rng) const {
     return BladeDatas[static_cast<std::size_t>(rng.Range(0, static_cast<int>(BladeDatas.size())))].Clone();
 }
 
+const VariantData* FishDataConfig::GetVariantById(const std::string& id) const {
+    for (const VariantData& v : VariantDatas)
+        if (v.Id == id) return &v;
+    return nullptr;
+}
+
+std::vector<const VariantData*> FishDataConfig::VariantsOf(ShopItemType of, const std::string& baseId) const {
+    std::vector<const VariantData*> out;
+    for (const VariantData& v : VariantDatas)
+        if (v.Of == of && v.BaseId == baseId) out.push_back(&v);
+    return out;
+}
+
 }  // namespace gb

@@ -94,12 +94,26 @@ struct MapData {
 };
 GB_JSON_RECORD(MapData, Id, AssetId, Title, Message, BossId, BossScale, ShopData)
 
+/// A colour variant: a hero or a glove drawn in other colours, a look and nothing else
+/// (it plays exactly as its base item). The track gives them once the catalogue's own
+/// items are all won; a won variant can be worn at once, without an advert. Its
+/// pictures are drawn by scripts/make-art.py like every other: "fish/<Id>" for a hero's,
+/// "glove/<Id>_<level>" for a glove's; a missing picture draws the base item's.
+struct VariantData {
+    std::string Id;                        ///< "Gladiator-Ember"; no other item or variant has it
+    ShopItemType Of = ShopItemType::Fish;  ///< Fish: a hero's variant; Blade: a glove's
+    std::string BaseId;                    ///< the hero or glove it recolours
+    std::string Title;                     ///< the colour's name, shown after the item's ("Ember")
+};
+GB_JSON_RECORD(VariantData, Id, Of, BaseId, Title)
+
 struct FishDataConfig {
     std::vector<FishData> FishDatas;  // heroes; the first is a new profile's hero
     std::vector<FishData> BossDatas;
-    std::vector<BladeData> BladeDatas;  // the first is the default glove
-    std::vector<MapData> MapDatas;      // the first is the default map and GetMapById's fallback
-    FishData CloneSmallBoss;            // shared record of the small clones a boss spawns
+    std::vector<BladeData> BladeDatas;      // the first is the default glove
+    std::vector<MapData> MapDatas;          // the first is the default map and GetMapById's fallback
+    FishData CloneSmallBoss;                // shared record of the small clones a boss spawns
+    std::vector<VariantData> VariantDatas;  // colour variants, in the order the shop lists them
 
     /// A copy (Clone) of the first hero with this id, or nothing.
     std::optional<FishData> GetFishById(const std::string& id) const;
@@ -122,7 +136,11 @@ struct FishDataConfig {
     const MapData* GetMapById(const std::string& id) const;
     /// A copy of a glove drawn uniformly from all gloves; nothing when there is none.
     std::optional<BladeData> RandomBlade(eng::Random& rng) const;
+    /// The variant with this id, or null.
+    const VariantData* GetVariantById(const std::string& id) const;
+    /// The variants of one hero (`of` Fish) or glove (`of` Blade), in catalogue order.
+    std::vector<const VariantData*> VariantsOf(ShopItemType of, const std::string& baseId) const;
 };
-GB_JSON_RECORD(FishDataConfig, FishDatas, BossDatas, BladeDatas, MapDatas, CloneSmallBoss)
+GB_JSON_RECORD(FishDataConfig, FishDatas, BossDatas, BladeDatas, MapDatas, CloneSmallBoss, VariantDatas)
 
 }  // namespace gb

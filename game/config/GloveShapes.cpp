@@ -15,6 +15,12 @@ GloveShape GloveShapesConfig::ShapeOf(std::string_view id, int level) const {
     return Default;
 }
 
+GloveEffect GloveShapesConfig::EffectOf(std::string_view id) const {
+    for (const GloveShapeEntry& e : Gloves)
+        if (e.id == id) return e.effect;
+    return GloveEffect::None;
+}
+
 std::string GloveShapeProblem(const GloveShape& s) {
     // NaN fails every comparison, so the checks are written to let only sound values pass.
     if (!(s.reach > kGloveAreaStart && s.reach <= kGloveMaxReach))
@@ -34,6 +40,9 @@ std::string GloveShapesProblem(const GloveShapesConfig& config) {
         for (size_t j = 0; j < i; ++j)
             if (config.Gloves[j].id == e.id) return where + ": " + e.id + " is listed twice";
         if (e.levels.size() > 3) return where + " (" + e.id + "): more than three levels";
+        if (const int effect = static_cast<int>(e.effect); effect < 0 || effect >= kGloveEffectCount)
+            return where + " (" + e.id + "): effect " + std::to_string(effect) + " is none of 0.." +
+                   std::to_string(kGloveEffectCount - 1);
         for (size_t l = 0; l < e.levels.size(); ++l)
             if (std::string p = GloveShapeProblem(e.levels[l]); !p.empty())
                 return where + " (" + e.id + ") level " + std::to_string(l + 1) + ": " + p;

@@ -12,6 +12,12 @@
 //   { "Default": {"reach": 2.1, "width": 1.6},
 //     "Gloves": [ {"id": "Katana", "levels": [{"reach": 2.6, "width": 1.0}, ...]} ] }
 // A glove not listed, or a level its entry does not give, has the Default shape.
+//
+// A glove may also carry an `effect` (GloveEffect, its number; 0 none when left out):
+// what a landed hit of its wearer does besides the damage. The ordinary gloves differ
+// by shape alone; the five boss gloves are trophies, each with a shape and an effect of
+// its own, so no two of them play alike. An effect belongs to the glove, so it works
+// for whoever wears it (a boss's own glove included) and at every level.
 #pragma once
 
 #include <optional>
@@ -38,12 +44,33 @@ struct GloveShape {
 };
 GB_JSON_RECORD(GloveShape, reach, width)
 
-/// One glove's shapes at levels 1, 2, 3 (in that order; fewer is allowed).
+/// What a landed glove hit (strike, power strike or its slash) does besides the damage.
+/// Each is kept small: a glove sways a fight, it never decides one.
+enum class GloveEffect : int {
+    None = 0,
+    /// Each landed hit gives the wearer twice the energy of a hit (power strikes sooner).
+    Charge = 1,
+    /// A hit on a shielded fish breaks the shield and still deals its damage.
+    Pierce = 2,
+    /// The struck fish slides twice as far.
+    Shove = 3,
+    /// The wearer heals a twentieth of the damage it deals (never above its health).
+    Drain = 4,
+    /// The struck fish is chilled, as by a chill wave: slower for the chill's time.
+    Chill = 5,
+};
+inline constexpr int kGloveEffectCount = 6;
+/// Shove's and Drain's figures.
+inline constexpr float kShoveDistanceScale = 2.0f;
+inline constexpr float kDrainShare = 0.05f;
+
+/// One glove's shapes at levels 1, 2, 3 (in that order; fewer is allowed), and its effect.
 struct GloveShapeEntry {
     std::string id;
     std::vector<GloveShape> levels;
+    GloveEffect effect = GloveEffect::None;
 };
-GB_JSON_RECORD(GloveShapeEntry, id, levels)
+GB_JSON_RECORD(GloveShapeEntry, id, levels, effect)
 
 struct GloveShapesConfig {
     GloveShape Default;
@@ -52,6 +79,8 @@ struct GloveShapesConfig {
     /// The shape of glove `id` at `level` (clamped to 1..3); Default for a glove not
     /// listed or a level its entry leaves out.
     GloveShape ShapeOf(std::string_view id, int level) const;
+    /// The effect of glove `id`; None for a glove not listed.
+    GloveEffect EffectOf(std::string_view id) const;
 };
 GB_JSON_RECORD(GloveShapesConfig, Default, Gloves)
 
@@ -61,7 +90,8 @@ inline constexpr const char* GLOVE_SHAPES_ASSET = "configs/gloves";
 /// What is wrong with `shape` against the bounds above; empty when it is sound.
 std::string GloveShapeProblem(const GloveShape& shape);
 /// The first problem of a whole record (a bad shape, an entry with no id, more than
-/// three levels, an id listed twice), naming where it is; empty when it is sound.
+/// three levels, an id listed twice, an effect number that is none of GloveEffect's),
+/// naming where it is; empty when it is sound.
 std::string GloveShapesProblem(const GloveShapesConfig& config);
 
 /// Reads the glove shapes from JSON text. Text that does not parse, or a record with a

@@ -26,7 +26,7 @@ int MapUnlockOrdinal(const ProgressionMap& track, const std::string& mapId) {
 }
 
 bool IsShopItemKind(ShopItemType t) {
-    return t == ShopItemType::Fish || t == ShopItemType::Blade || t == ShopItemType::Map;
+    return t == ShopItemType::Fish || t == ShopItemType::Blade || t == ShopItemType::Map || t == ShopItemType::Variant;
 }
 
 bool IsProgressionHero(const FishDataConfig& catalogue, const std::string& id) {
@@ -54,11 +54,16 @@ bool IsProgressionItem(const FishDataConfig& catalogue, ShopItemType kind, const
         case ShopItemType::Fish: return IsProgressionHero(catalogue, id);
         case ShopItemType::Blade: return IsProgressionBlade(catalogue, id);
         case ShopItemType::Map: return IsProgressionMap(catalogue, id);
+        case ShopItemType::Variant: return catalogue.GetVariantById(id) != nullptr;
     }
     return false;
 }
 
-std::string FirstItemToWin(const FishDataConfig& catalogue, ShopItemType kind, const IsWonOnTrack& isWon) {
+std::string FirstItemToWin(const FishDataConfig& catalogue, ShopItemType kind, const IsWonOnTrack& isWon,
+                           const IsWonOnTrack& isPlayable) {
+    if (kind == ShopItemType::Variant && isPlayable)
+        for (const VariantData& v : catalogue.VariantDatas)
+            if (!isWon(kind, v.Id) && isPlayable(v.Of, v.BaseId)) return v.Id;
     auto first = [&](const auto& list) -> std::string {
         for (const auto& item : list)
             if (IsProgressionItem(catalogue, kind, item.Id) && !isWon(kind, item.Id)) return item.Id;
@@ -68,19 +73,26 @@ std::string FirstItemToWin(const FishDataConfig& catalogue, ShopItemType kind, c
         case ShopItemType::Fish: return first(catalogue.FishDatas);
         case ShopItemType::Blade: return first(catalogue.BladeDatas);
         case ShopItemType::Map: return first(catalogue.MapDatas);
+        case ShopItemType::Variant: return first(catalogue.VariantDatas);
     }
     return {};
 }
 
-std::optional<FillerPick> PickFiller(const FishDataConfig& catalogue, ShopItemType stepType,
-                                     const IsWonOnTrack& isWon) {
+std::optional<FillerPick> PickFiller(const FishDataConfig& catalogue, ShopItemType stepType, const IsWonOnTrack& isWon,
+                                     const IsWonOnTrack& isPlayable) {
     using K = ShopItemType;
-    const K mapFirst[] = {K::Map, K::Fish, K::Blade};
-    const K heroFirst[] = {K::Fish, K::Blade, K::Map};
-    const K gloveFirst[] = {K::Blade, K::Fish, K::Map};
-    const K* order = stepType == K::Map ? mapFirst : stepType == K::Fish ? heroFirst : gloveFirst;
-    for (int i = 0; i < 3; ++i) {
-        std::string id = FirstItemToWin(catalogue, order[i], isWon);
+    // Variants come last for the three kinds: they are what the track gives once the
+    // catalogue's own items are all won.
+    const K mapFirst[] = {K::Map, K::Fish, K::Blade, K::Variant};
+    const K heroFirst[] = {K::Fish, K::Blade, K::Map, K::Variant};
+    const K gloveFirst[] = {K::Blade, K::Fish, K::Map, K::Variant};
+    const K variantFirst[] = {K::Variant, K::Blade, K::Fish, K::Map};
+    const K* order = stepType == K::Map       ? mapFirst
+                     : stepType == K::Fish    ? heroFirst
+                     : stepType == K::Variant ? variantFirst
+                                              : gloveFirst;
+    for (int i = 0; i < 4; ++i) {
+        std::string id = FirstItemToWin(catalogue, order[i], isWon, isPlayable);
         if (!id.empty()) return FillerPick{order[i], std::move(id)};
     }
     return std::nullopt;

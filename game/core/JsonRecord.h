@@ -63,6 +63,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Compat.h"
+#include "engine/core/Log.h"
 
 namespace gb::json {
 
@@ -143,7 +144,24 @@ concept Record = requires {
     RecordFields(static_cast<const T*>(nullptr));
 };
 
+/// A member whose unreadable value costs only itself: read as `T` is, but a value of the
+/// wrong form is logged (warning, naming the member and the reason) and the member
+/// keeps its default instead of failing the whole record. For members added to a stored
+/// record after players already have it: a fault in the new member must not cost them
+/// everything the record held before. Written exactly as `T`.
+template <class T>
+struct Lenient {
+    T value{};
+    bool operator==(const Lenient&) const = default;
+};
+
+
 namespace detail {
+
+template <class T>
+struct IsLenient : std::false_type {};
+template <class T>
+struct IsLenient<Lenient<T>> : std::true_type {};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -212,7 +230,23 @@ void ReadMembers(const nlohmann::json& j, T& target, const std::string& path) {
 template <class T>
 void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
     using detail::Mismatch;
-    if constexpr (Record<T>) {
+    if constexpr (detail::IsLenient<T>::value) {
+        try {
+            decltype(out.value) v{};
+            ReadValue(j, v, path);
+            out.value = std::move(v);
+        } catch (const RecordError& e) {
+            // The refused text goes into the log line (cut short), so nothing is lost
+            // past recovering by hand.
+            std::string refused = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            if (refused.size() > 200) refused = refused.substr(0, 200) + "...";
+            eng::log::Error(
+                "Record member '{}' cannot be read ({}); it starts empty, the rest of the record is kept. "
+                "Its text was: {}",
+                path, e.what(), refused);
+            out.value = {};
+        }
+    } else if constexpr (Record<T>) {
         T fresh{};
         ReadMembers(j, fresh, path);
         out = std::move(fresh);
@@ -257,7 +291,9 @@ void ReadValue(const nlohmann::json& j, T& out, const std::string& path) {
 
 template <class J, class T>
 void WriteValue(J& j, const T& value, const std::string& path) {
-    if constexpr (Record<T>) {
+    if constexpr (detail::IsLenient<T>::value) {
+        WriteValue(j, value.value, path);
+    } else if constexpr (Record<T>) {
         j = J::object();
         std::apply(
             [&](const auto&... field) {

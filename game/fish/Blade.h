@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "game/config/Enums.h"
+#include "game/config/GloveShapes.h"
 #include "game/fish/MatchContext.h"
 
 namespace gb {
@@ -51,11 +52,14 @@ public:
     /// Environment hit effects played (stands for the rock, tree and grass effects).
     int environmentEffectsPlayed = 0;
     bool glowing = false;
+    /// What the wearer's landed hits do besides damage (set on a worn glove's template
+    /// from the content; the body's own striking glove leaves it None).
+    GloveEffect effect = GloveEffect::None;
 
     Blade() = default;
     /// The settings a copy keeps (see eng::Copied); anything else starts as in a new component.
     static constexpr auto CopiedFields() {
-        return std::make_tuple(&Blade::isClone, &Blade::environmentHitEffectCoolDown);
+        return std::make_tuple(&Blade::isClone, &Blade::environmentHitEffectCoolDown, &Blade::effect);
     }
 
     void Init(int level, bool isOnTop);

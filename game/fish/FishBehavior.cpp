@@ -191,22 +191,28 @@ void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
     for (eng::GameObject* o = hit; o && !victim; o = o->parent()) victim = o->GetComponent<FishBehavior>();
     if (!victim || victim == this || victim->isDead) return;
 
-    if (victim->importalTimeout > 0) {
-        victim->TriggerBreakShield();
-    } else if (!victim->Data.IsBoss || CanCatchBoss()) {
+    // The glove's effect rides on the glove's own hits (strike, power strike, slash), not a dart's.
+    const GloveEffect effect = IsDamageSourceFromHero(rec.dmgSource) ? WornGloveEffect() : GloveEffect::None;
+    const bool shielded = victim->importalTimeout > 0;
+    if (shielded) victim->TriggerBreakShield();
+    if ((!shielded || effect == GloveEffect::Pierce) && (!victim->Data.IsBoss || CanCatchBoss())) {
         if (std::find(hitHashes.begin(), hitHashes.end(), rec.hash) != hitHashes.end()) return;
         hitHashes.push_back(rec.hash);
         float damage = HitDamage(rec);
         if (isPlayer && DevSwitchOn("GameConfig_EnableOneHitKill")) damage *= 10;
-        AddEnergy(Remote().energy_data.value_or(EnergyData{}).energy_added_on_attack);
-        const bool fatal = victim->TakeDamage(damage, rec.dmgSource, this);
+        const float energy = Remote().energy_data.value_or(EnergyData{}).energy_added_on_attack;
+        AddEnergy(effect == GloveEffect::Charge ? 2 * energy : energy);
+        const bool killed = victim->TakeDamage(damage, rec.dmgSource, this);
+        if (effect == GloveEffect::Drain && damage > 0) RestoreHealth(damage * kDrainShare);
         // Every landed strike scores, so a fish that fights the field climbs the board
         // even when another takes the kill.
         if (const int32_t points = fishcore::HitPoints(damage, Tuning().HitPointsPercent); points > 0)
             UpdatePoint(points);
-        if (fatal) {
+        if (killed) {
             victim->Killed(this, false);
             UpdateKill(*victim);
+        } else if (effect == GloveEffect::Chill) {
+            victim->OnFishGotChillyWave();
         }
     }
     if (isPlayer && IsDamageSourceFromHero(rec.dmgSource)) {
@@ -305,6 +311,10 @@ float FishBehavior::GetDamageDealFromSource(DamageSource source) const {
     }
 }
 
+GloveEffect FishBehavior::WornGloveEffect() const {
+    return fishRenderer && fishRenderer->blade ? fishRenderer->blade->effect : GloveEffect::None;
+}
+
 float FishBehavior::HitDamage(const Blade::StrikeData& contact) const {
     if (contact.dmgSource == DamageSource::Unknow) return static_cast<float>(contact.damage);
     return GetDamageDealFromSource(contact.dmgSource);
@@ -341,7 +351,8 @@ void FishBehavior::KnockBack(FishBehavior& damageDealer) {
         isKnockBack = false;
         return;
     }
-    knockBackSpeed = kb.distance * 1.5f / kb.duration;
+    const float shove = damageDealer.WornGloveEffect() == GloveEffect::Shove ? kShoveDistanceScale : 1.0f;
+    knockBackSpeed = kb.distance * shove * 1.5f / kb.duration;
     eng::tween::TweenOptions o;
     o.ease = eng::tween::Ease::InCirc;
     o.target = this;

@@ -248,6 +248,8 @@ public:
     void PowerUp(bool enable);
     void PlayBurningEffect(bool enable);
     void TriggerBreakShield();
+    /// The effect of the glove this fish wears (GloveShapes.h); None without one.
+    GloveEffect WornGloveEffect() const;
     /// Shield for `seconds` (replaces what is left of a running one).
     void GiveShield(float seconds);
     float DefaultNormalSpeed() const { return Data.FishData.MoveSpeed; }

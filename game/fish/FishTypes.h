@@ -20,6 +20,10 @@ struct FishBase {
     std::string CountryCode;  ///< empty: no flag
     gb::FishData FishData;    ///< hero, with the remote combat values applied
     gb::BladeData BladeData;  ///< glove; its Id selects the glove pools
+    /// The colour variants worn on the hero and the glove (VariantData ids; empty: their
+    /// own colours). Only pictures read them: a variant plays exactly as its item.
+    std::string BodyVariant;
+    std::string GloveVariant;
 
     /// Adds `pointPlus` (it comes from content and remote values), saturating at the
     /// int32 range instead of overflowing.

@@ -242,6 +242,10 @@ void GamePlayManager::CreatePlayer() {
     identity.CountryCode = country;
     identity.FishData = std::move(*hero);
     identity.BladeData = glove.value_or(BladeData{});
+    if (UserDataService* p = Profile()) {
+        identity.BodyVariant = p->WornVariant(ShopItemType::Fish, identity.FishData.Id);
+        identity.GloveVariant = p->WornVariant(ShopItemType::Blade, identity.BladeData.Id);
+    }
     Player->Manager = this;
     Player->Init(std::move(identity), start, this);
     Player->SetActive(false);
@@ -252,7 +256,10 @@ void GamePlayManager::CreatePlayer() {
 
 void GamePlayManager::ContinuePlayerWithNewSkin(const std::string& fishId) {
     std::optional<FishData> hero = HeroForMatch(fishId);
-    if (Player && hero) Player->Continue(std::move(*hero));
+    if (!Player || !hero) return;
+    UserDataService* p = Profile();
+    Player->Data.BodyVariant = p ? p->WornVariant(ShopItemType::Fish, hero->Id) : std::string();
+    Player->Continue(std::move(*hero));
 }
 
 // --- per frame --------------------------------------------------------------------

@@ -14,7 +14,7 @@
 //   auto* h = gui->RegisterPanel(GUIName::GUI_ReviveHandler, &RevivePopup::Build);
 //   h->guiAnimType = GUIAnimationType::Scripting;   // per-panel settings, optional
 //
-// Loading::Build is a ready-made template, and Loading::Register also sets its
+// Loading::Build is a ready-made template (with its art), and Loading::Register also sets its
 // handler's animation; every screen of game/screens has a Register of its own. A content
 // that already lives in a scene (the match's minimap) is adopted with
 // RegisterPanel(id, content). A panel whose screen does not exist yet (no template

@@ -75,9 +75,31 @@ eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const 
     return b;
 }
 
+ButtonColors ColorsOf(ButtonStyle style) {
+    switch (style) {
+        case ButtonStyle::Primary: return {Palette::Coral, Palette::Abyss};
+        case ButtonStyle::Secondary: return {Palette::Reef, Palette::Foam};
+        case ButtonStyle::Quiet: return {Palette::Deep, Palette::Mist};
+    }
+    return {Palette::Reef, Palette::Foam};
+}
+
+eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const std::string& label, eng::Vec2 size,
+                        eng::Vec2 pos, eng::Vec2 anchor, ButtonStyle style, float fontSize) {
+    const ButtonColors c = ColorsOf(style);
+    return MakeButton(parent, name, label, size, pos, anchor, c.fill, c.text, fontSize);
+}
+
+eng::GameObject* MakeCard(eng::GameObject& parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos,
+                          eng::Vec2 anchor, eng::Color fill) {
+    eng::GameObject* card = MakeBox(parent, name, size, pos, anchor);
+    AddImage(*card, fill, eng::UIShape::RoundedRect, kCorner);
+    return card;
+}
+
 eng::GameObject* MakePopupCard(eng::GameObject& root, eng::Vec2 size) {
     eng::GameObject* card = MakeBox(root, "Card", size);
-    AddImage(*card, Palette::Deep, eng::UIShape::RoundedRect, 40);
+    AddImage(*card, Palette::Deep, eng::UIShape::RoundedRect, kCorner);
     return card;
 }
 

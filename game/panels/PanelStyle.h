@@ -26,6 +26,32 @@ struct Palette {
     static constexpr eng::Color Dim{0.01f, 0.03f, 0.07f, 0.78f};    // behind a popup
 };
 
+/// The type scale: every label of a panel takes one of these sizes (reference units),
+/// so a screen reads as one hierarchy and no two panels disagree by a few pixels.
+struct Type {
+    static constexpr float Display = 72;  // the one big call to action (PLAY), a popup's title
+    static constexpr float Title = 56;    // a screen's or card's title, a hero's name
+    static constexpr float Heading = 44;  // section heads, main buttons
+    static constexpr float Body = 36;     // running text, secondary buttons
+    static constexpr float Label = 28;    // cell names, small buttons, stat names
+    static constexpr float Caption = 22;  // badges, legends, counts
+};
+
+/// The spacing unit: margins, gaps and insets are whole multiples of it.
+inline constexpr float kSpace = 8;
+/// The one corner radius of cards, cells, boxes and badges. Buttons are pills (their
+/// height's half) so that a button never reads as a card.
+inline constexpr float kCorner = 24;
+
+/// The button styles. Primary is the screen's main answer (coral, dark label; one a
+/// screen), Secondary every other action (reef, light label), Quiet a way out that
+/// should not draw the eye (deep, grey label).
+enum class ButtonStyle { Primary, Secondary, Quiet };
+struct ButtonColors {
+    eng::Color fill, text;
+};
+ButtonColors ColorsOf(ButtonStyle style);
+
 /// A full-screen canvas object under `parent`, its own backdrop colour drawn on it.
 eng::GameObject* MakeCanvas(eng::GameObject& parent, const std::string& name, int sortingOrder, bool navigation,
                             eng::Color backdrop = Palette::Abyss);
@@ -45,6 +71,14 @@ eng::Text* MakeLabel(eng::GameObject& parent, const std::string& name, const std
 /// A rounded button with a centred label and a ring that shows while it has the focus.
 eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const std::string& label, eng::Vec2 size,
                         eng::Vec2 pos, eng::Vec2 anchor, eng::Color fill, eng::Color text, float fontSize);
+
+/// A button of one of the game's styles (see ButtonStyle).
+eng::Button* MakeButton(eng::GameObject& parent, const std::string& name, const std::string& label, eng::Vec2 size,
+                        eng::Vec2 pos, eng::Vec2 anchor, ButtonStyle style, float fontSize = Type::Body);
+
+/// A card: a rounded Deep box with the one corner radius (see MakeBox for the placing).
+eng::GameObject* MakeCard(eng::GameObject& parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos = {},
+                          eng::Vec2 anchor = {0.5f, 0.5f}, eng::Color fill = Palette::Deep);
 
 /// A popup's card: a rounded box of `size` in the middle of `root` (whose canvas
 /// backdrop dims what lies under the popup).

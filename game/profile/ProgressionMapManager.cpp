@@ -14,6 +14,7 @@ namespace {
 const char* RewardSource(const std::string& typeText) {
     if (typeText == ProgressionMapManager::fishType) return "Unlock_Hero";
     if (typeText == ProgressionMapManager::bladeType) return "Unlock_Glove";
+    if (typeText == ProgressionMapManager::variantType) return "Unlock_Variant";
     return "Unlock_Map";
 }
 
@@ -24,6 +25,7 @@ std::string ProgressionMapManager::TypeText(ShopItemType type) {
         case ShopItemType::Fish: return fishType;
         case ShopItemType::Blade: return bladeType;
         case ShopItemType::Map: return mapType;
+        case ShopItemType::Variant: return variantType;
     }
     return {};
 }
@@ -116,6 +118,8 @@ void ProgressionMapManager::RecordWin(const ProgressionUserInfo& info) {
             p.SetDirty();
             if (UnlockMapEvent) UnlockMapEvent(id);
         }
+    } else if (type == variantType) {
+        if (!p.IsVariantPassProgression(id)) p.PassProgressVariant(id);
     } else {
         eng::log::Error("unknow type {}", type);
     }
@@ -125,7 +129,7 @@ void ProgressionMapManager::ReportLevelUp(const ProgressionUserInfo& info) {
     const int i = std::max(0, info.CurrentIndexProgression);
     if (LogEventLevelUpD0) LogEventLevelUpD0(i + 2);
     const std::string& type = info.CurrentTypeProgression;
-    if (type != fishType && type != bladeType && type != mapType) return;
+    if (type != fishType && type != bladeType && type != mapType && type != variantType) return;
     auto* analytics = AnalyticService::Instance();
     if (!analytics) return;
     const std::string level = std::to_string(static_cast<long long>(i) + 1);
@@ -144,6 +148,7 @@ bool ProgressionMapManager::AlreadyHas(const ProgressUnlockItem& step) const {
         case ShopItemType::Map: return p.IsMapUnlocked(step.id) || p.IsMapPassProgression(step.id);
         case ShopItemType::Blade: return p.IsBladePassProgression(step.id) || p.IsBladeUnlocked(step.id);
         case ShopItemType::Fish: return p.IsFishPassProgresison(step.id) || p.IsFishUnlocked(step.id);
+        case ShopItemType::Variant: return p.IsVariantPassProgression(step.id);
     }
     return false;
 }
@@ -176,7 +181,8 @@ void ProgressionMapManager::SetupNextProgress(int n) {
 
         if (IsFillerStep(*step)) {
             const FishDataConfig* c = Catalogue();
-            const std::optional<FillerPick> pick = c ? PickFiller(*c, step->type, WonOnTrack()) : std::nullopt;
+            const std::optional<FillerPick> pick = c ? PickFiller(*c, step->type, WonOnTrack(), Playable())
+                                                     : std::nullopt;
             if (!pick) return finish();
             next.CurrentIDProgression = pick->id;
             next.CurrentTypeProgression = TypeText(pick->kind);
@@ -236,6 +242,24 @@ IsWonOnTrack ProgressionMapManager::WonOnTrack() const {
             case ShopItemType::Fish: return p->IsFishPassProgresison(id);
             case ShopItemType::Blade: return p->IsBladePassProgression(id);
             case ShopItemType::Map: return p->IsMapPassProgression(id);
+            case ShopItemType::Variant: return p->IsVariantPassProgression(id);
+        }
+        return false;
+    };
+}
+
+IsWonOnTrack ProgressionMapManager::Playable() const {
+    const UserDataService* p = Profile();
+    const FishDataConfig* c = Catalogue();
+    return [p, c](ShopItemType kind, const std::string& id) {
+        if (!c) return false;
+        if (kind == ShopItemType::Fish) {
+            const FishData* f = c->GetFishShopById(id);
+            return f && ((f->ShopData && f->ShopData->UnlockType == FishUnlockType::Free) || p->IsFishUnlocked(id));
+        }
+        if (kind == ShopItemType::Blade) {
+            const BladeData* b = c->GetBladeShopById(id);
+            return b && ((b->ShopData && b->ShopData->UnlockType == BladeUnlockType::Free) || p->IsBladeUnlocked(id));
         }
         return false;
     };

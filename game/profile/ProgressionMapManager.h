@@ -21,7 +21,11 @@
 //
 // Which catalogue items take part: heroes with FishUnlockType::Progression, gloves with
 // BladeUnlockType::Progression, maps with MapUnlockType::Progression or
-// ProgressionSkipReward whose event is not Hidden.
+// ProgressionSkipReward whose event is not Hidden, and (ours) every colour variant of
+// VariantDatas: what the track gives once the catalogue's own items are all won. A won
+// variant goes into the profile's listVariantPassProgression and can be worn at once;
+// heroes and gloves won here still want their advert before they can be played, as
+// the shop's lock rules say.
 //
 // Decisions of ours, where the design leaves the choice:
 //  - `type` is written as its number (0 hero, 1 glove, 2 map), like every enumeration
@@ -65,6 +69,8 @@ public:
     static constexpr const char* fishType = "Hero";
     static constexpr const char* bladeType = "Glove";
     static constexpr const char* mapType = "map";
+    /// Ours: a colour variant of a hero or a glove (VariantData). Won, it is worn at once.
+    static constexpr const char* variantType = "Variant";
     /// The type text of a kind ("" for a number that is no kind).
     static std::string TypeText(ShopItemType type);
 
@@ -119,6 +125,9 @@ private:
     const FishDataConfig* Catalogue() const;
     bool AlreadyHas(const ProgressUnlockItem& step) const;
     IsWonOnTrack WonOnTrack() const;
+    /// Whether the player can play a hero or glove now (free, or unlocked): a filler's
+    /// variant goes to one of those first.
+    IsWonOnTrack Playable() const;
     void RecordWin(const ProgressionUserInfo& info);
     void ReportLevelUp(const ProgressionUserInfo& info);
 

@@ -86,6 +86,15 @@ struct UserData : UserDataBase<UserData> {
     bool IsConvertedOldData = false;
     /// Matches requested since the progression track last advanced.
     int GameCountBetweenLevelProgress = 0;
+    /// Colour variants (VariantData ids) won on the track: worn at once, no advert. Each
+    /// id at most once; only ever added to.
+    /// The two variant lists came after players had profiles, so they are read
+    /// leniently: a profile without them has none, and a broken value (logged) costs
+    /// only its own list, never the rest of the profile.
+    json::Lenient<std::vector<std::string>> listVariantPassProgression;
+    /// The variants worn: at most one per hero and one per glove. A hero or glove with
+    /// none here wears its own colours.
+    json::Lenient<std::vector<std::string>> listVariantSelected;
 
     /// Every member to its default; with a catalogue, the selection to its first hero,
     /// glove and map (an empty catalogue list leaves that id empty).
@@ -107,6 +116,7 @@ GB_JSON_RECORD(UserData, Level, LoseMatch, TutorialStep, WinMatch, MatchStarted,
                FishIdSelected, BladeIdSelected, MapIdSelected, IsActiveMapOcean, EnableMusic, EnableSound, EnableHaptic,
                listFishUnlocked, listFishPassProgression, listBladeUnlocked, listBladePassProgression, listMapUnlocked,
                listMapPassProgression, DefaultProgressionInfo, IsConvertedOldData, GameCountBetweenLevelProgress,
+               listVariantPassProgression, listVariantSelected,
                LossStreak, WinStreak)
 
 /// The coaching's steps (strike, swim, dash): a profile whose TutorialStep is below this

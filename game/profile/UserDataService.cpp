@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/config/RemoteConfigData.h"
 #include "game/config/GameConfigManager.h"
+#include "game/config/ProgressionMap.h"
 #include "game/core/Constants.h"
 #include "game/profile/StorageDataBase.h"
 
@@ -192,6 +193,56 @@ void UserDataService::PassProgressBlade(const std::string& id) {
 void UserDataService::PassProgressMap(const std::string& id) {
     if (AddUnique(UserData.listMapPassProgression, id)) Save(true);
 }
+void UserDataService::PassProgressVariant(const std::string& id) {
+    if (AddUnique(UserData.listVariantPassProgression.value, id)) Save(true);
+}
+bool UserDataService::IsVariantPassProgression(const std::string& id) const {
+    return Contains(UserData.listVariantPassProgression.value, id);
+}
+
+void UserDataService::WearVariant(ShopItemType of, const std::string& baseId, const std::string& variantId) {
+    const FishDataConfig* catalogue = Catalogue();
+    if (!catalogue) return;
+    std::vector<std::string>& worn = UserData.listVariantSelected.value;
+    // One variant per item: whatever this item wore goes first.
+    std::erase_if(worn, [&](const std::string& id) {
+        const VariantData* v = catalogue->GetVariantById(id);
+        return !v || (v->Of == of && v->BaseId == baseId);
+    });
+    const VariantData* v = variantId.empty() ? nullptr : catalogue->GetVariantById(variantId);
+    if (v && v->Of == of && v->BaseId == baseId && IsVariantPassProgression(variantId)) worn.push_back(variantId);
+    SetDirty();
+    Save(false);
+}
+
+std::string UserDataService::WornVariant(ShopItemType of, const std::string& baseId) const {
+    const FishDataConfig* catalogue = Catalogue();
+    if (!catalogue) return {};
+    for (const std::string& id : UserData.listVariantSelected.value) {
+        const VariantData* v = catalogue->GetVariantById(id);
+        if (v && v->Of == of && v->BaseId == baseId && IsVariantPassProgression(id)) return id;
+    }
+    return {};
+}
+
+std::vector<std::string> UserDataService::WonVariantsOf(ShopItemType of, const std::string& baseId) const {
+    std::vector<std::string> out;
+    if (const FishDataConfig* catalogue = Catalogue())
+        for (const VariantData* v : catalogue->VariantsOf(of, baseId))
+            if (IsVariantPassProgression(v->Id)) out.push_back(v->Id);
+    return out;
+}
+
+std::string UserDataService::WearNextVariant(ShopItemType of, const std::string& baseId) {
+    const std::vector<std::string> won = WonVariantsOf(of, baseId);
+    if (won.empty()) return {};
+    const auto at = std::find(won.begin(), won.end(), WornVariant(of, baseId));
+    // Own colours (not in the list) go to the first; the last goes back to own colours.
+    const std::string next = at == won.end() ? won.front() : at + 1 == won.end() ? std::string() : *(at + 1);
+    WearVariant(of, baseId, next);
+    return next;
+}
+
 bool UserDataService::IsFishUnlocked(const std::string& id) const { return Contains(UserData.listFishUnlocked, id); }
 bool UserDataService::IsBladeUnlocked(const std::string& id) const { return Contains(UserData.listBladeUnlocked, id); }
 bool UserDataService::IsMapUnlocked(const std::string& id) const { return Contains(UserData.listMapUnlocked, id); }
@@ -212,6 +263,12 @@ void UserDataService::AddFragmentToProgress(int numberofFragment) {
     const long long sum = static_cast<long long>(p.CurrentFragmentProgression) + numberofFragment;
     p.CurrentFragmentProgression = static_cast<int>(
         std::clamp<long long>(sum, 0, std::max(0, p.TargetFragmentProgression)));
+    if (numberofFragment >= 0 && UserData.GameCountBetweenLevelProgress >= kMostMatchesOnAStep &&
+        p.CurrentFragmentProgression < p.TargetFragmentProgression) {
+        eng::log::Info("Progression: target {} completed at the end of its match {}", p.CurrentIDProgression,
+                       UserData.GameCountBetweenLevelProgress);
+        p.CurrentFragmentProgression = std::max(0, p.TargetFragmentProgression);
+    }
     if (onRefreshProgressStatus) onRefreshProgressStatus(false);
     Save(false);
 }
@@ -245,6 +302,8 @@ bool UserDataService::CheckNewData() const {
             found = true;
         }
     }
+    for (const VariantData& v : catalogue->VariantDatas)
+        if (!IsVariantPassProgression(v.Id)) found = true;
     return found;
 }
 

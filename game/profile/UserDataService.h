@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game/config/Enums.h"
 #include "game/config/LineupForm.h"
 #include "game/profile/UserData.h"
 #include "game/profile/UserDataServiceBase.h"
@@ -105,10 +106,30 @@ public:
     bool IsFishPassProgresison(const std::string& id) const;
     bool IsBladePassProgression(const std::string& id) const;
     bool IsMapPassProgression(const std::string& id) const;
+    /// A colour variant won on the track: added once, saved with force; it can be worn
+    /// at once (WearVariant).
+    void PassProgressVariant(const std::string& id);
+    bool IsVariantPassProgression(const std::string& id) const;
+    /// Wears variant `variantId` on its hero or glove, in place of the one worn before;
+    /// "" (or a variant not won, or not in the catalogue) puts `baseId` of kind `of` back
+    /// in its own colours. Saves without force.
+    void WearVariant(ShopItemType of, const std::string& baseId, const std::string& variantId);
+    /// The variant worn on hero (`of` Fish) or glove (`of` Blade) `baseId`: its id, or ""
+    /// for the item's own colours. A worn id that is no longer won or no longer in the
+    /// catalogue reads as "".
+    std::string WornVariant(ShopItemType of, const std::string& baseId) const;
+    /// The variants of hero or glove `baseId` won so far, in catalogue order.
+    std::vector<std::string> WonVariantsOf(ShopItemType of, const std::string& baseId) const;
+    /// Wears the next won variant of the item after the one worn now (its own colours
+    /// after the last, and the first after its own colours) and answers it ("" for its
+    /// own colours). Nothing won: stays in its own colours.
+    std::string WearNextVariant(ShopItemType of, const std::string& baseId);
 
     /// Adds collected fragments (heads) to the progression target, kept within
     /// 0..TargetFragmentProgression (a negative number lowers the count); remembers the
-    /// count before in LastFragmentProgression; tells the progression manager
+    /// count before in LastFragmentProgression. At the end of the kMostMatchesOnAStep-th
+    /// match requested on one target (GameCountBetweenLevelProgress) the target is
+    /// completed whatever the heads (ProgressionMap.h says why). Then tells the progression manager
     /// (onRefreshProgressStatus with false: record a completed target, do not move on);
     /// saves without force.
     void AddFragmentToProgress(int numberofFragment);
@@ -116,8 +137,9 @@ public:
     bool IsCompleteProgress() const;
     /// Whether the catalogue holds items the progression track has not given yet: a
     /// Progression glove or hero, or a Default-event map unlocked by progression, whose
-    /// id is not in its pass-progression list. Logs "Found New Fish" / "Found New Map"
-    /// (info level: routine, not a fault) for each such hero and map.
+    /// id is not in its pass-progression list, or a colour variant not won yet. Logs
+    /// "Found New Fish" / "Found New Map" (info level: routine, not a fault) for each
+    /// such hero and map.
     bool CheckNewData() const;
     /// MapIdSelected when set, else the catalogue's first map ("" without one).
     std::string GetMapIdSelected() const;

@@ -17,6 +17,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/Banner.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/Icons.h"
 #include "game/screens/MapButtonCount.h"
 #include "game/screens/MapOcean.h"
 #include "game/screens/Rating.h"
@@ -199,6 +200,152 @@ void GUI_ShopController::ShowPage(int tab) {
                         : "";
 }
 
+// --- the hero card ----------------------------------------------------------------
+
+HeroStats ChoseFish::StatsOf(const std::string& id) {
+    if (const RemoteConfigData* remote = UserDataService::RemoteConfigInUse(); remote && remote->hero_datas)
+        for (const HeroRemoteData& h : remote->hero_datas->heroes)
+            if (h.id == id) return {h.hp, h.strike_damage, h.speed};
+    if (const FishData* f = Catalogue().GetFishShopById(id)) return {f->HP, f->StrikeDamage, f->MoveSpeed};
+    return {};
+}
+
+std::string ChoseFish::SwingFeel(const GloveShape& shape, const GloveShape& typical) {
+    constexpr float kEven = 0.15f;
+    auto word = [](float v, float usual, const char* less, const char* more) {
+        return v > usual + kEven ? more : v < usual - kEven ? less : "Even";
+    };
+    const std::string reach = word(shape.reach, typical.reach, "Short", "Long");
+    std::string width = word(shape.width, typical.width, "narrow", "wide");
+    if (width == "Even") width = "even";
+    return reach + " reach, " + width + " swing";
+}
+
+namespace {
+
+/// The strongest value of each stat over the catalogue's heroes: the bars' full length.
+HeroStats StrongestStats() {
+    HeroStats top{1, 1, 1};
+    for (const FishData& f : Catalogue().FishDatas) {
+        const HeroStats s = ChoseFish::StatsOf(f.Id);
+        top.health = std::max(top.health, s.health);
+        top.damage = std::max(top.damage, s.damage);
+        top.speed = std::max(top.speed, s.speed);
+    }
+    return top;
+}
+
+std::string Number(float v) {
+    const float r = std::round(v * 10) / 10;
+    std::string t = std::to_string(r);
+    t.erase(t.find('.') + 2);
+    if (t.size() > 2 && t.substr(t.size() - 2) == ".0") t.resize(t.size() - 2);
+    return t;
+}
+
+// The reach view's scale: reference units per world unit, and where the hero's centre
+// sits in it (the picture's 100 SVG units are one world unit; a hero picture is 300
+// wide).
+constexpr float kReachScale = 56;
+constexpr float kReachHeroX = 110;
+
+}  // namespace
+
+void ChoseFish::FillHeroCard(const FishData& fish, const BladeData& blade) {
+    const HeroStats s = StatsOf(fish.Id), top = StrongestStats();
+    const float values[3] = {s.health, s.damage, s.speed};
+    const float tops[3] = {top.health, top.damage, top.speed};
+    for (size_t i = 0; i < 3; ++i) {
+        if (eng::Slider* bar = statBars[i].slider) bar->SetValue(tops[i] > 0 ? values[i] / tops[i] : 0, false);
+        if (eng::Text* t = statValues[i].get()) t->text = Number(values[i]);
+    }
+    if (eng::Text* t = passiveText.get())
+        t->text = panel::Wrapped(fish.ShopData ? fish.ShopData->Description : std::string(), panel::Type::Label, 500);
+    const GloveShapesConfig& shapes = GameConfigManager::Instance()->GloveShapes;
+    const GloveShape shape = shapes.ShapeOf(blade.Id, 1);
+    if (eng::Text* t = swingText.get()) t->text = "Glove: " + SwingFeel(shape, shapes.Default);
+    if (eng::Image* img = reachHero.get()) ShowHeroPicture(*img, fish.Id);
+    if (reachArea) {
+        // From the snout to the far edge, as wide as the swing, around the hero's line.
+        const float depth = std::max(shape.reach - kGloveAreaStart, 0.0f) * kReachScale;
+        auto* rt = reachArea->GetComponent<eng::RectTransform>();
+        rt->sizeDelta = {depth, std::min(shape.width * kReachScale, 104.0f)};
+        rt->SetAnchoredPosition({kReachHeroX + kGloveAreaStart * kReachScale, 0});
+    }
+}
+
+void ChoseFish::Update() {
+    GUIBase::Update();
+    if (!ChoseFishCanvas) return;
+    const auto* rt = ChoseFishCanvas->GetComponent<eng::RectTransform>();
+    const eng::Vec2 scale = rt->PixelScale();
+    if (scale.x <= 0 || scale.y <= 0) return;
+    const eng::Vec2 size{rt->ScreenRect().w / scale.x, rt->ScreenRect().h / scale.y};
+    if (std::fabs(size.x - laidOutFor.x) > 1 || std::fabs(size.y - laidOutFor.y) > 1) LayOutHome(size);
+}
+
+// The room the preview has: between the Up next column (370 from the left edge, and a
+// gap) and the hero card (560 wide, 40 from the right), under the top bar (200) and over
+// the bottom row (290). Everything is placed from the canvas's centre, y up.
+void ChoseFish::LayOutHome(eng::Vec2 size) {
+    laidOutFor = size;
+    constexpr float kLeft = 390, kCard = 560 + 2 * 40, kTop = 200, kBottom = 290, kRows = 172;
+    const float midX = (kLeft - kCard) / 2;
+    const float room = size.x - kLeft - kCard;
+    const float height = size.y - kTop - kBottom;
+    float w = std::clamp(room - 300, 420.0f, 760.0f);
+    float h = w * 0.53f;
+    if (h > height - kRows) {
+        h = std::max(height - kRows, 180.0f);
+        w = h / 0.53f;
+    }
+    const float blockTop = (kBottom - kTop) / 2 + (h + kRows) / 2;
+    heroSizeOnHome = {w, h};
+    heroPositionOnHome = {midX, blockTop - h / 2};
+    const float nameY = blockTop - h - 44, gloveY = nameY - 86;
+    const float previewFoot = heroPositionOnHome.y - h / 2 + 48;
+    auto place = [](eng::Component* c, eng::Vec2 at) {
+        if (c) c->gameObject()->GetComponent<eng::RectTransform>()->SetAnchoredPosition(at);
+    };
+    place(prevFishButton.get(), {midX - w / 2 - 70, heroPositionOnHome.y});
+    place(nextFishButton.get(), {midX + w / 2 + 70, heroPositionOnHome.y});
+    place(fishNameText.get(), {midX, nameY});
+    // The two videos over the preview's foot: side by side where it is wide enough.
+    const bool sideBySide = w >= 640;
+    place(fishWatchButton.get(), {sideBySide ? midX - 150 : midX, sideBySide ? previewFoot : previewFoot + 80});
+    place(bladeWatchButton.get(), {sideBySide ? midX + 150 : midX, previewFoot});
+    // A colour button takes its video button's place: one shows only when the other cannot.
+    place(fishColourButton.get(), {sideBySide ? midX - 150 : midX, sideBySide ? previewFoot : previewFoot + 80});
+    place(bladeColourButton.get(), {sideBySide ? midX + 150 : midX, previewFoot});
+    place(bladeNameText.get(), {midX, gloveY});
+    const float gloveArrows = std::clamp(w / 2 + 70, 260.0f, 330.0f);
+    place(prevBladeButton.get(), {midX - gloveArrows, gloveY});
+    place(nextBladeButton.get(), {midX + gloveArrows, gloveY});
+    // The notice of a locked choice: under the top bar, from the name card's column to
+    // the hero card, its text wrapped to that width.
+    if (PopupUnlock) {
+        auto* rt = PopupUnlock->GetComponent<eng::RectTransform>();
+        rt->sizeDelta = {std::max(size.x - 1040, 400.0f), 92};
+        rt->SetAnchoredPosition({-120, -170});
+    }
+    // In the shop the preview keeps to the left column, 40 from the window's edge.
+    heroPositionOnShop.x = -size.x / 2 + 40 + heroSizeOnShop.x / 2;
+    if (FishRenderImg) {
+        auto* rt = FishRenderImg->GetComponent<eng::RectTransform>();
+        rt->SetAnchoredPosition(IsShopOpen() ? heroPositionOnShop : heroPositionOnHome);
+        rt->sizeDelta = IsShopOpen() ? heroSizeOnShop : heroSizeOnHome;
+    }
+    // The shop's grids (centred 240 right of the middle, under the tabs) shrink to stay
+    // 40 inside the window's right edge and over the page buttons, never growing past
+    // their own size.
+    if (GUI_ShopController* c = shopController.get()) {
+        constexpr eng::Vec2 kGrid{1340, 790};
+        const float k = std::min({1.0f, (size.x / 2 - 240 - 40) / (kGrid.x / 2), (size.y - 170 - 120) / kGrid.y});
+        for (eng::GameObject* area : c->listShop)
+            if (area) area->transform().SetLocalScale({k, k, 1});
+    }
+}
+
 // --- the panel --------------------------------------------------------------------
 
 std::string ChoseFish::LastSelectFishAssetID() {
@@ -323,7 +470,19 @@ void ChoseFish::RefreshPreview() {
     const gb::UserData& u = UserDataService::Instance()->UserData;
     isFishPlayable = FishPlayable(fish, u);
     isBladePlayable = BladePlayable(blade, u);
-    if (FishRenderTexture* r = FishRender.get()) r->Init(fish.Id, blade.Id, !isFishPlayable);
+    UserDataService* profile = UserDataService::Instance();
+    const std::string fishColour = profile->WornVariant(ShopItemType::Fish, fish.Id);
+    const std::string bladeColour = profile->WornVariant(ShopItemType::Blade, blade.Id);
+    if (FishRenderTexture* r = FishRender.get()) r->Init(fish.Id, blade.Id, !isFishPlayable, fishColour, bladeColour);
+    auto colourButton = [&](eng::Button* b, ShopItemType of, const std::string& id, bool playable,
+                            const std::string& worn) {
+        if (!b) return;
+        b->gameObject()->SetActive(playable && !profile->WonVariantsOf(of, id).empty());
+        if (eng::Text* t = b->gameObject()->GetComponentInChildren<eng::Text>()) t->text = ColourLabel(worn);
+    };
+    colourButton(fishColourButton.get(), ShopItemType::Fish, fish.Id, isFishPlayable, fishColour);
+    colourButton(bladeColourButton.get(), ShopItemType::Blade, blade.Id, isBladePlayable, bladeColour);
+    FillHeroCard(fish, blade);
     const FishAssetsConfig& assets = GameConfigManager::Instance()->FishAssetsConfig;
     if (eng::Text* t = fishNameText.get()) {
         const FishAsset* a = assets.FindFishAssetById(fish.Id);
@@ -344,6 +503,28 @@ void ChoseFish::RefreshPreview() {
     if (PopupUnlock) PopupUnlock->SetActive(false);
 }
 
+std::string ChoseFish::ColourLabel(const std::string& variantId) {
+    const auto* configs = GameConfigManager::Instance();
+    const VariantData* v = configs && !variantId.empty() ? configs->FishDataConfig.GetVariantById(variantId) : nullptr;
+    return std::string("Colour: ") + (v ? v->Title : "own");
+}
+
+void ChoseFish::OnNextFishColourClicked() {
+    if (fishDataList.empty()) return;
+    const FishData& fish =
+        fishDataList[static_cast<size_t>(Clamped(UserDataService::fishAssetIndex, fishDataList.size()))];
+    UserDataService::Instance()->WearNextVariant(ShopItemType::Fish, fish.Id);
+    RefreshPreview();
+}
+
+void ChoseFish::OnNextBladeColourClicked() {
+    if (bladeDataList.empty()) return;
+    const BladeData& blade =
+        bladeDataList[static_cast<size_t>(Clamped(UserDataService::bladeAssetIndex, bladeDataList.size()))];
+    UserDataService::Instance()->WearNextVariant(ShopItemType::Blade, blade.Id);
+    RefreshPreview();
+}
+
 void ChoseFish::CountPlayable() {
     const gb::UserData& u = UserDataService::Instance()->UserData;
     countListFishPlayable = static_cast<int>(
@@ -360,7 +541,10 @@ void ChoseFish::CountPlayable() {
 }
 
 void ChoseFish::ShowUnlockNotice() {
-    if (eng::Text* t = popupText.get()) t->text = UnlockNotice(isFishPlayable, isBladePlayable);
+    if (eng::Text* t = popupText.get()) {
+        const float width = PopupUnlock ? PopupUnlock->GetComponent<eng::RectTransform>()->sizeDelta.x : 1280;
+        t->text = panel::Wrapped(UnlockNotice(isFishPlayable, isBladePlayable), panel::Type::Label, width - 40);
+    }
     if (PopupUnlock) PopupUnlock->SetActive(true);
 }
 
@@ -616,32 +800,87 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->rankButton = rank->AddComponent<eng::Button>();
     p->rankButton->targetGraphic = rankHit;
     p->rankButton->focusGraphic = rankFocus;
-    p->settingsButton = panel::MakeButton(*home, "Settings", "Settings", {260, 96}, {-40, -36}, {1, 1}, Palette::Reef,
-                                          Palette::Foam, 40);
+    p->settingsButton = MakeIconButton(*home, "Settings", Icon::Settings, {112, 112}, {-40, -36}, {1, 1},
+                                       panel::ButtonStyle::Secondary);
 
-    // Browsing: hero arrows beside the preview, glove arrows beside the glove's name.
-    p->prevFishButton = panel::MakeButton(*home, "PrevFish", "<", {110, 110}, {-440, 90}, {0.5f, 0.5f}, Palette::Reef,
-                                          Palette::Foam, 60);
-    p->nextFishButton = panel::MakeButton(*home, "NextFish", ">", {110, 110}, {440, 90}, {0.5f, 0.5f}, Palette::Reef,
-                                          Palette::Foam, 60);
-    p->fishNameText = panel::MakeLabel(*home, "FishName", "", 56, Palette::Foam, {700, 72}, {0, -130});
-    p->prevBladeButton = panel::MakeButton(*home, "PrevBlade", "<", {84, 84}, {-330, -208}, {0.5f, 0.5f}, Palette::Reef,
-                                           Palette::Foam, 46);
-    p->nextBladeButton = panel::MakeButton(*home, "NextBlade", ">", {84, 84}, {330, -208}, {0.5f, 0.5f}, Palette::Reef,
-                                           Palette::Foam, 46);
-    p->bladeNameText = panel::MakeLabel(*home, "BladeName", "", 40, Palette::Mist, {540, 60}, {0, -208});
-    p->fishWatchButton = panel::MakeButton(*home, "UnlockHero", "\xE2\x96\xB6 Unlock hero", {330, 80}, {560, -130},
-                                           {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
-    p->bladeWatchButton = panel::MakeButton(*home, "UnlockGlove", "\xE2\x96\xB6 Unlock glove", {330, 80}, {560, -208},
-                                            {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, 36);
+    // Browsing: hero arrows beside the preview, glove arrows beside the glove's name
+    // (LayOutHome places them for the window).
+    using panel::ButtonStyle;
+    using panel::Type;
+    p->prevFishButton = MakeIconButton(*home, "PrevFish", Icon::Prev, {110, 110}, {-440, 90}, {0.5f, 0.5f},
+                                       ButtonStyle::Secondary);
+    p->nextFishButton = MakeIconButton(*home, "NextFish", Icon::Next, {110, 110}, {440, 90}, {0.5f, 0.5f},
+                                       ButtonStyle::Secondary);
+    p->fishNameText = panel::MakeLabel(*home, "FishName", "", Type::Title, Palette::Foam, {700, 72}, {0, -130});
+    p->prevBladeButton = MakeIconButton(*home, "PrevBlade", Icon::Prev, {84, 84}, {-330, -208}, {0.5f, 0.5f},
+                                        ButtonStyle::Secondary);
+    p->nextBladeButton = MakeIconButton(*home, "NextBlade", Icon::Next, {84, 84}, {330, -208}, {0.5f, 0.5f},
+                                        ButtonStyle::Secondary);
+    p->bladeNameText = panel::MakeLabel(*home, "BladeName", "", Type::Heading, Palette::Mist, {540, 60}, {0, -208});
+    p->fishWatchButton = MakeIconLabelButton(*home, "UnlockHero", Icon::Video, "Unlock hero", {280, 72}, {560, -130},
+                                             {0.5f, 0.5f}, ButtonStyle::Primary, Type::Label);
+    p->bladeWatchButton = MakeIconLabelButton(*home, "UnlockGlove", Icon::Video, "Unlock glove", {280, 72}, {560, -208},
+                                              {0.5f, 0.5f}, ButtonStyle::Primary, Type::Label);
+
+    // A colour is worn on a playable item, a video unlocks a locked one: the two buttons
+    // never show together, so they share the place beside the name.
+    p->fishColourButton = panel::MakeButton(*home, "HeroColour", "Colour: own", {280, 72}, {560, -130}, {0.5f, 0.5f},
+                                            ButtonStyle::Secondary, Type::Label);
+    p->bladeColourButton = panel::MakeButton(*home, "GloveColour", "Colour: own", {280, 72}, {560, -208},
+                                             {0.5f, 0.5f}, ButtonStyle::Secondary, Type::Label);
+
+    // The hero card: stats, passive skill, the glove's swing.
+    eng::GameObject* card = panel::MakeCard(*home, "HeroCard", {560, 0}, {-40, 0}, {1, 0.5f});
+    {
+        auto* rt = card->GetComponent<eng::RectTransform>();
+        rt->SetAnchors({1, 0}, {1, 1});
+        rt->pivot = {1, 0.5f};
+        rt->SetOffsets({-600, 290}, {-40, -200});
+    }
+    p->heroCard = card;
+    const eng::Vec2 top{0.5f, 1};
+    constexpr float kIn = 3 * panel::kSpace;  // the card's inset
+    const char* statNames[3] = {"Health", "Damage", "Speed"};
+    for (size_t i = 0; i < 3; ++i) {
+        const float y = -kIn - 46.0f * static_cast<float>(i);
+        panel::MakeLabel(*card, std::string(statNames[i]), statNames[i], Type::Label, Palette::Mist, {150, 40},
+                         {kIn, y}, {0, 1}, {eng::HAlign::Left, eng::VAlign::Middle});
+        p->statBars[i] = panel::MakeProgressBar(*card, std::string(statNames[i]) + "Bar", {260, 18},
+                                                {kIn + 150, y - 11}, 9, Palette::Abyss, {0, 1});
+        p->statBars[i].fill->raycastTarget = false;
+        p->statValues[i] = panel::MakeLabel(*card, std::string(statNames[i]) + "Value", "", Type::Label, Palette::Foam,
+                                            {90, 40}, {-kIn, y}, {1, 1}, {eng::HAlign::Right, eng::VAlign::Middle});
+    }
+    panel::MakeLabel(*card, "PassiveTitle", "Passive skill", Type::Caption, Palette::Mist, {512, 32}, {0, -kIn - 146},
+                     top, {eng::HAlign::Left, eng::VAlign::Middle});
+    p->passiveText = panel::MakeLabel(*card, "Passive", "", Type::Label, Palette::Foam, {512, 108}, {0, -kIn - 178},
+                                      top, {eng::HAlign::Left, eng::VAlign::Top});
+    // The glove's swing sits at the card's foot, however tall the card is: the hero's
+    // picture and the glove's hit area to one scale, and the same in words under it.
+    const eng::Vec2 foot{0.5f, 0};
+    eng::GameObject* reach = panel::MakeCard(*card, "ReachView", {512, 104}, {0, kIn + 44}, foot, Palette::Abyss);
+    p->reachView = reach;
+    eng::GameObject* hitArea = panel::MakeBox(*reach, "HitArea", {80, 60}, {kReachHeroX, 0}, {0, 0.5f});
+    hitArea->GetComponent<eng::RectTransform>()->pivot = {0, 0.5f};
+    eng::Image* areaImg = panel::AddImage(*hitArea, Palette::Lagoon, eng::UIShape::RoundedRect, panel::kSpace);
+    areaImg->color.a = 0.45f;
+    areaImg->raycastTarget = false;
+    p->reachArea = hitArea;
+    eng::GameObject* heroGo = panel::MakeBox(*reach, "Hero", {300 * kReachScale / 100, 250 * kReachScale / 100},
+                                             {kReachHeroX, 0}, {0, 0.5f});
+    heroGo->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0.5f};
+    p->reachHero = panel::AddImage(*heroGo, {1, 1, 1, 1}, eng::UIShape::Rect);
+    p->reachHero->raycastTarget = false;
+    p->swingText = panel::MakeLabel(*card, "Swing", "", Type::Label, Palette::Foam, {512, 36}, {0, kIn}, foot,
+                                    {eng::HAlign::Left, eng::VAlign::Middle});
 
     // The bottom row stands clear of the banner's strip (BannerView) at the bottom centre.
-    p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 120}, {0.5f, 0}, Palette::Coral,
-                                      Palette::Abyss, 72);
+    p->playButton = panel::MakeButton(*home, "PlayButton", "PLAY", {520, 150}, {0, 120}, {0.5f, 0},
+                                      ButtonStyle::Primary, Type::Display);
     p->shopButton = panel::MakeButton(*home, "ShopButton", "Heroes & gloves", {420, 120}, {50, 120}, {0, 0},
-                                      Palette::Reef, Palette::Foam, 40);
-    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 120}, {1, 0}, Palette::Reef,
-                                     Palette::Foam, 40);
+                                      ButtonStyle::Secondary, Type::Heading);
+    p->mapButton = panel::MakeButton(*home, "MapButton", "Ocean map", {420, 120}, {-50, 120}, {1, 0},
+                                     ButtonStyle::Secondary, Type::Heading);
     MapButtonCount::Attach(*p->mapButton.get());
     p->shortcutButton = panel::MakeButton(*home, "Shortcut", "Shortcut", {200, 80}, {0, 0}, {0, 0.5f}, Palette::Reef,
                                           Palette::Foam, 32);
@@ -650,7 +889,7 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
 
     // Up next: the item worth unlocking.
     eng::GameObject* next = panel::MakeBox(*home, "CanUnlock", {330, 320}, {40, 260}, {0, 0});
-    panel::MakeLabel(*next, "Title", "Up next", 36, Palette::Mist, {320, 50}, {0, 0}, {0.5f, 1});
+    panel::MakeLabel(*next, "Title", "Up next", Type::Body, Palette::Mist, {320, 50}, {0, 0}, {0.5f, 1});
     eng::GameObject* slot = panel::MakeBox(*next, "Slot", {320, 250}, {0, 0}, {0.5f, 0});
     p->fishCanUnlock = GUI_FishItem::Build(*slot);
     p->fishCanUnlock->gameObject()->GetComponent<eng::RectTransform>()->Stretch(0);
@@ -658,9 +897,10 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->bladeCanUnlock->gameObject()->GetComponent<eng::RectTransform>()->Stretch(0);
     p->canUnlockArea = next;
 
-    eng::GameObject* popup = panel::MakeBox(*home, "PopupUnlock", {1280, 64}, {0, -178}, {0.5f, 1});
-    panel::AddImage(*popup, Palette::Abyss, eng::UIShape::RoundedRect, 30);
-    p->popupText = panel::MakeLabel(*popup, "Text", "", 30, Palette::Coral, {1250, 56});
+    // The notice of a locked choice (LayOutHome fits it over the middle column).
+    eng::GameObject* popup = panel::MakeCard(*home, "PopupUnlock", {1280, 92}, {0, -170}, {0.5f, 1}, Palette::Abyss);
+    p->popupText = panel::MakeLabel(*popup, "Text", "", panel::Type::Label, Palette::Coral, {1250, 88});
+    p->popupText->gameObject()->GetComponent<eng::RectTransform>()->Stretch(0);
     p->PopupUnlock = popup;
     popup->SetActive(false);
 
@@ -669,8 +909,8 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     p->ShopCanvas = shop;
     auto* controller = shop->AddComponent<GUI_ShopController>();
     p->shopController = controller;
-    p->closeShopButton = panel::MakeButton(*shop, "CloseShop", "Back", {220, 96}, {40, -36}, {0, 1}, Palette::Reef,
-                                           Palette::Foam, 40);
+    p->closeShopButton = MakeIconLabelButton(*shop, "CloseShop", Icon::Back, "Back", {240, 96}, {40, -36}, {0, 1},
+                                             ButtonStyle::Secondary, Type::Heading);
     const char* tabNames[2] = {"Heroes", "Gloves"};
     for (size_t i = 0; i < 2; ++i) {
         eng::GameObject* tab = panel::MakeBox(*shop, tabNames[i], {320, 96},
@@ -681,9 +921,17 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
         tr->raycastTarget = false;
         tr->SetEnabled(false);
         eng::Image* face = panel::AddImage(*tab, Palette::Reef, eng::UIShape::RoundedRect, 48);
-        eng::GameObject* iconGo = panel::MakeBox(*tab, "Icon", {30, 30}, {24, 0}, {0, 0.5f});
-        controller->toogleIcon[i] = panel::AddImage(*iconGo, controller->toogleInActiveIcon, eng::UIShape::Circle);
-        panel::MakeLabel(*tab, "Label", tabNames[i], 42, Palette::Foam, {220, 80}, {10, 0});
+        // The tab's picture: the catalogue's first hero, or its first glove.
+        eng::GameObject* iconGo = panel::MakeBox(*tab, "Icon", {72, 56}, {16, 0}, {0, 0.5f});
+        controller->toogleIcon[i] = panel::AddImage(*iconGo, controller->toogleInActiveIcon, eng::UIShape::Rect);
+        controller->toogleIcon[i]->raycastTarget = false;
+        if (i == 0 && !Catalogue().FishDatas.empty())
+            ShowHeroPicture(*controller->toogleIcon[i].get(), Catalogue().FishDatas.front().Id,
+                            controller->toogleInActiveIcon);
+        if (i == 1 && !Catalogue().BladeDatas.empty())
+            ShowGlovePicture(*controller->toogleIcon[i].get(), Catalogue().BladeDatas.front().Id, 1,
+                             controller->toogleInActiveIcon);
+        panel::MakeLabel(*tab, "Label", tabNames[i], Type::Heading, Palette::Foam, {220, 80}, {30, 0});
         auto* toggle = tab->AddComponent<eng::Toggle>();
         toggle->targetGraphic = face;
         toggle->focusGraphic = tr;
@@ -715,11 +963,46 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
         if (i == 0) controller->fishShop = content;
         else controller->bladeShop = content;
     }
-    controller->prevPageButton = panel::MakeButton(*shop, "PrevPage", "<", {96, 90}, {60, 18}, {0.5f, 0}, Palette::Reef,
-                                                   Palette::Foam, 50);
-    controller->nextPageButton = panel::MakeButton(*shop, "NextPage", ">", {96, 90}, {420, 18}, {0.5f, 0},
-                                                   Palette::Reef, Palette::Foam, 50);
-    controller->pageText = panel::MakeLabel(*shop, "Page", "", 40, Palette::Mist, {220, 90}, {240, 18}, {0.5f, 0});
+    controller->prevPageButton = MakeIconButton(*shop, "PrevPage", Icon::Prev, {96, 90}, {60, 18}, {0.5f, 0},
+                                                ButtonStyle::Secondary);
+    controller->nextPageButton = MakeIconButton(*shop, "NextPage", Icon::Next, {96, 90}, {420, 18}, {0.5f, 0},
+                                                ButtonStyle::Secondary);
+    controller->pageText = panel::MakeLabel(*shop, "Page", "", Type::Heading, Palette::Mist, {220, 90}, {240, 18},
+                                            {0.5f, 0});
+    // The legend: what each mark of the cells means, said once for both grids.
+    {
+        // Under the preview's halo (the preview sits 40 over the middle, 220 tall).
+        eng::GameObject* legend = panel::MakeBox(*shop, "Legend", {420, 6 * 52}, {40, -110}, {0, 0.5f});
+        legend->GetComponent<eng::RectTransform>()->pivot = {0, 1};
+        p->legend = legend;
+        struct Row {
+            std::optional<Icon> icon;
+            eng::Color swatch;
+            const char* swatchText;
+            const char* text;
+        } rows[] = {
+            {std::nullopt, Palette::Lagoon, "", "Chosen for the next match"},
+            {Icon::Check, {}, "", "Yours: choose it"},
+            {Icon::Video, {}, "", "Watch a video to unlock"},
+            {Icon::Lock, {}, "", "Won on the track"},
+            {Icon::Head, {}, "", "Heads collected / needed"},
+            {std::nullopt, Palette::Coral, "NEW", "New since you last looked"},
+        };
+        float y = 0;
+        for (const Row& r : rows) {
+            if (r.icon) {
+                MakeIcon(*legend, "Mark", *r.icon, {40, 40}, {0, y}, {0, 1});
+            } else {
+                eng::GameObject* sw = panel::MakeCard(*legend, "Mark", {r.swatchText[0] ? 64.0f : 40.0f, 36},
+                                                      {0, y - 2}, {0, 1}, r.swatch);
+                if (r.swatchText[0])
+                    panel::MakeLabel(*sw, "Text", r.swatchText, Type::Caption, Palette::Abyss, {64, 36});
+            }
+            panel::MakeLabel(*legend, "Text", r.text, Type::Caption, Palette::Foam, {340, 40}, {76, y}, {0, 1},
+                             {eng::HAlign::Left, eng::VAlign::Middle});
+            y -= 52;
+        }
+    }
     eng::Ref<GUI_ShopController> shopRef = controller;
     controller->prevPageButton->onClick.Connect([shopRef] {
         if (GUI_ShopController* s = shopRef.get()) s->TurnPage(-1);
@@ -745,6 +1028,8 @@ eng::GameObject* ChoseFish::Build(eng::GameObject& parent, std::function<void()>
     OnClick(p->nextBladeButton.get(), self, [](ChoseFish& c) { c.OnNextBladeClicked(); });
     OnClick(p->fishWatchButton.get(), self, [](ChoseFish& c) { c.OnClickFishWatchVideo(); });
     OnClick(p->bladeWatchButton.get(), self, [](ChoseFish& c) { c.OnClickBladeWatchVideo(); });
+    OnClick(p->fishColourButton.get(), self, [](ChoseFish& c) { c.OnNextFishColourClicked(); });
+    OnClick(p->bladeColourButton.get(), self, [](ChoseFish& c) { c.OnNextBladeColourClicked(); });
     return root;
 }
 

@@ -33,6 +33,20 @@
 //  - The Map button opens the ocean map with the placement Home, and the panel is the
 //    map's Home button source (its tour points at this Map button). A map won since the
 //    last visit starts its tour when the panel has shown.
+//  - The home area is composed for the window it is in: the hero large with its glove
+//    in the middle, with its name and the glove's row under it, and the hero card on
+//    the right (the hero's health, damage and speed against the strongest hero of the
+//    catalogue, its passive skill in a sentence, the glove's reach and width drawn to
+//    the hero's scale and said in words). The card stretches between the top bar and
+//    the bottom row; the preview takes the room left between the card and the window's
+//    left edge (LayOutHome, whenever the canvas changes shape), so no half of a 16:9,
+//    4:3 or 19.5:9 window stands empty.
+//  - The stats are the ones a match plays with: the remote hero values when the
+//    remote record has the hero, else the catalogue's.
+//  - Colours: a hero or glove with a won colour variant shows a colour button beside its
+//    name; each press wears the next won colour (the item's own after the last), at
+//    once in the profile, and the preview shows it. A locked item hides the button: a
+//    colour is worn on an item the player can play.
 //  - The level line (txtRank) is the developer panel's hidden control, as the first
 //    screen is where every run can reach it: five presses (click, tap, or Enter / the
 //    pad's A with the focus on it, one step up from the hero arrows) run
@@ -41,11 +55,14 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/UIElements.h"
 #include "game/config/FishDataConfig.h"
+#include "game/config/GloveShapes.h"
+#include "game/panels/PanelStyle.h"
 #include "game/core/MessageBus.h"
 #include "game/screens/ShopCells.h"
 #include "game/devpanel/GameConfig.h"
@@ -66,10 +83,11 @@ public:
     /// The tab areas and their toggles.
     std::array<eng::GameObject*, 2> listShop{};
     std::array<eng::Ref<eng::Toggle>, 2> listToggle;
-    /// The tab icons and their two looks (colours stand in for the sprites).
+    /// The tab icons (the first hero's and the first glove's pictures) and their two
+    /// tints: full colour on the open tab, dimmed on the other.
     std::array<eng::Ref<eng::Image>, 2> toogleIcon;
-    eng::Color toogleActiveIcon{1.0f, 0.478f, 0.349f, 1};
-    eng::Color toogleInActiveIcon{0.624f, 0.714f, 0.800f, 1};
+    eng::Color toogleActiveIcon{1, 1, 1, 1};
+    eng::Color toogleInActiveIcon{0.38f, 0.42f, 0.48f, 1};
     std::vector<FishData> fishList;
     std::vector<BladeData> bladeList;
     std::vector<eng::Ref<GUI_FishItem>> fishCells;
@@ -106,8 +124,20 @@ private:
     void ShowPage(int tab);
 };
 
+/// A hero's numbers as the hero card shows them.
+struct HeroStats {
+    float health = 0, damage = 0, speed = 0;
+};
+
 class ChoseFish : public GUIBase {
 public:
+    /// The stats a match plays hero `id` with (see the top of this file); zeros for an
+    /// unknown id.
+    static HeroStats StatsOf(const std::string& id);
+    /// The swing of `shape` in words, against the usual glove (`typical`): "Long reach,
+    /// narrow swing", "Even reach, wide swing", ... (within 0.15 units is even).
+    static std::string SwingFeel(const GloveShape& shape, const GloveShape& typical);
+
     /// The last chosen hero and glove (ids); empty until chosen in this run. Per thread:
     /// a match on another thread (the simulator's) chooses for itself.
     static inline thread_local std::string lastSelectFishId;
@@ -139,6 +169,9 @@ public:
     eng::Ref<eng::Button> playButton, shopButton, mapButton, settingsButton, editNameButton, closeShopButton;
     eng::Ref<eng::Button> prevFishButton, nextFishButton, prevBladeButton, nextBladeButton;
     eng::Ref<eng::Button> fishWatchButton, bladeWatchButton;
+    /// The colour of the hero and of the glove: shown once a colour variant of the item
+    /// is won (and the item can be played); each press wears the next colour.
+    eng::Ref<eng::Button> fishColourButton, bladeColourButton;
     eng::Ref<eng::Button> shortcutButton, inviteButton;  // web builds only; hidden here
     eng::Ref<GUI_ShopController> shopController;
     eng::GameObject* ChoseFishCanvas = nullptr;
@@ -150,6 +183,17 @@ public:
     HiddenPressCounter developerPresses;
     eng::Vec2 heroPositionOnShop{-720, 40}, heroPositionOnHome{0, 90};
     eng::Vec2 heroSizeOnShop{400, 220}, heroSizeOnHome{640, 340};
+    // The hero card.
+    eng::GameObject* heroCard = nullptr;
+    std::array<panel::ProgressBar, 3> statBars{};
+    std::array<eng::Ref<eng::Text>, 3> statValues;
+    eng::Ref<eng::Text> passiveText, swingText;
+    /// The reach view: the hero's picture and its glove's hit area, to one scale.
+    eng::Ref<eng::Image> reachHero;
+    eng::GameObject* reachArea = nullptr;
+    eng::GameObject* reachView = nullptr;
+    /// The shop's legend of the cells' marks.
+    eng::GameObject* legend = nullptr;
     eng::Ref<GUI_FishItem> fishCanUnlock;
     eng::Ref<GUI_BladeItem> bladeCanUnlock;
     eng::GameObject* canUnlockArea = nullptr;
@@ -164,6 +208,8 @@ public:
     void OnEndShowing() override;
     void OnBeginHidding() override;
     void OnBackKeyAndroid() override;
+    /// Places the preview and the rows under it for a canvas of `size` reference units.
+    void LayOutHome(eng::Vec2 size);
     void OnUpdateShopItem(const Message& message);
     void OnPlayClicked();
     void OnClickOpenShop(int ForceTabOpen);
@@ -174,6 +220,11 @@ public:
     void OnPrevBladeClicked();
     void OnClickFishWatchVideo();
     void OnClickBladeWatchVideo();
+    /// Wears the next won colour of the hero (glove) being browsed.
+    void OnNextFishColourClicked();
+    void OnNextBladeColourClicked();
+    /// The colour button's text: "Colour: <title>", or "Colour: own" for none.
+    static std::string ColourLabel(const std::string& variantId);
     void OnMapOceanClicked();
     void OnSettingClicked();
     /// Puts the caret in the name field.
@@ -193,8 +244,11 @@ public:
 
 protected:
     void OnDestroy() override;
+    void Update() override;
 
 private:
+    void FillHeroCard(const FishData& fish, const BladeData& blade);
+    eng::Vec2 laidOutFor{0, 0};
     void CountPlayable();
     void ShowUnlockNotice();
     void ResetNonPlayable();

@@ -33,6 +33,8 @@ constexpr eng::Color kClear{1, 1, 1, 0};
 /// Size of a head picture at glove scale 1 (reference units).
 constexpr float kHeadSize = 120;
 constexpr float kHeadGap = 40;
+/// One tile of the result row (place, kills, heads), reference units.
+constexpr eng::Vec2 kResultTile{160, 130};
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -77,14 +79,35 @@ bool KnownItem(const std::string& type, const std::string& id) {
     if (type == ProgressionMapManager::bladeType) return c->GetBladeShopById(id) != nullptr;
     if (type == ProgressionMapManager::mapType)
         return std::any_of(c->MapDatas.begin(), c->MapDatas.end(), [&](const MapData& m) { return m.Id == id; });
+    if (type == ProgressionMapManager::variantType) return c->GetVariantById(id) != nullptr;
     return false;
 }
 
 }  // namespace
 
+std::shared_ptr<const eng::VectorPicture> GUI_ContentProgression::ItemPicture(const std::string& type,
+                                                                              const std::string& id) {
+    if (id.empty()) return nullptr;
+    if (type == ProgressionMapManager::fishType) return PictureOf("fish/" + id);
+    if (type == ProgressionMapManager::bladeType) return PictureOf("glove/" + id + "_1");
+    if (type == ProgressionMapManager::mapType) {
+        auto* configs = GameConfigManager::Instance();
+        const FishDataConfig* c = Catalogue();
+        const MapData* map = c ? c->GetMapById(id) : nullptr;
+        const MapAsset* asset = map && configs ? configs->FishAssetsConfig.FindMapAssetById(map->AssetId) : nullptr;
+        return asset && !asset->EvnCover.empty() ? PictureOf(asset->EvnCover) : nullptr;
+    }
+    return nullptr;
+}
+
+eng::Color GUI_ContentProgression::ItemTint(const std::string& type, const std::string& id) {
+    return ItemPicture(type, id) ? kWhite : ItemColor(type, id);
+}
+
 eng::Color GUI_ContentProgression::ItemColor(const std::string& type, const std::string& id) {
     if (type == ProgressionMapManager::fishType) return HeroColor(id);
     if (type == ProgressionMapManager::bladeType) return GloveColor(id);
+    if (type == ProgressionMapManager::variantType) return Palette::Coral;
     return Palette::Lagoon;
 }
 
@@ -107,14 +130,16 @@ void GUI_ContentProgression::Init(std::function<void()> onFinishCollectHead) {
     UserDataService* profile = Profile();
     SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
     if (player) {
-        SetText(txtKilled, "Kills " + std::to_string(player->Kills));
+        SetText(txtKilled, std::to_string(player->Kills));
         SetText(txtRanking, "#" + std::to_string(player->Ranking));
+        SetText(txtHeads, std::to_string(player->Heads.size()));
         if (FishRenderTexture* p = preview.get()) p->Init(player->FishId, player->BladeId);
         doubleFragmentCount = static_cast<int>(player->Heads.size());
         isDoubleReward = player->Heads.empty();
     } else {
-        SetText(txtKilled, "");
-        SetText(txtRanking, "");
+        SetText(txtKilled, "-");
+        SetText(txtRanking, "-");
+        SetText(txtHeads, "-");
         doubleFragmentCount = 0;
         isDoubleReward = true;
     }
@@ -183,22 +208,32 @@ void GUI_ContentProgression::ShowTarget(const ProgressionUserInfo& info, bool cu
     const std::string& type = info.CurrentTypeProgression;
     eng::Color& art = current ? currentArt : nextArt;
     eng::Image* picture = current ? imgCurrentProgress.get() : imgNextProgress.get();
-    art = ItemColor(type, info.CurrentIDProgression);
+    art = ItemTint(type, info.CurrentIDProgression);
+    if (picture) picture->picture = ItemPicture(type, info.CurrentIDProgression);
     SetText(txtCurrentName, info.CurrentIDProgression);
     if (type == ProgressionMapManager::fishType || type == ProgressionMapManager::bladeType) {
         const bool hero = type == ProgressionMapManager::fishType;
         if (picture) picture->color = Times(art, LockedColor);
         SetText(TitleProgress, Upper(hero ? "New Hero" : "New Glove"));
         SetShown(lockIcon, true);
+        // The fragment icons where the heads land: the item's own picture, small.
         for (auto& icon : listIconFragment) {
             if (eng::Image* i = icon.get()) {
-                i->color = art;
+                i->picture = ItemPicture(type, info.CurrentIDProgression);
+                i->color = i->picture ? kWhite : ItemColor(type, info.CurrentIDProgression);
                 i->shape = hero ? eng::UIShape::Circle : eng::UIShape::RoundedRect;
             }
         }
     } else if (type == ProgressionMapManager::mapType) {
         if (picture) picture->color = art;
         SetText(TitleProgress, Upper("New map"));
+        SetShown(lockIcon, true);
+    } else if (type == ProgressionMapManager::variantType) {
+        if (picture) picture->color = Times(art, LockedColor);
+        SetText(TitleProgress, Upper("New Colour"));
+        if (const FishDataConfig* c = Catalogue())
+            if (const VariantData* v = c->GetVariantById(info.CurrentIDProgression))
+                SetText(txtCurrentName, VariantName(*v));
         SetShown(lockIcon, true);
     } else {
         eng::log::Info("Undefine type:{}", type);
@@ -267,9 +302,12 @@ void GUI_ContentProgression::AddHeads(int n) {
             return;
         }
         const std::string name = "Head_" + (asset->Lv1.empty() ? id : asset->Lv1);
-        eng::GameObject* head = panel::MakeBox(*gameObject(), name, {kHeadSize * scale, kHeadSize * scale}, posGlove);
+        // As wide as a glove's picture (a blade held out), so the head reads as one.
+        eng::GameObject* head = panel::MakeBox(*gameObject(), name, {kHeadSize * scale * 2.4f, kHeadSize * scale},
+                                               posGlove);
         eng::Image* img = panel::AddImage(*head, GloveColor(id), eng::UIShape::Circle);
         img->raycastTarget = false;
+        if ((img->picture = PictureOf("glove/" + id + "_1"))) img->color = kWhite;
         eng::log::Info("NumberberOfHead Add: {} ", name);
         listHeadGo.insert(listHeadGo.begin(), head);
         listHeadAnim.push_back(head);
@@ -330,8 +368,7 @@ void GUI_ContentProgression::CompleteAnimCollectHead() {
             SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
             if (!MaybeOpenMapTutorial(false)) CloseOffer();
         } else {
-            currentArt = ItemColor(currentProgressInfo.CurrentTypeProgression,
-                                   currentProgressInfo.CurrentIDProgression);
+            currentArt = ItemTint(currentProgressInfo.CurrentTypeProgression, currentProgressInfo.CurrentIDProgression);
             if (eng::Image* i = imgCurrentProgress.get()) i->color = kWhite;
             OpenOffer();
             GameAnalytics::Log(GameAnalytics::Battle(MatchStartedCount(), "hero_unlock"));
@@ -397,16 +434,17 @@ void GUI_ContentProgression::ShowUnlockedItem() {
     // Once the track moved on, the strip's target is the next one, which is not won.
     if (movedOn) return;
     const std::string& type = currentProgressInfo.CurrentTypeProgression;
-    const char* title = type == ProgressionMapManager::fishType    ? "Unlocked Hero"
-                        : type == ProgressionMapManager::bladeType ? "Unlocked Glove"
-                        : type == ProgressionMapManager::mapType   ? "Unlocked map"
-                                                                   : nullptr;
+    const char* title = type == ProgressionMapManager::fishType      ? "Unlocked Hero"
+                        : type == ProgressionMapManager::bladeType   ? "Unlocked Glove"
+                        : type == ProgressionMapManager::mapType     ? "Unlocked map"
+                        : type == ProgressionMapManager::variantType ? "Unlocked Colour"
+                                                                     : nullptr;
     if (!title) {
         eng::log::Info("UnknowType:{}", type);
         CloseOffer();
         return;
     }
-    currentArt = ItemColor(type, currentProgressInfo.CurrentIDProgression);
+    currentArt = ItemTint(type, currentProgressInfo.CurrentIDProgression);
     if (eng::Image* i = imgCurrentProgress.get()) i->color = currentArt;
     SetText(TitleProgress, Upper(title));
     SetShown(lockIcon, false);
@@ -419,12 +457,13 @@ void GUI_ContentProgression::AnimateNextProgress(const ProgressionUserInfo& next
     ApplyButtonRule();
     const std::string& type = next.CurrentTypeProgression;
     if (type != ProgressionMapManager::fishType && type != ProgressionMapManager::bladeType &&
-        type != ProgressionMapManager::mapType) {
+        type != ProgressionMapManager::mapType && type != ProgressionMapManager::variantType) {
         eng::log::Info("Undefine type:{}", type);
         return;
     }
     if (!KnownItem(type, next.CurrentIDProgression)) return;
-    nextArt = ItemColor(type, next.CurrentIDProgression);
+    nextArt = ItemTint(type, next.CurrentIDProgression);
+    if (eng::Image* i = imgNextProgress.get()) i->picture = ItemPicture(type, next.CurrentIDProgression);
     const eng::Color curFrom = currentArt;
     const eng::Color nextTo = Times(nextArt, type == ProgressionMapManager::mapType ? kWhite : LockedColor);
     eng::Ref<GUI_ContentProgression> self(this);
@@ -543,29 +582,44 @@ void GUI_ContentProgression::OnDestroy() {
 GUI_ContentProgression* GUI_ContentProgression::Build(eng::GameObject& place) {
     auto* c = place.AddComponent<GUI_ContentProgression>();
 
-    // Left: the player's fish with its glove, and the match's figures under it.
-    c->PosClone = panel::MakeBox(place, "PosClone", {300, 200}, {-590, 20});
+    // Left: the player's fish with its glove, and the match's result under it.
+    c->PosClone = panel::MakeBox(place, "PosClone", {340, 220}, {-560, 70});
     c->preview = FishRenderTexture::Build(*c->PosClone);
-    c->txtRanking = panel::MakeLabel(place, "Ranking", "", 40, Palette::Foam, {150, 60}, {-660, -130});
-    c->txtKilled = panel::MakeLabel(place, "Killed", "", 40, Palette::Mist, {200, 60}, {-510, -130});
+    struct Tile {
+        const char* name;
+        const char* caption;
+        eng::Ref<eng::Text>* value;
+        float x;
+    };
+    eng::Ref<eng::Text> heads;
+    const Tile tiles[] = {{"Place", "PLACE", &c->txtRanking, -740},
+                          {"Kills", "KILLS", &c->txtKilled, -560},
+                          {"Heads", "HEADS", &c->txtHeads, -380}};
+    for (const Tile& t : tiles) {
+        eng::GameObject* tile = panel::MakeBox(place, t.name, {kResultTile.x, kResultTile.y}, {t.x, -130});
+        panel::AddImage(*tile, Palette::Deep, eng::UIShape::RoundedRect, 20);
+        panel::MakeLabel(*tile, "Caption", t.caption, 26, Palette::Mist, {kResultTile.x, 36}, {0, -8}, {0.5f, 1});
+        *t.value = panel::MakeLabel(*tile, "Value", "", 54, Palette::Foam, {kResultTile.x, 70}, {0, 10}, {0.5f, 0});
+    }
     c->NoProgress = panel::MakeLabel(place, "NoProgress", "Every prize of the ocean is yours", 44, Palette::Mist,
-                                     {900, 70}, {160, 0});
+                                     {900, 70}, {260, 0});
     c->NoProgress->gameObject()->SetActive(false);
 
-    // Middle: the target's picture, its lock and name.
-    c->unlockPanel = panel::MakeBox(place, "UnlockPanel", {240, 300}, {40, 10});
-    eng::GameObject* cur = panel::MakeBox(*c->unlockPanel, "ImgCurrentProgress", {190, 190}, {0, 30});
+    // Middle: the target's own picture on a card, its lock and name.
+    c->unlockPanel = panel::MakeBox(place, "UnlockPanel", {280, 340}, {-60, 10});
+    panel::AddImage(*c->unlockPanel, Palette::Deep, eng::UIShape::RoundedRect, 28);
+    eng::GameObject* cur = panel::MakeBox(*c->unlockPanel, "ImgCurrentProgress", {240, 220}, {0, 40});
     c->imgCurrentProgress = panel::AddImage(*cur, kWhite, eng::UIShape::Circle);
-    eng::GameObject* next = panel::MakeBox(*c->unlockPanel, "ImgNextProgress", {190, 190}, {0, 30});
+    eng::GameObject* next = panel::MakeBox(*c->unlockPanel, "ImgNextProgress", {240, 220}, {0, 40});
     c->imgNextProgress = panel::AddImage(*next, kClear, eng::UIShape::Circle);
-    c->lockIcon = panel::MakeBox(*c->unlockPanel, "Lock", {64, 64}, {70, -40});
+    c->lockIcon = panel::MakeBox(*c->unlockPanel, "Lock", {64, 64}, {100, -60});
     panel::AddImage(*c->lockIcon, Palette::Abyss, eng::UIShape::RoundedRect, 14);
     eng::GameObject* keyhole = panel::MakeBox(*c->lockIcon, "Keyhole", {22, 22}, {0, 4});
     panel::AddImage(*keyhole, Palette::Mist, eng::UIShape::Circle);
-    c->txtCurrentName = panel::MakeLabel(*c->unlockPanel, "Name", "", 34, Palette::Foam, {240, 50}, {0, -115});
+    c->txtCurrentName = panel::MakeLabel(*c->unlockPanel, "Name", "", 34, Palette::Foam, {260, 50}, {0, -130});
 
     // Right: what is being won, the bar and the doubling.
-    c->headContent = panel::MakeBox(place, "HeadContent", {560, 340}, {470, 0});
+    c->headContent = panel::MakeBox(place, "HeadContent", {560, 340}, {460, 0});
     c->TitleProgress = panel::MakeLabel(*c->headContent, "TitleProgress", "NEW HERO", 56, Palette::Coral, {540, 70},
                                         {0, 125});
     c->txtLevel = panel::MakeLabel(*c->headContent, "Level", "Level 1", 36, Palette::Mist, {540, 50}, {0, 70});
@@ -589,7 +643,7 @@ GUI_ContentProgression* GUI_ContentProgression::Build(eng::GameObject& place) {
     c->rewardGo->interactable = false;
 
     // The heads sit on the glove of the fish at the left.
-    c->posGlove = {-440, 10};
+    c->posGlove = {-420, 60};
     eng::Ref<GUI_ContentProgression> self = c;
     c->rewardGo->onClick.Connect([self] {
         if (auto* s = self.get()) s->OnClickDoubleReward();

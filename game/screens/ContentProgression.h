@@ -36,6 +36,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ public:
     int flownHeads = 0;
 
     // --- authored parts -------------------------------------------------------------
-    eng::Color LockedColor{0.22f, 0.27f, 0.36f, 1};
+    /// Over a target's picture while it is not won: darkened, still recognisable.
+    eng::Color LockedColor{0.42f, 0.47f, 0.56f, 1};
     eng::Ref<eng::Text> TitleProgress;
     eng::Ref<eng::Text> NoProgress;
     eng::Ref<eng::Text> txtLevel;
@@ -105,8 +107,11 @@ public:
     eng::GameObject* unlockPanel = nullptr;
     eng::Ref<eng::Button> rewardGo;
     eng::Ref<eng::Button> retryGo;
+    /// The result row: the kills, the final place ("#3") and the heads taken, each on
+    /// its own tile ("-" without a player).
     eng::Ref<eng::Text> txtKilled;
     eng::Ref<eng::Text> txtRanking;
+    eng::Ref<eng::Text> txtHeads;
     eng::GameObject* PosClone = nullptr;
     eng::Ref<FishRenderTexture> preview;
     eng::GameObject* posHeadCollected = nullptr;
@@ -119,8 +124,14 @@ public:
     void OnHide();
     void OnClickDoubleReward();
 
-    /// The pictures' colour for an item of the track ("Hero", "Glove", "map").
+    /// The pictures' colour for an item of the track ("Hero", "Glove", "map") drawn
+    /// without its art.
     static eng::Color ItemColor(const std::string& type, const std::string& id);
+    /// The item's own art: the hero's fish, the glove at level 1, the map's cover;
+    /// none when its art is missing (then ItemColor's plain disc stands in).
+    static std::shared_ptr<const eng::VectorPicture> ItemPicture(const std::string& type, const std::string& id);
+    /// White over the item's art (the picture keeps its colours), ItemColor without it.
+    static eng::Color ItemTint(const std::string& type, const std::string& id);
     /// The wait before the next head once `arrived` heads reached the bar.
     static float HeadWait(int arrived) { return 0.2f - 0.01f * static_cast<float>(arrived); }
 

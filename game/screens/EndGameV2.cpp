@@ -10,8 +10,10 @@
 #include "game/screens/Banner.h"
 #include "game/screens/MapButtonCount.h"
 #include "game/screens/MapOcean.h"
+#include "game/panels/Backdrop.h"
 #include "game/panels/PanelStyle.h"
 #include "game/screens/PopupParts.h"
+#include "game/screens/HeroArt.h"
 #include "game/services/AnalyticService.h"
 
 namespace gb {
@@ -19,6 +21,25 @@ namespace gb {
 using panel::Palette;
 
 namespace {
+
+// The layout in reference units (named so they can move into the shared panel style).
+// It is made for the lowest canvas the game meets (a phone's 19.5:9, 979 units high):
+// the heading takes the top 250, the two button rows the bottom 280, the strip the
+// band between.
+constexpr float kHeadingTop = 30;
+constexpr float kTitleFont = 130;
+constexpr float kTitleBox = 160;
+constexpr float kSubtitleBox = 60;
+constexpr float kStripHeight = 420;
+constexpr float kStripY = 15;
+constexpr float kMainRowY = 150;
+constexpr float kSideButtonX = 520;
+constexpr float kLowerRowY = 40;
+constexpr eng::Vec2 kLowerButton{400, 90};
+constexpr float kLowerLeftSlot = -230;
+[[maybe_unused]] constexpr float kLowerRightSlot = 230;
+/// The sea behind the result, dimmed so the texts over it read.
+constexpr eng::Color kEndSeaTint{0.45f, 0.5f, 0.6f, 1};
 
 bool AfterScriptedMatches() {
     auto* service = GameService::Instance();
@@ -109,33 +130,41 @@ void EndGameV2::OnShopClick() {
 void EndGameV2::OnMapClick() { OpenMapOcean(MapOcean::Placement::EndGame); }
 
 eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
-    eng::GameObject* root = panel::MakeCanvas(parent, "EndGameV2", GUISorting::Screen, true,
-                                              {Palette::Abyss.r, Palette::Abyss.g, Palette::Abyss.b, 0.82f});
+    // Opaque: the screen stands on its own, the match's HUD and its texts stay hidden
+    // under it. The sea of the ocean map, dimmed, is its backdrop.
+    eng::GameObject* root = panel::MakeCanvas(parent, "EndGameV2", GUISorting::Screen, true, Palette::Abyss);
     auto* content = root->AddComponent<EndGameV2>();
+    panel::AddBackdrop(*root, PictureOf("map/Ocean"), kEndSeaTint, Palette::Abyss);
 
     // The headings: one of them shows.
-    content->winGo = panel::MakeBox(*root, "Win", {1600, 260}, {0, -70}, {0.5f, 1});
-    panel::MakeLabel(*content->winGo, "Title", "VICTORY!", 170, Palette::Lagoon, {1600, 200}, {0, 0}, {0.5f, 1});
-    content->winSubtitle = panel::MakeLabel(*content->winGo, "Subtitle", "Last fish standing", 46, Palette::Mist,
-                                            {1600, 70}, {0, 0}, {0.5f, 0});
-    content->gameoverGo = panel::MakeBox(*root, "GameOver", {1600, 260}, {0, -70}, {0.5f, 1});
-    panel::MakeLabel(*content->gameoverGo, "Title", "GAME OVER", 170, Palette::Coral, {1600, 200}, {0, 0}, {0.5f, 1});
-    content->gameoverSubtitle = panel::MakeLabel(*content->gameoverGo, "Subtitle", "The deep claims another", 46,
-                                                 Palette::Mist, {1600, 70}, {0, 0}, {0.5f, 0});
+    const eng::Vec2 headSize{1600, kTitleBox + kSubtitleBox};
+    content->winGo = panel::MakeBox(*root, "Win", headSize, {0, -kHeadingTop}, {0.5f, 1});
+    panel::MakeLabel(*content->winGo, "Title", "VICTORY!", kTitleFont, Palette::Lagoon, {1600, kTitleBox}, {0, 0},
+                     {0.5f, 1});
+    content->winSubtitle = panel::MakeLabel(*content->winGo, "Subtitle", "Last fish standing", 44, Palette::Foam,
+                                            {1600, kSubtitleBox}, {0, 0}, {0.5f, 0});
+    content->gameoverGo = panel::MakeBox(*root, "GameOver", headSize, {0, -kHeadingTop}, {0.5f, 1});
+    panel::MakeLabel(*content->gameoverGo, "Title", "GAME OVER", kTitleFont, Palette::Coral, {1600, kTitleBox}, {0, 0},
+                     {0.5f, 1});
+    content->gameoverSubtitle = panel::MakeLabel(*content->gameoverGo, "Subtitle", "The deep claims another", 44,
+                                                 Palette::Foam, {1600, kSubtitleBox}, {0, 0}, {0.5f, 0});
 
     // The progression strip's place: the band between the heading and the buttons.
-    content->ContentProgression = panel::MakeBox(*root, "ContentProgression", {1560, 360}, {0, 20});
+    content->ContentProgression = panel::MakeBox(*root, "ContentProgression", {1560, kStripHeight}, {0, kStripY});
     content->contentProgression = GUI_ContentProgression::Build(*content->ContentProgression);
 
-    content->retryButton = panel::MakeButton(*root, "RetryButton", RetryLabel(false), {600, 160}, {0, 190}, {0.5f, 0},
-                                             Palette::Coral, Palette::Abyss, 76);
+    // The buttons: retry in the middle of the main row, home and shop beside it; the
+    // lower row holds the ocean map at its left slot and keeps its right slot
+    // (kLowerRightSlot) for one more action.
+    content->retryButton = panel::MakeButton(*root, "RetryButton", RetryLabel(false), {560, 130}, {0, kMainRowY},
+                                             {0.5f, 0}, Palette::Coral, Palette::Abyss, 70);
     content->retryTxt = content->retryButton->gameObject()->GetComponentInChildren<eng::Text>();
-    eng::Button* home = panel::MakeButton(*root, "HomeButton", "Home", {300, 110}, {-500, 215}, {0.5f, 0},
-                                          Palette::Reef, Palette::Foam, 46);
-    eng::Button* shop = panel::MakeButton(*root, "ShopButton", "Shop", {300, 110}, {500, 215}, {0.5f, 0}, Palette::Reef,
-                                          Palette::Foam, 46);
-    eng::Button* map = panel::MakeButton(*root, "MapButton", "Ocean map", {360, 96}, {0, 60}, {0.5f, 0}, Palette::Deep,
-                                         Palette::Foam, 40);
+    eng::Button* home = panel::MakeButton(*root, "HomeButton", "Home", {300, 110}, {-kSideButtonX, kMainRowY + 10},
+                                          {0.5f, 0}, Palette::Reef, Palette::Foam, 46);
+    eng::Button* shop = panel::MakeButton(*root, "ShopButton", "Shop", {300, 110}, {kSideButtonX, kMainRowY + 10},
+                                          {0.5f, 0}, Palette::Reef, Palette::Foam, 46);
+    eng::Button* map = panel::MakeButton(*root, "MapButton", "Ocean map", {kLowerButton.x, kLowerButton.y},
+                                         {kLowerLeftSlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 40);
     content->homeGo = home->gameObject();
     content->shopGo = shop->gameObject();
     content->mapButton = map->gameObject();

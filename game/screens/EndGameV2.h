@@ -19,6 +19,13 @@
 // screen moves the track on. The end-screen banner advert shows when the entrance
 // has ended and banner_ads_settings.endgame is on, and hides when hiding begins.
 //
+// The screen stands on its own: its canvas is opaque (the ocean map's sea, dimmed),
+// so the match's HUD never shows through. Under the heading comes the strip with the
+// result on its own tiles (place, kills, heads), the player's fish, the target's own
+// picture and the bar; at the bottom the main row (home, retry, shop) and a lower row
+// whose left slot holds the ocean-map button and whose right slot is kept free for
+// one more action. The layout's sizes are named constants in EndGameV2.cpp.
+//
 // Under the heading a line says how the match ended, so the screen never claims more
 // than happened: a death names its cause ("Killed by Lena", "Burned in the zone"),
 // the clock's end says so, and "Last fish standing" is kept for the one match where

@@ -1,5 +1,6 @@
 #include "game/screens/HeroArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -81,7 +82,39 @@ std::shared_ptr<const eng::VectorPicture> PictureOf(const std::string& name) {
     return read.emplace(name, std::move(picture)).first->second;
 }
 
-void FishRenderTexture::Init(const std::string& fish, const std::string& glove, bool locked) {
+namespace {
+
+bool ShowPicture(eng::Image& img, std::shared_ptr<const eng::VectorPicture> picture, eng::Color tint) {
+    const bool shown = picture != nullptr;
+    img.picture = std::move(picture);
+    img.color = shown ? tint : eng::Color{1, 1, 1, 0};
+    return shown;
+}
+
+void Place(eng::Image* img, eng::Vec2 from, eng::Vec2 to) {
+    if (!img) return;
+    auto* rt = img->gameObject()->GetComponent<eng::RectTransform>();
+    rt->SetAnchors(from, to);
+    rt->SetOffsets({0, 0}, {0, 0});
+}
+
+// Where the glove's picture sits: held out at the hand, or across the whole box.
+constexpr eng::Vec2 kHandFrom{0.5f, 0.5f}, kHandTo{1.0f, 0.86f};
+constexpr eng::Vec2 kAloneFrom{0.02f, 0.1f}, kAloneTo{0.98f, 0.9f};
+
+}  // namespace
+
+bool ShowHeroPicture(eng::Image& img, const std::string& heroId, eng::Color tint) {
+    return ShowPicture(img, heroId.empty() ? nullptr : PictureOf("fish/" + heroId), tint);
+}
+
+bool ShowGlovePicture(eng::Image& img, const std::string& gloveId, int level, eng::Color tint) {
+    const int l = std::clamp(level, 1, 3);
+    return ShowPicture(img, gloveId.empty() ? nullptr : PictureOf("glove/" + gloveId + "_" + std::to_string(l)), tint);
+}
+
+void FishRenderTexture::Init(const std::string& fish, const std::string& glove, bool locked,
+                             const std::string& bodyVariant, const std::string& gloveVariant) {
     fishId = fish;
     bladeId = glove;
     eng::Color b = HeroColor(fish), g = GloveColor(glove);
@@ -99,26 +132,26 @@ void FishRenderTexture::Init(const std::string& fish, const std::string& glove, 
     if (grip) grip->color = Darker(g, 0.45f);
     if (blade) blade->color = g;
 
-    // The art where there is some; the shapes stay for what has none.
-    const auto bodyPicture = fish.empty() ? nullptr : PictureOf("fish/" + fish);
-    const auto glovePicture = glove.empty() ? nullptr : PictureOf("glove/" + glove + "_1");
-    const eng::Color tint = locked ? eng::Color{0.38f, 0.42f, 0.48f, 1} : eng::Color{1, 1, 1, 1};
+    // The art where there is some; the shapes stay only for a named item without art; a worn
+    // colour draws in its own picture, or in the item's own when that one is missing.
+    const eng::Color tint = locked ? kLockedArtTint : eng::Color{1, 1, 1, 1};
     auto show = [](eng::Image* img, bool on) {
         if (img) img->gameObject()->SetActive(on);
     };
+    bool bodyArtShown = false, gloveArtShown = false;
+    if (eng::Image* art = bodyArt.get())
+        bodyArtShown = (!bodyVariant.empty() && ShowHeroPicture(*art, bodyVariant, tint)) ||
+                       ShowHeroPicture(*art, fish, tint);
+    if (eng::Image* art = gloveArt.get())
+        gloveArtShown = (!gloveVariant.empty() && ShowGlovePicture(*art, gloveVariant, 1, tint)) ||
+                        ShowGlovePicture(*art, glove, 1, tint);
     for (eng::Image* shape : {body.get(), tail.get(), finTop.get(), finBottom.get(), eye.get(), pupil.get()})
-        show(shape, bodyPicture == nullptr);
-    for (eng::Image* shape : {grip.get(), blade.get()}) show(shape, glovePicture == nullptr);
-    if (eng::Image* art = bodyArt.get()) {
-        art->picture = bodyPicture;
-        art->color = tint;
-        show(art, bodyPicture != nullptr);
-    }
-    if (eng::Image* art = gloveArt.get()) {
-        art->picture = glovePicture;
-        art->color = tint;
-        show(art, glovePicture != nullptr);
-    }
+        show(shape, !fish.empty() && !bodyArtShown);
+    for (eng::Image* shape : {grip.get(), blade.get()}) show(shape, !glove.empty() && !gloveArtShown);
+    show(bodyArt.get(), bodyArtShown);
+    show(gloveArt.get(), gloveArtShown);
+    if (fish.empty()) Place(gloveArt.get(), kAloneFrom, kAloneTo);
+    else Place(gloveArt.get(), kHandFrom, kHandTo);
 }
 
 FishRenderTexture* FishRenderTexture::Build(eng::GameObject& parent) {
@@ -137,7 +170,7 @@ FishRenderTexture* FishRenderTexture::Build(eng::GameObject& parent) {
     // The pictures: the body across the box, the glove (at 0.6 of the body's scale, as
     // it hangs in a match) held out at the hand.
     art->bodyArt = Part(*o, "BodyArt", {0.0f, 0.05f}, {0.82f, 0.95f}, eng::UIShape::Rect);
-    art->gloveArt = Part(*o, "GloveArt", {0.5f, 0.5f}, {1.0f, 0.86f}, eng::UIShape::Rect);
+    art->gloveArt = Part(*o, "GloveArt", kHandFrom, kHandTo, eng::UIShape::Rect);
     return art;
 }
 

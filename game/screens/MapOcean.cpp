@@ -1,6 +1,9 @@
 #include "game/screens/MapOcean.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,7 +15,9 @@
 #include "game/profile/ProgressionMapManager.h"
 #include "game/profile/UserDataService.h"
 #include "game/panels/GUIManagerBase.h"
+#include "game/panels/Backdrop.h"
 #include "game/panels/PanelStyle.h"
+#include "game/screens/HeroArt.h"
 
 namespace gb {
 
@@ -23,17 +28,29 @@ namespace {
 constexpr int kMapSorting = GUISorting::Screen + 5;  // over the home screen
 constexpr int kPopupSorting = GUISorting::Popup;     // over the planets
 constexpr int kTutorialSorting = GUISorting::Popup + 10;
-constexpr float kPlanet = 250;
 
-/// A colour per map until each map's cover art exists (catalogue order).
-constexpr std::array<eng::Color, 6> kCoverColors = {{
-    {1.00f, 0.55f, 0.45f, 1},  // coral
-    {0.35f, 0.75f, 0.45f, 1},  // kelp
-    {0.85f, 0.72f, 0.40f, 1},  // sand
-    {0.40f, 0.35f, 0.75f, 1},  // trench
-    {0.70f, 0.88f, 0.98f, 1},  // ice
-    {0.95f, 0.45f, 0.70f, 1},
-}};
+// The place layout, in reference units (named here so they can move into the shared
+// panel style). A place is its medallion with the boss's badge at its lower right, the
+// title plate under it and the level line under that.
+constexpr float kPlanet = 240;      // the medallion
+constexpr float kBossBadge = 112;   // the boss's badge
+constexpr float kPlateWidth = 300;  // the title plate
+constexpr float kPlateHeight = 64;
+constexpr float kPlateY = -165;  // below the medallion's centre
+constexpr float kLevelY = -222;
+// The path: the places sit from left to right in the order they open, rising and
+// falling along a wave, so the first place is where a new player's eye starts. The
+// span keeps the outer places on screen from 4:3 to a phone's 19.5:9 (the canvas is
+// 1662 units wide at 4:3), the heights keep the lowest level line above the bottom
+// at 19.5:9 (979 units high).
+constexpr float kPathHalfSpan = 660;
+constexpr float kPathHigh = 130;
+constexpr float kPathLow = -70;
+constexpr float kPathY = -20;
+constexpr int kPathDashes = 5;                                  // dashes between two neighbouring places
+constexpr eng::Color kPathColor{0.886f, 0.788f, 0.561f, 0.9f};  // the art's sand
+/// Drawn when a map's cover picture is missing, so the place still reads as one.
+constexpr eng::Color kMissingCover{0.247f, 0.816f, 0.788f, 1};
 
 eng::Color Times(eng::Color a, eng::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -82,6 +99,42 @@ eng::Button* MakeDiscButton(eng::GameObject& parent, const std::string& name, fl
 
 }  // namespace
 
+eng::Vec2 OceanPathSlot(size_t i, size_t count) {
+    if (count <= 1) return {0, kPathY};
+    const float t = static_cast<float>(i) / static_cast<float>(count - 1);
+    return {-kPathHalfSpan + 2 * kPathHalfSpan * t, kPathY + (i % 2 == 0 ? kPathLow : kPathHigh)};
+}
+
+std::vector<std::string> MapsInUnlockOrder(const FishDataConfig& catalogue,
+                                           const std::function<int(const std::string&)>& levelOf) {
+    struct Entry {
+        int group;
+        int level;
+        size_t index;
+        const std::string* id;
+    };
+    std::vector<Entry> entries;
+    for (size_t i = 0; i < catalogue.MapDatas.size(); ++i) {
+        const MapData& m = catalogue.MapDatas[i];
+        int group = 2, level = 0;
+        if (m.ShopData.MapEvent == MapEvent::Hidden) {
+            group = 3;
+        } else if (m.ShopData.UnlockType == MapUnlockType::Free) {
+            group = 0;
+        } else if (const int p = levelOf ? levelOf(m.Id) : -1; p > 0) {
+            group = 1;
+            level = p;
+        }
+        entries.push_back({group, level, i, &m.Id});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.group, a.level, a.index) < std::tie(b.group, b.level, b.index);
+    });
+    std::vector<std::string> out;
+    for (const Entry& e : entries) out.push_back(*e.id);
+    return out;
+}
+
 std::string LevelUnlockLabel(int p) { return p > 0 ? "Level " + std::to_string(p + 1) : std::string(); }
 
 // --- planet -------------------------------------------------------------------------
@@ -96,7 +149,14 @@ void OceanChild::SetStatus(const std::string& id, bool isSelected) {
         return;
     }
     if (eng::Text* t = title.get()) t->text = map->Title;
-    if (eng::Text* t = AvatarInitial.get()) t->text = map->BossId.substr(0, 1);
+    // The map's own pictures; a missing one is named in the log once and the place
+    // falls back to a disc in a plain colour (the boss with its initial).
+    const auto coverArt = asset->EvnCover.empty() ? nullptr : PictureOf(asset->EvnCover);
+    const auto boss = asset->BossIcon.empty() ? nullptr : PictureOf(asset->BossIcon);
+    coverColor = coverArt ? eng::Color{1, 1, 1, 1} : kMissingCover;
+    if (eng::Image* i = MapCoverImg.get()) i->picture = coverArt;
+    if (eng::Image* i = AvatarImg.get()) i->picture = boss;
+    if (eng::Text* t = AvatarInitial.get()) t->text = boss ? std::string() : map->BossId.substr(0, 1);
     if (eng::Text* t = LevelUnlockText.get()) t->text.clear();
     isHidden = map->ShopData.MapEvent == MapEvent::Hidden;
     const UserDataService* profile = UserDataService::Instance();
@@ -115,7 +175,8 @@ void OceanChild::SetStatus(const std::string& id, bool isSelected) {
         isUnlock = true;
     }
     if (eng::Image* cover = MapCoverImg.get()) cover->color = isUnlock ? coverColor : Times(coverColor, HiddenColor);
-    if (eng::Image* avatar = AvatarImg.get()) avatar->color = isUnlock ? Palette::Foam : HiddenColor;
+    if (eng::Image* avatar = AvatarImg.get())
+        avatar->color = isUnlock ? (boss ? eng::Color{1, 1, 1, 1} : Palette::Foam) : HiddenColor;
     if (eng::Image* l = lockImg.get()) l->gameObject()->SetActive(!isUnlock);
     if (eng::Image* s = selected.get()) s->gameObject()->SetActive(isSelected);
     // A hidden map takes no part at all; a closed one keeps its focus so the player can
@@ -159,14 +220,26 @@ void ChoseOceanPopup::Show(const std::string& id) {
             }
             eng::GameObject* model = engine().CreateObject(map->BossId, parent);
             model->AddComponent<eng::RectTransform>()->Stretch(0);
-            // Drawn simply until the boss art exists: a fish of shapes, side on.
-            eng::GameObject* tail = panel::MakeBox(*model, "Tail", {120, 150}, {-130, 0});
-            panel::AddImage(*tail, Palette::Reef, eng::UIShape::Circle);
-            eng::GameObject* body = panel::MakeBox(*model, "Body", {300, 180}, {10, 0});
-            panel::AddImage(*body, Palette::Coral, eng::UIShape::Circle);
-            eng::GameObject* eye = panel::MakeBox(*model, "Eye", {34, 34}, {100, 30});
-            panel::AddImage(*eye, Palette::Abyss, eng::UIShape::Circle);
-            panel::MakeLabel(*model, "Name", map->BossId, 40, Palette::Foam, {360, 60}, {0, -140});
+            // The boss as the match draws it; a boss without its art is drawn from
+            // shapes, side on, so the popup never shows an empty stand.
+            eng::GameObject* art = panel::MakeBox(*model, "Art", {400, 300}, {0, 20});
+            if (auto picture = PictureOf("fish/" + map->BossId)) {
+                eng::Image* img = panel::AddImage(*art, {1, 1, 1, 1}, eng::UIShape::Rect);
+                img->picture = std::move(picture);
+                img->raycastTarget = false;
+            } else {
+                eng::GameObject* tail = panel::MakeBox(*model, "Tail", {120, 150}, {-130, 0});
+                panel::AddImage(*tail, Palette::Reef, eng::UIShape::Circle);
+                eng::GameObject* body = panel::MakeBox(*model, "Body", {300, 180}, {10, 0});
+                panel::AddImage(*body, Palette::Coral, eng::UIShape::Circle);
+                eng::GameObject* eye = panel::MakeBox(*model, "Eye", {34, 34}, {100, 30});
+                panel::AddImage(*eye, Palette::Abyss, eng::UIShape::Circle);
+            }
+            auto* configs = GameConfigManager::Instance();
+            const FishAsset* bossAsset = configs ? configs->FishAssetsConfig.FindBossAssetById(map->BossId) : nullptr;
+            const std::string bossName = bossAsset && !bossAsset->DisplayName.empty() ? bossAsset->DisplayName
+                                                                                      : map->BossId;
+            panel::MakeLabel(*model, "Name", bossName, 40, Palette::Foam, {360, 60}, {0, -160});
             bossModel = model;
             ++bossModelsMade;
         }
@@ -307,8 +380,10 @@ eng::Button* OceanTutorial::CopyButton(eng::GameObject& overlay, eng::Button& so
     if (!label)
         if (auto* face = dynamic_cast<eng::Image*>(copy->ResolvedTarget())) {
             face->shape = eng::UIShape::Circle;
-            if (auto* sourceFace = dynamic_cast<const eng::Image*>(source.ResolvedTarget()))
+            if (auto* sourceFace = dynamic_cast<const eng::Image*>(source.ResolvedTarget())) {
                 face->color = sourceFace->color;
+                face->picture = sourceFace->picture;  // the place's own picture, not a disc
+            }
         }
     eng::Ref<eng::Button> src = &source;
     eng::Ref<eng::Button> self = copy;
@@ -389,6 +464,7 @@ bool MapOcean::Show(GUIParameters parameters) {
     if (OceanTutorial* t = tutorial.get()) t->Hide();
     const UserDataService* profile = UserDataService::Instance();
     const std::string chosen = profile ? profile->UserData.MapIdSelected : std::string();
+    PlaceAlongThePath();
     eng::Ref<MapOcean> self = this;
     eng::Button* first = nullptr;
     for (const auto& ref : OceanChilds) {
@@ -440,6 +516,26 @@ void MapOcean::OnOceanChildClicked(OceanChild& child) {
     };
 }
 
+void MapOcean::PlaceAlongThePath() {
+    const FishDataConfig* catalogue = LoadedCatalogue();
+    if (!catalogue) return;
+    const auto* track = ProgressionMapManager::Instance();
+    const std::vector<std::string> order = MapsInUnlockOrder(*catalogue, [track](const std::string& id) {
+        return track ? track->GetLevelUnlockItem(id, ShopItemType::Map) : -1;
+    });
+    std::vector<eng::Ref<OceanChild>> sorted;
+    for (const std::string& id : order)
+        if (OceanChild* c = FindChild(id)) sorted.emplace_back(c);
+    for (const auto& ref : OceanChilds)  // a place the catalogue no longer names keeps its turn at the end
+        if (OceanChild* c = ref.get(); c && std::find(order.begin(), order.end(), c->mapId) == order.end())
+            sorted.push_back(ref);
+    OceanChilds = std::move(sorted);
+    for (size_t i = 0; i < OceanChilds.size(); ++i)
+        if (OceanChild* c = OceanChilds[i].get())
+            if (auto* rt = c->gameObject()->GetComponent<eng::RectTransform>())
+                rt->SetAnchoredPosition(OceanPathSlot(i, OceanChilds.size()));
+}
+
 OceanChild* MapOcean::FindChild(const std::string& mapId) const {
     for (const auto& ref : OceanChilds)
         if (OceanChild* c = ref.get(); c && c->mapId == mapId) return c;
@@ -448,23 +544,33 @@ OceanChild* MapOcean::FindChild(const std::string& mapId) const {
 
 namespace {
 
-OceanChild* BuildPlanet(eng::GameObject& parent, const MapData& map, size_t index, eng::Vec2 pos) {
-    eng::GameObject* root = panel::MakeBox(parent, "Planet_" + map.Id, {340, 430}, pos);
+OceanChild* BuildPlanet(eng::GameObject& parent, const MapData& map) {
+    eng::GameObject* root = panel::MakeBox(parent, "Planet_" + map.Id, {340, 500});
     auto* child = root->AddComponent<OceanChild>();
     child->mapId = map.Id;
-    child->coverColor = kCoverColors[index % kCoverColors.size()];
 
-    eng::GameObject* mark = panel::MakeBox(*root, "Selected", {kPlanet + 44, kPlanet + 44}, {0, 70});
-    child->selected = panel::AddImage(*mark, Palette::Foam, eng::UIShape::Circle);
     eng::Button* planet = MakeDiscButton(*root, "OceanButton", kPlanet, child->coverColor);
-    planet->gameObject()->GetComponent<eng::RectTransform>()->SetAnchoredPosition({0, 70});
     child->OceanButton = planet;
     child->MapCoverImg = static_cast<eng::Image*>(planet->ResolvedTarget());
 
-    eng::GameObject* avatar = panel::MakeBox(*planet->gameObject(), "BossIcon", {90, 90}, {90, 90});
+    // The current place's ring and pennant, around and above the medallion: over the
+    // focus ring (a rim around the medallion), under the boss's badge and the lock.
+    eng::GameObject* mark = panel::MakeBox(*planet->gameObject(), "Selected", {kPlanet * 1.2f, kPlanet * 1.4f},
+                                           {0, kPlanet * 0.1f});
+    child->selected = panel::AddImage(*mark, {1, 1, 1, 1}, eng::UIShape::Rect);
+    child->selected->picture = PictureOf("map/Current");
+    child->selected->raycastTarget = false;
+    if (!child->selected->picture) {
+        child->selected->shape = eng::UIShape::Circle;
+        child->selected->color = Palette::Foam;
+    }
+
+    const float badgeAt = kPlanet * 0.38f;
+    eng::GameObject* avatar = panel::MakeBox(*planet->gameObject(), "BossIcon", {kBossBadge, kBossBadge},
+                                             {badgeAt, -badgeAt});
     child->AvatarImg = panel::AddImage(*avatar, Palette::Foam, eng::UIShape::Circle);
     child->AvatarImg->raycastTarget = false;
-    child->AvatarInitial = panel::MakeLabel(*avatar, "Initial", "", 48, Palette::Abyss, {90, 90});
+    child->AvatarInitial = panel::MakeLabel(*avatar, "Initial", "", 48, Palette::Abyss, {kBossBadge, kBossBadge});
 
     eng::GameObject* lock = panel::MakeBox(*planet->gameObject(), "Lock", {84, 100}, {0, 0});
     eng::GameObject* shackle = panel::MakeBox(*lock, "Shackle", {64, 64}, {0, 26});
@@ -476,11 +582,12 @@ OceanChild* BuildPlanet(eng::GameObject& parent, const MapData& map, size_t inde
     panel::AddImage(*body, Palette::Deep, eng::UIShape::RoundedRect, 12);
     child->lockImg->raycastTarget = false;
 
-    eng::Button* plate = panel::MakeButton(*root, "OceanButton2", map.Title, {330, 74}, {0, -110}, {0.5f, 0.5f},
-                                           Palette::Reef, Palette::Foam, 36);
+    eng::Button* plate = panel::MakeButton(*root, "OceanButton2", map.Title, {kPlateWidth, kPlateHeight}, {0, kPlateY},
+                                           {0.5f, 0.5f}, Palette::Reef, Palette::Foam, 34);
     child->OceanButton2 = plate;
     child->title = plate->gameObject()->GetComponentInChildren<eng::Text>(true);
-    child->LevelUnlockText = panel::MakeLabel(*root, "LevelUnlockText", "", 34, Palette::Mist, {330, 50}, {0, -180});
+    child->LevelUnlockText = panel::MakeLabel(*root, "LevelUnlockText", "", 34, Palette::Foam, {kPlateWidth, 48},
+                                              {0, kLevelY});
 
     eng::Ref<OceanChild> self = child;
     for (eng::Button* b : {planet, plate})
@@ -540,9 +647,11 @@ OceanTutorial* BuildTutorial(eng::GameObject& root) {
     eng::GameObject* step1 = StepOverlay(*o, "Step1", "", &dialog);
     t->step1_endgame = step1;
     t->step1_dialog = dialog;
-    // The guide: a small fish beside the bubble.
-    eng::GameObject* guide = panel::MakeBox(*step1, "Guide", {160, 110}, {660, -50}, {0.5f, 1});
-    panel::AddImage(*guide, Palette::Lagoon, eng::UIShape::Circle);
+    // The guide: a friendly fish beside the bubble (a koi, drawn as in a match).
+    eng::GameObject* guide = panel::MakeBox(*step1, "Guide", {200, 140}, {680, -40}, {0.5f, 1});
+    eng::Image* guideArt = panel::AddImage(*guide, {1, 1, 1, 1}, eng::UIShape::Rect);
+    guideArt->picture = PictureOf("fish/Koi");
+    if (!guideArt->picture) guideArt->color = {0, 0, 0, 0};
     t->nextButton = panel::MakeButton(*step1, "NextButton", "Next", {240, 90}, {430, -200}, {0.5f, 1}, Palette::Coral,
                                       Palette::Abyss, 40);
     eng::Ref<OceanTutorial> self = t;
@@ -570,6 +679,7 @@ OceanTutorial* BuildTutorial(eng::GameObject& root) {
 eng::GameObject* MapOcean::Build(eng::GameObject& parent) {
     eng::GameObject* root = panel::MakeCanvas(parent, "MapOcean", kMapSorting, true);
     auto* content = root->AddComponent<MapOcean>();
+    panel::AddBackdrop(*root, PictureOf("map/Ocean"), {1, 1, 1, 1}, Palette::Abyss);
     panel::MakeLabel(*root, "Title", "OCEAN MAP", 96, Palette::Foam, {1200, 130}, {0, -50}, {0.5f, 1});
     content->closeButton = panel::MakeButton(*root, "CloseButton", "Back", {240, 96}, {-50, -60}, {1, 1}, Palette::Reef,
                                              Palette::Foam, 42);
@@ -578,20 +688,22 @@ eng::GameObject* MapOcean::Build(eng::GameObject& parent) {
         if (MapOcean* m = self.get()) m->OnCloseClicked();
     });
     const FishDataConfig* catalogue = LoadedCatalogue();
-    if (catalogue) {
-        // Two rows, the second offset by half a place: a loose chain of planets.
-        const size_t n = catalogue->MapDatas.size();
-        const size_t top = (n + 1) / 2;
-        for (size_t i = 0; i < n; ++i) {
-            const bool upper = i % 2 == 0;
-            const size_t col = i / 2;
-            const size_t count = upper ? top : n - top;
-            const float spread = 480;
-            const float x = (static_cast<float>(col) - (static_cast<float>(count) - 1) / 2) * spread;
-            const eng::Vec2 pos{x, upper ? 120.0f : -310.0f};
-            content->OceanChilds.push_back(BuildPlanet(*root, catalogue->MapDatas[i], i, pos));
+    const size_t n = catalogue ? catalogue->MapDatas.size() : 0;
+    // The path first, so the places lie on it: a few dashes between neighbours.
+    eng::GameObject* pathGo = panel::MakeBox(*root, "Path", {1920, 1080});
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const eng::Vec2 a = OceanPathSlot(i, n), b = OceanPathSlot(i + 1, n);
+        const float angle = std::atan2(b.y - a.y, b.x - a.x) * 57.29578f;
+        for (int k = 1; k <= kPathDashes; ++k) {
+            const float t = static_cast<float>(k) / (kPathDashes + 1);
+            eng::GameObject* dash = panel::MakeBox(*pathGo, "Dash", {34, 12},
+                                                   {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+            dash->transform().SetLocalEulerAngles({0, 0, angle});
+            panel::AddImage(*dash, kPathColor, eng::UIShape::RoundedRect, 6)->raycastTarget = false;
         }
     }
+    if (catalogue)
+        for (const MapData& m : catalogue->MapDatas) content->OceanChilds.push_back(BuildPlanet(*root, m));
     content->choseMapPopup = BuildPopup(*root);
     content->tutorial = BuildTutorial(*root);
     return root;

@@ -19,10 +19,17 @@
 // same keys on their highlighted button.
 //
 // Decisions of ours, where the design leaves the choice:
-//  - One planet per catalogue map, in catalogue order, laid out on two rows; the art
-//    is drawn from shapes until the presentation's art exists (the cover is a disc in
-//    the map's colour, the boss icon a small disc with the boss's initial, the boss
-//    model of the popup a fish silhouette with its name).
+//  - One place per catalogue map on an illustrated sea (art "map/Ocean"), laid along
+//    a dashed path from left to right in the order the player opens them
+//    (MapsInUnlockOrder: free maps, then by their place on the track, hidden maps
+//    last), ordered again at each show so a changed track moves them. A place is the
+//    map's medallion (its asset's EvnCover, "map/<id>/cover"), its boss's badge (the
+//    asset's BossIcon, "boss/<id>/icon") at the lower right, the title plate and the
+//    level line. The place the player sails to (the profile's map) wears the gold
+//    ring and pennant ("map/Current"); a closed place is darkened under a lock, with
+//    the level that opens it. The popup's boss is the boss's own match art
+//    ("fish/<boss id>") with its display name. A missing picture is named in the log
+//    once and its place drawn from plain shapes instead.
 //  - Before any map is won the screen still opens: the free maps are open, the others
 //    show their level, and no tutorial runs (there is no unlocked map to key it by).
 //    The home screen shows its map button from the first run, so the maps ahead can be
@@ -45,6 +52,7 @@ namespace gb {
 
 class GUIManagerBase;
 struct MapData;
+struct FishDataConfig;
 
 /// One planet: bound to a map id, it shows the map and whether it is open.
 class OceanChild : public eng::Component {
@@ -56,13 +64,14 @@ public:
     eng::Ref<eng::Button> OceanButton;   ///< the planet itself
     eng::Ref<eng::Button> OceanButton2;  ///< its title plate
     eng::Ref<eng::Image> AvatarImg;      ///< the boss icon
-    eng::Ref<eng::Text> AvatarInitial;
+    eng::Ref<eng::Text> AvatarInitial;   ///< the boss's initial, only while its badge art is missing
     eng::Ref<eng::Image> MapCoverImg;
     eng::Ref<eng::Text> title;
     eng::Ref<eng::Image> lockImg;
     eng::Ref<eng::Text> LevelUnlockText;
     eng::Color HiddenColor{0.30f, 0.36f, 0.45f, 1};
-    eng::Color coverColor{1, 1, 1, 1};  ///< the map's own colour, shown when open
+    eng::Color coverColor{1, 1, 1,
+                          1};  ///< the cover's tint when open: white over its picture, a plain colour without one
     bool isUnlock = false;
     bool isHidden = false;
 
@@ -176,6 +185,9 @@ public:
     void OnCloseClicked();
     void OnOceanChildClicked(OceanChild& child);
     OceanChild* FindChild(const std::string& mapId) const;
+    /// Orders OceanChilds by MapsInUnlockOrder (at the track as it is now) and puts
+    /// each place on its slot of the path.
+    void PlaceAlongThePath();
 
     static eng::GameObject* Build(eng::GameObject& parent);
     static GUIHandlerBase* Register(GUIManagerBase& gui);
@@ -188,6 +200,17 @@ void OpenMapOcean(MapOcean::Placement placement);
 /// `text` with line breaks between words so no line is longer than `maxChars`
 /// (existing breaks kept; a longer word stays whole on its own line).
 std::string WrapLines(const std::string& text, size_t maxChars);
+
+/// The map ids in the order a player opens them: the free maps, then the maps the
+/// track names by their place on it (`levelOf`: GetLevelUnlockItem, 1-based, below 1
+/// when the track does not name it), then the other progression maps, and the hidden
+/// ("Comming soon") maps last; catalogue order within each group.
+std::vector<std::string> MapsInUnlockOrder(const FishDataConfig& catalogue,
+                                           const std::function<int(const std::string&)>& levelOf);
+
+/// Where place `i` of `count` sits on the map's path (reference units from the
+/// screen's centre, y up): left to right, alternately low and high.
+eng::Vec2 OceanPathSlot(size_t i, size_t count);
 
 /// "Level 4" for a map at place 3 of the ordered list; "" when the list does not name it.
 std::string LevelUnlockLabel(int levelUnlockItem);

@@ -9,9 +9,13 @@
 // the profile with force, since a paid reward must survive a crash; a glove is
 // unlocked and chosen and saved without force (the next regular save writes it). A
 // failed video changes nothing and the popup stays for another answer. A map target
-// (one whose unlock type does not skip the offer) names the map in the hero picture's
-// place; its claim button reads "CLAIM" and plays no video, since the track itself
-// unlocks the map: the popup closes and the strip shows the map as won.
+// (one whose unlock type does not skip the offer) shows the boss that rules the map in
+// the hero picture's place, with the map's name under it; its claim button shows no
+// video icon and plays no video, since the track itself unlocks the map: the popup
+// closes and the strip shows the map as won.
+//
+// Every prize is its own picture (HeroArt): the hero holding the chosen glove, the
+// glove alone, the map's boss; the video icon on the claim says a video pays for it.
 //
 // The focus starts on the claim button; the back key (Escape, the pad's Back or B) is
 // the close button.
@@ -23,6 +27,7 @@
 
 #include "engine/ui/UIElements.h"
 #include "game/config/Enums.h"
+#include "game/config/FishDataConfig.h"
 #include "game/profile/UserData.h"
 #include "game/panels/GUIBase.h"
 
@@ -30,6 +35,10 @@ namespace gb {
 
 class GUIManagerBase;
 class FishRenderTexture;
+
+/// A variant as the screens name it: its colour, then its item's display name
+/// ("Ember Gladiator").
+std::string VariantName(const VariantData& v);
 
 class OfferProgressionPopup : public GUIBase {
 public:
@@ -44,8 +53,10 @@ public:
         std::string Id;
     };
 
-    static constexpr const char* kClaimVideoLabel = "CLAIM (VIDEO)";
-    static constexpr const char* kClaimFreeLabel = "CLAIM";
+    /// The claim's label; the video icon beside it shows while the claim plays a video.
+    static constexpr const char* kClaimLabel = "CLAIM";
+    /// A colour variant is won outright: claiming wears it.
+    static constexpr const char* kClaimWearLabel = "WEAR IT";
 
     /// Seconds between two replays of the sparkle behind the prize.
     float TimeIntervalEffect = 1;

@@ -40,12 +40,12 @@ void PlayPulse(const eng::Ref<eng::Image>& ring, Pulse pulse) {
 
 eng::Button* MakeAnswerButton(eng::GameObject& parent, const std::string& name, const std::string& label,
                               eng::Vec2 size, eng::Vec2 pos, float fontSize) {
-    return panel::MakeButton(parent, name, label, size, pos, {0.5f, 0.5f}, Palette::Coral, Palette::Abyss, fontSize);
+    return panel::MakeButton(parent, name, label, size, pos, {0.5f, 0.5f}, panel::ButtonStyle::Primary, fontSize);
 }
 
 eng::Button* MakeNoThanksButton(eng::GameObject& parent, const std::string& name, eng::Vec2 size, eng::Vec2 pos,
                                 float fontSize) {
-    return panel::MakeButton(parent, name, "No thanks", size, pos, {0.5f, 0.5f}, Palette::Reef, Palette::Foam,
+    return panel::MakeButton(parent, name, "No thanks", size, pos, {0.5f, 0.5f}, panel::ButtonStyle::Secondary,
                              fontSize);
 }
 

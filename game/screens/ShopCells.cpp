@@ -9,6 +9,8 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/Icons.h"
+#include "game/screens/MapOcean.h"
 #include "game/panels/PanelStyle.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
@@ -29,9 +31,8 @@ void SetActive(eng::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-constexpr eng::Color kLockTint{0.57f, 0.57f, 0.57f, 1};
 constexpr eng::Color kClear{1, 1, 1, 0};
-constexpr float kTooltipFont = 20;
+constexpr float kTooltipFont = panel::Type::Caption;
 
 }  // namespace
 
@@ -116,6 +117,15 @@ void ShopItemCell::CheckUnlockStatus() {
 
 void ShopItemCell::ApplyState(CellLock state) {
     State = state;
+    if (firstLookId != Id) {  // a cell given another item (the up-next card) starts afresh
+        firstLookId = Id;
+        ownedAtFirstLook = state == CellLock::Selectable;
+        IsNew = false;
+    }
+    if (state == CellLock::Selectable && ownedAtFirstLook == false) {
+        IsNew = true;
+        ownedAtFirstLook = true;  // news once: choosing it clears the mark for good
+    }
     for (int i = 0; i < 3; ++i) SetActive(UnlockByTemplates[static_cast<size_t>(i)], i == static_cast<int>(state));
     const bool chosen = IsLastChosen();
     switch (state) {
@@ -148,14 +158,38 @@ void ShopItemCell::ApplyState(CellLock state) {
             if (eng::Slider* s = fragmentSlider.get()) s->gameObject()->SetActive(onTrack);
             if (eng::Text* t = fragmentText.get()) t->SetEnabled(onTrack);
             SetActive(progressLockedMark, !onTrack);
+            if (eng::Text* t = lockLevelText.get()) {
+                const int at =
+                    ProgressionMapManager::IsInstanceValid()
+                        ? ProgressionMapManager::Instance()->GetLevelUnlockItem(Id, IsHero() ? ShopItemType::Fish
+                                                                                             : ShopItemType::Blade)
+                        : -1;
+                t->text = at > 0 ? LevelUnlockLabel(at) : "On the track";
+            }
             break;
         }
     }
+    ShowBadges(state, chosen);
     PaintArt(state);
+}
+
+void ShopItemCell::ShowBadges(CellLock state, bool chosen) {
+    const bool ring = state == CellLock::Selectable && chosen;
+    SetActive(chosenRing, ring);
+    if (state != CellLock::Selectable) IsNew = false;
+    SetActive(newBadge, IsNew && !chosen);
+    if (eng::Image* badge = stateBadge.get()) {
+        const Icon icon = state == CellLock::AdvertLock     ? Icon::Video
+                          : state == CellLock::FragmentLock ? Icon::Lock
+                                                            : Icon::Check;
+        badge->picture = PictureOf(IconArt(icon));
+        badge->gameObject()->SetActive(!ring && badge->picture != nullptr);
+    }
 }
 
 void ShopItemCell::OnClickSelected() {
     SetLastChosen();
+    IsNew = false;
     if (OnSelect) OnSelect(Index);
     MessageBus::Annouce(Message(MessageBusType::RequestUpdateShopItem));
 }
@@ -221,7 +255,6 @@ std::string GUI_FishItem::DisplayName() const {
 void GUI_FishItem::PaintArt(CellLock state) {
     // The full image when selectable, the disabled one when locked.
     if (FishRenderTexture* a = art.get()) a->Init(Id, "", state != CellLock::Selectable);
-    if (eng::Image* icon = fragmentIcon.get()) icon->color = HeroColor(Id);
 }
 
 // --- gloves -----------------------------------------------------------------------
@@ -259,17 +292,18 @@ std::string GUI_BladeItem::Description() const {
 }
 
 void GUI_BladeItem::PaintSelectable() {
-    const eng::Color steel = GloveColor(Id);
-    if (eng::Image* a = bladeFullImg.get()) a->color = isOverflowImg ? kClear : steel;
-    if (eng::Image* b = bladeFullImg2.get()) b->color = isOverflowImg ? steel : kClear;
+    // Both images carry the glove's picture; the one for its frame shows.
+    const eng::Color white{1, 1, 1, 1};
+    if (eng::Image* a = bladeFullImg.get()) ShowGlovePicture(*a, Id, 1, isOverflowImg ? kClear : white);
+    if (eng::Image* b = bladeFullImg2.get()) ShowGlovePicture(*b, Id, 1, isOverflowImg ? white : kClear);
 }
 
 void GUI_BladeItem::PaintArt(CellLock state) {
     PaintSelectable();
     if (state == CellLock::Selectable) return;
-    // The visible image tinted grey.
+    // The visible image dimmed as every locked picture is.
     eng::Image* visible = isOverflowImg ? bladeFullImg2.get() : bladeFullImg.get();
-    if (visible) visible->color = kLockTint;
+    if (visible && visible->picture) visible->color = kLockedArtTint;
 }
 
 void GUI_BladeItem::ShowSpeicalEffect() {
@@ -294,74 +328,101 @@ GUI_BladeItem* GUI_BladeItem::Build(eng::GameObject& parent) {
     GUI_BladeItem* cell = BuildCell<GUI_BladeItem>(parent, "BladeItem");
     eng::GameObject* card = cell->gameObject();
     // Two pictures of the glove: the framed one and the larger one that overflows.
-    eng::GameObject* pic = panel::MakeBox(*card, "BladeArt", {190, 56}, {0, -72}, {0.5f, 1});
-    cell->bladeFullImg = panel::AddImage(*pic, kClear, eng::UIShape::RoundedRect, 20);
+    constexpr float kCentring = 0.5f - kGloveLevel1Centre;
+    eng::GameObject* pic = panel::MakeBox(*card, "BladeArt", {240, 100}, {240 * kCentring, -56}, {0.5f, 1});
+    cell->bladeFullImg = panel::AddImage(*pic, kClear, eng::UIShape::Rect);
     cell->bladeFullImg->raycastTarget = false;
-    eng::GameObject* pic2 = panel::MakeBox(*card, "BladeArt2", {250, 84}, {0, -58}, {0.5f, 1});
-    cell->bladeFullImg2 = panel::AddImage(*pic2, kClear, eng::UIShape::RoundedRect, 26);
+    eng::GameObject* pic2 = panel::MakeBox(*card, "BladeArt2", {290, 121}, {290 * kCentring, -46}, {0.5f, 1});
+    cell->bladeFullImg2 = panel::AddImage(*pic2, kClear, eng::UIShape::Rect);
     cell->bladeFullImg2->raycastTarget = false;
     if (FishRenderTexture* a = cell->art.get()) a->gameObject()->SetActive(false);
+    // The badges stay on top of the pictures.
+    for (eng::GameObject* top :
+         {cell->newBadge, cell->stateBadge ? cell->stateBadge->gameObject() : nullptr, cell->tooltip})
+        if (top) top->SetSiblingIndex(card->ChildCount() - 1);
     return cell;
 }
 
-// A card: the name along the top, the art in the middle, the state row at the bottom.
-// The card's size is set by the grid; everything inside is placed from its edges.
+// A card: the name along the top, the art in the middle, the state row at the bottom,
+// the state's badge at the top right and NEW at the top left. The card's size is set by
+// the grid; everything inside is placed from its edges.
 void ShopItemCell::BuildInto(eng::GameObject& card) {
+    using panel::kCorner;
+    using panel::kSpace;
+    using panel::Type;
     eng::Engine& e = card.engine();
-    panel::AddImage(card, Palette::Deep, eng::UIShape::RoundedRect, 22);
 
+    // Behind the face: the chosen ring, and the glow of the can-unlock cell.
+    eng::GameObject* ringGo = e.CreateObject("ChosenRing", &card);
+    ringGo->AddComponent<eng::RectTransform>()->Stretch(-kSpace);
+    panel::AddImage(*ringGo, Palette::Lagoon, eng::UIShape::RoundedRect, kCorner + kSpace)->raycastTarget = false;
+    ringGo->SetActive(false);
+    chosenRing = ringGo;
     eng::GameObject* fx = e.CreateObject("SpecialEffect", &card);
-    fx->AddComponent<eng::RectTransform>()->Stretch(-6);
-    eng::Image* glow = panel::AddImage(*fx, Palette::Lagoon, eng::UIShape::RoundedRect, 26);
+    fx->AddComponent<eng::RectTransform>()->Stretch(-kSpace);
+    eng::Image* glow = panel::AddImage(*fx, Palette::Lagoon, eng::UIShape::RoundedRect, kCorner + kSpace);
     glow->color.a = 0.35f;
     glow->raycastTarget = false;
     fx->SetActive(false);
     specialEffect = fx;
+    eng::GameObject* face = e.CreateObject("Face", &card);
+    face->AddComponent<eng::RectTransform>()->Stretch(0);
+    panel::AddImage(*face, Palette::Deep, eng::UIShape::RoundedRect, kCorner);
 
-    nameText = panel::MakeLabel(card, "Name", "", 26, Palette::Foam, {290, 44}, {0, -8}, {0.5f, 1});
-    eng::GameObject* artBox = panel::MakeBox(card, "Art", {200, 100}, {0, -52}, {0.5f, 1});
+    nameText = panel::MakeLabel(card, "Name", "", Type::Label, Palette::Foam, {300, 5 * kSpace}, {0, -kSpace},
+                                {0.5f, 1});
+    eng::GameObject* artBox = panel::MakeBox(card, "Art", {240, 120}, {0, -6 * kSpace}, {0.5f, 1});
     art = FishRenderTexture::Build(*artBox);
-    eng::GameObject* booster = panel::MakeBox(card, "Booster", {30, 30}, {16, -60}, {0, 1});
-    boosterImage = panel::AddImage(*booster, Palette::Lagoon, eng::UIShape::Circle);
-    boosterImage->raycastTarget = false;
 
     // State 0: choose.
     eng::GameObject* free = panel::MakeBox(card, "Selectable", {270, 64}, {0, 10}, {0.5f, 0});
-    selectButton = panel::MakeButton(*free, "Select", "", {250, 60}, {0, 0}, {0.5f, 0.5f}, Palette::Reef, Palette::Foam,
-                                     28);
+    selectButton = panel::MakeButton(*free, "Select", "", {250, 60}, {0, 0}, {0.5f, 0.5f},
+                                     panel::ButtonStyle::Secondary, Type::Label);
     if (eng::Text* label = panel::ButtonLabel(*selectButton.get())) label->SetEnabled(false);
-    unselectedText = panel::MakeLabel(*selectButton->gameObject(), "Choose", "Choose", 28, Palette::Foam, {240, 50});
+    unselectedText = panel::MakeLabel(*selectButton->gameObject(), "Choose", "Choose", Type::Label, Palette::Foam,
+                                      {240, 50});
     eng::GameObject* mark = panel::MakeBox(*free, "SelectedMark", {250, 60});
     panel::AddImage(*mark, Palette::Lagoon, eng::UIShape::RoundedRect, 30)->raycastTarget = false;
-    panel::MakeLabel(*mark, "Chosen", "Chosen", 28, Palette::Abyss, {240, 50});
+    panel::MakeLabel(*mark, "Chosen", "Chosen", Type::Label, Palette::Abyss, {240, 50});
     selectedMark = mark;
 
     // State 1: a video unlocks it.
     eng::GameObject* advert = panel::MakeBox(card, "AdvertLock", {270, 64}, {0, 10}, {0.5f, 0});
-    watchButton = panel::MakeButton(*advert, "Watch", "\xE2\x96\xB6 Unlock", {200, 60}, {-30, 0}, {0.5f, 0.5f},
-                                    Palette::Coral, Palette::Abyss, 28);
+    watchButton = MakeIconLabelButton(*advert, "Watch", Icon::Video, "Unlock", {200, 60}, {-30, 0}, {0.5f, 0.5f},
+                                      panel::ButtonStyle::Primary, Type::Label);
 
-    // State 2: won on the track.
+    // State 2: won on the track: its heads on a bar while it is the target, else the
+    // level it is won at.
     eng::GameObject* frag = panel::MakeBox(card, "FragmentLock", {270, 64}, {0, 10}, {0.5f, 0});
-    eng::GameObject* icon = panel::MakeBox(*frag, "FragmentIcon", {34, 34}, {8, 0}, {0, 0.5f});
-    fragmentIcon = panel::AddImage(*icon, Palette::Mist, eng::UIShape::Circle);
-    const panel::ProgressBar bar = panel::MakeProgressBar(*frag, "FragmentSlider", {160, 18}, {52, 12}, 9,
+    fragmentIcon = MakeIcon(*frag, "FragmentIcon", Icon::Head, {40, 40}, {kSpace, 0}, {0, 0.5f});
+    const panel::ProgressBar bar = panel::MakeProgressBar(*frag, "FragmentSlider", {160, 18}, {56, 12}, 9,
                                                           Palette::Abyss, {0, 0.5f});
     bar.fill->raycastTarget = false;
     fragmentSlider = bar.slider;
-    fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", 22, Palette::Foam, {160, 28}, {52, -14}, {0, 0.5f});
-    eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {170, 50}, {48, 0}, {0, 0.5f});
-    panel::MakeLabel(*locked, "Text", "Win on the track", 18, Palette::Mist, {170, 50});
+    fragmentText = panel::MakeLabel(*frag, "FragmentText", "0 / 0", Type::Caption, Palette::Foam, {160, 28}, {56, -14},
+                                    {0, 0.5f});
+    eng::GameObject* locked = panel::MakeBox(*frag, "ProgressLocked", {200, 50}, {0, 0}, {0, 0.5f});
+    MakeIcon(*locked, "LockIcon", Icon::Lock, {40, 40}, {kSpace, 0}, {0, 0.5f});
+    lockLevelText = panel::MakeLabel(*locked, "Text", "On the track", Type::Caption, Palette::Mist, {150, 50}, {56, 0},
+                                     {0, 0.5f}, {eng::HAlign::Left, eng::VAlign::Middle});
     progressLockedMark = locked;
 
     UnlockByTemplates = {free, advert, frag};
 
+    // The badges.
+    // Under the name row, at the art's two upper corners.
+    stateBadge = MakeIcon(card, "StateBadge", Icon::Check, {44, 44}, {-kSpace * 1.5f, -6 * kSpace}, {1, 1});
+    eng::GameObject* fresh = panel::MakeCard(card, "NewBadge", {76, 36}, {kSpace * 1.5f, -6 * kSpace}, {0, 1},
+                                             Palette::Coral);
+    panel::MakeLabel(*fresh, "Text", "NEW", Type::Caption, Palette::Abyss, {76, 36});
+    fresh->SetActive(false);
+    newBadge = fresh;
+
     // The description behind the "?" of a locked cell.
     eng::GameObject* tipButtonParent = panel::MakeBox(card, "TooltipArea", {64, 64}, {-6, 10}, {1, 0});
     tooltipButton = panel::MakeButton(*tipButtonParent, "TooltipButton", "?", {56, 56}, {0, 0}, {0.5f, 0.5f},
-                                      Palette::Reef, Palette::Foam, 30);
-    eng::GameObject* tip = panel::MakeBox(card, "Tooltip", {280, 150}, {0, -8}, {0.5f, 1});
-    panel::AddImage(*tip, Palette::Abyss, eng::UIShape::RoundedRect, 16);
+                                      panel::ButtonStyle::Secondary, Type::Label);
+    eng::GameObject* tip = panel::MakeCard(card, "Tooltip", {280, 150}, {0, -kSpace}, {0.5f, 1}, Palette::Abyss);
     tooltipText = panel::MakeLabel(*tip, "Text", "", kTooltipFont, Palette::Foam, {270, 140});
     tooltip = tip;
     tip->SetActive(false);

@@ -17,6 +17,18 @@
 //    through TrackFragmentsOf, the one place the progression track plugs in.
 //  - The tooltip (the item's description) of a locked cell opens and closes with its
 //    small "?" button, on every device.
+//  - Every cell shows its item's own picture (HeroArt): a hero alone in a hero cell, a
+//    glove alone in a glove cell, both dimmed alike while locked (kLockedArtTint, for
+//    gloves too: one look for "locked" on both grids). The shop record's booster icon
+//    has no picture of its own, so a cell shows none rather than a coloured dot.
+//  - One badge language on both grids (the shop's legend says it once): a Lagoon ring
+//    and "Chosen" for the last chosen item; a check for an owned item; the video icon
+//    for an advert lock; the lock icon for a track lock, with the level it is won at
+//    ("Level 7") or, for the track's current target, its heads collected / required.
+//  - "NEW" marks an item that became the player's while the cell was up (won on the
+//    track, claimed in an offer) and was not chosen since. It lives in the cell, not
+//    the profile: what was owned when the grid was made is not news, and a new run
+//    starts with nothing new.
 #pragma once
 
 #include <array>
@@ -83,6 +95,15 @@ public:
     eng::GameObject* tooltip = nullptr;
     eng::GameObject* progressLockedMark = nullptr;
     eng::GameObject* specialEffect = nullptr;
+    /// The Lagoon ring around the chosen item's card.
+    eng::GameObject* chosenRing = nullptr;
+    /// The state's icon at the card's top right (check, video or lock; none when chosen).
+    eng::Ref<eng::Image> stateBadge;
+    eng::GameObject* newBadge = nullptr;
+    /// Under a track lock that is not the current target: the level it is won at.
+    eng::Ref<eng::Text> lockLevelText;
+    /// The item became the player's since the cell was made, and was not chosen since.
+    bool IsNew = false;
     eng::Ref<eng::Slider> fragmentSlider;
     eng::Ref<FishRenderTexture> art;
     bool IsAlwayShowSpeicalEffect = false;
@@ -126,8 +147,12 @@ protected:
 
 private:
     void ApplyState(CellLock state);
+    void ShowBadges(CellLock state, bool chosen);
     void BuildInto(eng::GameObject& card);
     MessageHandler listener;
+    /// Whether the item was owned at the cell's first look at it (see "NEW" above).
+    std::optional<bool> ownedAtFirstLook;
+    std::string firstLookId;
 };
 
 class GUI_FishItem : public ShopItemCell {

@@ -3,6 +3,7 @@
 #include "game/config/GameConfigManager.h"
 #include "game/screens/Banner.h"
 #include "game/screens/HeroArt.h"
+#include "game/screens/Icons.h"
 #include "game/screens/ChoseFish.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/panels/PanelStyle.h"
@@ -14,7 +15,7 @@ using panel::Palette;
 
 namespace {
 
-constexpr float kSkillFont = 38;
+constexpr float kSkillFont = panel::Type::Body;
 constexpr float kSkillWidth = 860;
 
 std::string DescriptionOf(const std::string& fishId) {
@@ -75,21 +76,22 @@ eng::GameObject* TryAndOffer::Build(eng::GameObject& parent) {
     auto* content = root->AddComponent<TryAndOffer>();
 
     eng::GameObject* card = panel::MakePopupCard(*root, {1000, 900});
-    content->txtTitle = panel::MakeLabel(*card, "Title", TitleOf(PopupType::Try), 64, Palette::Foam, {940, 100},
-                                         {0, 370});
+    using panel::Type;
+    content->txtTitle = panel::MakeLabel(*card, "Title", TitleOf(PopupType::Try), Type::Display, Palette::Foam,
+                                         {940, 100}, {0, 370});
     eng::GameObject* stage = panel::MakeBox(*card, "Preview", {520, 300}, {0, 165});
     content->preview = FishRenderTexture::Build(*stage);
-    panel::MakeLabel(*card, "PassiveTitle", "Passive skill", 34, Palette::Mist, {900, 50}, {0, -40});
+    panel::MakeLabel(*card, "PassiveTitle", "Passive skill", Type::Body, Palette::Mist, {900, 50}, {0, -40});
     content->txtPassiveSkill = panel::MakeLabel(*card, "PassiveSkill", "", kSkillFont, Palette::Foam,
                                                 {kSkillWidth, 120}, {0, -115});
 
     // One of the two button rows shows, by the popup's kind.
     content->tryGo = panel::MakeBox(*card, "TryGroup", {940, 150}, {0, -250});
-    content->btnTry = popup::MakeAnswerButton(*content->tryGo, "BtnTry", "TRY IT", {460, 130}, {0, 0}, 58);
+    content->btnTry = popup::MakeAnswerButton(*content->tryGo, "BtnTry", "TRY IT", {460, 130}, {0, 0}, Type::Title);
     content->offerGo = panel::MakeBox(*card, "OfferGroup", {940, 150}, {0, -250});
-    content->btnUnlock = popup::MakeAnswerButton(*content->offerGo, "BtnUnlock", "UNLOCK (VIDEO)", {560, 130}, {0, 0},
-                                                 50);
-    content->btnClose = popup::MakeNoThanksButton(*card, "BtnClose", {320, 84}, {0, -385}, 38);
+    content->btnUnlock = MakeIconLabelButton(*content->offerGo, "BtnUnlock", Icon::Video, "UNLOCK", {560, 130}, {0, 0},
+                                             {0.5f, 0.5f}, panel::ButtonStyle::Primary, Type::Title);
+    content->btnClose = popup::MakeNoThanksButton(*card, "BtnClose", {320, 84}, {0, -385}, Type::Body);
     root->GetComponent<eng::UICanvas>()->firstSelected = content->btnTry.get();
 
     popup::BindClick(*content->btnTry.get(), *content, &TryAndOffer::OnTryClicked);

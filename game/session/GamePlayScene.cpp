@@ -97,7 +97,7 @@ eng::GameObject* MakeGloveTemplate(eng::Engine& engine, const std::string& id, i
     c->category = PhysicsCategory::Strike;
     c->mask = PhysicsMask::Strike;
     c->SetEnabled(false);
-    g->AddComponent<Blade>();
+    g->AddComponent<Blade>()->effect = configs ? configs->GloveShapes.EffectOf(id) : GloveEffect::None;
     return g;
 }
 

@@ -28,6 +28,7 @@
 #include "game/screens/Rating.h"
 #include "game/screens/Settings.h"
 #include "game/panels/Loading.h"
+#include "game/screens/HeroArt.h"
 #include "game/boot/MatchConfig.h"
 #include "game/profile/PrefsHelper.h"
 #include "game/profile/PrefsKeys.h"
@@ -64,7 +65,7 @@ T* AddService(eng::Engine& engine, const char* name, std::function<void(T&)> set
 void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     AddService<GUIManager>(engine, "GUIManager");
     GUIManagerBase* gui = GUIManagerBase::Instance();
-    Loading::Register(*gui);
+    Loading::Register(*gui, {PictureOf("map/Ocean"), PictureOf("app/Icon")});
     // The three hidden ways in share one opener; none at all when the panel is off.
     const std::function<void()> openDeveloperPanel = DeveloperPanelOpener(options.developerAccessCode, options.onQuit);
     ChoseFish::Register(*gui, options.onQuit, openDeveloperPanel);

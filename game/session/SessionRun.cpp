@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/kv/KeyValueStore.h"
 #include "game/bots/Autopilot.h"
+#include "game/bots/BotManager.h"
 #include "game/session/MatchStart.h"
 #include "game/core/Constants.h"
 #include "game/core/Store.h"
@@ -29,6 +30,7 @@
 #include "game/screens/TryAndOffer.h"
 #include "game/panels/GUIManagerBase.h"
 #include "game/session/GameScenes.h"
+#include "game/session/SessionFigures.h"
 
 namespace gb {
 
@@ -73,6 +75,7 @@ Holdings HoldingsOf(const UserData& u) {
     for (const auto& id : u.listFishPassProgression) h.won.push_back("Hero " + id);
     for (const auto& id : u.listBladePassProgression) h.won.push_back("Glove " + id);
     for (const auto& id : u.listMapPassProgression) h.won.push_back("Map " + id);
+    for (const auto& id : u.listVariantPassProgression.value) h.won.push_back("Variant " + id);
     for (const auto& id : u.listFishUnlocked) h.unlocked.push_back("Hero " + id);
     for (const auto& id : u.listBladeUnlocked) h.unlocked.push_back("Glove " + id);
     for (const auto& id : u.listMapUnlocked) h.unlocked.push_back("Map " + id);
@@ -174,13 +177,17 @@ SessionResult RunSession(const SessionOptions& options) {
     eng::Rng().Seed(options.seed);
     OfflineRemoteConfig remote;
     DroppedEvents events;
+    // The match's bot spawner, read when its end screen opens (the match is still loaded
+    // under it) for the bosses that came.
+    BotManager* bots = nullptr;
     eng::Engine engine;
     GameScenesOptions scenes;
     scenes.remoteConfigClient = &remote;
     scenes.analyticsClient = &events;
     scenes.networkReachable = [] { return false; };
     scenes.isDebug = false;
-    scenes.onMatchBuilt = [skill](eng::Engine& e, GamePlayScene& scene) {
+    scenes.onMatchBuilt = [skill, &bots](eng::Engine& e, GamePlayScene& scene) {
+        bots = scene.bots;
         Autopilot* pilot = &AddAutopilot(e, scene);
         pilot->Skill = *skill;
         pilot->Profile = FindPilotProfile("hunter", GameService::Instance()->RemoteConfig);
@@ -218,11 +225,17 @@ SessionResult RunSession(const SessionOptions& options) {
             }
             if (const auto* d = gui->LastData<EndGameV2::Data>(GUIName::GUI_EndGameV2Handler)) {
                 row.win = d->IsWin;
+                row.clockEnded = d->HowEnded == MatchEnding::ClockEnded;
                 if (d->Player) {
                     row.heads = static_cast<int>(d->Player->Heads.size());
                     row.rank = d->Player->Ranking;
                 }
             }
+            if (bots) {
+                row.bossesMet = static_cast<int>(bots->bossIds.size());
+                row.bossesBeaten = bots->bossesBeaten;
+            }
+            bots = nullptr;  // the next match builds its own
         }
         if (onEnd && !endShown && profile) {
             onEnd = false;
@@ -288,6 +301,7 @@ std::string FormatSessionTable(const SessionOptions& options, const SessionResul
             out += "  match " + std::to_string(r.match) + ": " + w + "\n";
         }
     if (!result.problem.empty()) out += "\nstopped: " + result.problem + "\n";
+    out += "\n" + FormatSessionFigures(FigureSession(result.rows));
     return out;
 }
 
@@ -314,8 +328,12 @@ std::string FormatSessionJson(const SessionOptions& options, const SessionResult
                                 {"unlocked", r.unlocked},
                                 {"level", r.level},
                                 {"speedScale", std::stod(SessionFixed(r.speedScale, 3))},
-                                {"virtualSeconds", std::stod(SessionFixed(r.virtualSeconds, 2))}});
+                                {"virtualSeconds", std::stod(SessionFixed(r.virtualSeconds, 2))},
+                                {"clockEnded", r.clockEnded},
+                                {"bossesMet", r.bossesMet},
+                                {"bossesBeaten", r.bossesBeaten}});
     j["problem"] = result.problem.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(result.problem);
+    j["figures"] = SessionFiguresJson(FigureSession(result.rows));
     return j.dump(2) + "\n";
 }
 

@@ -43,6 +43,11 @@ struct SessionMatchRow {
     std::string hero, glove, map;
     bool win = false;
     int rank = 0;
+    /// The player was alive when the match clock ran out (a revived player too).
+    bool clockEnded = false;
+    /// Bosses that came in the match (clones not counted), and those the player killed.
+    int bossesMet = 0;
+    int bossesBeaten = 0;
     int heads = 0;         ///< taken in the match
     bool doubled = false;  ///< the heads were doubled by a video
     int step = 0;          ///< the track position after the match's move-on, from 1

@@ -28,6 +28,7 @@ std::vector<TrackPaceRow> WalkTrackPace(const std::vector<int>& headsPerMatch) {
             row.heads = headsPerMatch[i];
             row.position = info.CurrentIndexProgression;
             row.target = info.CurrentTypeProgression + " " + info.CurrentIDProgression;
+            profile->UserData.GameCountBetweenLevelProgress += 1;  // the match request
             const bool wasComplete = profile->IsCompleteProgress();
             profile->AddFragmentToProgress(row.heads);
             row.fragments = info.CurrentFragmentProgression;

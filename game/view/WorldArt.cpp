@@ -14,6 +14,7 @@
 #include "game/arena/CameraBound.h"
 #include "game/arena/EnvironmentManager.h"
 #include "game/pickups/Collectable.h"
+#include "game/profile/UserDataService.h"
 #include "game/view/FishVisibility.h"
 #include "game/screens/HeroArt.h"
 
@@ -100,6 +101,11 @@ bool WorldArt::BeginFrame(eng::Canvas2D& c, const WorldView& v) {
             for (const auto& f : cat.BossDatas) bosses.push_back(f.Id);
             if (!cat.CloneSmallBoss.Id.empty()) bosses.push_back(cat.CloneSmallBoss.Id);
             for (const auto& b : cat.BladeDatas) gloves.push_back(b.Id);
+            // The colour variants the player wears (only those: the others never show).
+            if (auto* profile = UserDataService::Instance())
+                for (const std::string& id : profile->UserData.listVariantSelected.value)
+                    if (const VariantData* variant = cat.GetVariantById(id))
+                        (variant->Of == ShopItemType::Fish ? heroes : gloves).push_back(variant->Id);
         }
         art_ = std::make_unique<ArtSet>(ArtSet::MatchPictures(heroes, bosses, gloves));
     }
@@ -352,7 +358,11 @@ void WorldArt::Remember(const FishBehavior& fish, FishMemory& m, double now) {
 }
 
 bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior& fish, float& halfLength) {
-    const eng::Sprite* bodyArt = Sprite("fish/" + fish.Data.FishData.Id);
+    // A worn colour variant draws in its own picture; without one, the hero's.
+    std::string bodyName = "fish/" + fish.Data.FishData.Id;
+    if (!fish.Data.BodyVariant.empty() && Sprite("fish/" + fish.Data.BodyVariant))
+        bodyName = "fish/" + fish.Data.BodyVariant;
+    const eng::Sprite* bodyArt = Sprite(bodyName);
     if (!bodyArt) return false;
     FishMemory& m = fish_[&fish];
     Remember(fish, m, now_);
@@ -362,7 +372,7 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
     // The pictures leave room around the body; 1.2 makes the body as long as the fish's
     // reach (bosses a further 1.3, so they read as bosses next to a grown hero).
     const float scale = (fish.CurScale > 0 ? fish.CurScale : 1.0f) * 1.2f * (fish.Data.IsBoss ? 1.3f : 1.0f);
-    const eng::Vec2 world = art_->WorldSize("fish/" + fish.Data.FishData.Id);
+    const eng::Vec2 world = art_->WorldSize(bodyName);
     const float W = world.x * scale * v.ppu, H = world.y * scale * v.ppu;
     halfLength = 0.4f * W;
     const eng::Vec2 at = v.ToScreen(fish.transform().Position());
@@ -422,8 +432,12 @@ bool WorldArt::DrawFish(eng::Canvas2D& c, const WorldView& v, const FishBehavior
 
     // The glove on the blade arm, swung through an arc while striking.
     const int level = std::clamp(fish.CurBladeLevel, 1, 3);
-    if (const eng::Sprite* glove = Sprite("glove/" + fish.Data.BladeData.Id + "_" + std::to_string(level))) {
-        eng::Vec2 gw = art_->WorldSize("glove/" + fish.Data.BladeData.Id + "_" + std::to_string(level));
+    std::string gloveName = "glove/" + fish.Data.BladeData.Id + "_" + std::to_string(level);
+    if (const std::string variant = "glove/" + fish.Data.GloveVariant + "_" + std::to_string(level);
+        !fish.Data.GloveVariant.empty() && Sprite(variant))
+        gloveName = variant;
+    if (const eng::Sprite* glove = Sprite(gloveName)) {
+        eng::Vec2 gw = art_->WorldSize(gloveName);
         // The pictures are drawn for the default hit area: stretch them to the glove's own
         // (length with the reach, thickness with the width) so what shows is what hits.
         float stretch = 1;

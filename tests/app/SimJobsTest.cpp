@@ -1,5 +1,5 @@
-// Matches on several threads: the same bytes as one thread, for a plain run and for
-// the cells of a matrix.
+// Matches on several threads: the same bytes as one thread, for a plain run, for the
+// cells of a matrix and for the sessions of several new profiles.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include "app/commands/MatchMatrix.h"
 #include "app/commands/SimJobs.h"
 #include "engine/core/Log.h"
+#include "game/session/SessionFigures.h"
 
 namespace {
 
@@ -72,6 +73,26 @@ TEST_F(SimJobsTest, AMatrixPlayedOnThreadsPrintsTheSameTableAsOnOne) {
         return FormatMatrix(base, cells);
     };
     EXPECT_EQ(table(4), table(1));
+}
+
+TEST_F(SimJobsTest, SessionsOnThreadsPrintTheSameAsOnOneThread) {
+    SessionOptions first;
+    first.matches = 4;  // the coached two and two ordinary ones
+    first.seed = 5;
+    const SessionsRun one = RunSessions(first, 4, 1);
+    const SessionsRun three = RunSessions(first, 4, 3);
+    ASSERT_FALSE(one.error.has_value()) << *one.error;
+    ASSERT_FALSE(three.error.has_value()) << *three.error;
+    ASSERT_EQ(three.sessions.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(three.sessions[i].problem.empty()) << three.sessions[i].problem;
+        // Each is the session its seed plays alone.
+        EXPECT_EQ(FormatSessionJson(NthSession(first, static_cast<int>(i)), three.sessions[i]),
+                  FormatSessionJson(NthSession(first, static_cast<int>(i)), one.sessions[i]))
+            << "session " << i;
+    }
+    EXPECT_EQ(FormatSessionsJson(first, three.sessions), FormatSessionsJson(first, one.sessions));
+    EXPECT_EQ(FormatSessionsTable(first, three.sessions), FormatSessionsTable(first, one.sessions));
 }
 
 }  // namespace

@@ -244,8 +244,9 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
     untilSelection();
     p.Do("the selection", [&] {
         const Screen s = screen();
-        for (const char* t : {"Heroes & gloves", "Ocean map", "Settings", "Edit"})
+        for (const char* t : {"Heroes & gloves", "Ocean map", "Edit"})
             EXPECT_TRUE(s.Shows(t)) << t << " missing from " << s.Describe();
+        EXPECT_EQ(s.CountNamed("Settings"), 1) << "the settings button (its gear icon)";
         EXPECT_EQ(s.StartingWith("Level "), "Level 1");
         EXPECT_EQ(s.FieldValue("YourNameInput"), "") << "no name typed yet";
         EXPECT_TRUE(s.Shows("Your name")) << "the field's placeholder: " << s.Describe();
@@ -430,7 +431,7 @@ TEST_F(WalkthroughTest, ANewPlayersFirstSessionAndARestart) {
         EXPECT_TRUE(s.Shows("RETRY")) << s.Describe();
         EXPECT_TRUE(s.Shows("Shop")) << s.Describe();
         EXPECT_NE(s.StartingWith("#"), "") << "the rank: " << s.Describe();
-        EXPECT_NE(s.StartingWith("Kills "), "") << s.Describe();
+        EXPECT_TRUE(s.Shows("KILLS") && s.Shows("HEADS")) << "the result row: " << s.Describe();
         EXPECT_NE(s.StartingWith("Level "), "") << "the strip's level: " << s.Describe();
         const auto texts = s.PanelTexts();
         const std::regex fill("[0-9]+/[0-9]+");

@@ -55,7 +55,16 @@ try {
   assert.ok(worker.includes(JSON.stringify(version)) && !worker.includes("GILLBLADE-VERSION"), "the worker's version");
   for (const f of Object.values(files)) assert.ok(worker.includes(JSON.stringify(f.url)), `the worker does not keep ${f.url}`);
   const manifest = JSON.parse(readFileSync(join(site, files["manifest.webmanifest"].url), "utf8"));
-  for (const icon of manifest.icons) assert.ok(readFileSync(join(site, icon.src)).subarray(1, 4).toString() === "PNG", icon.src);
+  for (const icon of manifest.icons) {
+    const png = readFileSync(join(site, icon.src));
+    assert.ok(png.subarray(1, 4).toString() === "PNG", icon.src);
+    // Rendered from our SVG at the size the manifest names (the PNG header's width and height).
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+  }
+  // The favicon and the loading cover's emblem are the SVG itself, under its hashed name.
+  assert.match(readFileSync(join(site, files["icon.svg"].url), "utf8"), /^<svg /);
+  assert.ok(page.includes(`href="${files["icon.svg"].url}"`) && page.includes(`src="${files["icon.svg"].url}"`),
+            "the page does not point at the hashed icon");
   // Another build of other bytes: other names, another version.
   writeFileSync(join(app, "gillblade.wasm"), "wasm2 ".repeat(4000));
   const again = pack(app, join(work, "site2"));

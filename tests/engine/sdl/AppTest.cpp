@@ -62,6 +62,27 @@ TEST_F(AppTest, QuitsAfterNFramesWithAScreenshotOfTheWindow) {
 
 // A button kept at the bottom-right corner is drawn where the layout put it after
 // the window grows, and no longer where it was.
+TEST_F(AppTest, TheWindowWearsItsIconOnlyWhenTheIconRasterises) {
+    const struct {
+        const char* name;
+        const char* svg;
+        bool icon;
+    } cases[] = {
+        {"a picture",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#f08a24"/></svg>)",
+         true},
+        {"not a picture", "a broken icon file", false},
+        {"none", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.iconSvg = c.svg;
+        auto app = Open();
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->HasIcon(), c.icon);
+    }
+}
+
 TEST_F(AppTest, UIButtonIsDrawnAtItsLaidOutRectangleAfterAResize) {
     auto* canvasObj = engine.CreateObject("Canvas");
     canvasObj->AddComponent<eng::UICanvas>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "UITestSupport.h"
 #include "engine/ui/RecordingCanvas2D.h"
@@ -126,6 +127,28 @@ TEST(FillTest, RendererSendsWholeShapesAsShapesAndSkipsEmptyOnes) {
     EXPECT_EQ(canvas.Commands()[1].kind, Kind::Polygon);
     EXPECT_EQ(canvas.Commands()[2].kind, Kind::Text);
     EXPECT_EQ(canvas.Commands()[2].text, "Hi");
+}
+
+// A picture drawn at a lower detail is rasterised at that share of its pixels and
+// still covers its whole box.
+TEST(FillTest, APictureAtLowerDetailIsRasterisedSmallerAndDrawnOverItsWholeBox) {
+    const auto picture = std::make_shared<const eng::VectorPicture>(
+        eng::VectorPicture{"sea", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="1"/>)"});
+    for (float detail : {1.0f, 0.5f}) {
+        SCOPED_TRACE(detail);
+        eng::RecordingCanvas2D canvas;
+        eng::UIPictureCache cache;
+        UIDrawCommand c = Shape(UIShape::Rect, FillMethod::Horizontal, FillOrigin::Left, 1);  // 200 x 100
+        c.picture = picture;
+        c.pictureDetail = detail;
+        eng::DrawUIList(canvas, std::vector<UIDrawCommand>{c}, &cache);
+        auto draws = canvas.OfKind(Kind::Image);
+        ASSERT_EQ(draws.size(), 1u);
+        const Bounds on = BoundsOf(draws[0]->points), from = BoundsOf(draws[0]->uvs);
+        EXPECT_NEAR(on.maxX - on.minX, 200, 0.5f);
+        EXPECT_NEAR(on.maxY - on.minY, 100, 0.5f);
+        EXPECT_NEAR(from.maxX - from.minX, 200 * detail - 1, 0.5f);  // less the half-pixel insets
+    }
 }
 
 TEST(FillTest, TurnRotatesTheOutlineAroundThePivot) {

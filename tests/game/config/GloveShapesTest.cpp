@@ -50,6 +50,8 @@ const ShapeCase kCases[] = {
                                         {"id": "Katana", "levels": []}]})",
      true, "Katana", 1, kCodeDefault},
     {"EntryWithoutId", R"({"Gloves": [{"levels": [{"reach": 3, "width": 1}]}]})", true, "Katana", 1, kCodeDefault},
+    {"EffectThatIsNone", R"({"Gloves": [{"id": "Katana", "effect": 9, "levels": [{"reach": 3, "width": 1}]}]})", true,
+     "Katana", 1, kCodeDefault},
 };
 
 class GloveShapeOf : public testing::TestWithParam<ShapeCase> {};
@@ -68,5 +70,32 @@ TEST_P(GloveShapeOf, ReadsTheGloveAtItsLevelOrFallsBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GloveShapeOf, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.name); });
+
+// The shipped boss gloves are trophies that play unlike each other: each its own shape
+// (none the default a glove left out of the file gets) and its own effect.
+struct BossGlove {
+    const char* id;
+    gb::GloveEffect effect;
+};
+
+const BossGlove kBossGloves[] = {
+    {"Kraken", gb::GloveEffect::Charge},   {"Anglerking", gb::GloveEffect::Pierce},
+    {"Leviathan", gb::GloveEffect::Shove}, {"Megalodon", gb::GloveEffect::Drain},
+    {"Orcalord", gb::GloveEffect::Chill},
+};
+
+TEST(ShippedGloves, EveryBossGloveHasAShapeAndAnEffectOfItsOwn) {
+    const gb::GloveShapesConfig shipped = gb::LoadGloveShapes();
+    for (const BossGlove& a : kBossGloves) {
+        EXPECT_EQ(shipped.EffectOf(a.id), a.effect) << a.id;
+        for (int level = 1; level <= 3; ++level)
+            EXPECT_NE(shipped.ShapeOf(a.id, level), shipped.Default) << a.id << " level " << level;
+        for (const BossGlove& b : kBossGloves) {
+            if (&a == &b) continue;
+            EXPECT_NE(shipped.ShapeOf(a.id, 1), shipped.ShapeOf(b.id, 1)) << a.id << " and " << b.id;
+            EXPECT_NE(shipped.EffectOf(a.id), shipped.EffectOf(b.id)) << a.id << " and " << b.id;
+        }
+    }
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <limits>
 
@@ -11,6 +12,9 @@
 #include "game/panels/Loading.h"
 #include "game/panels/PanelStyle.h"
 #include "game/services/AnalyticService.h"
+#include "game/config/Assets.h"
+#include "tests/support/StandIns.h"
+#include "tests/support/ArtProbe.h"
 
 namespace {
 
@@ -59,6 +63,59 @@ protected:
     eng::UISystem* ui = nullptr;
     int plays = 0, quits = 0;
 };
+
+// The boot's first screen carries the game's art: the sea behind, the emblem over the
+// title, drawn where they are, and no placeholder, at the desktop's two sizes and a
+// phone's 844×390 at three pixels a point.
+TEST_F(PanelsTest, LoadingShowsTheSeaAndTheEmblemOverItsTitleAtTheThreeSizes) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto picture = [](const char* name) {
+        return std::make_shared<const eng::VectorPicture>(eng::VectorPicture{name, gb::LoadArtFile(name).value_or("")});
+    };
+    gb::Loading::Register(*gui, {picture("map/Ocean"), picture("app/Icon")});
+    ASSERT_TRUE(gui->ShowGUI(GUIName::GUI_LoadingHandler, {gb::Loading::Data{[] { return 0.4f; }}}));
+    Frames(1);
+    auto* loading = gui->GetGUI<gb::Loading>(GUIName::GUI_LoadingHandler);
+    for (eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{2560, 1440}, eng::Vec2{2532, 1170}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        engine.input().SetScreenSize(size);
+        Frames(1);
+        auto surface = eng::OffscreenCanvas::Create(static_cast<int>(size.x), static_cast<int>(size.y));
+        ASSERT_NE(surface, nullptr);
+        surface->canvas().Clear({0, 0, 0, 1});
+        eng::UIPictureCache pictures;
+        const auto cmds = eng::UISystem::Of(engine).BuildDrawList(size);
+        eng::DrawUIList(surface->canvas(), cmds, &pictures);
+        const char* dir = std::getenv("GB_PANEL_SHOTS");
+        surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/loading-" +
+                         std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)) +
+                         ".png");
+        const float scale = loading->gameObject()->GetComponent<eng::UICanvas>()->ScaleFactor();
+        for (const std::string& s : gbtest::StandInsIn(cmds, scale, size)) ADD_FAILURE() << s;
+        // The emblem is above the title and both show; the sea is drawn behind them.
+        const eng::UIDrawCommand* emblem = nullptr;
+        const eng::UIDrawCommand* title = nullptr;
+        bool seaFirst = false;
+        for (const eng::UIDrawCommand& c : cmds) {
+            if (c.picture && c.picture->name == "map/Ocean") seaFirst = !emblem && !title;
+            if (c.picture && c.picture->name == "app/Icon") emblem = &c;
+            if (c.kind == eng::UIDrawCommand::Kind::Text && c.text == "GILLBLADE") title = &c;
+        }
+        ASSERT_NE(emblem, nullptr);
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(seaFirst);
+        EXPECT_LE(emblem->rect.y + emblem->rect.h, title->rect.y + 1);
+        // The emblem's middle is the icon's own art as the game rasterises it.
+        const eng::Color mid = surface->ReadPixel(static_cast<int>(emblem->rect.Center().x),
+                                                  static_cast<int>(emblem->rect.Center().y));
+        const eng::Color art = gbtest::ArtAt(surface->canvas(), emblem->picture->svg,
+                                             static_cast<int>(std::lround(emblem->rect.w)),
+                                             static_cast<int>(std::lround(emblem->rect.h)), 0.5f, 0.5f);
+        EXPECT_NEAR(mid.r, art.r, 0.06f);
+        EXPECT_NEAR(mid.g, art.g, 0.06f);
+        EXPECT_NEAR(mid.b, art.b, 0.06f);
+    }
+}
 
 TEST_F(PanelsTest, LoadingShowsTheTruncatedPercentOfItsClampedProgress) {
     gb::Loading::Register(*gui);

@@ -223,6 +223,7 @@ TEST_F(TrackFixture, WithEverythingWonAFillerLoopFinishesAndTheLevelUpIsNotSentT
     for (const auto& b : catalogue().BladeDatas) service().PassProgressBlade(b.Id);
     for (const auto& m : catalogue().MapDatas)
         if (m.Id != "FrozenSea") service().PassProgressMap(m.Id);
+    for (const auto& v : catalogue().VariantDatas) service().PassProgressVariant(v.Id);
     Use({{Item("FrozenSea", kMap, 1)}, 0, {Item("", kHero, 8), Item("", kGlove, 8)}});
     track().RefreshProgressStatus(true);
     WinCurrentStep();

@@ -139,6 +139,8 @@ TEST_F(Storage, TheTextHoldsEveryMemberByNameInDeclarationOrder) {
                                                 "DefaultProgressionInfo",
                                                 "IsConvertedOldData",
                                                 "GameCountBetweenLevelProgress",
+                                                "listVariantPassProgression",
+                                                "listVariantSelected",
                                                 "LossStreak",
                                                 "WinStreak"}));
     EXPECT_EQ(j["DefaultProgressionInfo"].size(), 7u);

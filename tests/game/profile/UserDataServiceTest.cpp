@@ -377,6 +377,8 @@ TEST_F(ProfileFixture, CheckNewDataFindsEveryItemTheTrackHasNotGiven) {
         }
     ASSERT_GT(heroes, 1);
     ASSERT_GT(maps, 0);
+    EXPECT_TRUE(service().CheckNewData()) << "the colour variants are still to win";
+    for (const auto& v : catalogue().VariantDatas) u.listVariantPassProgression.value.push_back(v.Id);
     EXPECT_FALSE(service().CheckNewData());
 
     gbtest::ExpectErrorLogs expected;

@@ -357,7 +357,9 @@ TEST_F(ChoseFishTest, PlayWithALockedChoiceShowsTheNoticeAndResets) {
     const int played = profile().UserPlayedCount();
     selection().OnPlayClicked();
     EXPECT_TRUE(selection().PopupUnlock->activeSelf());
-    EXPECT_EQ(selection().popupText->text, "That fish is locked. Unlock it or use the starter fish.");
+    std::string notice = selection().popupText->text;  // wrapped to the window's room
+    std::replace(notice.begin(), notice.end(), '\n', ' ');
+    EXPECT_EQ(notice, "That fish is locked. Unlock it or use the starter fish.");
     EXPECT_EQ(gb::UserDataService::fishAssetIndex, 0);
     EXPECT_EQ(profile().UserPlayedCount(), played);
     selection().OnPlayClicked();
@@ -398,12 +400,9 @@ TEST_F(ChoseFishTest, TheShopIsReachedWithEveryDevice) {
     EXPECT_FALSE(selection().IsShopOpen());
     eng::UISystem& ui = eng::UISystem::Of(*engine);
     EXPECT_EQ(ui.Focused(), selection().playButton.get());
-    // Play -> the glove's "<" -> the up-next card -> the shop button under it, bottom
-    // left (the bottom row stands above the banner's strip).
+    // Play -> the shop button beside it, bottom left (the bottom row stands above the
+    // banner's strip).
     PressPad(eng::PadButton::DpadLeft);
-    EXPECT_EQ(ui.Focused(), selection().prevBladeButton.get());
-    PressPad(eng::PadButton::DpadLeft);
-    PressPad(eng::PadButton::DpadDown);
     EXPECT_EQ(ui.Focused(), selection().shopButton.get());
     PressPad(eng::PadButton::South);
     EXPECT_TRUE(selection().IsShopOpen());

@@ -2,6 +2,7 @@
 // skip, and the end screen's headings, buttons and events.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@
 #include "game/screens/TryAndOffer.h"
 #include "game/services/AdsMediationManager.h"
 #include "game/services/AnalyticService.h"
+#include "game/panels/PanelStyle.h"
+#include "game/screens/HeroArt.h"
+#include "tests/support/StandIns.h"
 
 namespace screenstest {
 namespace {
@@ -353,6 +357,88 @@ TEST_F(EndOfMatchPanels, EveryPanelFitsItsTextAtBothWindowSizes) {
         gui->CloseAll();
         Seconds(0.5);
     }
+}
+
+// The end screen covers the match: a bright HUD left under it shows nowhere. It gives
+// the result on its own tiles, the target's own picture (darkened while not won) and
+// the heads as their gloves' art, with no placeholder left, at the desktop's two sizes
+// and a phone's 844×390 at three pixels a point.
+TEST_F(EndOfMatchPanels, TheEndScreenStandsOnItsOwnWithTheResultAndTheTargetsOwnPictureAtTheThreeSizes) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    constexpr eng::Color kHud{1, 0, 1, 1};
+    eng::GameObject* hud = gb::panel::MakeCanvas(*engine.CreateObject("HudRoot"), "Hud", 0, false, {0, 0, 0, 0});
+    gb::panel::MakeLabel(*hud, "Clock", "02:59", 120, kHud, {600, 160}, {0, -20}, {0.5f, 1});
+    gb::panel::AddImage(*gb::panel::MakeBox(*hud, "Board", {400, 400}, {20, -20}, {0, 1}), kHud);
+    gb::ProgressionMapManager::Instance()->Init();  // the shipped track
+    profile().AddFragmentToProgress(1);
+    gb::ProgressionPlayer player;
+    player.Heads = {"Gladiator", "Hammerhead", "Barracuda", "Trident", "Swordfin"};
+    player.Kills = 3;
+    player.Ranking = 2;
+    player.FishId = player.BladeId = "Gladiator";
+    player.HeadLimit = 7;
+    gb::EndGameV2::Data d;
+    d.Cause = "Killed by Lena";
+    d.Player = player;
+    gui->ShowGUI(GUIName::GUI_EndGameV2Handler, {d});
+    Seconds(0.62);  // the first head on its way to the bar, the others on the glove
+    auto& end = *gui->GetGUI<gb::EndGameV2>(GUIName::GUI_EndGameV2Handler);
+    gb::GUI_ContentProgression& strip = *end.contentProgression.get();
+    EXPECT_EQ(strip.txtRanking->text, "#2");
+    EXPECT_EQ(strip.txtKilled->text, "3");
+    EXPECT_EQ(strip.txtHeads->text, "5");
+    const gb::ProgressionUserInfo& target = strip.currentProgressInfo;
+    const auto art = gb::GUI_ContentProgression::ItemPicture(target.CurrentTypeProgression,
+                                                             target.CurrentIDProgression);
+    ASSERT_NE(art, nullptr) << target.CurrentTypeProgression << " " << target.CurrentIDProgression;
+    EXPECT_EQ(strip.imgCurrentProgress->picture, art);
+    ASSERT_FALSE(strip.listHeadGo.empty());
+    for (eng::GameObject* head : strip.listHeadGo) EXPECT_NE(head->GetComponent<eng::Image>()->picture, nullptr);
+
+    for (eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{2560, 1440}, eng::Vec2{2532, 1170}}) {
+        const std::string name = "end-art-" + std::to_string(static_cast<int>(size.x)) + "x" +
+                                 std::to_string(static_cast<int>(size.y));
+        SCOPED_TRACE(name);
+        engine.input().SetScreenSize(size);
+        Frames(1);
+        auto surface = eng::OffscreenCanvas::Create(static_cast<int>(size.x), static_cast<int>(size.y));
+        ASSERT_NE(surface, nullptr);
+        surface->canvas().Clear({0, 0, 0, 1});
+        eng::UIPictureCache pictures;
+        const auto cmds = eng::UISystem::Of(engine).BuildDrawList(size);
+        eng::DrawUIList(surface->canvas(), cmds, &pictures);
+        const char* dir = std::getenv("GB_PANEL_SHOTS");
+        EXPECT_TRUE(surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/" + name + ".png"));
+        const float scale = end.gameObject()->GetComponent<eng::UICanvas>()->ScaleFactor();
+        for (const std::string& s : gbtest::StandInsIn(cmds, scale, size)) ADD_FAILURE() << s;
+        // The same frame without the HUD must be the same picture.
+        hud->SetActive(false);
+        auto bare = eng::OffscreenCanvas::Create(static_cast<int>(size.x), static_cast<int>(size.y));
+        bare->canvas().Clear({0, 0, 0, 1});
+        eng::DrawUIList(bare->canvas(), eng::UISystem::Of(engine).BuildDrawList(size), &pictures);
+        hud->SetActive(true);
+        int hudPixels = 0;
+        for (int y = 0; y < static_cast<int>(size.y); y += 3)
+            for (int x = 0; x < static_cast<int>(size.x); x += 3) {
+                const eng::Color a = surface->ReadPixel(x, y), b = bare->ReadPixel(x, y);
+                if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.03f) ++hudPixels;
+            }
+        EXPECT_EQ(hudPixels, 0) << "the match's HUD shows through";
+        // The target's picture, at the middle of its box, darkened by the locked tint.
+        const eng::Rect box = strip.imgCurrentProgress->ScreenRect();
+        eng::RgbaImage raster;
+        ASSERT_TRUE(surface->canvas().RasteriseSvg(art->svg, static_cast<int>(std::lround(box.w)),
+                                                   static_cast<int>(std::lround(box.h)), raster));
+        const uint8_t* px = &raster.pixels[(static_cast<size_t>(raster.h / 2) * static_cast<size_t>(raster.w) +
+                                            static_cast<size_t>(raster.w / 2)) *
+                                           4];
+        const eng::Color tint = strip.imgCurrentProgress->color;
+        const eng::Color got = surface->ReadPixel(static_cast<int>(box.Center().x), static_cast<int>(box.Center().y));
+        EXPECT_NEAR(got.r, px[0] / 255.0f * tint.r, 0.1f);
+        EXPECT_NEAR(got.g, px[1] / 255.0f * tint.g, 0.1f);
+        EXPECT_NEAR(got.b, px[2] / 255.0f * tint.b, 0.1f);
+    }
+    engine.input().SetScreenSize({1280, 720});
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // tutorial keyed by the last unlocked map, and text that fits at two window sizes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "tests/support/ScreensFixture.h"
@@ -22,6 +24,10 @@
 #include "game/panels/PanelStyle.h"
 #include "game/screens/MapOcean.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ArtProbe.h"
+#include "tests/support/StandIns.h"
+#include "game/config/FishAssetsConfig.h"
+#include "game/screens/HeroArt.h"
 
 namespace {
 
@@ -104,6 +110,34 @@ protected:
         eng::DrawUIList(surface->canvas(), cmds);
         const char* dir = std::getenv("GB_PANEL_SHOTS");
         surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/" + name + ".png");
+    }
+    /// The mean colour of the screen over the part [from, to] (fractions) of `box`.
+    static eng::Color MeanOnScreen(eng::OffscreenCanvas& surface, const eng::Rect& box, Vec2 from, Vec2 to) {
+        eng::Color sum{0, 0, 0, 0};
+        int n = 0;
+        for (int y = static_cast<int>(box.y + box.h * from.y); y < static_cast<int>(box.y + box.h * to.y); ++y)
+            for (int x = static_cast<int>(box.x + box.w * from.x); x < static_cast<int>(box.x + box.w * to.x); ++x) {
+                const eng::Color c = surface.ReadPixel(x, y);
+                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 0};
+                ++n;
+            }
+        return n ? eng::Color{sum.r / n, sum.g / n, sum.b / n, 1} : sum;
+    }
+    /// The same part of the picture `svg` rasterised for `box`, as the UI draws it.
+    static eng::Color MeanOfArt(eng::Canvas2D& canvas, const std::string& svg, const eng::Rect& box, Vec2 from,
+                                Vec2 to) {
+        const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
+        eng::RgbaImage img;
+        if (!canvas.RasteriseSvg(svg, w, h, img) || img.w <= 0 || img.h <= 0) return {0, 0, 0, 1};
+        eng::Color sum{0, 0, 0, 0};
+        int n = 0;
+        for (int y = static_cast<int>(img.h * from.y); y < static_cast<int>(img.h * to.y); ++y)
+            for (int x = static_cast<int>(img.w * from.x); x < static_cast<int>(img.w * to.x); ++x) {
+                const uint8_t* px = &img.pixels[(static_cast<size_t>(y) * static_cast<size_t>(img.w) + x) * 4];
+                sum = {sum.r + px[0] / 255.0f, sum.g + px[1] / 255.0f, sum.b + px[2] / 255.0f, 0};
+                ++n;
+            }
+        return n ? eng::Color{sum.r / n, sum.g / n, sum.b / n, 1} : sum;
     }
     eng::UISystem* ui = nullptr;
     int banners = 0;
@@ -335,6 +369,129 @@ TEST_F(MapOceanTest, EveryTextFitsItsBoxAtBothWindowSizes) {
             }
         }
     }
+}
+
+// The places follow the order a player opens them, whatever order the catalogue
+// lists them in.
+TEST(MapOceanOrder, FreeMapsComeFirstThenTheTracksOrderThenUnnamedThenHidden) {
+    auto map = [](const char* id, gb::MapUnlockType type, gb::MapEvent event = gb::MapEvent::Default) {
+        gb::MapData m;
+        m.Id = id;
+        m.ShopData.UnlockType = type;
+        m.ShopData.MapEvent = event;
+        return m;
+    };
+    using T = gb::MapUnlockType;
+    gb::FishDataConfig catalogue;
+    catalogue.MapDatas = {map("Soon", T::Progression, gb::MapEvent::Hidden),
+                          map("Late", T::Progression),
+                          map("Unnamed", T::ProgressionSkipReward),
+                          map("Early", T::ProgressionSkipReward),
+                          map("Start", T::Free),
+                          map("SecondFree", T::Free)};
+    const auto levels = [](const std::string& id) { return id == "Late" ? 9 : id == "Early" ? 3 : -1; };
+    EXPECT_EQ(gb::MapsInUnlockOrder(catalogue, levels),
+              (std::vector<std::string>{"Start", "SecondFree", "Early", "Late", "Unnamed", "Soon"}));
+    EXPECT_EQ(gb::MapsInUnlockOrder(catalogue, {}),  // no track: catalogue order within the groups
+              (std::vector<std::string>{"Start", "SecondFree", "Late", "Unnamed", "Early", "Soon"}));
+}
+
+TEST_F(MapOceanTest, ThePlacesLieAlongThePathFromLeftToRightInTheOrderTheyOpen) {
+    MapOcean* map = Open();
+    ui->Layout(kOceanScreen);
+    // The fixture's track names SunkenCity before KelpForest; MidnightTrench is on no
+    // step and FrozenSea is not out yet.
+    float lastX = -1;
+    for (const char* id : {"CoralReef", "SunkenCity", "KelpForest", "MidnightTrench", "FrozenSea"}) {
+        const float x = map->FindChild(id)->OceanButton->ScreenRect().Center().x;
+        EXPECT_GT(x, lastX) << id;
+        lastX = x;
+    }
+    EXPECT_EQ(map->OceanChilds.front()->mapId, "CoralReef");
+}
+
+// Drawn as the window draws it, pictures and all, at the desktop's two sizes and a
+// phone's 844×390 at three pixels a point: each place shows its own map and its own
+// boss, the current place wears its ring, a closed place is darkened, the popup
+// shows its boss's art, and nowhere does a plain disc or blank square stand in.
+TEST_F(MapOceanTest, EachPlaceDrawsItsOwnMapAndBossAndNoStandInRemainsAtTheThreeSizes) {
+    auto& maps = gb::GameConfigManager::Instance()->FishDataConfig.MapDatas;
+    maps.back().ShopData.MapEvent = gb::MapEvent::Default;  // every map out
+    for (const char* id : {"KelpForest", "MidnightTrench", "FrozenSea"}) profile().PassProgressMap(id);
+    profile().UserData.MapIdSelected = "KelpForest";
+    MapOcean* map = Open();
+    const auto* assets = &gb::GameConfigManager::Instance()->FishAssetsConfig;
+
+    // The probe means something only if the maps' pictures differ where it looks.
+    auto cover = [&](const std::string& id) { return gb::PictureOf(assets->FindMapAssetById(id)->EvnCover); };
+    for (const char* size : {"1280x720", "2560x1440", "2532x1170"}) {
+        SCOPED_TRACE(size);
+        const Vec2 screen = std::string(size) == "1280x720"    ? Vec2{1280, 720}
+                            : std::string(size) == "2560x1440" ? Vec2{2560, 1440}
+                                                               : Vec2{2532, 1170};
+        engine.input().SetScreenSize(screen);
+        for (const std::string popup : {"", "CoralReef"}) {
+            if (!popup.empty()) map->OnOceanChildClicked(*map->FindChild(popup));
+            Frames(1);
+            auto surface = eng::OffscreenCanvas::Create(static_cast<int>(screen.x), static_cast<int>(screen.y));
+            ASSERT_NE(surface, nullptr);
+            surface->canvas().Clear({0, 0, 0, 1});
+            eng::UIPictureCache pictures;
+            const auto cmds = ui->BuildDrawList(screen);
+            eng::DrawUIList(surface->canvas(), cmds, &pictures);
+            const char* dir = std::getenv("GB_PANEL_SHOTS");
+            surface->SavePng(std::string(dir ? dir : GB_BINARY_DIR "/panel-shots") + "/map-ocean-art-" +
+                             (popup.empty() ? "places" : "popup") + "-" + size + ".png");
+            const float scale = map->gameObject()->GetComponent<eng::UICanvas>()->ScaleFactor();
+            for (const std::string& s : gbtest::StandInsIn(cmds, scale, screen)) ADD_FAILURE() << s;
+            if (!popup.empty()) {
+                // The boss stands in the popup as its own art.
+                const eng::Image* boss = map->choseMapPopup->bossModel->GetComponentInChildren<eng::Image>();
+                ASSERT_NE(boss, nullptr);
+                EXPECT_EQ(boss->picture, gb::PictureOf("fish/Kraken"));
+                map->choseMapPopup->Hide();
+                continue;
+            }
+            std::vector<eng::Color> seen;
+            for (const char* id : {"CoralReef", "KelpForest", "SunkenCity", "MidnightTrench", "FrozenSea"}) {
+                SCOPED_TRACE(id);
+                const OceanChild* c = map->FindChild(id);
+                // A band above the lock's place, inside the medallion, averaged (so a
+                // pixel's worth of rounding at an edge of the art does not count).
+                const eng::Rect box = c->MapCoverImg->ScreenRect();
+                const eng::Color got = MeanOnScreen(*surface, box, {0.3f, 0.12f}, {0.7f, 0.3f});
+                eng::Color want = MeanOfArt(surface->canvas(), cover(id)->svg, box, {0.3f, 0.12f}, {0.7f, 0.3f});
+                seen.push_back(want);
+                const eng::Color tint = c->MapCoverImg->color;
+                want = {want.r * tint.r, want.g * tint.g, want.b * tint.b, 1};
+                EXPECT_NEAR(got.r, want.r, 0.05f);
+                EXPECT_NEAR(got.g, want.g, 0.05f);
+                EXPECT_NEAR(got.b, want.b, 0.05f);
+                EXPECT_EQ(c->isUnlock, std::string(id) != "SunkenCity");  // closed: darkened under its lock
+                // The boss's badge: its own boss, at the badge's middle.
+                const eng::Rect badge = c->AvatarImg->ScreenRect();
+                const gb::MapAsset* asset = assets->FindMapAssetById(id);
+                const eng::Color b = MeanOnScreen(*surface, badge, {0.35f, 0.35f}, {0.65f, 0.65f});
+                const eng::Color bw = MeanOfArt(surface->canvas(), gb::PictureOf(asset->BossIcon)->svg, badge,
+                                                {0.35f, 0.35f}, {0.65f, 0.65f});
+                const eng::Color bt = c->AvatarImg->color;
+                EXPECT_NEAR(b.r, bw.r * bt.r, 0.05f);
+                EXPECT_NEAR(b.g, bw.g * bt.g, 0.05f);
+                EXPECT_NEAR(b.b, bw.b * bt.b, 0.05f);
+            }
+            for (size_t i = 0; i < seen.size(); ++i)
+                for (size_t k = i + 1; k < seen.size(); ++k)
+                    EXPECT_GT(std::fabs(seen[i].r - seen[k].r) + std::fabs(seen[i].g - seen[k].g) +
+                                  std::fabs(seen[i].b - seen[k].b),
+                              0.08f)
+                        << i << " and " << k << " look alike where the probe reads";
+            // The current place wears its ring; only it.
+            for (const auto& ref : map->OceanChilds)
+                EXPECT_EQ(ref->selected->gameObject()->activeSelf(), ref->mapId == "KelpForest") << ref->mapId;
+            EXPECT_EQ(map->FindChild("KelpForest")->selected->picture, gb::PictureOf("map/Current"));
+        }
+    }
+    engine.input().SetScreenSize(kOceanScreen);
 }
 
 }  // namespace

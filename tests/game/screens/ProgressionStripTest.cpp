@@ -386,6 +386,10 @@ TEST_F(ProgressionStrip, ClaimingAMapPlaysNoVideoAndNeverNamesTheNextTargetUnloc
     UntilSettled();
     ASSERT_TRUE(gui->IsShowed(GUIName::GUI_OfferProgressionHandler));
     EXPECT_EQ(offer().btnClaim->gameObject()->GetComponentInChildren<eng::Text>()->text, "CLAIM");
+    // No video icon on a claim that plays none.
+    eng::GameObject* claim = offer().btnClaim->gameObject();
+    for (size_t i = 0; i < claim->ChildCount(); ++i)
+        if (claim->GetChild(i)->name == "Icon") EXPECT_FALSE(claim->GetChild(i)->activeSelf());
 
     offer().OnClickAdsReward();
     EXPECT_TRUE(ads().rewardRequests.empty());
