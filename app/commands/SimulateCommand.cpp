@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -160,6 +161,9 @@ void AddSimulateCommand(CLI::App& app) {
                     "average (keeps inside the ring, drinks when hurt, runs from a crowd) or expert (quick, careful, "
                     "picks its fights)")
         ->default_val("average");
+    cmd->add_flag_function(
+        "--no-bosses", [args](std::int64_t) { args->options.bosses = false; },
+        "Play without bosses, to measure what a boss costs or pays the player");
     cmd->add_option("--jobs", args->jobs,
                     "Play the matches on N threads side by side; the output is the same as with one")
         ->default_val(1)
@@ -228,10 +232,11 @@ void AddSimulateCommand(CLI::App& app) {
             std::filesystem::create_directories(args->options.recordFolder, ec);
             // A matrix would write every cell's match-001; a session's adverts are not
             // part of a recording.
-            const bool combined = args->matrix || !args->journal.empty();
+            // Nor does a recording say that bosses were off.
+            const bool combined = args->matrix || !args->journal.empty() || !args->options.bosses;
             if (combined || ec || !std::filesystem::is_directory(args->options.recordFolder)) {
                 std::cerr << "simulate: --record " << eng::log::Printable(args->options.recordFolder)
-                          << (combined ? " cannot be combined with --matrix or --journal"
+                          << (combined ? " cannot be combined with --matrix, --journal or --no-bosses"
                                        : " is not a folder that can be made")
                           << std::endl;
                 throw CLI::RuntimeError(2);

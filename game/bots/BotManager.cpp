@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "game/bots/BotController.h"
 #include "game/config/GameConfigManager.h"
+#include "game/config/LineupForm.h"
 #include "game/core/Constants.h"
 #include "game/boot/MatchConfig.h"
 #include "game/arena/EnvironmentManager.h"
@@ -85,6 +86,8 @@ void BotManager::OnGameStateChanged(GameState state) {
     if (state != GameState::ReadyToPlay) return;
     bossIds.clear();  // a retry is a new match
     bossesBeaten = 0;
+    const MapConfig* lineup = GetCurrentMapConfig();
+    lineupDamagePercent = lineup ? LineupDamagePercent(*lineup) : 100;
     InitBotWithRandomStar(1);
     StartRoutine(ICheckSpawnBots());
 }
@@ -119,11 +122,13 @@ const MapConfig* BotManager::GetCurrentMapConfig() const {
         return nullptr;
     }
     const auto& records = rc.mapConfigs->records;
-    const int wins = UserDataService::Instance() ? UserDataService::Instance()->UserData.WinMatch : 0;
-    for (auto it = records.rbegin(); it != records.rend(); ++it)
-        if (it->winRequired <= wins) return &*it;
-    eng::log::Error("Some thing wrong");
-    return &records.front();
+    const UserDataService* profile = UserDataService::Instance();
+    const int wins = profile ? profile->UserData.WinMatch : 0;
+    if (LineupByWins(records, wins) < 0) eng::log::Error("Some thing wrong");
+    const auto& cfg = Tuning();
+    const FormRule rule{cfg.FormLossesBeforeEasing, cfg.FormRungsPerLoss, cfg.FormWinsBeforeTightening};
+    const int index = LineupIndex(records, wins, profile ? profile->Form() : MatchForm{}, rule);
+    return &records[static_cast<size_t>(index)];
 }
 
 const RespawnData* BotManager::GetCurrentRespawnData() const {
@@ -236,6 +241,8 @@ BotController* BotManager::CreateBot(int id, const AIProfile& aiProfile, eng::Ve
     }
     std::optional<BladeData> glove = catalogue.GetBladeById(heroId);
     if (!glove) glove = catalogue.RandomBlade(Source());
+    hero->StrikeDamage = hero->StrikeDamage * static_cast<float>(lineupDamagePercent) / 100.0f;
+    hero->PowerStrikeDamage = hero->PowerStrikeDamage * static_cast<float>(lineupDamagePercent) / 100.0f;
 
     const NameInfo name = GetBotName();
     FishBase fish;

@@ -80,6 +80,11 @@ public:
     /// it must outlive the manager. Null: a source of the manager's own.
     eng::Random* random = nullptr;
 
+    /// The damage share of this match's line-up (MapConfig::botDamagePercent), taken
+    /// when the match becomes ready so that every bot of the match, respawns
+    /// included, deals the same share whatever the profile learns meanwhile.
+    int lineupDamagePercent = 100;
+
     /// The bosses of this match (not their clones): ids of those that came, and how
     /// many of them the player brought down. Read by the simulator's statistics.
     std::vector<int> bossIds;
@@ -133,7 +138,9 @@ public:
     const BotLevelBase* PickBotLevel() const;
     /// The map configuration for the player's wins: of `mapConfigs.records`, from the
     /// last, the first with winRequired ≤ the profile's WinMatch; else the first
-    /// (error "Some thing wrong"); null when there is none at all.
+    /// (error "Some thing wrong"); then moved along the list by the player's run of
+    /// wins or losses (the form rule, game/config/LineupForm.h). Null when there is
+    /// none at all.
     const MapConfig* GetCurrentMapConfig() const;
     /// The respawn record for the elapsed match time: the first whose `time` is greater;
     /// else the first (error "Some thing wrong"); null when there is none.

@@ -165,6 +165,10 @@ void CheckRemote(Checker& c, const RemoteConfigData& rc) {
                          ": a new player with 0 wins would have no line-up");
         c.Ascending(
             kRemote, "mapConfigs.records", records, [](const MapConfig& m) { return m.winRequired; }, "winRequired");
+        for (const MapConfig& m : records)
+            if (m.botDamagePercent < 1 || m.botDamagePercent > 1000)
+                c.Report(kRemote, "mapConfigs.records[" + m.id + "].botDamagePercent",
+                         std::to_string(m.botDamagePercent) + " is outside 1..1000 (the game would use 100)");
     }
     if (rc.respawn_datas) {
         const auto& records = rc.respawn_datas->records;

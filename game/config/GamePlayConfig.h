@@ -91,6 +91,24 @@ struct GamePlayConfig {
     float IntervalRushSpawnClone = 1;
     float CloneRushSpawnScale = 0.75f;
     int CloneRushSpawnAILevel = 5;  // bound of a rush clone's bot level
+    // The form rule of the bot line-up (game/config/LineupForm.h): losses in a row
+    // before the next line-up is eased (0: never), rungs each further loss moves it
+    // down, wins in a row before it is tightened (0: never).
+    int FormLossesBeforeEasing = 3;
+    int FormRungsPerLoss = 1;
+    int FormWinsBeforeTightening = 3;
+    // What a kill pays beyond the kill-count table (FishCore.h, KillPoints): the
+    // share of the victim's points a bot takes when it kills, in percent (bots race
+    // each other for the board; the player takes none), and a boss's extra points
+    // and heads for the player who beats it.
+    int BotKillBountyPercent = 0;
+    int BossKillPoints = 0;
+    int BossKillHeads = 1;
+    // Points a landed strike scores its striker, in percent of the damage dealt.
+    int HitPointsPercent = 0;
+    // Losses in a row a profile needs before a match offers the revive (0: every
+    // match, within TotalRevivePerMap and TimeplayToRevive).
+    int ReviveAfterLosses = 0;
 
     /// Points for reaching `curKillCount` kills: the `KillPoint` of the first entry of
     /// `ListFishLevelUp` (in list order) whose `KillCount` is at least `curKillCount`;
@@ -111,6 +129,8 @@ GB_JSON_RECORD(GamePlayConfig, CameraSpeed, RotateSpeed, MaxEnergy, MaxBot, Spaw
                SpeedGainWhenFullEnergy, PercentEnergyCost, NumberSushiToActiveGainSpeed, SpeedPercentGainAfterEatSushi,
                NumberKillToGainShield_2, TimeoutShieldFromKillEnemies_2, ChillyWaveTimeout, IntervalChillyWaveFloating,
                ChillyWaveDebuffDuration, ChillyWaveReduceSpeedPercent, IntervalRushSpawnClone, CloneRushSpawnScale,
-               CloneRushSpawnAILevel)
+               CloneRushSpawnAILevel, FormLossesBeforeEasing, FormRungsPerLoss, FormWinsBeforeTightening,
+               BotKillBountyPercent, BossKillPoints, BossKillHeads, HitPointsPercent,
+               ReviveAfterLosses)
 
 }  // namespace gb

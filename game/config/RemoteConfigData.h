@@ -69,10 +69,16 @@ struct CollectableData {
     float bread_hp_restore = 0;
     float ham_energy_added = 0;
     float ham_hp_restore = 0;
+    /// Points a pick-up scores the fish that takes it: `pickup_points` for what
+    /// floats in the open water (bots that roam and feed climb the board while the
+    /// player fights), `spill_points` for what a dying fish spills (its killer,
+    /// already paid by the kill, is the one nearest to it).
+    int pickup_points = 10;
+    int spill_points = 10;
 };
 GB_JSON_RECORD(CollectableData, drop_amount, small_hp_restore, small_max_hp_added, big_hp_restore, big_max_hp_added,
                apple_energy_added, apple_hp_restore, bread_energy_added, bread_hp_restore, ham_energy_added,
-               ham_hp_restore)
+               ham_hp_restore, pickup_points, spill_points)
 
 struct KnockBackData {
     float distance = 0;
@@ -134,8 +140,13 @@ struct MapConfig {
     std::string id;
     int winRequired = 0;
     std::vector<MapAiConfig> mapAiConfig;
+    /// The share of their heroes' strike and power-strike damage the line-up's bots
+    /// deal, in percent (bosses keep their own). Below 100 only on the gentle rungs
+    /// that end a losing run (LineupForm.h), where a bot is a sparring partner:
+    /// fewer, slower bots alone still out-trade a newcomer. Out of 1..1000 reads as 100.
+    int botDamagePercent = 100;
 };
-GB_JSON_RECORD(MapConfig, id, winRequired, mapAiConfig)
+GB_JSON_RECORD(MapConfig, id, winRequired, mapAiConfig, botDamagePercent)
 
 struct MapConfigs {
     std::vector<MapConfig> records;  // ascending winRequired

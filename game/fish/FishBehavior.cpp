@@ -204,6 +204,10 @@ void FishBehavior::OnSwordCollide(const Blade::StrikeData& rec) {
         AddEnergy(effect == GloveEffect::Charge ? 2 * energy : energy);
         const bool killed = victim->TakeDamage(damage, rec.dmgSource, this);
         if (effect == GloveEffect::Drain && damage > 0) RestoreHealth(damage * kDrainShare);
+        // Every landed strike scores, so a fish that fights the field climbs the board
+        // even when another takes the kill.
+        if (const int32_t points = fishcore::HitPoints(damage, Tuning().HitPointsPercent); points > 0)
+            UpdatePoint(points);
         if (killed) {
             victim->Killed(this, false);
             UpdateKill(*victim);
@@ -448,7 +452,12 @@ void FishBehavior::RebuildBlade() {
 void FishBehavior::UpdateKill(FishBehavior& fishKilled) {
     CurKill += 1;
     CurFishNeedForUpgrade += fishcore::HeadsOfKill(fishKilled.Data.IsBoss);
-    UpdatePoint(Tuning().GetFishPoint(CurKill));
+    const auto& cfg = Tuning();
+    // Only bots take a bounty: the player already leads the kills, and a share of its
+    // victims would only widen the gap. A bot that wins its duels becomes the rival on
+    // the board, and bringing it down takes its points off the board.
+    UpdatePoint(fishcore::KillPoints(cfg.GetFishPoint(CurKill), fishKilled.Data.Point, fishKilled.Data.IsBoss,
+                                     isPlayer ? 0 : cfg.BotKillBountyPercent, cfg.BossKillPoints));
     UpdatePropertiesByKill(CurKill);
     CheckPassiveSkillPerKill(fishKilled);
     const int level = UpgradeStep(CurBladeLevel);

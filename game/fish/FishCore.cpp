@@ -1,6 +1,7 @@
 #include "game/fish/FishCore.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gb::fishcore {
 
@@ -40,6 +41,18 @@ LevelStats StatsAtStep(const LevelStats& current, const LevelUpData& step, float
 
 float SwimSpeed(float speed, float plusSpeed, float powerSpeed, float negativeSpeed, float levelMul) {
     return std::max(0.0f, speed + plusSpeed + powerSpeed - negativeSpeed) * levelMul;
+}
+
+int32_t HitPoints(float damage, int hitPercent) {
+    if (!(damage > 0) || hitPercent <= 0) return 0;
+    const double points = std::floor(static_cast<double>(damage) * hitPercent / 100.0);
+    return points >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(points);
+}
+
+int32_t KillPoints(int32_t tablePoints, int32_t victimPoints, bool victimIsBoss, int bountyPercent, int bossPoints) {
+    const int64_t bounty = int64_t{std::max(0, victimPoints)} * std::max(0, bountyPercent) / 100;
+    const int64_t boss = victimIsBoss ? std::max(0, bossPoints) : 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{tablePoints} + bounty + boss, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace gb::fishcore

@@ -14,6 +14,17 @@ namespace gb::fishcore {
 /// Heads a kill adds to the glove's upgrade counter: a boss counts three.
 inline int32_t HeadsOfKill(bool killedBoss) { return killedBoss ? 3 : 1; }
 
+/// What a kill scores beyond nothing, so that the board is a race and not a count of
+/// survivors: the kill-count table's points (`tablePoints`), plus `bountyPercent` of
+/// the victim's own points (a fish that fed and fought is worth more dead than a fresh
+/// one, whoever brings it down), plus `bossPoints` when the victim is a boss. Negative
+/// shares and bonuses count as 0; the sum saturates at the int32 range.
+/// What a landed strike scores its striker: `hitPercent` of the damage dealt, rounded
+/// down (0 for a negative share or damage, saturating at the int32 range).
+int32_t HitPoints(float damage, int hitPercent);
+
+int32_t KillPoints(int32_t tablePoints, int32_t victimPoints, bool victimIsBoss, int bountyPercent, int bossPoints);
+
 /// One step of the glove-upgrade rule judged at glove level `level` with `counter`
 /// heads collected: at 1 a counter of 4 or more resets and gives 2, at 2 a counter of
 /// 6 or more resets and gives 3, 3 is final. Any other level is not a glove level:

@@ -446,8 +446,17 @@ void GamePlayManager::StopMatch(bool isDead) {
 
 bool GamePlayManager::IsShowRevive() const {
     const auto& cfg = Tuning();
+    // The revive is a help for a player on a losing run, not a second life for one
+    // who is winning: with ReviveAfterLosses set it is offered only once the profile
+    // has lost that many ordinary matches in a row (a won match ends the run). A
+    // profile with no ordinary match behind it (no run either way) is offered it, so
+    // a newcomer meets the offer in its first ordinary match.
+    const UserDataService* profile = UserDataService::IsInstanceValid() ? UserDataService::Instance() : nullptr;
+    const MatchForm form = profile ? profile->Form() : MatchForm{};
+    const bool noRunYet = form.lossStreak <= 0 && form.winStreak <= 0;
+    const bool onLosingRun = cfg.ReviveAfterLosses <= 0 || noRunYet || form.lossStreak >= cfg.ReviveAfterLosses;
     return Remote().AB_Revive && (totalTimeGamePlay - timeGamePlay) > cfg.TimeplayToRevive &&
-           totalRevive < cfg.TotalRevivePerMap;
+           totalRevive < cfg.TotalRevivePerMap && onLosingRun;
 }
 
 MatchOutcome GamePlayManager::DecideResult(bool isDead) {

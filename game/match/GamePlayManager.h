@@ -176,6 +176,9 @@ public:
     /// and the camera stop, the death backdrop shows (`isDead`), MatchStopped is told,
     /// and without a flow the match finishes by itself.
     void StopMatch(bool isDead);
+    /// The revive offer is due: AB_Revive, more than TimeplayToRevive seconds played,
+    /// fewer than TotalRevivePerMap revives in this match, and the profile on a losing
+    /// run of at least ReviveAfterLosses matches (0: any) or on no run yet.
     bool IsShowRevive() const;
     bool IsShowTry() const;
     /// The hero the trial offer proposes, if any (the first video hero not offered

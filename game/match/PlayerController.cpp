@@ -1,5 +1,6 @@
 #include "game/match/PlayerController.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/core/Engine.h"
@@ -191,7 +192,10 @@ void PlayerController::CollectShushi() {
 void PlayerController::UpdateKill(FishBehavior& victim) {
     FishBehavior::UpdateKill(victim);
     if (!victim.Data.IsBoss) ++listFishHeadCollected[victim.Data.FishData.Id];
-    listHeadInOrder.push_back(victim.Data.BladeData.Id);
+    // A boss is a trophy worth several heads on the track: fighting one is a choice
+    // that pays, not a tax (GamePlayConfig.BossKillHeads, at least the one of any kill).
+    const int heads = victim.Data.IsBoss ? std::max(1, Tuning().BossKillHeads) : 1;
+    for (int i = 0; i < heads; ++i) listHeadInOrder.push_back(victim.Data.BladeData.Id);
     const double now = engine().RealtimeSinceStartup();
     currentKillStreak = now - lastKillTime < killStreakInterval ? currentKillStreak + 1 : 1;
     lastKillTime = now;

@@ -97,7 +97,7 @@ Collectable* CreateEnergy(eng::PoolManager& pools, const RemoteConfigData& confi
     item->SetPool(&pools);
     object->transform().SetPosition(arena.RandomPointNotInCamera());
     object->SetParent(parent, true);
-    item->Init(health, kCollectablePoints, 0, energy);
+    item->Init(health, values.pickup_points, 0, energy);
     ++energyCount;
     return item;
 }
@@ -117,7 +117,7 @@ std::vector<Collectable*> FindCatchable(eng::Engine& engine, eng::Vec3 position,
 
 std::vector<SpillItem> SpillList(const RemoteConfigData& config, int level, bool isTutorialBot) {
     const CollectableData values = config.collectable_data.value_or(CollectableData{});
-    if (isTutorialBot) return {{TypeCollect::Ham, values.ham_hp_restore, 0, true}};
+    if (isTutorialBot) return {{TypeCollect::Ham, values.ham_hp_restore, 0, true, values.spill_points}};
     std::vector<SpillItem> items;
     auto row = std::find_if(values.drop_amount.begin(), values.drop_amount.end(),
                             [&](const DropAmount& d) { return d.level == level; });
@@ -125,7 +125,7 @@ std::vector<SpillItem> SpillList(const RemoteConfigData& config, int level, bool
     // leaves nothing rather than guessing from a neighbouring level.
     if (row == values.drop_amount.end()) return items;
     auto add = [&](int count, TypeCollect kind, float health, float maxHealth) {
-        for (int i = 0; i < count; ++i) items.push_back({kind, health, maxHealth});
+        for (int i = 0; i < count; ++i) items.push_back({kind, health, maxHealth, false, values.spill_points});
     };
     add(row->small_hp_drop, TypeCollect::HealthBottle, static_cast<float>(values.small_hp_restore),
         static_cast<float>(values.small_max_hp_added));
@@ -157,7 +157,7 @@ Collectable* DropCollectable(eng::PoolManager& pools, const SpillItem& item, eng
     object->transform().SetLocalScale(eng::Vec3::One());
     object->transform().SetLocalPosition(dyingFish.transform().LocalPosition());
     object->SetActive(true);
-    c->InitWithEffect(item.health, kCollectablePoints, item.maxHealth, 0);
+    c->InitWithEffect(item.health, item.points, item.maxHealth, 0);
     c->DriftTo(driftTo);
     if (!item.lasting) c->DisableAfter(kSpiltLifetime);
     return c;

@@ -32,7 +32,8 @@ const char* CollectPoolName(TypeCollect kind);
 inline constexpr float kCollectableRadius = 0.6f;
 /// Radius around a fish within which it takes pick-ups.
 inline constexpr float kCatchRadius = 2.0f;
-/// Points every spawned or spilt pick-up is worth.
+/// Points a spawned or spilt pick-up is worth when the record does not say
+/// (CollectableData::pickup_points).
 inline constexpr int kCollectablePoints = 10;
 
 /// A template object of `kind`: tagged "Collectable", with the kind's component
@@ -74,6 +75,8 @@ struct SpillItem {
     /// Stays until taken instead of expiring: the coaching's Ham, which a newcomer
     /// swims to only after reading the step, however long that takes.
     bool lasting = false;
+    /// Points it scores the fish that takes it.
+    int points = kCollectablePoints;
 };
 
 /// What a fish of `level` spills, in order: health bottles, big health bottles,

@@ -49,6 +49,12 @@ struct UserData : UserDataBase<UserData> {
     int TutorialStep = 0;
     /// Matches won.
     int WinMatch = 0;
+    /// The current run of ordinary matches (outside the scripted first ones): losses
+    /// in a row, wins in a row; at most one is above 0. They move the next bot
+    /// line-up (game/config/LineupForm.h). A profile stored before they existed
+    /// reads them as 0: no run.
+    int LossStreak = 0;
+    int WinStreak = 0;
     /// Matches begun (raised when a match starts).
     int MatchStarted = 0;
     /// Heroes played during the tutorial sessions.
@@ -112,7 +118,7 @@ GB_JSON_RECORD(UserData, Level, LoseMatch, TutorialStep, WinMatch, MatchStarted,
                FishIdSelected, BladeIdSelected, MapIdSelected, IsActiveMapOcean, EnableMusic, EnableSound, EnableHaptic,
                ReducedMotion, listFishUnlocked, listFishPassProgression, listBladeUnlocked, listBladePassProgression,
                listMapUnlocked, listMapPassProgression, DefaultProgressionInfo, IsConvertedOldData,
-               GameCountBetweenLevelProgress, listVariantPassProgression, listVariantSelected)
+               GameCountBetweenLevelProgress, listVariantPassProgression, listVariantSelected, LossStreak, WinStreak)
 
 /// The coaching's steps (strike, swim, dash): a profile whose TutorialStep is below this
 /// still has coaching to play.

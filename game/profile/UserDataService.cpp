@@ -160,6 +160,13 @@ void UserDataService::AddLevel(int level, bool isWin) {
     Save(false);
 }
 
+void UserDataService::RecordMatchForm(bool isWin) {
+    const MatchForm next = NextForm(Form(), isWin);
+    UserData.LossStreak = next.lossStreak;
+    UserData.WinStreak = next.winStreak;
+    SetDirty();
+}
+
 float UserDataService::GetScaleSpeed() const {
     const RemoteConfigData& rc = Remote(remoteConfig);
     return std::min(rc.GamePlayMinScaleSpeed + rc.GamePlayStepScaleSpeed * static_cast<float>(UserData.Level),

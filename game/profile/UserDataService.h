@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/config/Enums.h"
+#include "game/config/LineupForm.h"
 #include "game/profile/UserData.h"
 #include "game/profile/UserDataServiceBase.h"
 
@@ -74,6 +75,12 @@ public:
     /// by good ones) lowers Level by `level` unless it is already below 1. Marks the
     /// record dirty and saves it without force.
     void AddLevel(int level, bool isWin);
+    /// After a match outside the tutorial: the run of wins or losses goes on or
+    /// starts again (NextForm, game/config/LineupForm.h). Marks the record dirty; the
+    /// end of the match saves it.
+    void RecordMatchForm(bool isWin);
+    /// The profile's current run.
+    MatchForm Form() const { return {UserData.LossStreak, UserData.WinStreak}; }
 
     /// min(GamePlayMinScaleSpeed + GamePlayStepScaleSpeed × Level, GamePlayMaxScaleSpeed)
     /// of the remote configuration.

@@ -206,7 +206,7 @@ GamePlayScene BuildGamePlayScene(eng::Engine& engine, const GamePlaySceneOptions
     s.bots = botsGo->AddComponent<BotManager>();
     s.bots->random = &random;
     s.bots->enableBot = options.enableBots;
-    s.bots->enableBoss = options.enableBots;
+    s.bots->enableBoss = options.enableBots && options.enableBosses;
     if (!options.enableBots) s.bots->botPoolInitialSize = 0;
     if (!SharedPool::Instance()->HasPool(BotManager::kBotPool)) {
         eng::GameObject* botTemplate = engine.CreateTemplate(BotManager::kBotPool);

@@ -42,6 +42,9 @@ struct GamePlaySceneOptions {
     /// Bot spawning (line-up, respawns, bosses). Off: the field holds only the fish
     /// a driver adds.
     bool enableBots = true;
+    /// Bosses on every sixth kill of the player (with enableBots); off only to measure
+    /// what a boss costs or pays (`simulate --no-bosses`).
+    bool enableBosses = true;
     /// The match flow listens to the match (the HUD, the revive offer, the adverts,
     /// the end screen). Off: the match's rules play alone, no screen told anything; it
     /// still ends with its result (GamePlayManager::MatchEnded).

@@ -296,6 +296,7 @@ eng::Routine MatchFlow::ILoseProcess(bool isDead) {
         eng::log::Info("Skip for tutorial");
     }
     if (afterTutorial && profile) profile->AddLevel(1, outcome.heads >= Remote().GamePlayKillIncreaseSpeed);
+    if (afterTutorial && profile) profile->RecordMatchForm(outcome.isWin);
     if (auto* a = AnalyticService::Instance()) a->LogEventGameResult(outcome.isWin);
     if (profile) profile->Save(true);
 

@@ -40,6 +40,7 @@ GamePlayScene StartMatch(eng::Engine& engine, const MatchStartOptions& options, 
 
     GamePlaySceneOptions sceneOptions;  // the arena comes from the map chosen above
     sceneOptions.enableTimeCoolDown = options.timed;
+    sceneOptions.enableBosses = options.bosses;
     sceneOptions.random = &random;
     return BuildGamePlayScene(engine, sceneOptions);
 }

@@ -30,6 +30,8 @@ struct MatchStartOptions {
     bool timed = true;
     /// As a match that came through the match-making screen (GameMode::Online).
     bool online = false;
+    /// Bosses come on every sixth kill; off only to measure what a boss changes.
+    bool bosses = true;
 };
 
 /// Builds the match in the active scene; it starts on the next frame. Ids must be

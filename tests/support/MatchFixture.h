@@ -54,6 +54,9 @@ protected:
         auto& rc = gb::GameService::Instance()->RemoteConfig;
         rc.AB_Offer = false;
         rc.energy_data->random_spawn_count = 0;  // no food: hit points stay as the hits leave them
+        // The revive offer's cases play a match the offer is due in, whatever the run;
+        // its pacing by the run has a case of its own.
+        gb::GameConfigManager::Instance()->GamePlayConfig.ReviveAfterLosses = 0;
         gb::GamePlaySceneOptions options;
         options.arena = gb::DefaultArenaData();
         options.arena->Obstacles.clear();

@@ -170,6 +170,39 @@ TEST(BotRespawnTest, AnUnknownIdOnlyLowersTheCount) {
     EXPECT_EQ(w.bots->CurBot, 2);
 }
 
+// --- the line-up the player's run chooses ------------------------------------------------
+
+// The spawner reads the wins and the run from the profile and the rule from the
+// tuning: a losing run eases the line-up below the first one, a winning run raises it.
+TEST(BotLineUpTest, TheProfilesRunMovesTheLineUpAlongTheLadder) {
+    SpawnWorld w({4}, -1, false);
+    w.service->RemoteConfig.mapConfigs =
+        MapConfigs{{{"gentle", -1, {{"calm", 2}}}, {"rookie", 0, {{"calm", 4}}}, {"novice", 2, {{"calm", 5}}}}};
+    auto& cfg = w.configs->GamePlayConfig;
+    cfg.FormLossesBeforeEasing = 3;
+    cfg.FormRungsPerLoss = 1;
+    cfg.FormWinsBeforeTightening = 2;
+    struct Case {
+        int wins, losses, winsInRow;
+        const char* expected;
+    };
+    const Case cases[] = {{0, 0, 0, "rookie"}, {0, 3, 0, "gentle"}, {2, 4, 0, "gentle"},
+                          {2, 2, 0, "novice"}, {0, 0, 2, "novice"}, {0, 0, 1, "rookie"}};
+    for (const Case& c : cases) {
+        w.profile->UserData.WinMatch = c.wins;
+        w.profile->UserData.LossStreak = c.losses;
+        w.profile->UserData.WinStreak = c.winsInRow;
+        const MapConfig* map = w.bots->GetCurrentMapConfig();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->id, c.expected) << c.wins << " wins, " << c.losses << " losses and " << c.winsInRow
+                                       << " wins in a row";
+    }
+    cfg.FormLossesBeforeEasing = 0;  // the rule off: the wins alone
+    w.profile->UserData.WinMatch = 2;
+    w.profile->UserData.LossStreak = 9;
+    EXPECT_EQ(w.bots->GetCurrentMapConfig()->id, "novice");
+}
+
 // --- bosses ---------------------------------------------------------------------------------
 
 TEST(BotBossTest, EverySixthKillBringsABossWithItsLevelAndTheNextName) {

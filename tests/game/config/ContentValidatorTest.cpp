@@ -120,7 +120,10 @@ const BrokenCase kBrokenCases[] = {
      [](json& j) { j["level_up_datas"]["data"][2]["kill_required"] = j["level_up_datas"]["data"][1]["kill_required"]; },
      "", "configs/remoteconfig.json", "level_up_datas.data[2]", "repeats"},
     {"PointsTableUnsorted", "catalogue/gameplay.json",
-     [](json& j) { std::swap(j["ListFishLevelUp"][0], j["ListFishLevelUp"][2]); }, "", "catalogue/gameplay.json",
+     [](json& j) {
+         j["ListFishLevelUp"] = json::array({{{"KillCount", 5}, {"KillPoint", 100}}, {{"KillCount", 1}, {"KillPoint", 100}}});
+     },
+     "", "catalogue/gameplay.json",
      "ListFishLevelUp[1]", "ascending order of KillCount"},
     {"MapConfigsUnsorted", "configs/remoteconfig.json",
      [](json& j) { std::swap(j["mapConfigs"]["records"][1], j["mapConfigs"]["records"][2]); }, "",
@@ -129,7 +132,7 @@ const BrokenCase kBrokenCases[] = {
      [](json& j) { std::swap(j["respawn_datas"]["records"][0], j["respawn_datas"]["records"][1]); }, "",
      "configs/remoteconfig.json", "respawn_datas.records[1]", "ascending order of time"},
     {"UnknownAiProfile", "configs/remoteconfig.json",
-     [](json& j) { j["mapConfigs"]["records"][0]["mapAiConfig"][1]["id"] = "sleepy"; }, "", "configs/remoteconfig.json",
+     [](json& j) { j["mapConfigs"]["records"][2]["mapAiConfig"][1]["id"] = "sleepy"; }, "", "configs/remoteconfig.json",
      "mapConfigs.records[rookie].mapAiConfig[1]", "\"sleepy\""},
     {"DropRowMissing", "configs/remoteconfig.json",
      [](json& j) { j["collectable_data"]["drop_amount"].erase(j["collectable_data"]["drop_amount"].size() - 1); }, "",

@@ -25,7 +25,7 @@ namespace {
 using json::ParseRecord;
 using json::RecordError;
 
-static_assert(std::tuple_size_v<decltype(RecordFields(static_cast<const GamePlayConfig*>(nullptr)))> == 71,
+static_assert(std::tuple_size_v<decltype(RecordFields(static_cast<const GamePlayConfig*>(nullptr)))> == 79,
               "every GamePlayConfig member is listed for JSON");
 
 TEST(ReplaceRule, PresentReplacesAbsentKeepsUnknownIgnored) {

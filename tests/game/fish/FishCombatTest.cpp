@@ -129,6 +129,35 @@ TEST_F(StrikeTest, ABotCannotDamageABossButThePlayerCan) {
     EXPECT_LT(boss->Health, hp);
 }
 
+// Bots race for the board by what they do to each other: a landed strike scores the
+// striker its share of the damage, a strike the boss shrugs off scores nothing.
+TEST_F(StrikeTest, ALandedStrikeScoresTheStrikerAndABlockedOneDoesNot) {
+    gb::GameConfigManager::Instance()->GamePlayConfig.HitPointsPercent = 100;
+    auto* striker = AddBot(101, {20, 0, 20});
+    auto* target = AddBot(102, {-20, 0, 20});
+    auto* boss = AddBot(103, {0, 0, -20}, "Manta", true);
+    target->importalTimeout = 0;
+    striker->Damage = 17;
+    const float hp = target->Health;
+    eng::Collider* body = target->fishRenderer->fishBody->gameObject()->GetComponent<eng::Collider>();
+    striker->OnSwordCollide({body, 0, gb::DamageSource::Strike, 91});
+    ASSERT_LT(target->Health, hp);
+    EXPECT_EQ(striker->Data.Point, static_cast<int>(hp - target->Health));
+
+    struct NoBossBot : eng::Copied<NoBossBot, gb::FishBehavior> {
+        bool CanCatchBoss() override { return false; }
+    };
+    auto* bot = gb::CreateFishObject<NoBossBot>(engine, "Hunter", false);
+    gb::FishBase base;
+    base.Id = 104;
+    base.FishData = *gb::MatchHero("Manta");
+    bot->Init(base, {30, 0, 30}, &gm());
+    boss->importalTimeout = 0;
+    bot->OnSwordCollide({boss->fishRenderer->fishBody->gameObject()->GetComponent<eng::Collider>(), 0,
+                         gb::DamageSource::Strike, 92});
+    EXPECT_EQ(bot->Data.Point, 0);
+}
+
 TEST_F(StrikeTest, DamageBySourceAndDeathAtExactlyZero) {
     player().PowerStrikeDamage = 40;
     EXPECT_FLOAT_EQ(player().GetDamageDealFromSource(gb::DamageSource::Slash),

@@ -3,6 +3,9 @@
 // swimming speed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "game/fish/FishCore.h"
 
 namespace {
@@ -31,6 +34,36 @@ TEST(FishCoreTest, TheGloveUpgradesAtFourThenSixHeadsAndStopsAtThree) {
     }
     EXPECT_EQ(core::HeadsOfKill(false), 1);
     EXPECT_EQ(core::HeadsOfKill(true), 3);
+}
+
+TEST(FishCoreTest, AKillPaysTheTablePlusTheBountyPlusTheBossBonus) {
+    struct Row {
+        const char* what;
+        int32_t table, victim;
+        bool boss;
+        int bounty, bonus;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {"the table alone", 120, 400, false, 0, 500, 120},
+        {"half the victim's points", 120, 401, false, 50, 500, 320},
+        {"a boss adds its bonus", 100, 0, true, 50, 500, 600},
+        {"a victim in debt costs nothing", 100, -300, false, 50, 0, 100},
+        {"a negative share or bonus counts as none", 100, 300, true, -50, -500, 100},
+        {"the sum saturates", INT32_MAX - 5, INT32_MAX, true, 100, 500, INT32_MAX},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(core::KillPoints(r.table, r.victim, r.boss, r.bounty, r.bonus), r.expected) << r.what;
+}
+
+TEST(FishCoreTest, ALandedStrikeScoresItsShareOfTheDamage) {
+    EXPECT_EQ(core::HitPoints(25, 100), 25);
+    EXPECT_EQ(core::HitPoints(25.9f, 100), 25) << "rounded down";
+    EXPECT_EQ(core::HitPoints(40, 50), 20);
+    EXPECT_EQ(core::HitPoints(40, 0), 0) << "the rule off";
+    EXPECT_EQ(core::HitPoints(-10, 100), 0) << "a heal is no strike";
+    EXPECT_EQ(core::HitPoints(std::numeric_limits<float>::quiet_NaN(), 100), 0);
+    EXPECT_EQ(core::HitPoints(3e38f, 1000), INT32_MAX);
 }
 
 TEST(FishCoreTest, EnergyHealthAndGrowthStayWithinTheirBounds) {

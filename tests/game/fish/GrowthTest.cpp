@@ -75,6 +75,46 @@ TEST_F(GrowthTest, GloveRisesAtTheFourthAndTenthKillAndABossCountsThree) {
     EXPECT_EQ(other->CurBladeLevel, 2);
 }
 
+// A bot's kill takes a share of the victim's points, so bots that win their duels race
+// the player for the board; the player takes no share (it leads the kills already); a
+// boss pays its bonus and its heads to the player who beats it.
+TEST_F(GrowthTest, AKillTakesTheVictimsBountyAndABossPaysItsPointsAndHeads) {
+    auto& cfg = gb::GameConfigManager::Instance()->GamePlayConfig;
+    cfg.ListFishLevelUp = {{1, 100}, {3, 120}};
+    cfg.HitPointsPercent = 0;
+    cfg.BotKillBountyPercent = 50;
+    cfg.BossKillPoints = 500;
+    cfg.BossKillHeads = 3;
+    victim->Data.Point = 301;  // it fed and fought before it fell
+    auto* hunter = AddBot(103, {0, 0, -20});
+    hunter->UpdateKill(*victim);
+    EXPECT_EQ(hunter->Data.Point, 100 + 150) << "the table's first kill and half of 301, rounded down";
+
+    const size_t headsBefore = player().listHeadInOrder.size();
+    const int pointsBefore = player().Data.Point;
+    boss->Data.Point = 0;
+    player().UpdateKill(*boss);
+    EXPECT_EQ(player().Data.Point - pointsBefore, 100 + 500);
+    EXPECT_EQ(player().listHeadInOrder.size() - headsBefore, 3u);
+    const int beforeVictim = player().Data.Point;
+    player().UpdateKill(*victim);
+    EXPECT_EQ(player().Data.Point - beforeVictim, 120) << "the table's second kill, no share of the victim's 301";
+    EXPECT_EQ(player().listHeadInOrder.size() - headsBefore, 4u) << "an ordinary kill is one head";
+}
+
+// With no share and no bonus (the record's defaults) a kill pays the table alone.
+TEST_F(GrowthTest, WithoutABountyOrBonusAKillPaysTheTableAlone) {
+    auto& cfg = gb::GameConfigManager::Instance()->GamePlayConfig;
+    cfg.BotKillBountyPercent = 0;
+    cfg.BossKillPoints = 0;
+    cfg.BossKillHeads = 0;  // still the one head of any kill
+    victim->Data.Point = 1000;
+    player().UpdateKill(*boss);
+    player().UpdateKill(*victim);
+    EXPECT_EQ(player().Data.Point, 100 + 200);
+    EXPECT_EQ(player().listHeadInOrder.size(), 2u);
+}
+
 TEST_F(GrowthTest, BossGrantedTenHeadsEndsAtGloveTwoWithTwoOnTheCounter) {
     boss->AddFishHeadByGenerate(10);
     EXPECT_EQ(boss->CurKill, 10);

@@ -108,6 +108,25 @@ TEST_F(MatchFlowTest, ReviveIsOfferedAfterEnoughPlayAndOncePerMatch) {
     }
 }
 
+// Paced by the run: with ReviveAfterLosses 2 only a profile that lost its last two
+// ordinary matches is offered the revive (and one with no run yet: a newcomer meets
+// the offer); a won match ends the run and the offer.
+TEST_F(MatchFlowTest, TheReviveWaitsForALosingRunWhenThePacingAsksForOne) {
+    StartMatch();
+    gb::GameConfigManager::Instance()->GamePlayConfig.ReviveAfterLosses = 2;
+    gb::GameService::Instance()->RemoteConfig.AB_Revive = true;
+    gm().timeGamePlay = gm().totalTimeGamePlay - gb::Tuning().TimeplayToRevive - 1;
+    struct Case {
+        int losses, wins;
+        bool offered;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{1, 0, false}, Case{2, 0, true}, Case{7, 0, true}, Case{0, 1, false}}) {
+        profile().UserData.LossStreak = c.losses;
+        profile().UserData.WinStreak = c.wins;
+        EXPECT_EQ(gm().IsShowRevive(), c.offered) << c.losses << " losses, " << c.wins << " wins in a row";
+    }
+}
+
 TEST_F(MatchFlowTest, AnEarlyDeathGoesToTheEndScreenAndTheWorldSpeedComesBack) {
     StartMatch();
     auto* bot = AddBot(101, {0, 0, 3});

@@ -225,6 +225,43 @@ INSTANTIATE_TEST_SUITE_P(Ends, DeadAtTheEndTest,
                              return i.param == gb::EndGameV2::Ending::ClockEnded ? "ClockEnds" : "LastBotDies";
                          });
 
+// --- the run of results ----------------------------------------------------------------
+
+// The end of an ordinary match carries the run on in the profile, where the next
+// match's line-up reads it: a loss lengthens a losing run and ends a winning one, a
+// win the other way round.
+struct RunCase {
+    const char* name;
+    int lossesBefore, winsBefore;
+    bool win;
+    int lossesAfter, winsAfter;
+};
+
+class RunOfResultsTest : public MatchResultFixture, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunOfResultsTest, TheMatchsResultMovesTheStoredRun) {
+    const RunCase& c = GetParam();
+    gm().enableTimeCoolDown = true;
+    StartMatch();
+    profile().UserData.LossStreak = c.lossesBefore;
+    profile().UserData.WinStreak = c.winsBefore;
+    Score(player(), 10);
+    std::vector<TestBot*> bots = Field({c.win ? 0 : 50});
+    if (c.win) gm().timeGamePlay = 0.05f;
+    else KillPlayer(bots.front());
+    StepUntilEndScreen();
+    ASSERT_EQ(End()->IsWin, c.win);
+    EXPECT_EQ(profile().UserData.LossStreak, c.lossesAfter);
+    EXPECT_EQ(profile().UserData.WinStreak, c.winsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, RunOfResultsTest,
+                         testing::Values(RunCase{"ALossLengthensALosingRun", 2, 0, false, 3, 0},
+                                         RunCase{"ALossEndsAWinningRun", 0, 4, false, 1, 0},
+                                         RunCase{"AWinEndsALosingRun", 5, 0, true, 0, 1},
+                                         RunCase{"AWinLengthensAWinningRun", 0, 2, true, 0, 3}),
+                         [](const testing::TestParamInfo<RunCase>& i) { return std::string(i.param.name); });
+
 // --- the revive offer --------------------------------------------------------------------
 
 // The video pays while its panel (the advert with "Reward earned") is still up: the

@@ -39,6 +39,7 @@ protected:
         u.DefaultProgressionInfo.TargetFragmentProgression = 12;
         u.DefaultProgressionInfo.IsFillterProgression = true;
         u.GameCountBetweenLevelProgress = 3;
+        u.LossStreak = 4;  // a losing run survives a restart
         return u;
     }
 
@@ -140,7 +141,9 @@ TEST_F(Storage, TheTextHoldsEveryMemberByNameInDeclarationOrder) {
                                                 "IsConvertedOldData",
                                                 "GameCountBetweenLevelProgress",
                                                 "listVariantPassProgression",
-                                                "listVariantSelected"}));
+                                                "listVariantSelected",
+                                                "LossStreak",
+                                                "WinStreak"}));
     EXPECT_EQ(j["DefaultProgressionInfo"].size(), 7u);
 }
 

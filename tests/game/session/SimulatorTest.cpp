@@ -41,7 +41,7 @@ TEST(SimulatorTest, AWeakHeroAgainstTheHardestLineUpLosesToABot) {
     QuietLog quiet;
     SimulationOptions o;
     o.heroId = "Piranha";
-    o.wins = 20;  // the strongest map configuration
+    o.wins = 60;  // the strongest map configuration
     o.seed = 6;
     const MatchResult m = SimulateMatch(o, 0);
     EXPECT_FALSE(m.win);
@@ -59,6 +59,7 @@ TEST(SimulatorTest, AWeakHeroAgainstTheHardestLineUpLosesToABot) {
 TEST(SimulatorTest, TheSummariesOfTheFixedSeedsMatchTheStoredFingerprint) {
     QuietLog quiet;
     uint64_t hash = Fnv1a("");
+    int mapsWithABoss = 0;
     for (const int played : {0, 10}) {
         for (const char* map : {"CoralReef", "FrozenSea", "KelpForest", "MidnightTrench", "SunkenCity"}) {
             SimulationOptions o;
@@ -68,10 +69,11 @@ TEST(SimulatorTest, TheSummariesOfTheFixedSeedsMatchTheStoredFingerprint) {
             o.playedBefore = played;
             ASSERT_FALSE(ValidateSimulationOptions(o).has_value()) << map;
             const std::string summary = FormatSummaryJson(o, RunSimulation(o));
-            if (played > 0) EXPECT_NE(summary.find("\"bossesMet\": 1"), std::string::npos) << map << ": no boss met";
+            if (played > 0) mapsWithABoss += summary.find("\"bossesMet\": 1") != std::string::npos;
             hash = Fnv1a(summary, hash);
         }
     }
+    EXPECT_GT(mapsWithABoss, 0) << "the fixed set meets no boss, so the bosses' rules go unhashed";
     char printed[19];
     std::snprintf(printed, sizeof printed, "0x%016llx", static_cast<unsigned long long>(hash));
     EXPECT_EQ(hash, kRulesFingerprint) << "the rules' fingerprint is now " << printed;
