@@ -65,6 +65,9 @@ struct MatchRecording {
     /// bots), the coaching step, and the country the bots' names are rolled for.
     int level = 1;
     int tutorialStep = 0;
+    /// The player's run of losses and of wins going into the match: the line-up eases
+    /// after losses and tightens after wins, so a replay must start on the same run.
+    int lossStreak = 0, winStreak = 0;
     std::string countryCode = "US";
     /// How the match was run: against the clock, the developer's immortal switch, and
     /// the clock and line-up overrides of the simulator (nothing: the tuning's).

@@ -365,6 +365,8 @@ std::string EncodeRecording(const MatchRecording& rec) {
         body.F32(rec.clock->timeScale);
         body.F32(rec.clock->fixedDeltaTime);
     }
+    body.I32(rec.lossStreak);
+    body.I32(rec.winStreak);
     body.U32(static_cast<uint32_t>(rec.frames.size()));
     EncodeFrames(body, rec.frames);
     EncodeAnswers(body, rec.answers);
@@ -449,6 +451,10 @@ RecordingRead DecodeRecording(std::string_view bytes) {
         const uint8_t hasClock = r.U8("the clock's flag");
         if (r.ok() && hasClock > 1) r.Fail("the clock's flag is " + std::to_string(hasClock) + ", not 0 or 1");
         if (r.ok() && hasClock) rec.clock = ReadClock(r);
+    }
+    if (version >= 3) {  // older recordings were made before the run moved the line-up
+        rec.lossStreak = r.Int("the run of losses", 0, 1'000'000);
+        rec.winStreak = r.Int("the run of wins", 0, 1'000'000);
     }
     const auto count = static_cast<std::size_t>(r.Le(4, "the frame count"));
     if (r.ok() && count > kMaxRecordedFrames)

@@ -40,8 +40,9 @@
 namespace gb {
 
 /// Version 2 added the online flag, the answers and the reason a match cannot be
-/// replayed, and frame lengths as floats; version 1 files are still read.
-inline constexpr uint16_t kRecordingVersion = 2;
+/// replayed, and frame lengths as floats; version 3 the player's run of losses and
+/// wins going into the match. Older files are still read (with no run).
+inline constexpr uint16_t kRecordingVersion = 3;
 inline constexpr std::string_view kRecordingMagic = "GBREPLAY";
 inline constexpr std::string_view kRecordingSuffix = ".gbreplay";
 /// A two-minute match takes tens of kilobytes; 2 MiB leaves room for the longest

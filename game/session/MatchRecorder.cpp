@@ -34,6 +34,8 @@ MatchRecording RecordingSetup(const MatchStartOptions& options, uint64_t seed) {
     if (auto* profile = UserDataService::Instance()) {
         r.played = options.playedBefore ? *options.playedBefore : profile->UserPlayedCount();
         r.level = profile->UserData.Level;
+        r.lossStreak = profile->UserData.LossStreak;
+        r.winStreak = profile->UserData.WinStreak;
         r.tutorialStep = options.playedBefore ? (*options.playedBefore > 0 ? 3 : 0) : profile->UserData.TutorialStep;
     }
     return r;

@@ -239,7 +239,12 @@ SteppedMatch::SteppedMatch(const SimulationOptions& options, int index, const Ma
             record->pilotProfile = PilotProfileId(o, rc);
         }
     }
-    if (replay) UserDataService::Instance()->UserData.Level = replay->level;
+    if (replay) {
+        gb::UserData& profile = UserDataService::Instance()->UserData;
+        profile.Level = replay->level;
+        profile.LossStreak = replay->lossStreak;
+        profile.WinStreak = replay->winStreak;
+    }
     // An online match's player carries the country it was played from: as found, so
     // the service's own refresh keeps it.
     if (replay && replay->online) {

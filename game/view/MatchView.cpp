@@ -15,6 +15,7 @@
 #include "game/pickups/Collectable.h"
 #include "game/arena/EnvironmentManager.h"
 #include "game/match/GamePlayManager.h"
+#include "game/match/PlayerController.h"
 #include "game/arena/PlayZone.h"
 #include "game/view/FishVisibility.h"
 #include "game/view/NameTags.h"

@@ -36,6 +36,7 @@ MatchRecording SmallRecording() {
     r.played = 7;
     r.level = 4;
     r.tutorialStep = 3;
+    r.lossStreak = 2;
     r.countryCode = "FR";
     r.matchTime = 30;
     r.pilotSkill = "average";
@@ -98,14 +99,16 @@ TEST(RecordingFileTest, WhatIsWrittenIsReadBackExactly) {
 }
 
 TEST(RecordingFileTest, AFileOfTheFirstVersionIsStillRead) {
-    // The first version's body is the second's without what it added: the four fields
-    // after the final state hash (two empty texts, the trial's draw, no clock) and the
-    // answers' count at the end.
-    const MatchRecording r = SmallRecording();
+    // The first version's body is today's without what the later ones added: the
+    // fields after the final state hash (two empty texts, the trial's draw, no clock,
+    // the two runs) and the answers' count at the end. It was made before the run
+    // moved the line-up, so it reads with no run.
+    MatchRecording r = SmallRecording();
+    r.lossStreak = r.winStreak = 0;
     const std::string file = EncodeRecording(r);
     std::string body = eng::InflateBounded(file.substr(14), 1 << 24).bytes;
     const size_t added = body.find(r.result) + r.result.size() + 8;
-    body.erase(added, 2 + 2 + 4 + 1);
+    body.erase(added, 2 + 2 + 4 + 1 + 4 + 4);
     body.pop_back();
     std::string v1(kRecordingMagic);
     v1 += '\x01';
@@ -204,10 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"wrong_version",
                 [] {
                     std::string b = Good();
-                    b[8] = 3;
+                    b[8] = static_cast<char>(kRecordingVersion + 1);
                     return b;
                 },
-                "version 3 is not one this game reads (it reads versions 1-2)"},
+                "version 4 is not one this game reads (it reads versions 1-3)"},
         BadFile{"oversize_file", [] { return Good() + std::string(kMaxRecordingFileBytes, 'x'); },
                 "more than the 2097152"},
         BadFile{"oversize_claim", [] { return Wrap(BodyOf(Good()), 1L << 30); }, "claims 1073741824 bytes"},

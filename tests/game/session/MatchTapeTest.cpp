@@ -104,6 +104,9 @@ TEST_F(MatchTapeTest, EachMatchPlayedThroughTheScreensIsSavedWithItsOwnSeedAndRe
     ASSERT_TRUE(StepThroughBoot());
     profile().UserData.TutorialStep = 3;                               // a returning player: past the coaching
     gb::GameConfigManager::Instance()->GamePlayConfig.TimeMatch = 25;  // a short clock, recorded with the match
+    // The revive offered at every death, not only after a losing run: the second match
+    // declines it through its button, an answer the tape must record.
+    gb::GameConfigManager::Instance()->GamePlayConfig.ReviveAfterLosses = 0;
     Step(30);
     gui().GetGUI<gb::ChoseFish>(GUIName::GUI_ChoseFishHandler)->OnPlayClicked();
     ASSERT_TRUE(StepUntilEndScreen());
