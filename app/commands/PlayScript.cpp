@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -74,10 +75,17 @@ std::optional<std::vector<std::string>> Words(std::string_view line) {
     return out;
 }
 
+// A plain decimal number. strtod rather than from_chars: the browser build's C++
+// library has no from_chars for floating point. strtod also reads hexadecimal, "inf",
+// leading blanks and a leading '+', none of which a script means: the characters are
+// checked first.
 std::optional<double> Number(const std::string& word) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
+    if (word.empty() || word.front() == '+') return std::nullopt;
+    for (const char c : word)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

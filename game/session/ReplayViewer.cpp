@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/core/Store.h"
+#include "game/session/MatchRecorder.h"
 
 namespace gb {
 

@@ -1,5 +1,7 @@
 #include "game/view/HudView.h"
 
+#include "game/view/MatchFeel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -258,7 +260,7 @@ void HudView::DrawEffects(eng::Canvas2D& c, const UIGamePlay& hud, const HudLayo
         }
     }
     auto banner = [&](const char* text, eng::Color tint) {
-        const eng::Rect box{size.x / 2 - 520 * u, size.y * 0.36f, 1040 * u, 150 * u};
+        const eng::Rect box{size.x / 2 - 520 * u, size.y * kAnnouncementTop, 1040 * u, 150 * u};
         c.FillRoundedRect(box, 30 * u, {0.03f, 0.09f, 0.17f, 0.85f});
         c.DrawText(text, box, 84 * u, tint);
     };

@@ -7,6 +7,7 @@
 #include "game/arena/PlayZone.h"
 #include "game/fish/FishBehavior.h"
 #include "game/match/GamePlayManager.h"
+#include "game/match/PlayerController.h"
 #include "game/view/WorldArt.h"
 
 namespace gb {
@@ -233,18 +234,22 @@ void MatchFeel::DrawOverlay(eng::Canvas2D& c, bool bossWarning) {
     edge(kHitRed, HitFlash());
     if (bossWarning && playing_ && !reduced_)
         edge(kBoss, 0.6f + 0.4f * std::sin(static_cast<float>(now_) * 9));
+    // The announcements stand in one band under the clock, clear of the player's fish
+    // and its tag at the middle of the view; two at once stack rather than cover.
     auto banner = [&](const Banner& b, float y) {
         const double since = now_ - b.start;
         const float left = Left(since, kBannerTime);
-        if (left <= 0 || !playing_) return;
+        if (left <= 0 || !playing_) return false;
         const float alpha = std::min(1.0f, left * 4);
         const float font = 64 * u * Pop(since, reduced_);
         const eng::Rect box{size.x / 2 - 460 * u, y, 920 * u, 110 * u};
         c.FillRoundedRect(box, 26 * u, {0.03f, 0.09f, 0.17f, 0.8f * alpha});
         c.DrawText(b.text, box, font, Faded(b.color, alpha));
+        return true;
     };
-    banner(arrival_, size.y * 0.36f);
-    banner(zoneBanner_, size.y * 0.22f);
+    float y = size.y * kAnnouncementTop;
+    if (banner(arrival_, y)) y += 124 * u;
+    banner(zoneBanner_, y);
 }
 
 }  // namespace gb

@@ -39,6 +39,11 @@
 
 namespace gb {
 
+/// Where the match's announcements (the boss's warning and arrival, the zone closing,
+/// victory) start, as a share of the view's height from its top: under the clock and
+/// the zone's line, above the player's fish and its tag, which sit at the middle.
+inline constexpr float kAnnouncementTop = 0.2f;
+
 class FishBehavior;
 class GamePlayManager;
 struct WorldView;
