@@ -18,10 +18,12 @@
 #include "app/commands/PlayScript.h"
 #include "app/commands/ScriptRunner.h"
 #include "game/config/Assets.h"
+#include "engine/core/FileExchange.h"
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
 #include "engine/core/RegularFile.h"
 #include "game/match/GamePlayManager.h"
+#include "game/match/RecordingFile.h"
 #include "game/session/SessionRun.h"
 #include "game/match/PlayerController.h"
 #include "game/profile/UserDataService.h"
@@ -46,6 +48,7 @@
 #include "game/session/GameScenes.h"
 #include "game/session/MatchSimulator.h"
 #include "game/session/MatchTape.h"
+#include "game/session/ReplayExchange.h"
 #include "game/session/ReplayViewer.h"
 #include "app/commands/ReplayScreen.h"
 
@@ -160,6 +163,25 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     // "Watch replay" on the end screen: the press asks, the replay opens between frames.
     bool watchAsked = false;
     sceneOptions.watchReplay = [&watchAsked] { watchAsked = true; };
+    // Where the platform has a file service (the browser page): "Save replay" hands the
+    // match just played to the player as a download, "Load replay" takes a file, and an
+    // accepted one opens in the viewer between frames as "Watch replay" does.
+    std::optional<MatchRecording> loadedReplay;
+    if (eng::CanSaveFiles())
+        sceneOptions.saveReplay = [&tape] {
+            if (!tape.Last()) return;
+            eng::SaveFileForPlayer(ReplayDownloadName(std::chrono::system_clock::now()), EncodeRecording(*tape.Last()));
+        };
+    if (eng::CanPickFiles())
+        sceneOptions.loadReplay = [&loadedReplay](std::function<void(const std::string&)> tell) {
+            eng::PickFileFromPlayer(std::string(kRecordingSuffix), kMaxLoadedReplayBytes,
+                                    [&loadedReplay, tell](eng::PickedFile file) {
+                                        LoadedReplay loaded = CheckLoadedReplay(file.bytes, file.problem);
+                                        if (loaded.recording) loadedReplay = std::move(loaded.recording);
+                                        else eng::log::Error("Load replay: {}", loaded.message);
+                                        if (tell) tell(loaded.message);
+                                    });
+        };
     sceneOptions.onQuit = [&window] { window->RequestQuit(); };
     RegisterGameScenes(engine, std::move(sceneOptions));
     engine.LoadScene(SceneName::Initial);
@@ -249,12 +271,10 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     // to the profile; leaving it goes home.
     std::unique_ptr<ReplayScreen> watching;
     std::optional<WatchingAside> aside;
-    auto openReplay = [&] {
-        watchAsked = false;
-        if (!tape.Last()) return;
+    auto openReplay = [&](const MatchRecording& recording) {
         aside.emplace(engine);
         std::string problem;
-        std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Open(*tape.Last(), problem);
+        std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Open(recording, problem);
         if (!viewer) {
             aside.reset();
             eng::log::Error("Watch replay: {}", problem);
@@ -271,7 +291,15 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
 
     eng::AppCallbacks callbacks;
     callbacks.step = [&](double realSeconds) {
-        if (watchAsked && !watching) openReplay();
+        if (watchAsked && !watching) {
+            watchAsked = false;
+            if (tape.Last()) openReplay(*tape.Last());
+        }
+        if (loadedReplay && !watching) {
+            const MatchRecording recording = std::move(*loadedReplay);
+            loadedReplay.reset();
+            openReplay(recording);
+        }
         if (watching) {
             if (!watching->Step(engine.input(), realSeconds)) closeReplay();
             return;

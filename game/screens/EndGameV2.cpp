@@ -43,6 +43,8 @@ constexpr eng::Vec2 kLowerButton{400, 90};
 constexpr float kBannerHalfWidth = 320 * BannerView::kUnitsPerPoint / 2;
 constexpr float kLowerLeftSlot = -(kBannerHalfWidth + kLowerButton.x / 2 + 40);
 constexpr float kLowerRightSlot = -kLowerLeftSlot;
+constexpr float kSaveButtonWidth = 280;
+constexpr float kSaveReplaySlot = kLowerRightSlot + kLowerButton.x / 2 + 30 + kSaveButtonWidth / 2;
 /// The sea behind the result, dimmed so the texts over it read.
 constexpr eng::Color kEndSeaTint{0.45f, 0.5f, 0.6f, 1};
 
@@ -79,6 +81,7 @@ bool EndGameV2::Show(GUIParameters parameters) {
     auto* profile = UserDataService::Instance();
     SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
     SetShown(watchReplayGo, static_cast<bool>(data.OnWatchReplay));
+    SetShown(saveReplayGo, static_cast<bool>(data.OnSaveReplay));
     PlayProgressionStrip();
     GameAnalytics::Log("screen_result");
     return GUIBase::Show(std::move(parameters));
@@ -140,6 +143,11 @@ void EndGameV2::OnWatchReplayClick() {
     if (watch) watch();
 }
 
+void EndGameV2::OnSaveReplayClick() {
+    const std::function<void()> save = data.OnSaveReplay;
+    if (save) save();
+}
+
 eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     // Opaque: the screen stands on its own, the match's HUD and its texts stay hidden
     // under it. The sea of the ocean map, dimmed, is its backdrop.
@@ -179,6 +187,10 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     eng::Button* watch = panel::MakeButton(*root, "WatchReplayButton", "Watch replay", {kLowerButton.x, kLowerButton.y},
                                            {kLowerRightSlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 40);
     content->watchReplayGo = watch->gameObject();
+    // "Save replay" stands just outside "Watch replay", in the lower row's right slot.
+    eng::Button* save = panel::MakeButton(*root, "SaveReplayButton", "Save replay", {kSaveButtonWidth, kLowerButton.y},
+                                          {kSaveReplaySlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 36);
+    content->saveReplayGo = save->gameObject();
     content->homeGo = home->gameObject();
     content->shopGo = shop->gameObject();
     content->mapButton = map->gameObject();
@@ -192,6 +204,7 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     popup::BindClick(*shop, *content, &EndGameV2::OnShopClick);
     popup::BindClick(*map, *content, &EndGameV2::OnMapClick);
     popup::BindClick(*watch, *content, &EndGameV2::OnWatchReplayClick);
+    popup::BindClick(*save, *content, &EndGameV2::OnSaveReplayClick);
     return root;
 }
 
