@@ -29,6 +29,7 @@
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/Rating.h"
+#include "game/screens/Settings.h"
 #include "game/panels/GUIHandlerBase.h"
 #include "game/panels/GUIManagerBase.h"
 #include "engine/core/Random.h"
@@ -241,6 +242,31 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
         return nlohmann::json{{"playedCount", profile ? profile->UserPlayedCount() : -1},
                               {"playerName", profile ? profile->UserData.PlayerName : std::string()}}
             .dump();
+    });
+    // Replays as files (the browser page): whether the page offers them, the way to
+    // "Load replay" (home's settings button, then the panel's button, in drawable
+    // pixels) and the line the panel shows about the last file picked.
+    eng::SetProbe("replayFiles", [] {
+        nlohmann::json j;
+        j["save"] = eng::CanSaveFiles();
+        j["load"] = eng::CanPickFiles();
+        auto* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
+        auto* home = gui && gui->IsShowing(GUIName::GUI_ChoseFishHandler)
+                         ? gui->GetGUI<ChoseFish>(GUIName::GUI_ChoseFishHandler)
+                         : nullptr;
+        if (home && home->settingsButton) {
+            const eng::Rect r = home->settingsButton->ScreenRect();
+            j["settingsButton"] = {r.x, r.y, r.w, r.h};
+        }
+        auto* settings = gui && gui->IsShowing(GUIName::GUI_SettingsHandler)
+                             ? gui->GetGUI<Settings>(GUIName::GUI_SettingsHandler)
+                             : nullptr;
+        if (settings && settings->loadReplayButton) {
+            const eng::Rect r = settings->loadReplayButton->ScreenRect();
+            j["loadButton"] = {r.x, r.y, r.w, r.h};
+        }
+        if (settings && settings->replayNote) j["note"] = settings->replayNote->text;
+        return j.dump();
     });
     // The text field being edited (its place in drawable pixels and its text): the
     // browser page lays an input element of its own over it, which raises a phone's
