@@ -43,8 +43,14 @@ constexpr eng::Vec2 kLowerButton{400, 90};
 constexpr float kBannerHalfWidth = 320 * BannerView::kUnitsPerPoint / 2;
 constexpr float kLowerLeftSlot = -(kBannerHalfWidth + kLowerButton.x / 2 + 40);
 constexpr float kLowerRightSlot = -kLowerLeftSlot;
-constexpr float kSaveButtonWidth = 280;
-constexpr float kSaveReplaySlot = kLowerRightSlot + kLowerButton.x / 2 + 30 + kSaveButtonWidth / 2;
+// With "Save replay" the right slot's span (from beside the banner to the screen's
+// edge, 40 in) holds two narrower buttons: watching first, saving at the outside.
+constexpr float kPairButtonWidth = 280;
+constexpr float kPairInner = kBannerHalfWidth + 40;
+constexpr float kPairGap = 20;
+constexpr float kWatchPairSlot = kPairInner + kPairButtonWidth / 2;
+constexpr float kSavePairSlot = kPairInner + kPairButtonWidth + kPairGap + kPairButtonWidth / 2;
+static_assert(kSavePairSlot + kPairButtonWidth / 2 <= 960 - 40, "the pair keeps inside the screen");
 /// The sea behind the result, dimmed so the texts over it read.
 constexpr eng::Color kEndSeaTint{0.45f, 0.5f, 0.6f, 1};
 
@@ -81,7 +87,12 @@ bool EndGameV2::Show(GUIParameters parameters) {
     auto* profile = UserDataService::Instance();
     SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
     SetShown(watchReplayGo, static_cast<bool>(data.OnWatchReplay));
-    SetShown(saveReplayGo, static_cast<bool>(data.OnSaveReplay));
+    const bool saving = static_cast<bool>(data.OnSaveReplay);
+    SetShown(saveReplayGo, saving);
+    if (auto* rt = watchReplayGo ? watchReplayGo->GetComponent<eng::RectTransform>() : nullptr) {
+        rt->sizeDelta = saving ? eng::Vec2{kPairButtonWidth, kLowerButton.y} : kLowerButton;
+        rt->SetAnchoredPosition({saving ? kWatchPairSlot : kLowerRightSlot, kLowerRowY});
+    }
     PlayProgressionStrip();
     GameAnalytics::Log("screen_result");
     return GUIBase::Show(std::move(parameters));
@@ -187,9 +198,8 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     eng::Button* watch = panel::MakeButton(*root, "WatchReplayButton", "Watch replay", {kLowerButton.x, kLowerButton.y},
                                            {kLowerRightSlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 40);
     content->watchReplayGo = watch->gameObject();
-    // "Save replay" stands just outside "Watch replay", in the lower row's right slot.
-    eng::Button* save = panel::MakeButton(*root, "SaveReplayButton", "Save replay", {kSaveButtonWidth, kLowerButton.y},
-                                          {kSaveReplaySlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 36);
+    eng::Button* save = panel::MakeButton(*root, "SaveReplayButton", "Save replay", {kPairButtonWidth, kLowerButton.y},
+                                          {kSavePairSlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 36);
     content->saveReplayGo = save->gameObject();
     content->homeGo = home->gameObject();
     content->shopGo = shop->gameObject();
