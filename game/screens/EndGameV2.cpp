@@ -45,7 +45,7 @@ constexpr float kLowerLeftSlot = -(kBannerHalfWidth + kLowerButton.x / 2 + 40);
 constexpr float kLowerRightSlot = -kLowerLeftSlot;
 // With "Save replay" the right slot's span (from beside the banner to the screen's
 // edge, 40 in) holds two narrower buttons: watching first, saving at the outside.
-constexpr float kPairButtonWidth = 280;
+constexpr float kPairButtonWidth = 270;
 constexpr float kPairInner = kBannerHalfWidth + 40;
 constexpr float kPairGap = 20;
 constexpr float kWatchPairSlot = kPairInner + kPairButtonWidth / 2;
