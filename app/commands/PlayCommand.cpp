@@ -18,15 +18,18 @@
 #include "app/commands/PlayScript.h"
 #include "app/commands/ScriptRunner.h"
 #include "game/config/Assets.h"
+#include "engine/core/FileExchange.h"
 #include "engine/core/Log.h"
 #include "engine/core/Probe.h"
 #include "engine/core/RegularFile.h"
 #include "game/match/GamePlayManager.h"
+#include "game/match/RecordingFile.h"
 #include "game/session/SessionRun.h"
 #include "game/match/PlayerController.h"
 #include "game/profile/UserDataService.h"
 #include "game/screens/ChoseFish.h"
 #include "game/screens/Rating.h"
+#include "game/screens/Settings.h"
 #include "game/panels/GUIHandlerBase.h"
 #include "game/panels/GUIManagerBase.h"
 #include "engine/core/Random.h"
@@ -46,6 +49,7 @@
 #include "game/session/GameScenes.h"
 #include "game/session/MatchSimulator.h"
 #include "game/session/MatchTape.h"
+#include "game/session/ReplayExchange.h"
 #include "game/session/ReplayViewer.h"
 #include "app/commands/ReplayScreen.h"
 
@@ -160,6 +164,25 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     // "Watch replay" on the end screen: the press asks, the replay opens between frames.
     bool watchAsked = false;
     sceneOptions.watchReplay = [&watchAsked] { watchAsked = true; };
+    // Where the platform has a file service (the browser page): "Save replay" hands the
+    // match just played to the player as a download, "Load replay" takes a file, and an
+    // accepted one opens in the viewer between frames as "Watch replay" does.
+    std::optional<MatchRecording> loadedReplay;
+    if (eng::CanSaveFiles())
+        sceneOptions.saveReplay = [&tape] {
+            if (!tape.Last()) return;
+            eng::SaveFileForPlayer(ReplayDownloadName(std::chrono::system_clock::now()), EncodeRecording(*tape.Last()));
+        };
+    if (eng::CanPickFiles())
+        sceneOptions.loadReplay = [&loadedReplay](std::function<void(const std::string&)> tell) {
+            eng::PickFileFromPlayer(std::string(kRecordingSuffix), kMaxLoadedReplayBytes,
+                                    [&loadedReplay, tell](eng::PickedFile file) {
+                                        LoadedReplay loaded = CheckLoadedReplay(file.bytes, file.problem);
+                                        if (loaded.recording) loadedReplay = std::move(loaded.recording);
+                                        else eng::log::Error("Load replay: {}", loaded.message);
+                                        if (tell) tell(loaded.message);
+                                    });
+        };
     sceneOptions.onQuit = [&window] { window->RequestQuit(); };
     RegisterGameScenes(engine, std::move(sceneOptions));
     engine.LoadScene(SceneName::Initial);
@@ -220,6 +243,31 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
                               {"playerName", profile ? profile->UserData.PlayerName : std::string()}}
             .dump();
     });
+    // Replays as files (the browser page): whether the page offers them, the way to
+    // "Load replay" (home's settings button, then the panel's button, in drawable
+    // pixels) and the line the panel shows about the last file picked.
+    eng::SetProbe("replayFiles", [] {
+        nlohmann::json j;
+        j["save"] = eng::CanSaveFiles();
+        j["load"] = eng::CanPickFiles();
+        auto* gui = GUIManagerBase::IsInstanceValid() ? GUIManagerBase::Instance() : nullptr;
+        auto* home = gui && gui->IsShowing(GUIName::GUI_ChoseFishHandler)
+                         ? gui->GetGUI<ChoseFish>(GUIName::GUI_ChoseFishHandler)
+                         : nullptr;
+        if (home && home->settingsButton) {
+            const eng::Rect r = home->settingsButton->ScreenRect();
+            j["settingsButton"] = {r.x, r.y, r.w, r.h};
+        }
+        auto* settings = gui && gui->IsShowing(GUIName::GUI_SettingsHandler)
+                             ? gui->GetGUI<Settings>(GUIName::GUI_SettingsHandler)
+                             : nullptr;
+        if (settings && settings->loadReplayButton) {
+            const eng::Rect r = settings->loadReplayButton->ScreenRect();
+            j["loadButton"] = {r.x, r.y, r.w, r.h};
+        }
+        if (settings && settings->replayNote) j["note"] = settings->replayNote->text;
+        return j.dump();
+    });
     // The text field being edited (its place in drawable pixels and its text): the
     // browser page lays an input element of its own over it, which raises a phone's
     // on-screen keyboard, and types what the player types into the game.
@@ -249,12 +297,10 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
     // to the profile; leaving it goes home.
     std::unique_ptr<ReplayScreen> watching;
     std::optional<WatchingAside> aside;
-    auto openReplay = [&] {
-        watchAsked = false;
-        if (!tape.Last()) return;
+    auto openReplay = [&](const MatchRecording& recording) {
         aside.emplace(engine);
         std::string problem;
-        std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Open(*tape.Last(), problem);
+        std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Open(recording, problem);
         if (!viewer) {
             aside.reset();
             eng::log::Error("Watch replay: {}", problem);
@@ -271,7 +317,15 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
 
     eng::AppCallbacks callbacks;
     callbacks.step = [&](double realSeconds) {
-        if (watchAsked && !watching) openReplay();
+        if (watchAsked && !watching) {
+            watchAsked = false;
+            if (tape.Last()) openReplay(*tape.Last());
+        }
+        if (loadedReplay && !watching) {
+            const MatchRecording recording = std::move(*loadedReplay);
+            loadedReplay.reset();
+            openReplay(recording);
+        }
         if (watching) {
             if (!watching->Step(engine.input(), realSeconds)) closeReplay();
             return;

@@ -43,6 +43,14 @@ constexpr eng::Vec2 kLowerButton{400, 90};
 constexpr float kBannerHalfWidth = 320 * BannerView::kUnitsPerPoint / 2;
 constexpr float kLowerLeftSlot = -(kBannerHalfWidth + kLowerButton.x / 2 + 40);
 constexpr float kLowerRightSlot = -kLowerLeftSlot;
+// With "Save replay" the right slot's span (from beside the banner to the screen's
+// edge, 40 in) holds two narrower buttons: watching first, saving at the outside.
+constexpr float kPairButtonWidth = 270;
+constexpr float kPairInner = kBannerHalfWidth + 40;
+constexpr float kPairGap = 20;
+constexpr float kWatchPairSlot = kPairInner + kPairButtonWidth / 2;
+constexpr float kSavePairSlot = kPairInner + kPairButtonWidth + kPairGap + kPairButtonWidth / 2;
+static_assert(kSavePairSlot + kPairButtonWidth / 2 <= 960 - 40, "the pair keeps inside the screen");
 /// The sea behind the result, dimmed so the texts over it read.
 constexpr eng::Color kEndSeaTint{0.45f, 0.5f, 0.6f, 1};
 
@@ -79,6 +87,12 @@ bool EndGameV2::Show(GUIParameters parameters) {
     auto* profile = UserDataService::Instance();
     SetShown(mapButton, profile && profile->UserData.IsActiveMapOcean);
     SetShown(watchReplayGo, static_cast<bool>(data.OnWatchReplay));
+    const bool saving = static_cast<bool>(data.OnSaveReplay);
+    SetShown(saveReplayGo, saving);
+    if (auto* rt = watchReplayGo ? watchReplayGo->GetComponent<eng::RectTransform>() : nullptr) {
+        rt->sizeDelta = saving ? eng::Vec2{kPairButtonWidth, kLowerButton.y} : kLowerButton;
+        rt->SetAnchoredPosition({saving ? kWatchPairSlot : kLowerRightSlot, kLowerRowY});
+    }
     PlayProgressionStrip();
     GameAnalytics::Log("screen_result");
     return GUIBase::Show(std::move(parameters));
@@ -140,6 +154,11 @@ void EndGameV2::OnWatchReplayClick() {
     if (watch) watch();
 }
 
+void EndGameV2::OnSaveReplayClick() {
+    const std::function<void()> save = data.OnSaveReplay;
+    if (save) save();
+}
+
 eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     // Opaque: the screen stands on its own, the match's HUD and its texts stay hidden
     // under it. The sea of the ocean map, dimmed, is its backdrop.
@@ -179,6 +198,9 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     eng::Button* watch = panel::MakeButton(*root, "WatchReplayButton", "Watch replay", {kLowerButton.x, kLowerButton.y},
                                            {kLowerRightSlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 40);
     content->watchReplayGo = watch->gameObject();
+    eng::Button* save = panel::MakeButton(*root, "SaveReplayButton", "Save replay", {kPairButtonWidth, kLowerButton.y},
+                                          {kSavePairSlot, kLowerRowY}, {0.5f, 0}, Palette::Deep, Palette::Foam, 36);
+    content->saveReplayGo = save->gameObject();
     content->homeGo = home->gameObject();
     content->shopGo = shop->gameObject();
     content->mapButton = map->gameObject();
@@ -192,6 +214,7 @@ eng::GameObject* EndGameV2::Build(eng::GameObject& parent) {
     popup::BindClick(*shop, *content, &EndGameV2::OnShopClick);
     popup::BindClick(*map, *content, &EndGameV2::OnMapClick);
     popup::BindClick(*watch, *content, &EndGameV2::OnWatchReplayClick);
+    popup::BindClick(*save, *content, &EndGameV2::OnSaveReplayClick);
     return root;
 }
 

@@ -3,7 +3,8 @@
 // scripted first matches are over, so during them Retry (the next scripted match) is
 // the only way on. The ocean-map button shows only when the profile has the map
 // screen active, and "Watch replay" when the match was recorded so that it can be
-// watched again. What each button does is the match's decision, handed over in Data.
+// watched again; beside it "Save replay" where the platform can hand the player a
+// file (the browser page's download). What each button does is the match's decision, handed over in Data.
 //
 //   EndGameV2::Register(*gui);
 //   gui->ShowGUI(GUIName::GUI_EndGameV2Handler, {EndGameV2::Data{isWin, onHome, onRetry, onShop}});
@@ -63,6 +64,9 @@ public:
         /// Watches the match just played again; unset: no "Watch replay" button (the
         /// match was not recorded, or cannot be replayed).
         std::function<void()> OnWatchReplay;
+        /// Hands the match just played to the player as a file; unset: no "Save
+        /// replay" button (no such service here, or nothing to save).
+        std::function<void()> OnSaveReplay;
         /// The match's player for the progression strip; none: the strip only shows
         /// the track.
         std::optional<ProgressionPlayer> Player;
@@ -79,6 +83,7 @@ public:
     eng::Ref<GUI_ContentProgression> contentProgression;
     eng::GameObject* mapButton = nullptr;
     eng::GameObject* watchReplayGo = nullptr;
+    eng::GameObject* saveReplayGo = nullptr;
     Data data;
 
     /// The line under the heading.
@@ -100,6 +105,7 @@ public:
     void OnShopClick();
     void OnMapClick();
     void OnWatchReplayClick();
+    void OnSaveReplayClick();
 
     static eng::GameObject* Build(eng::GameObject& parent);
     /// Registers the template and the handler's settings for GUI_EndGameV2Handler.

@@ -21,6 +21,7 @@ void Event(const std::string& name) {
 
 bool Settings::Show(GUIParameters parameters) {
     ReadSwitches();
+    if (eng::Text* note = replayNote.get()) note->text.clear();  // the last load's answer is old news
     Event("screen_setting");
     return SwitchesPanel::Show(std::move(parameters));
 }
@@ -37,6 +38,14 @@ void Settings::OnBeginHidding() {
 
 void Settings::OnCreditsButton() { GUIManagerBase::Instance()->ShowGUI(GUIName::GUI_UICreditsHandler); }
 
+void Settings::OnLoadReplayButton() {
+    if (!loadReplay) return;
+    eng::Ref<eng::Text> note = replayNote;
+    loadReplay([note](const std::string& line) {
+        if (eng::Text* t = note.get()) t->text = line;
+    });
+}
+
 void Settings::OnSwitchFlipped(Switch s, bool on) {
     const char* what = s == Switch::Music    ? "music"
                        : s == Switch::Sound  ? "sfx"
@@ -45,17 +54,28 @@ void Settings::OnSwitchFlipped(Switch s, bool on) {
     Event(std::string("setting_") + what + (on ? "_on" : "_off"));
 }
 
-eng::GameObject* Settings::Build(eng::GameObject& parent) {
+eng::GameObject* Settings::Build(eng::GameObject& parent, bool offersLoad) {
     eng::GameObject* root = panel::MakeCanvas(parent, "Settings", GUISorting::Popup, true, panel::Palette::Dim);
     auto* p = root->AddComponent<Settings>();
     eng::GameObject* card = panel::MakePopupCard(*root, {760, 900});
     panel::MakeLabel(*card, "Title", "Settings", 64, Palette::Foam, {700, 90}, {0, -30}, {0.5f, 1});
     p->BuildSwitches(*card, -150);
-    p->creditsButton = panel::MakeButton(*card, "Credits", "Credits", {250, 96}, {-140, 90}, {0.5f, 0}, Palette::Reef,
+    // With "Load replay" the row holds three narrower buttons, the loader in the middle.
+    const float width = offersLoad ? 220 : 250;
+    const float side = offersLoad ? 250 : 140;
+    p->creditsButton = panel::MakeButton(*card, "Credits", "Credits", {width, 96}, {-side, 90}, {0.5f, 0}, Palette::Reef,
                                          Palette::Foam, 40);
-    p->closeButton = panel::MakeButton(*card, "Close", "Close", {250, 96}, {140, 90}, {0.5f, 0}, Palette::Coral,
+    p->closeButton = panel::MakeButton(*card, "Close", "Close", {width, 96}, {side, 90}, {0.5f, 0}, Palette::Coral,
                                        Palette::Abyss, 40);
     eng::Ref<Settings> self = p;
+    if (offersLoad) {
+        p->loadReplayButton = panel::MakeButton(*card, "LoadReplay", "Load replay", {width, 96}, {0, 90}, {0.5f, 0},
+                                                Palette::Deep, Palette::Foam, 36);
+        p->replayNote = panel::MakeLabel(*card, "ReplayNote", "", 28, Palette::Mist, {720, 70}, {0, 196}, {0.5f, 0});
+        p->loadReplayButton->onClick.Connect([self] {
+            if (Settings* s = self.get()) s->OnLoadReplayButton();
+        });
+    }
     p->closeButton->onClick.Connect([self] {
         if (Settings* s = self.get()) s->OnClose();
     });
@@ -66,14 +86,18 @@ eng::GameObject* Settings::Build(eng::GameObject& parent) {
     return root;
 }
 
-GUIHandlerBase* Settings::Register(GUIManagerBase& gui, std::function<void()> openDeveloperPanel) {
-    GUIHandlerBase* h = gui.RegisterPanel(GUIName::GUI_SettingsHandler,
-                                          [open = std::move(openDeveloperPanel)](eng::GameObject& parent) {
-                                              eng::GameObject* root = Settings::Build(parent);
-                                              if (auto* p = root->GetComponent<Settings>())
-                                                  p->openDeveloperPanel = open;
-                                              return root;
-                                          });
+GUIHandlerBase* Settings::Register(GUIManagerBase& gui, std::function<void()> openDeveloperPanel,
+                                   ReplayLoader loadReplay) {
+    GUIHandlerBase* h = gui.RegisterPanel(
+        GUIName::GUI_SettingsHandler,
+        [open = std::move(openDeveloperPanel), load = std::move(loadReplay)](eng::GameObject& parent) {
+            eng::GameObject* root = Settings::Build(parent, static_cast<bool>(load));
+            if (auto* p = root->GetComponent<Settings>()) {
+                p->openDeveloperPanel = open;
+                p->loadReplay = load;
+            }
+            return root;
+        });
     if (h) h->guiAnimType = GUIAnimationType::None;
     return h;
 }

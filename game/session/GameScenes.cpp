@@ -70,7 +70,7 @@ void PlaceGUIManager(eng::Engine& engine, const GameScenesOptions& options) {
     // The three hidden ways in share one opener; none at all when the panel is off.
     const std::function<void()> openDeveloperPanel = DeveloperPanelOpener(options.developerAccessCode, options.onQuit);
     ChoseFish::Register(*gui, options.onQuit, openDeveloperPanel);
-    Settings::Register(*gui, openDeveloperPanel);
+    Settings::Register(*gui, openDeveloperPanel, options.loadReplay);
     UICredits::Register(*gui);
     PauseGame::Register(*gui, openDeveloperPanel);
     Rating::Register(*gui);
@@ -219,6 +219,7 @@ void BuildGamePlay(eng::Engine& engine, const GameScenesOptions& options) {
         MatchTape* tape = options.tape;
         scene.flow->ReplayOffered = [tape] { return tape->Replayable(); };
         scene.flow->WatchReplay = options.watchReplay;
+        scene.flow->SaveReplay = options.saveReplay;
     }
 }
 

@@ -78,6 +78,11 @@ struct GameScenesOptions {
     /// when the match can be watched again). Called from the button's press, inside a
     /// frame: the driver opens the replay between frames. Unset: no button.
     std::function<void()> watchReplay;
+    /// The end screen's "Save replay" beside it (same call and offer; a platform that
+    /// can hand the player a file). Unset: no button.
+    std::function<void()> saveReplay;
+    /// The settings panel's "Load replay" (a platform with a file picker). Unset: no button.
+    std::function<void(std::function<void(const std::string&)> tell)> loadReplay;
 };
 
 /// Registers "Initial", "Main" and "GamePlay" with `engine`.

@@ -377,7 +377,10 @@ void MatchFlow::ShowEndGame(bool isWin) {
             else s->RestartGamePlayWithNewSkin();
         }
     };
-    if (WatchReplay && ReplayOffered && ReplayOffered()) data.OnWatchReplay = WatchReplay;
+    if (WatchReplay && ReplayOffered && ReplayOffered()) {
+        data.OnWatchReplay = WatchReplay;
+        data.OnSaveReplay = SaveReplay;
+    }
     data.OnShop = [gmRef] {
         if (auto* m = gmRef.get()) m->ClearAll();
         if (auto* s = GameService::Instance()) s->Shop();

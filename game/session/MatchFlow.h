@@ -69,6 +69,9 @@ public:
     /// no such button.
     std::function<bool()> ReplayOffered;
     std::function<void()> WatchReplay;
+    /// The end screen's "Save replay", offered with "Watch replay" (the same match's
+    /// recording). Unset: no such button.
+    std::function<void()> SaveReplay;
     /// The hero trial's pick in place of the match's own (a replay gives the recorded
     /// one; nothing: no trial). Unset: GamePlayManager::PickTryHero.
     std::function<std::optional<std::string>()> PickTrial;

@@ -20,7 +20,7 @@
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync, mkdirSync, appendFileSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { serve } from "../../scripts/web-serve.mjs";
 import { MiniWebSocket } from "./websocket.mjs";
 
@@ -464,6 +464,40 @@ async function main() {
     await page.waitFor("the typed name in the profile", async () => (await page.probe("profile")).playerName === typedName, 5000);
     await page.waitFor("the keyboard to close", async () => !(await page.visible("field")), 2000);
     pass(`a name typed on the on-screen keyboard ("${typedName}") becomes the player's, and Enter closes it`);
+
+    // Replays as files: the page offers saving and loading them; "Load replay" in the
+    // settings panel takes a file through the page's picker, and a file that is no
+    // recording is refused with the line on the panel, the game running on.
+    const files = await page.probe("replayFiles");
+    if (!files.save || !files.load || !files.settingsButton) fail(`the page does not offer replays as files: ${JSON.stringify(files)}`);
+    const tapAt = async (rect, id) => {
+      const [x, y, w, h] = rect.map((v) => v / PHONE.deviceScaleFactor);
+      await page.touch("touchStart", [[x + w / 2, y + h / 2, id]]);
+      await sleep(60);
+      await page.touch("touchEnd", [[x + w / 2, y + h / 2, id]]);
+    };
+    await tapAt(files.settingsButton, 12);
+    const withButton = await page.waitFor("the settings panel's Load replay", async () => {
+      const f = await page.probe("replayFiles");
+      return f.loadButton ? f : null;
+    }, 5000);
+    await tapAt(withButton.loadButton, 13);
+    await page.waitFor("the page's file picker", async () => page.eval(`!!document.getElementById("gb-file-input")`), 5000);
+    const notAReplay = resolve(out, "not-a-replay.gbreplay");
+    writeFileSync(notAReplay, "a shopping list, not a match\n");
+    const { root } = await page.send("DOM.getDocument", {});
+    const { nodeId } = await page.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#gb-file-input" });
+    await page.send("DOM.setFileInputFiles", { nodeId, files: [notAReplay] });
+    const refused = await page.waitFor("the refusal on the settings panel", async () => {
+      const f = await page.probe("replayFiles");
+      return f.note && f.note.startsWith("Replay not loaded: ") ? f.note : null;
+    }, 5000);
+    if (await page.visible("ended")) fail("a refused replay file ended the game");
+    results.refusedReplayNote = refused;
+    for (const type of ["keyDown", "keyUp"])
+      await page.send("Input.dispatchKeyEvent", { type, key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
+    await page.waitFor("the settings panel to close", async () => !(await page.probe("replayFiles")).loadButton, 5000);
+    pass(`the page saves and loads replays; a file that is no recording is refused on screen ("${refused}")`);
 
     // A phone and two tablets, each way up: upright the page asks to turn (a tablet
     // too), sideways home's Play button and name field sit on screen apart.
