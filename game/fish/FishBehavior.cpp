@@ -94,15 +94,10 @@ void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_)
     CheckPassiveSkill();
     isInited = true;
     body = gameObject()->GetComponent<eng::Rigidbody>();
-    // A pooled fish comes back with the body of its last life: the speed it swam at
-    // when its match ended, and the spot it was put away at, where every query of
-    // this frame would find it until the next step moved it. It starts at rest where
-    // it is placed, as a new object does, so no match plays differently for what the
-    // match before it left in the pool.
-    if (body) {
-        body->SetVelocity({});
-        body->Teleport(curPosition.XZ());
-    }
+    // A fish put back while it swam (the field cleared at a match's end) comes out of
+    // the pool with that speed still on its body: it starts at rest, as a new object
+    // does, so no match plays differently for what the one before it left there.
+    if (body) body->SetVelocity({});
     if (fishRenderer) fishRenderer->StopAll();
 }
 

@@ -20,7 +20,7 @@
 
 namespace gb {
 
-inline constexpr uint64_t kRulesFingerprint = 0x2ed1b055c3fe0aa1ull;
+inline constexpr uint64_t kRulesFingerprint = 0xb48f0e0adc200bacull;
 
 /// FNV-1a, 64 bits, continuing from `hash`.
 constexpr uint64_t Fnv1a(std::string_view text, uint64_t hash = 0xcbf29ce484222325ull) {

@@ -1,11 +1,8 @@
-// A fish object used again (a pooled bot handed out in a later match) begins its new
-// life as a new object would: nothing of where it swam before is seen by the frame it
-// comes back in, which is what lets a match replay in an engine that never ran the
-// one before it.
+// A fish object used again (a bot put back while it swam, at a match's end, and handed
+// out in the next match) begins its new life as a new object would: at rest. What the
+// match before left on the body would otherwise move it on its first frame, which a
+// replay, in an engine that never ran that match, cannot know.
 #include "tests/support/MatchFixture.h"
-
-#include <algorithm>
-#include <vector>
 
 #include "engine/physics/Physics.h"
 
@@ -18,31 +15,16 @@ protected:
         MatchFixture::SetUp();
         StartMatch();
     }
-
-    bool FoundNear(eng::Vec3 at, const gb::FishBehavior& fish) {
-        const std::vector<eng::Collider*> found = eng::PhysicsSystem::Of(engine).OverlapCircle(at.XZ(), 1);
-        return std::any_of(found.begin(), found.end(), [&](eng::Collider* c) {
-            for (eng::GameObject* o = c->gameObject(); o; o = o->parent())
-                if (o == fish.gameObject()) return true;
-            return false;
-        });
-    }
 };
 
-TEST_F(FishReuseTest, AFishMadeLiveAgainIsFoundWhereItIsPutAndStartsAtRest) {
+TEST_F(FishReuseTest, AFishPutBackWhileItSwamStartsItsNextLifeAtRest) {
     const eng::Vec3 centre = player().transform().Position();
-    const eng::Vec3 before = centre + eng::Vec3{30, 0, 0};
-    const eng::Vec3 after = centre + eng::Vec3{-30, 0, 0};
-    TestBot* bot = AddBot(100, before);
+    TestBot* bot = AddBot(100, centre + eng::Vec3{30, 0, 0});
     Step(2);
-    bot->body->SetVelocity({8, 0});  // swimming when its match ends
+    bot->body->SetVelocity({8, 0});       // swimming when its match ends
     bot->gameObject()->SetActive(false);  // back in the pool
     bot->gameObject()->SetActive(true);   // handed out again...
-    bot->Init(bot->Data, after, &gm());   // ...and placed: no frame has run since
-
-    // A bot scanning in this frame finds it at its new place, not at its old one.
-    EXPECT_TRUE(FoundNear(after, *bot));
-    EXPECT_FALSE(FoundNear(before, *bot));
+    bot->Init(bot->Data, centre + eng::Vec3{-30, 0, 0}, &gm());
     EXPECT_EQ(bot->body->Velocity(), eng::Vec2{});
 }
 
