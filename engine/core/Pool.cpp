@@ -92,10 +92,20 @@ void PoolManager::Return(GameObject* instance) {
 void PoolManager::ReturnAll(const std::string& name) {
     auto it = pools_.find(name);
     if (it == pools_.end()) return;
-    auto all = it->second.all;  // Return does not change it, but stay safe
+    Pool& p = it->second;
+    auto all = p.all;  // Return does not change it, but stay safe
     for (GameObject* o : all) {
-        auto& f = it->second.free;
+        auto& f = p.free;
         if (std::find(f.begin(), f.end(), o) == f.end()) Return(o);
+    }
+    // Every free instance is placed as a new one is, wherever the round used it: the
+    // next round's first frame with an instance (the spot its colliders enter the
+    // world at) is then the same whether the pool is new or has played before.
+    if (p.templLife.expired()) return;
+    const Transform& t = p.templ->transform();
+    for (GameObject* o : p.free) {
+        o->transform().SetLocalPosition(t.LocalPosition());
+        o->transform().SetLocalRotation(t.LocalRotation());
     }
 }
 

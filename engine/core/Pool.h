@@ -37,7 +37,8 @@ public:
     /// that belong to no pool are destroyed instead (logged).
     void Return(GameObject* instance);
     /// Puts every handed-out instance of every pool back (the end of a round of play), pools in
-    /// name order and instances in creation order, so reuse order is reproducible.
+    /// name order and instances in creation order, so reuse order is reproducible; then
+    /// every free instance is placed where the template places a new one.
     void ReturnAll();
     /// The same for one pool.
     void ReturnAll(const std::string& name);

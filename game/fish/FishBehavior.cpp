@@ -94,6 +94,10 @@ void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_)
     CheckPassiveSkill();
     isInited = true;
     body = gameObject()->GetComponent<eng::Rigidbody>();
+    // A fish put back while it swam (the field cleared at a match's end) comes out of
+    // the pool with that speed still on its body: it starts at rest, as a new object
+    // does, so no match plays differently for what the one before it left there.
+    if (body) body->SetVelocity({});
     if (fishRenderer) fishRenderer->StopAll();
 }
 

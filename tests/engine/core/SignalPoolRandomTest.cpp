@@ -108,4 +108,26 @@ TEST(PoolTest, ReturnAllBringsBackEveryHandedOutInstanceInCreationOrder) {
     pools.ReturnAll();  // twice is harmless
     EXPECT_EQ(pools.FreeCount("Apple"), 3);
 }
+
+// The next round may be replayed in an engine whose pool is new: whatever the last
+// round did with an instance, put back during it or left out to its end, it waits
+// where a new instance would.
+TEST(PoolTest, ReturnAllPlacesEveryFreeInstanceAsANewOne) {
+    eng::Engine engine;
+    eng::PoolManager pools(engine);
+    eng::GameObject* templ = engine.CreateTemplate("Bot");
+    templ->transform().SetLocalPosition({1, 0, 2});
+    pools.CreatePool("Bot", *templ, {.initialSize = 3});
+    eng::GameObject* diedInTheRound = pools.Get("Bot");
+    eng::GameObject* aliveAtItsEnd = pools.Get("Bot");
+    diedInTheRound->transform().SetPosition({40, 0, -7});
+    pools.Return(diedInTheRound);
+    aliveAtItsEnd->transform().SetPosition({-12, 0, 30});
+    aliveAtItsEnd->transform().SetLocalRotation(eng::Quat::FromEuler({0, 90, 0}));
+    pools.ReturnAll();
+    for (eng::GameObject* o : {diedInTheRound, aliveAtItsEnd}) {
+        EXPECT_EQ(o->transform().LocalPosition(), (eng::Vec3{1, 0, 2}));
+        EXPECT_EQ(o->transform().LocalRotation(), templ->transform().LocalRotation());
+    }
+}
 }  // namespace

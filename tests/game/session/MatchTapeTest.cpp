@@ -149,12 +149,15 @@ TEST_F(MatchTapeTest, EachMatchPlayedThroughTheScreensIsSavedWithItsOwnSeedAndRe
     }
     EXPECT_TRUE(has(recordings[1], gb::RecordedAnswer::Kind::ReviveDeclined) ||
                 recordings[1].result.rfind("win", 0) == 0);
-    // The run's first match replays exactly. (A later match of the same run does not
-    // yet: the bots' scans find what the match before left in the world.)
-    const gb::ReplayOutcome replayed = gb::ReplayMatch(recordings[0]);
-    EXPECT_TRUE(replayed.problem.empty()) << replayed.problem;
-    EXPECT_EQ(replayed.result, recordings[0].result);
-    EXPECT_EQ(replayed.finalStateHash, recordings[0].finalStateHash);
+    // Each replays exactly in an engine of its own, the second too: its bots come out
+    // of pools the first match used, and must play as the fresh ones of a replay do.
+    for (const gb::MatchRecording& r : recordings) {
+        SCOPED_TRACE(r.seed);
+        const gb::ReplayOutcome replayed = gb::ReplayMatch(r);
+        EXPECT_TRUE(replayed.problem.empty()) << replayed.problem;
+        EXPECT_EQ(replayed.result, r.result);
+        EXPECT_EQ(replayed.finalStateHash, r.finalStateHash);
+    }
 }
 
 }  // namespace
