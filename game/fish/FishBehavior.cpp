@@ -96,8 +96,14 @@ void FishBehavior::Init(FishBase data, eng::Vec3 position, MatchContext* match_)
     body = gameObject()->GetComponent<eng::Rigidbody>();
     // A fish put back while it swam (the field cleared at a match's end) comes out of
     // the pool with that speed still on its body: it starts at rest, as a new object
-    // does, so no match plays differently for what the one before it left there.
-    if (body) body->SetVelocity({});
+    // does, so no match plays differently for what the one before it left there. Its
+    // body also moves to where it is placed at once: a bot handed out again would
+    // otherwise stand at the spot it died for the rest of its spawn frame, where the
+    // other bots' scans find it (usually beside the fish that killed it).
+    if (body) {
+        body->SetVelocity({});
+        body->Teleport(curPosition.XZ());
+    }
     if (fishRenderer) fishRenderer->StopAll();
 }
 

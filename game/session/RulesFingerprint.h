@@ -20,7 +20,7 @@
 
 namespace gb {
 
-inline constexpr uint64_t kRulesFingerprint = 0xb4a646cf1f6127adull;
+inline constexpr uint64_t kRulesFingerprint = 0xdaee1e4c72f2be63ull;
 
 /// FNV-1a, 64 bits, continuing from `hash`.
 constexpr uint64_t Fnv1a(std::string_view text, uint64_t hash = 0xcbf29ce484222325ull) {

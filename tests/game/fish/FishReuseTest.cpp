@@ -28,5 +28,24 @@ TEST_F(FishReuseTest, AFishPutBackWhileItSwamStartsItsNextLifeAtRest) {
     EXPECT_EQ(bot->body->Velocity(), eng::Vec2{});
 }
 
+// A bot handed out again stands where it is placed from its first frame: the other
+// bots' scans of that frame must not find it at the spot it died.
+TEST_F(FishReuseTest, AFishHandedOutAgainIsFoundWhereItIsPlacedNotWhereItDied) {
+    const eng::Vec3 centre = player().transform().Position();
+    const eng::Vec3 died = centre + eng::Vec3{30, 0, 0}, placed = centre + eng::Vec3{-30, 0, 0};
+    TestBot* bot = AddBot(100, died);
+    Step(2);
+    bot->gameObject()->SetActive(false);
+    bot->gameObject()->SetActive(true);
+    bot->Init(bot->Data, placed, &gm());
+    auto finds = [&](eng::Vec3 at) {
+        for (eng::Collider* c : eng::PhysicsSystem::Of(engine).OverlapCircle(at.XZ(), 2))
+            if (c->gameObject() == bot->gameObject()) return true;
+        return false;
+    };
+    EXPECT_FALSE(finds(died));
+    EXPECT_TRUE(finds(placed));
+}
+
 }  // namespace
 }  // namespace gbtest

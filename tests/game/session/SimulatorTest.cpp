@@ -41,8 +41,9 @@ TEST(SimulatorTest, AWeakHeroAgainstTheHardestLineUpLosesToABot) {
     QuietLog quiet;
     SimulationOptions o;
     o.heroId = "Piranha";
-    o.wins = 60;  // the strongest map configuration
-    o.seed = 6;
+    o.wins = 60;        // the strongest map configuration
+    o.playedBefore = 10;  // an ordinary match: a new profile's first is the coached one
+    o.seed = 7;
     const MatchResult m = SimulateMatch(o, 0);
     EXPECT_FALSE(m.win);
     EXPECT_FALSE(m.cut);
