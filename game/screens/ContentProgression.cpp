@@ -1,5 +1,7 @@
 #include "game/screens/ContentProgression.h"
 
+#include "game/screens/Icons.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -612,10 +614,8 @@ GUI_ContentProgression* GUI_ContentProgression::Build(eng::GameObject& place) {
     c->imgCurrentProgress = panel::AddImage(*cur, kWhite, eng::UIShape::Circle);
     eng::GameObject* next = panel::MakeBox(*c->unlockPanel, "ImgNextProgress", {240, 220}, {0, 40});
     c->imgNextProgress = panel::AddImage(*next, kClear, eng::UIShape::Circle);
-    c->lockIcon = panel::MakeBox(*c->unlockPanel, "Lock", {64, 64}, {100, -60});
-    panel::AddImage(*c->lockIcon, Palette::Abyss, eng::UIShape::RoundedRect, 14);
-    eng::GameObject* keyhole = panel::MakeBox(*c->lockIcon, "Keyhole", {22, 22}, {0, 4});
-    panel::AddImage(*keyhole, Palette::Mist, eng::UIShape::Circle);
+    // The interface's own lock, as on the shop's grids and the ocean map.
+    c->lockIcon = MakeIcon(*c->unlockPanel, "Lock", Icon::Lock, {72, 72}, {100, -60})->gameObject();
     c->txtCurrentName = panel::MakeLabel(*c->unlockPanel, "Name", "", 34, Palette::Foam, {260, 50}, {0, -130});
 
     // Right: what is being won, the bar and the doubling.

@@ -1,5 +1,7 @@
 #include "game/screens/MapOcean.h"
 
+#include "game/screens/Icons.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -572,15 +574,8 @@ OceanChild* BuildPlanet(eng::GameObject& parent, const MapData& map) {
     child->AvatarImg->raycastTarget = false;
     child->AvatarInitial = panel::MakeLabel(*avatar, "Initial", "", 48, Palette::Abyss, {kBossBadge, kBossBadge});
 
-    eng::GameObject* lock = panel::MakeBox(*planet->gameObject(), "Lock", {84, 100}, {0, 0});
-    eng::GameObject* shackle = panel::MakeBox(*lock, "Shackle", {64, 64}, {0, 26});
-    panel::AddImage(*shackle, Palette::Mist, eng::UIShape::Circle);
-    eng::GameObject* hole = panel::MakeBox(*shackle, "Hole", {34, 34}, {0, 0});
-    panel::AddImage(*hole, Palette::Deep, eng::UIShape::Circle);
-    eng::GameObject* body = panel::MakeBox(*lock, "Body", {84, 64}, {0, -18});
-    child->lockImg = panel::AddImage(*lock, {0, 0, 0, 0}, eng::UIShape::Rect);
-    panel::AddImage(*body, Palette::Deep, eng::UIShape::RoundedRect, 12);
-    child->lockImg->raycastTarget = false;
+    // A closed place wears the interface's lock, the same one the shop's grids show.
+    child->lockImg = MakeIcon(*planet->gameObject(), "Lock", Icon::Lock, {110, 110});
 
     eng::Button* plate = panel::MakeButton(*root, "OceanButton2", map.Title, {kPlateWidth, kPlateHeight}, {0, kPlateY},
                                            {0.5f, 0.5f}, Palette::Reef, Palette::Foam, 34);
