@@ -258,14 +258,14 @@ int RunWindowed(const PlayOptions& opts, const DataDir& dirs, const GameSettings
             const eng::Rect r = home->settingsButton->ScreenRect();
             j["settingsButton"] = {r.x, r.y, r.w, r.h};
         }
-        auto* settings = gui && gui->IsShowing(GUIName::GUI_SettingsHandler)
-                             ? gui->GetGUI<Settings>(GUIName::GUI_SettingsHandler)
-                             : nullptr;
-        if (settings && settings->loadReplayButton) {
-            const eng::Rect r = settings->loadReplayButton->ScreenRect();
+        auto* settingsPanel = gui && gui->IsShowing(GUIName::GUI_SettingsHandler)
+                                  ? gui->GetGUI<Settings>(GUIName::GUI_SettingsHandler)
+                                  : nullptr;
+        if (settingsPanel && settingsPanel->loadReplayButton) {
+            const eng::Rect r = settingsPanel->loadReplayButton->ScreenRect();
             j["loadButton"] = {r.x, r.y, r.w, r.h};
         }
-        if (settings && settings->replayNote) j["note"] = settings->replayNote->text;
+        if (settingsPanel && settingsPanel->replayNote) j["note"] = settingsPanel->replayNote->text;
         return j.dump();
     });
     // The text field being edited (its place in drawable pixels and its text): the

@@ -389,7 +389,9 @@ TEST_F(ProgressionStrip, ClaimingAMapPlaysNoVideoAndNeverNamesTheNextTargetUnloc
     // No video icon on a claim that plays none.
     eng::GameObject* claim = offer().btnClaim->gameObject();
     for (size_t i = 0; i < claim->ChildCount(); ++i)
-        if (claim->GetChild(i)->name == "Icon") EXPECT_FALSE(claim->GetChild(i)->activeSelf());
+        if (claim->GetChild(i)->name == "Icon") {
+            EXPECT_FALSE(claim->GetChild(i)->activeSelf());
+        }
 
     offer().OnClickAdsReward();
     EXPECT_TRUE(ads().rewardRequests.empty());

@@ -195,7 +195,9 @@ TEST_F(ShopArtTest, EachStateHasItsOwnBadge) {
         EXPECT_EQ(item->chosenRing->activeSelf(), c.ring);
         const eng::Image* badge = item->stateBadge.get();
         EXPECT_EQ(badge->gameObject()->activeSelf(), c.badge[0] != 0);
-        if (c.badge[0]) EXPECT_EQ(badge->picture->name, c.badge);
+        if (c.badge[0]) {
+            EXPECT_EQ(badge->picture->name, c.badge);
+        }
         EXPECT_FALSE(item->newBadge->activeSelf());
     }
     // The track lock names how far: the level the hero is won at.

@@ -69,7 +69,9 @@ TEST(ReplayExchangeTest, APickedFileIsPlayedOrRefusedWithTheLineShownOnScreen) {
         const LoadedReplay loaded = CheckLoadedReplay(c.bytes, c.pickProblem);
         EXPECT_EQ(loaded.recording.has_value(), c.plays);
         EXPECT_EQ(loaded.message.rfind(c.messageStart, 0), 0u) << loaded.message;
-        if (!c.plays) EXPECT_GT(loaded.message.size(), std::string("Replay not loaded: ").size()) << "names no reason";
+        if (!c.plays) {
+            EXPECT_GT(loaded.message.size(), std::string("Replay not loaded: ").size()) << "names no reason";
+        }
     }
     const LoadedReplay loaded = CheckLoadedReplay(good);
     ASSERT_TRUE(loaded.recording);

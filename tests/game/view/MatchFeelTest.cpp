@@ -159,8 +159,7 @@ TEST_F(MatchFeelTest, CrowdedFishDoNotPileTheirTagsOnEachOther) {
             tags.push_back({});
         if (tags.empty()) continue;
         if (cmd.kind == eng::RecordingCanvas2D::Kind::Rect) tags.back().parts.push_back(cmd.rect);
-        if (cmd.kind == eng::RecordingCanvas2D::Kind::Text && cmd.text.rfind("Fish", 0) == 0 ||
-            cmd.kind == eng::RecordingCanvas2D::Kind::Text && cmd.text == "Player1") {
+        if (cmd.kind == eng::RecordingCanvas2D::Kind::Text && (cmd.text.rfind("Fish", 0) == 0 || cmd.text == "Player1")) {
             tags.back().name = cmd.text;
             tags.back().text = cmd.rect;
             tags.back().parts.push_back(cmd.rect);
@@ -248,7 +247,9 @@ TEST_F(MatchFeelTest, AHitOrAKillShakesAndAHitFlashesTheEdgeUnlessMotionIsReduce
             EXPECT_NEAR(EdgeRedness(*surface), calm, 0.02f);
         } else {
             EXPECT_GT(shake.Magnitude(), 0);
-            if (std::string(c.what) == "hit") EXPECT_GT(EdgeRedness(*surface), calm + 0.03f);
+            if (std::string(c.what) == "hit") {
+                EXPECT_GT(EdgeRedness(*surface), calm + 0.03f);
+            }
         }
     }
 }
